@@ -1,0 +1,46 @@
+#include "core/interface_language.h"
+
+#include "platform/preference_keys.h"
+
+#include <QLocale>
+#include <QMutex>
+
+namespace ztl::StringsStore {
+
+namespace {
+QMutex g_sourceMutex;
+std::function<QStringList()> g_source;
+} // namespace
+
+QString languageCodeFor(const QString& appLanguage, const QStringList& preferred)
+{
+    if (appLanguage == u"ro")
+        return QStringLiteral("ro");
+    if (appLanguage == u"en")
+        return QStringLiteral("en");
+    const QString first = preferred.isEmpty() ? QStringLiteral("ro") : preferred.first();
+    return first.startsWith(u"ro") ? QStringLiteral("ro") : QStringLiteral("en");
+}
+
+QStringList preferredLocalizations()
+{
+    {
+        QMutexLocker lock(&g_sourceMutex);
+        if (g_source)
+            return g_source();
+    }
+    return QLocale::system().uiLanguages();
+}
+
+void setPreferredLocalizationsSource(std::function<QStringList()> source)
+{
+    QMutexLocker lock(&g_sourceMutex);
+    g_source = std::move(source);
+}
+
+QString languageCode()
+{
+    return languageCodeFor(Preferences::shared().get(prefs::appLanguage), preferredLocalizations());
+}
+
+} // namespace ztl::StringsStore

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+#include <expected>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace ztl {
+
+// Why a strict record did not decode: where (a key path such as "exercises[2].sets[0].id")
+// and what was wrong there.
+struct DecodeError {
+    QString path;
+    QString message;
+    QString toString() const { return path.isEmpty() ? message : path + u": " + message; }
+};
+
+template <typename T>
+using Decoded = std::expected<T, DecodeError>;
+
+// The field rules of the wire records. "try" means: read the key as that JSON type; absent,
+// null or another type gives nothing and nothing fails.
+namespace json {
+
+// A JSON number with a whole value that fits 64 bits (3, 3.0, 1e2; not 5.5, not 2^63).
+std::optional<qint64> integerValue(const QJsonValue& v);
+
+std::optional<qint64> tryInt(const QJsonObject& o, QLatin1StringView key);
+std::optional<double> tryDouble(const QJsonObject& o, QLatin1StringView key);
+std::optional<QString> tryString(const QJsonObject& o, QLatin1StringView key);
+std::optional<bool> tryBool(const QJsonObject& o, QLatin1StringView key);
+
+// An integer, else a string holding integer text.
+std::optional<qint64> intOrText(const QJsonObject& o, QLatin1StringView key);
+// Any number, else a string holding decimal text.
+std::optional<double> numberOrText(const QJsonObject& o, QLatin1StringView key);
+// A boolean, else an integer (non-zero is true).
+std::optional<bool> boolOrInt(const QJsonObject& o, QLatin1StringView key);
+// An integer flag: true when present and non-zero; anything else (a JSON true too) is false.
+bool intFlag(const QJsonObject& o, QLatin1StringView key);
+
+// Writers that leave absent optionals out.
+template <typename T>
+void putOptional(QJsonObject& o, QLatin1StringView key, const std::optional<T>& v)
+{
+    if (v)
+        o.insert(key, QJsonValue(*v));
+}
+
+} // namespace json
+
+// Reads one strict record: required and optional keys with exact JSON types; the first
+// defect is kept and every later read is skipped, so the record fails as a whole.
+class StrictReader {
+public:
+    explicit StrictReader(const QJsonValue& value);
+    explicit StrictReader(const QJsonObject& object) : m_object(object) {}
+
+    bool ok() const { return !m_error.has_value(); }
+    const QJsonObject& object() const { return m_object; }
+
+    void required(QLatin1StringView key, qint64& out);
+    void required(QLatin1StringView key, QString& out);
+    void optional(QLatin1StringView key, std::optional<qint64>& out);
+    void optional(QLatin1StringView key, std::optional<double>& out);
+    void optional(QLatin1StringView key, std::optional<QString>& out);
+    void optional(QLatin1StringView key, std::optional<bool>& out);
+
+    // A nested value read by `decode(const QJsonValue&) -> Decoded<T>`; by default the
+    // strict record's own T::fromJson.
+    template <typename T, typename F>
+    void requiredWith(QLatin1StringView key, T& out, F decode)
+    {
+        if (!ok())
+            return;
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull())
+            return fail(key, QStringLiteral("missing"));
+        adopt(key, decode(v), out);
+    }
+
+    template <typename T, typename F>
+    void optionalWith(QLatin1StringView key, std::optional<T>& out, F decode)
+    {
+        if (!ok())
+            return;
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull())
+            return;
+        T value;
+        if (adopt(key, decode(v), value))
+            out = std::move(value);
+    }
+
+    template <typename T>
+    void requiredRecord(QLatin1StringView key, T& out)
+    {
+        requiredWith(key, out, &T::fromJson);
+    }
+
+    template <typename T>
+    void optionalRecord(QLatin1StringView key, std::optional<T>& out)
+    {
+        optionalWith(key, out, &T::fromJson);
+    }
+
+    // A list whose elements all decode, or the record fails.
+    template <typename T>
+    void optionalList(QLatin1StringView key, std::optional<QList<T>>& out)
+    {
+        if (!ok())
+            return;
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull())
+            return;
+        if (!v.isArray())
+            return fail(key, QStringLiteral("expected a list"));
+        auto list = decodeList<T>(v.toArray());
+        if (!list)
+            return fail(key + list.error().path, list.error().message);
+        out = std::move(*list);
+    }
+
+    template <typename T>
+    Decoded<T> finish(T&& value) &&
+    {
+        if (m_error)
+            return std::unexpected(std::move(*m_error));
+        return std::forward<T>(value);
+    }
+
+    // Every element decodes with T::fromJson, or the first failure with its index.
+    template <typename T>
+    static Decoded<QList<T>> decodeList(const QJsonArray& array)
+    {
+        QList<T> list;
+        list.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            auto element = T::fromJson(array.at(i));
+            if (!element) {
+                DecodeError e = std::move(element.error());
+                e.path = u'[' + QString::number(i) + u']' + (e.path.isEmpty() ? QString() : u'.' + e.path);
+                return std::unexpected(std::move(e));
+            }
+            list.append(std::move(*element));
+        }
+        return list;
+    }
+
+    void fail(const QString& path, const QString& message);
+
+private:
+    void fail(QLatin1StringView key, const QString& message) { fail(QString(key), message); }
+    void wrongType(QLatin1StringView key, const char* expected);
+
+    template <typename T>
+    bool adopt(QLatin1StringView key, Decoded<T>&& decoded, T& out)
+    {
+        if (!decoded) {
+            const DecodeError& e = decoded.error();
+            fail(QString(key) + (e.path.isEmpty() || e.path.startsWith(u'[') ? e.path : u'.' + e.path), e.message);
+            return false;
+        }
+        out = std::move(*decoded);
+        return true;
+    }
+
+    QJsonObject m_object;
+    std::optional<DecodeError> m_error;
+};
+
+// The failure of a record that must be a JSON object.
+DecodeError notAnObject();
+
+// The top-level JSON value of a reply body, or why it is not JSON.
+Decoded<QJsonValue> parseReply(const QByteArray& bytes);
+
+// A whole reply (bytes) decoded as the record T.
+template <typename T>
+Decoded<T> decodeReply(const QByteArray& bytes)
+{
+    auto root = parseReply(bytes);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    return T::fromJson(*root);
+}
+
+// A reply that is a JSON array of T records.
+template <typename T>
+Decoded<QList<T>> decodeListReply(const QByteArray& bytes)
+{
+    auto root = parseReply(bytes);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    if (!root->isArray())
+        return std::unexpected(DecodeError{QString(), QStringLiteral("expected a list")});
+    return StrictReader::decodeList<T>(root->toArray());
+}
+
+} // namespace ztl

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/preferences.h"
+
+// Every stored preference of the application, with its stored name and default.
+namespace ztl::prefs {
+
+using namespace Qt::StringLiterals;
+
+// Web service client and session
+inline const PrefKey<QString> serverBaseURL{u"server_base_url"_s, {}};
+inline const PrefKey<bool> personalMode{u"personal_mode"_s, false};
+inline const PrefKey<QStringList> breadcrumbs{u"ztl_breadcrumbs"_s, {}};
+inline const PrefKey<QByteArray> serverStrings{u"serverStrings_ios"_s, {}};
+
+// Application shell
+inline const PrefKey<QString> appLanguage{u"appLanguage"_s, u"system"_s};
+inline const PrefKey<double> lastSplashAt{u"last_splash_at"_s, 0.0};
+inline const PrefKey<QString> pendingPushToken{u"pendingPushToken"_s, {}};
+inline const PrefKey<QString> pushLastError{u"pushLastError"_s, {}};
+inline const PrefKeyFamily<bool> macUpdatePrompted{u"macUpdatePrompted-"_s, false};
+
+// Later subsystems add their keys here.
+
+} // namespace ztl::prefs

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/preferences.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+
+#include <memory>
+
+namespace ztl::test {
+
+// Parses a JSON text written in a test (an object, array or scalar); fails the test on a typo.
+QJsonValue json(const char* text);
+
+// Installs in-memory preferences as the process-wide instance for the fixture's lifetime.
+class ScopedPreferences {
+public:
+    ScopedPreferences();
+    ~ScopedPreferences();
+    Preferences& operator*() { return *m_prefs; }
+    Preferences* operator->() { return m_prefs.get(); }
+
+private:
+    std::unique_ptr<Preferences> m_prefs;
+};
+
+} // namespace ztl::test
