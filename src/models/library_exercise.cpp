@@ -1,0 +1,1 @@
+#include "models/library_exercise.h"

@@ -1,0 +1,1 @@
+#include "models/trainer_client.h"
