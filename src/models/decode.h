@@ -19,7 +19,7 @@ namespace ztl {
 struct DecodeError {
     QString path;
     QString message;
-    QString toString() const { return path.isEmpty() ? message : path + u": " + message; }
+    QString toString() const { return path.isEmpty() ? message : path + QStringLiteral(": ") + message; }
 };
 
 template <typename T>

@@ -1,1 +1,79 @@
 #pragma once
+
+#include "models/decode.h"
+
+#include <QHashFunctions>
+
+namespace ztl {
+
+// One exercise line of a workout. Tolerant: no field ever fails the line.
+struct WorkoutExercise {
+    qint64 id = 0;
+    std::optional<qint64> workoutID;
+    std::optional<qint64> exerciseID;
+    std::optional<qint64> exerciseTypeID;
+    std::optional<qint64> exerciseOrder;
+    std::optional<qint64> sets;
+    std::optional<qint64> targetReps;
+    std::optional<QString> targetWeight;
+    std::optional<qint64> durationSeconds;
+    std::optional<QString> distanceMeters;
+    std::optional<qint64> restSeconds;
+    std::optional<QString> tempo;
+    std::optional<QString> notes;
+    std::optional<QString> setWeights;
+    std::optional<QString> setReps;
+    std::optional<QString> name;
+    std::optional<QString> instructions;
+    std::optional<QString> muscleGroup;
+    std::optional<QString> imageURL;
+    std::optional<QString> typeName;
+    std::optional<QString> typeCode;
+
+    // Fails only when the value is not a JSON object.
+    static Decoded<WorkoutExercise> fromJson(const QJsonValue& v);
+    static WorkoutExercise fromObject(const QJsonObject& o);
+    QJsonObject toJson() const;
+};
+
+// A planned or finished workout as the web service sends it. Tolerant: no field ever fails
+// the workout. Equality (and the hash) look only at id, status, duration, volume and the
+// number of lines: what lists need to notice a change.
+struct Workout {
+    qint64 id = 0;
+    std::optional<qint64> clientID;
+    std::optional<qint64> trainerID;
+    std::optional<QString> workoutDate;
+    std::optional<QString> workoutTime;
+    std::optional<QString> title;
+    std::optional<QString> notes;
+    std::optional<QString> status;
+    std::optional<QString> visibility;
+    std::optional<QString> firstName;
+    std::optional<QString> lastName;
+    std::optional<QString> workedGroups;
+    std::optional<QString> exerciseNames;
+    std::optional<QString> sessionStart;
+    std::optional<QString> sessionFinish;
+    std::optional<qint64> totalSeconds;
+    std::optional<qint64> pauseSeconds;
+    std::optional<double> volume;
+    std::optional<bool> isFree;
+    // Always a list after decoding; absent only in a workout built in code.
+    std::optional<QList<WorkoutExercise>> exercises;
+
+    static Decoded<Workout> fromJson(const QJsonValue& v);
+    static Workout fromObject(const QJsonObject& o);
+    QJsonObject toJson() const;
+
+    bool operator==(const Workout& other) const;
+};
+
+size_t qHash(const Workout& w, size_t seed = 0) noexcept;
+
+} // namespace ztl
+
+template <>
+struct std::hash<ztl::Workout> {
+    size_t operator()(const ztl::Workout& w) const noexcept { return ztl::qHash(w); }
+};

@@ -10,6 +10,8 @@
 namespace ztl::test {
 
 // Parses a JSON text written in a test (an object, array or scalar); fails the test on a typo.
+// moc reads "//" inside a raw string literal as a comment and then drops the class:
+// write URLs in test JSON with escaped slashes ("https:\/\/host").
 QJsonValue json(const char* text);
 
 // Installs in-memory preferences as the process-wide instance for the fixture's lifetime.

@@ -1,0 +1,284 @@
+#include "models/session.h"
+#include "support/test_support.h"
+
+#include <QtTest>
+
+using namespace ztl;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace {
+
+Session session(const char* text)
+{
+    auto s = Session::fromJson(test::json(text));
+    if (!s)
+        qFatal("session did not decode: %s (%s)", text, qPrintable(s.error().toString()));
+    return *s;
+}
+
+SessionExercise exercise(const char* text)
+{
+    auto e = SessionExercise::fromJson(test::json(text));
+    if (!e)
+        qFatal("exercise did not decode: %s", text);
+    return *e;
+}
+
+SetResult set(qint64 id, const char* status, std::optional<qint64> reps, std::optional<QString> weight)
+{
+    SetResult s;
+    s.id = id;
+    if (status)
+        s.status = QString::fromUtf8(status);
+    s.actualReps = reps;
+    s.actualWeight = std::move(weight);
+    return s;
+}
+
+SessionExercise::LastSet lastSet(std::optional<qint64> number, std::optional<qint64> reps, std::optional<QString> weight)
+{
+    return {number, reps, std::move(weight)};
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private slots:
+    void sessionDecoding_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("id only") << R"({"id":1})" << true;
+        QTest::newRow("no id") << R"({"title":"x"})" << false;
+        QTest::newRow("title as number") << R"({"id":1,"title":5})" << false;
+        QTest::newRow("exercise not an object") << R"({"id":1,"exercises":[{"id":1},3]})" << false;
+        QTest::newRow("exercises not a list") << R"({"id":1,"exercises":{}})" << false;
+        QTest::newRow("odd exercise contents") << R"({"id":1,"exercises":[{"id":"x","sets":5,"has_sets":true}]})" << true;
+        QTest::newRow("unknown keys") << R"({"id":1,"whatever":{"deep":[1,2]}})" << true;
+    }
+    void sessionDecoding()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, decodes);
+        QCOMPARE(Session::fromJson(test::json(json.toUtf8().constData())).has_value(), decodes);
+    }
+
+    void noExercises()
+    {
+        const Session s = session(R"({"id":1})");
+        QVERIFY(!s.exercises);
+        QCOMPARE(s.completedSetCount(), 0);
+        QCOMPARE(s.totalSetCount(), 0);
+        QCOMPARE(s.completedVolume(), 0.0);
+        QVERIFY(s.newBestExercises().isEmpty());
+        QCOMPARE(s.markSetCompleted(1, 10, 80.0), s);
+    }
+
+    void flags_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("hasWeight");
+        QTest::newRow("one") << "1" << true;
+        QTest::newRow("two") << "2" << true;
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("null") << "null" << false;
+        QTest::newRow("true") << "true" << false;
+        QTest::newRow("text one") << "\"1\"" << false;
+    }
+    void flags()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, hasWeight);
+        const QByteArray text = "{\"id\":1,\"has_weight\":" + value.toUtf8() + "}";
+        const SessionExercise e = exercise(text.constData());
+        QCOMPARE(e.hasWeight, hasWeight);
+        QCOMPARE(SessionExercise::fromJson(e.toJson())->hasWeight, hasWeight);
+        QCOMPARE(exercise("{\"id\":1}").hasWeight, false);
+    }
+
+    void exerciseFields()
+    {
+        QCOMPARE(exercise(R"({"id":"7"})").id, 0);
+        QCOMPARE(exercise(R"({"id":7,"target_reps":"8"})").targetReps, std::nullopt);
+        QCOMPARE(exercise(R"({"id":7,"target_weight":20})").targetWeight, std::nullopt);
+        // One set with a wrong type empties the exercise's sets, never the exercise.
+        QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1,"actual_weight":80}]})").setResults.size(), 0);
+        QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1,"actual_weight":"80"}]})").setResults.size(), 1);
+        QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1},{"status":"PENDING"}]})").setResults.size(), 0);
+        QCOMPARE(exercise(R"({"id":7,"last_sets":[{"actual_reps":"10"}]})").lastSets.size(), 0);
+        QCOMPARE(exercise(R"({"id":7,"last_sets":"x"})").lastSets.size(), 0);
+    }
+
+    void bestWeight_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<std::optional<double>>("best");
+        using D = std::optional<double>;
+        QTest::newRow("number") << "100" << D(100);
+        QTest::newRow("text") << "\"100.0\"" << D(100);
+        QTest::newRow("text with unit") << "\"100kg\"" << D();
+        QTest::newRow("nan text") << "\"nan\"" << D();
+        QTest::newRow("boolean") << "true" << D();
+    }
+    void bestWeight()
+    {
+        QFETCH(QString, value);
+        QFETCH(std::optional<double>, best);
+        const QByteArray text = "{\"id\":1,\"best_weight\":" + value.toUtf8() + "}";
+        QCOMPARE(exercise(text.constData()).bestWeight, best);
+    }
+
+    void startResponse()
+    {
+        auto r = SessionStartResponse::fromJson(test::json(R"({"success":1,"session_id":"42","resumed":true})"));
+        QVERIFY(r);
+        QCOMPARE(r->success, false);
+        QCOMPARE(r->sessionID, 42);
+        QCOMPARE(r->resumed, true);
+        r = SessionStartResponse::fromJson(test::json(R"({"success":true,"session_id":42.5})"));
+        QVERIFY(r);
+        QCOMPARE(r->success, true);
+        QCOMPARE(r->sessionID, std::nullopt);
+        QVERIFY(!SessionStartResponse::fromJson(test::json("[]")));
+
+        QVERIFY(SessionCompleteResponse::fromJson(test::json(R"({"pause_seconds":5,"duration_seconds":60})")));
+        QVERIFY(!SessionCompleteResponse::fromJson(test::json(R"({"pause_seconds":"5"})")));
+    }
+
+    void countsAndVolume()
+    {
+        SessionExercise a;
+        a.setResults = {set(1, "COMPLETED", 10, "80"), set(2, "COMPLETED", 8, "80.5"), set(3, "COMPLETED", 12, "abc")};
+        SessionExercise b;
+        b.setResults = {set(4, "COMPLETED", std::nullopt, "100"), set(5, "PENDING", 10, "100"),
+                        set(6, "completed", 10, "100"), set(7, nullptr, 10, "100")};
+        Session s;
+        s.exercises = QList<SessionExercise>{a, b};
+        QCOMPARE(s.completedSetCount(), 4);
+        QCOMPARE(s.totalSetCount(), 7);
+        QCOMPARE(s.completedVolume(), 1444.0);
+    }
+
+    void personalBests()
+    {
+        SessionExercise low;
+        low.setResults = {set(1, "COMPLETED", 5, "0"), set(2, "COMPLETED", 5, "-5"), set(3, "COMPLETED", 5, std::nullopt)};
+        QCOMPARE(low.maxCompletedWeight(), std::nullopt);
+
+        SessionExercise heavy;
+        heavy.setResults = {set(1, "COMPLETED", 5, "60"), set(2, "COMPLETED", 5, "62.5"), set(3, "PENDING", 5, "90")};
+        QCOMPARE(heavy.maxCompletedWeight(), 62.5);
+
+        SessionExercise equal;
+        equal.id = 1;
+        equal.bestWeight = 60;
+        equal.setResults = {set(1, "COMPLETED", 5, "60")};
+        SessionExercise better = equal;
+        better.id = 2;
+        better.setResults = {set(1, "COMPLETED", 5, "60.5")};
+        SessionExercise noPrevious = better;
+        noPrevious.id = 3;
+        noPrevious.bestWeight.reset();
+
+        Session s;
+        s.exercises = QList<SessionExercise>{equal, better, noPrevious};
+        const auto best = s.newBestExercises();
+        QCOMPARE(best.size(), 1);
+        QCOMPARE(best.first().id, 2);
+    }
+
+    void summaryText_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("reps");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("text");
+        using I = std::optional<qint64>;
+        QTest::newRow("weight and reps") << I(10) << "80" << "80×10";
+        QTest::newRow("fractional weight") << I(12) << "22.5" << "22.5×12";
+        QTest::newRow("zero weight") << I(8) << "0" << "8 rep";
+        QTest::newRow("unreadable weight") << I(8) << "abc" << "8 rep";
+        QTest::newRow("weight only") << I() << "20" << "20 kg";
+        QTest::newRow("nothing") << I() << "" << "✓";
+    }
+    void summaryText()
+    {
+        QFETCH(std::optional<qint64>, reps);
+        QFETCH(QString, weight);
+        QFETCH(QString, text);
+        const auto w = weight.isEmpty() ? std::nullopt : std::optional<QString>(weight);
+        QCOMPARE(lastSet(1, reps, w).summaryText(), text);
+    }
+
+    void lastSetsLine()
+    {
+        SessionExercise e;
+        QCOMPARE(e.lastSetsSummary(), std::nullopt);
+        QCOMPARE(e.previousSet(1), std::nullopt);
+        e.lastSets = {lastSet(1, 10, "80"), lastSet(2, 8, "0"), lastSet(3, std::nullopt, "20"),
+                      lastSet(4, std::nullopt, std::nullopt), lastSet(5, 5, "100"), lastSet(6, 1, "1"),
+                      lastSet(7, 1, "1")};
+        QCOMPARE(*e.lastSetsSummary(), u"80×10 · 8 rep · 20 kg · ✓ · 100×5");
+
+        e.lastSets = {lastSet(1, 10, "80"), lastSet(2, 8, "85")};
+        QCOMPARE(e.previousSet(3)->setNumber, 2);
+        QCOMPARE(e.previousSet(1)->setNumber, 1);
+        QCOMPARE(e.previousSet(std::nullopt)->setNumber, 2);
+    }
+
+    void marks()
+    {
+        const Session before = session(R"({"id":1,"exercises":[
+            {"id":10,"sets":[{"id":55,"workout_session_id":1,"workout_exercise_id":10,"set_number":2,
+                              "target_reps":10,"target_weight":"75","status":"PENDING"}]},
+            {"id":11,"sets":[{"id":56,"status":"PENDING"}]}]})");
+
+        const Session done = before.markSetCompleted(55, 10, 80.0);
+        const SetResult& s = done.exercises->at(0).setResults.at(0);
+        QCOMPARE(s.actualReps, 10);
+        QCOMPARE(s.actualWeight, "80.0");
+        QCOMPARE(s.status, "COMPLETED");
+        QCOMPARE(s.completedAt, "now");
+        QCOMPARE(s.setNumber, 2);
+        QCOMPARE(s.targetWeight, "75");
+        QCOMPARE(done.exercises->at(1), before.exercises->at(1));
+        QCOMPARE(before.exercises->at(0).setResults.at(0).status, "PENDING"); // input unchanged
+
+        QCOMPARE(before.markSetCompleted(55, std::nullopt, 22.5).exercises->at(0).setResults.at(0).actualWeight, "22.5");
+        QCOMPARE(before.markSetCompleted(55, std::nullopt, std::nullopt).exercises->at(0).setResults.at(0).actualWeight,
+                 std::nullopt);
+        QCOMPARE(before.markSetCompleted(999, 1, 1.0), before);
+
+        const Session pending = done.markSetPending(55);
+        const SetResult& p = pending.exercises->at(0).setResults.at(0);
+        QCOMPARE(p.actualReps, std::nullopt);
+        QCOMPARE(p.actualWeight, std::nullopt);
+        QCOMPARE(p.completedAt, std::nullopt);
+        QCOMPARE(p.status, "PENDING");
+        QCOMPARE(p.targetReps, 10);
+    }
+
+    // The free workout keeps the session encoded and must read back the same values.
+    void encodingReadsBack()
+    {
+        const Session original = session(R"({"id":9,"workout_id":3,"client_id":4,"started_at":"2024-05-01 10:00:00",
+            "duration_seconds":100,"notes":"n","entry_mode":"FREE","title":"T","workout_date":"2024-05-01",
+            "workout_status":"IN_PROGRESS","exercises":[{"id":1,"exercise_id":2,"exercise_order":1,"target_reps":10,
+            "target_weight":"50","duration_seconds":30,"distance_meters":"5","rest_seconds":60,"tempo":"2-0-2",
+            "notes":"x","name":"Împins","instructions":"i","muscle_group":"CHEST","image_url":"u","type_name":"Forță",
+            "type_code":"STRENGTH","has_sets":1,"has_reps":1,"has_weight":1,"has_rest":1,
+            "sets":[{"id":5,"set_number":1,"actual_reps":10,"actual_weight":"50","status":"COMPLETED","completed_at":"now"}],
+            "last_sets":[{"set_number":1,"actual_reps":8,"actual_weight":"45"}],"last_date":"2024-04-20","best_weight":47.5},
+            {"id":2}]})");
+        const auto again = Session::fromJson(original.toJson());
+        QVERIFY(again);
+        QCOMPARE(*again, original);
+        QCOMPARE(again->exercises->at(0).hasDuration, false);
+        QVERIFY(original.toJson().value("exercises").toArray().at(1).toObject().value("sets").isArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
