@@ -1,1 +1,172 @@
 #include "models/dashboard.h"
+
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ztl {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One key of the dashboard: absent, null or a value that fails its decoder all leave the
+// field absent, without touching the others.
+template <typename T, typename F>
+std::optional<T> lenientKey(const QJsonObject& o, QLatin1StringView key, F decode)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    Decoded<T> decoded = decode(v);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(*decoded);
+}
+
+Decoded<QList<Workout>> workoutList(const QJsonValue& v)
+{
+    if (!v.isArray())
+        return std::unexpected(DecodeError{QString(), QStringLiteral("expected a list")});
+    return StrictReader::decodeList<Workout>(v.toArray());
+}
+
+Decoded<QString> text(const QJsonValue& v)
+{
+    if (!v.isString())
+        return std::unexpected(DecodeError{QString(), QStringLiteral("expected a text")});
+    return v.toString();
+}
+
+std::optional<double> goalNumber(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return parseDecimalText(*text);
+}
+
+} // namespace
+
+Decoded<ActiveProgress> ActiveProgress::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(notAnObject());
+    const QJsonObject o = v.toObject();
+    ActiveProgress p;
+    p.total = json::intOrText(o, "total"_L1);
+    p.done = json::intOrText(o, "done"_L1);
+    return p;
+}
+
+Decoded<DashboardStats> DashboardStats::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    DashboardStats s;
+    r.optional("weight"_L1, s.weight);
+    r.optional("weight_delta"_L1, s.weightDelta);
+    r.optional("month_done"_L1, s.monthDone);
+    r.optional("month_prev"_L1, s.monthPrev);
+    r.optional("pr_count"_L1, s.prCount);
+    return std::move(r).finish(std::move(s));
+}
+
+Decoded<DashboardGoal> DashboardGoal::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    DashboardGoal g;
+    r.required("id"_L1, g.id);
+    r.optional("title"_L1, g.title);
+    r.optional("unit"_L1, g.unit);
+    r.optional("deadline"_L1, g.deadline);
+    r.optional("start_value"_L1, g.startValue);
+    r.optional("current_value"_L1, g.currentValue);
+    r.optional("target_value"_L1, g.targetValue);
+    return std::move(r).finish(std::move(g));
+}
+
+double DashboardGoal::progressPercent() const
+{
+    const auto start = goalNumber(startValue);
+    const auto target = goalNumber(targetValue);
+    const auto current = goalNumber(currentValue);
+    if (!start || !target || !current || *target == *start)
+        return 0;
+    double moved = *current - *start;
+    double span = *target - *start;
+    // Finite texts near the double range can overflow the differences; halved they cannot,
+    // and the ratio stays the same.
+    if (!std::isfinite(moved) || !std::isfinite(span)) {
+        moved = *current / 2 - *start / 2;
+        span = *target / 2 - *start / 2;
+    }
+    const double percent = moved / span * 100;
+    if (std::isnan(percent))
+        return 0;
+    return std::clamp(percent, 0.0, 100.0);
+}
+
+std::optional<double> DashboardGoal::remaining() const
+{
+    const auto target = goalNumber(targetValue);
+    const auto current = goalNumber(currentValue);
+    if (!target || !current)
+        return std::nullopt;
+    return *target - *current;
+}
+
+Decoded<CoachNote> CoachNote::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    CoachNote n;
+    r.optional("content"_L1, n.content);
+    r.optional("created_at"_L1, n.createdAt);
+    return std::move(r).finish(std::move(n));
+}
+
+Decoded<DashboardResponse> DashboardResponse::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(notAnObject());
+    const QJsonObject o = v.toObject();
+    DashboardResponse d;
+    d.today = lenientKey<QList<Workout>>(o, "today"_L1, workoutList);
+    d.upcoming = lenientKey<QList<Workout>>(o, "upcoming"_L1, workoutList);
+    d.completed = lenientKey<QList<Workout>>(o, "completed"_L1, workoutList);
+    d.stats = lenientKey<DashboardStats>(o, "stats"_L1, &DashboardStats::fromJson);
+    d.goal = lenientKey<DashboardGoal>(o, "goal"_L1, &DashboardGoal::fromJson);
+    d.inProgress = lenientKey<QList<Workout>>(o, "in_progress"_L1, workoutList);
+    d.activeWorkout = lenientKey<Workout>(o, "active_workout"_L1, &Workout::fromJson);
+    d.activeProgress = lenientKey<ActiveProgress>(o, "active_progress"_L1, &ActiveProgress::fromJson);
+    d.plan = lenientKey<Workout>(o, "plan"_L1, &Workout::fromJson);
+    d.coachNote = lenientKey<CoachNote>(o, "coach_note"_L1, &CoachNote::fromJson);
+    d.heroBg = lenientKey<QString>(o, "hero_bg"_L1, text);
+    return d;
+}
+
+Decoded<AppNotification> AppNotification::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    AppNotification n;
+    r.required("id"_L1, n.id);
+    r.optional("type"_L1, n.type);
+    r.optional("title"_L1, n.title);
+    r.optional("message"_L1, n.message);
+    r.optional("link"_L1, n.link);
+    r.optional("user_id"_L1, n.userID);
+    r.optional("is_read"_L1, n.isRead);
+    r.optional("created_at"_L1, n.createdAt);
+    r.optional("read_at"_L1, n.readAt);
+    return std::move(r).finish(std::move(n));
+}
+
+Decoded<NotificationsResponse> NotificationsResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    NotificationsResponse n;
+    r.optionalList("notifications"_L1, n.notifications);
+    r.optional("unread"_L1, n.unread);
+    return std::move(r).finish(std::move(n));
+}
+
+} // namespace ztl

@@ -22,6 +22,26 @@ std::optional<qint64> integerValue(const QJsonValue& v)
     return a;
 }
 
+KeyTable::KeyTable(std::initializer_list<QLatin1StringView> keys)
+{
+    int i = 0;
+    for (QLatin1StringView key : keys) {
+        Q_ASSERT(key.size() <= kMaxLength);
+        m_byLength[key.size()].append({key, i++});
+    }
+}
+
+int KeyTable::indexOf(QStringView key) const
+{
+    if (key.size() > kMaxLength)
+        return -1;
+    for (const Entry& e : m_byLength[key.size()]) {
+        if (key == e.key)
+            return e.index;
+    }
+    return -1;
+}
+
 std::optional<qint64> tryInt(const QJsonObject& o, QLatin1StringView key)
 {
     return integerValue(o.value(key));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/number_text.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -7,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <expected>
 #include <optional>
 #include <type_traits>
@@ -32,6 +35,63 @@ namespace json {
 // A JSON number with a whole value that fits 64 bits (3, 3.0, 1e2; not 5.5, not 2^63).
 std::optional<qint64> integerValue(const QJsonValue& v);
 
+// The same rules on a value already looked up (a QJsonValue, or the QJsonValueConstRef of an
+// object iterator, which spares a reference count per field).
+template <typename V>
+std::optional<qint64> integerOf(const V& v)
+{
+    if (!v.isDouble())
+        return std::nullopt;
+    const qint64 a = v.toInteger(0);
+    if (a != v.toInteger(1))
+        return std::nullopt;
+    return a;
+}
+template <typename V>
+std::optional<double> doubleOf(const V& v)
+{
+    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+template <typename V>
+std::optional<QString> stringOf(const V& v)
+{
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+template <typename V>
+std::optional<bool> boolOf(const V& v)
+{
+    return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+}
+template <typename V>
+std::optional<qint64> intOrTextOf(const V& v)
+{
+    if (v.isString())
+        return parseIntegerText(v.toString());
+    return integerOf(v);
+}
+template <typename V>
+std::optional<double> numberOrTextOf(const V& v)
+{
+    if (v.isString())
+        return parseDecimalText(v.toString());
+    return doubleOf(v);
+}
+template <typename V>
+std::optional<bool> boolOrIntOf(const V& v)
+{
+    if (v.isBool())
+        return v.toBool();
+    if (const auto n = integerOf(v))
+        return *n != 0;
+    return std::nullopt;
+}
+template <typename V>
+bool intFlagOf(const V& v)
+{
+    const auto n = integerOf(v);
+    return n && *n != 0;
+}
+
 std::optional<qint64> tryInt(const QJsonObject& o, QLatin1StringView key);
 std::optional<double> tryDouble(const QJsonObject& o, QLatin1StringView key);
 std::optional<QString> tryString(const QJsonObject& o, QLatin1StringView key);
@@ -53,6 +113,25 @@ void putOptional(QJsonObject& o, QLatin1StringView key, const std::optional<T>& 
     if (v)
         o.insert(key, QJsonValue(*v));
 }
+
+// The keys of a record decoded in one pass over its object. Long lists decode their
+// tolerant records this way: visiting each entry once costs about half as much as a
+// binary-search lookup per key. The index of a key is its position in the list.
+class KeyTable {
+public:
+    KeyTable(std::initializer_list<QLatin1StringView> keys);
+    int indexOf(QStringView key) const;
+
+private:
+    // Keys grouped by length: a lookup compares against the few keys of that length, which
+    // beats hashing the text for these short ASCII keys.
+    static constexpr qsizetype kMaxLength = 32;
+    struct Entry {
+        QLatin1StringView key;
+        int index;
+    };
+    std::array<QList<Entry>, kMaxLength + 1> m_byLength;
+};
 
 } // namespace json
 

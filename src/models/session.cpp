@@ -14,18 +14,6 @@ using namespace json;
 
 namespace {
 
-void putText(QJsonObject& o, QLatin1StringView key, const std::optional<QString>& v)
-{
-    if (v)
-        o.insert(key, *v);
-}
-
-void putInt(QJsonObject& o, QLatin1StringView key, const std::optional<qint64>& v)
-{
-    if (v)
-        o.insert(key, *v);
-}
-
 // A tolerant list of strict elements: anything wrong gives the empty list.
 template <typename T>
 QList<T> tolerantList(const QJsonValue& v)
@@ -94,15 +82,15 @@ QJsonObject SetResult::toJson() const
 {
     QJsonObject o;
     o.insert("id"_L1, id);
-    putInt(o, "workout_session_id"_L1, workoutSessionID);
-    putInt(o, "workout_exercise_id"_L1, workoutExerciseID);
-    putInt(o, "set_number"_L1, setNumber);
-    putInt(o, "target_reps"_L1, targetReps);
-    putText(o, "target_weight"_L1, targetWeight);
-    putInt(o, "actual_reps"_L1, actualReps);
-    putText(o, "actual_weight"_L1, actualWeight);
-    putText(o, "status"_L1, status);
-    putText(o, "completed_at"_L1, completedAt);
+    putOptional(o, "workout_session_id"_L1, workoutSessionID);
+    putOptional(o, "workout_exercise_id"_L1, workoutExerciseID);
+    putOptional(o, "set_number"_L1, setNumber);
+    putOptional(o, "target_reps"_L1, targetReps);
+    putOptional(o, "target_weight"_L1, targetWeight);
+    putOptional(o, "actual_reps"_L1, actualReps);
+    putOptional(o, "actual_weight"_L1, actualWeight);
+    putOptional(o, "status"_L1, status);
+    putOptional(o, "completed_at"_L1, completedAt);
     return o;
 }
 
@@ -121,9 +109,9 @@ Decoded<SessionExercise::LastSet> SessionExercise::LastSet::fromJson(const QJson
 QJsonObject SessionExercise::LastSet::toJson() const
 {
     QJsonObject o;
-    putInt(o, "set_number"_L1, setNumber);
-    putInt(o, "actual_reps"_L1, actualReps);
-    putText(o, "actual_weight"_L1, actualWeight);
+    putOptional(o, "set_number"_L1, setNumber);
+    putOptional(o, "actual_reps"_L1, actualReps);
+    putOptional(o, "actual_weight"_L1, actualWeight);
     return o;
 }
 
@@ -182,21 +170,21 @@ QJsonObject SessionExercise::toJson() const
 {
     QJsonObject o;
     o.insert("id"_L1, id);
-    putInt(o, "exercise_id"_L1, exerciseID);
-    putInt(o, "exercise_order"_L1, exerciseOrder);
-    putInt(o, "target_reps"_L1, targetReps);
-    putText(o, "target_weight"_L1, targetWeight);
-    putInt(o, "duration_seconds"_L1, durationSeconds);
-    putText(o, "distance_meters"_L1, distanceMeters);
-    putInt(o, "rest_seconds"_L1, restSeconds);
-    putText(o, "tempo"_L1, tempo);
-    putText(o, "notes"_L1, notes);
-    putText(o, "name"_L1, name);
-    putText(o, "instructions"_L1, instructions);
-    putText(o, "muscle_group"_L1, muscleGroup);
-    putText(o, "image_url"_L1, imageURL);
-    putText(o, "type_name"_L1, typeName);
-    putText(o, "type_code"_L1, typeCode);
+    putOptional(o, "exercise_id"_L1, exerciseID);
+    putOptional(o, "exercise_order"_L1, exerciseOrder);
+    putOptional(o, "target_reps"_L1, targetReps);
+    putOptional(o, "target_weight"_L1, targetWeight);
+    putOptional(o, "duration_seconds"_L1, durationSeconds);
+    putOptional(o, "distance_meters"_L1, distanceMeters);
+    putOptional(o, "rest_seconds"_L1, restSeconds);
+    putOptional(o, "tempo"_L1, tempo);
+    putOptional(o, "notes"_L1, notes);
+    putOptional(o, "name"_L1, name);
+    putOptional(o, "instructions"_L1, instructions);
+    putOptional(o, "muscle_group"_L1, muscleGroup);
+    putOptional(o, "image_url"_L1, imageURL);
+    putOptional(o, "type_name"_L1, typeName);
+    putOptional(o, "type_code"_L1, typeCode);
     // Flags as 1/0, never as booleans: that is what the decoding reads back.
     o.insert("has_sets"_L1, hasSets ? 1 : 0);
     o.insert("has_reps"_L1, hasReps ? 1 : 0);
@@ -207,7 +195,7 @@ QJsonObject SessionExercise::toJson() const
     o.insert("has_tempo"_L1, hasTempo ? 1 : 0);
     o.insert("sets"_L1, encodeList(setResults));
     o.insert("last_sets"_L1, encodeList(lastSets));
-    putText(o, "last_date"_L1, lastDate);
+    putOptional(o, "last_date"_L1, lastDate);
     if (bestWeight && std::isfinite(*bestWeight))
         o.insert("best_weight"_L1, *bestWeight);
     return o;
@@ -274,16 +262,16 @@ QJsonObject Session::toJson() const
 {
     QJsonObject o;
     o.insert("id"_L1, id);
-    putInt(o, "workout_id"_L1, workoutID);
-    putInt(o, "client_id"_L1, clientID);
-    putText(o, "started_at"_L1, startedAt);
-    putText(o, "completed_at"_L1, completedAt);
-    putInt(o, "duration_seconds"_L1, durationSeconds);
-    putText(o, "notes"_L1, notes);
-    putText(o, "entry_mode"_L1, entryMode);
-    putText(o, "title"_L1, title);
-    putText(o, "workout_date"_L1, workoutDate);
-    putText(o, "workout_status"_L1, workoutStatus);
+    putOptional(o, "workout_id"_L1, workoutID);
+    putOptional(o, "client_id"_L1, clientID);
+    putOptional(o, "started_at"_L1, startedAt);
+    putOptional(o, "completed_at"_L1, completedAt);
+    putOptional(o, "duration_seconds"_L1, durationSeconds);
+    putOptional(o, "notes"_L1, notes);
+    putOptional(o, "entry_mode"_L1, entryMode);
+    putOptional(o, "title"_L1, title);
+    putOptional(o, "workout_date"_L1, workoutDate);
+    putOptional(o, "workout_status"_L1, workoutStatus);
     if (exercises)
         o.insert("exercises"_L1, encodeList(*exercises));
     return o;

@@ -1,1 +1,120 @@
 #include "models/trainer_client.h"
+
+#include "core/text.h"
+
+namespace ztl {
+
+using namespace Qt::StringLiterals;
+
+Decoded<TrainerClient> TrainerClient::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    TrainerClient c;
+    r.required("id"_L1, c.id);
+    r.optional("first_name"_L1, c.firstName);
+    r.optional("last_name"_L1, c.lastName);
+    r.optional("phone"_L1, c.phone);
+    r.optional("gender"_L1, c.gender);
+    r.optional("objective"_L1, c.objective);
+    r.optional("active"_L1, c.active);
+    r.optional("trainer_id"_L1, c.trainerID);
+    r.optional("photo"_L1, c.photo);
+    r.optional("email"_L1, c.email);
+    r.optional("created_at"_L1, c.createdAt);
+    r.optional("latest_weight"_L1, c.latestWeight);
+    r.optional("scheduled_count"_L1, c.scheduledCount);
+    r.optional("last_activity"_L1, c.lastActivity);
+    return std::move(r).finish(std::move(c));
+}
+
+QString TrainerClient::displayName() const
+{
+    const QString name = trimmedBlanks(QString(firstName.value_or(QString()) + u' ' + lastName.value_or(QString()))).toString();
+    return name.isEmpty() ? u"Client"_s : name;
+}
+
+Decoded<ClientsResponse> ClientsResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ClientsResponse c;
+    r.optionalList("clients"_L1, c.clients);
+    r.optional("total"_L1, c.total);
+    r.optional("page"_L1, c.page);
+    r.optional("per"_L1, c.per);
+    r.optional("total_pages"_L1, c.totalPages);
+    return std::move(r).finish(std::move(c));
+}
+
+Decoded<WeightMeasurement> WeightMeasurement::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    WeightMeasurement m;
+    r.required("id"_L1, m.id);
+    r.optional("client_id"_L1, m.clientID);
+    r.optional("measured_at"_L1, m.measuredAt);
+    r.optional("weight"_L1, m.weight);
+    r.optional("body_fat"_L1, m.bodyFat);
+    r.optional("notes"_L1, m.notes);
+    return std::move(r).finish(std::move(m));
+}
+
+Decoded<BodyMeasurement> BodyMeasurement::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    BodyMeasurement m;
+    r.required("id"_L1, m.id);
+    r.optional("measured_at"_L1, m.measuredAt);
+    r.optional("chest"_L1, m.chest);
+    r.optional("waist"_L1, m.waist);
+    r.optional("hips"_L1, m.hips);
+    r.optional("left_arm"_L1, m.leftArm);
+    r.optional("right_arm"_L1, m.rightArm);
+    r.optional("left_thigh"_L1, m.leftThigh);
+    r.optional("right_thigh"_L1, m.rightThigh);
+    r.optional("neck"_L1, m.neck);
+    r.optional("body_fat"_L1, m.bodyFat);
+    return std::move(r).finish(std::move(m));
+}
+
+Decoded<ClientNote> ClientNote::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ClientNote n;
+    r.required("id"_L1, n.id);
+    r.optional("client_id"_L1, n.clientID);
+    r.optional("author_id"_L1, n.authorID);
+    r.optional("content"_L1, n.content);
+    r.optional("read_at"_L1, n.readAt);
+    r.optional("created_at"_L1, n.createdAt);
+    r.optional("author_email"_L1, n.authorEmail);
+    return std::move(r).finish(std::move(n));
+}
+
+Decoded<ClientSession> ClientSession::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ClientSession s;
+    r.required("id"_L1, s.id);
+    r.optional("workout_id"_L1, s.workoutID);
+    r.optional("client_id"_L1, s.clientID);
+    r.optional("started_at"_L1, s.startedAt);
+    r.optional("completed_at"_L1, s.completedAt);
+    r.optional("duration_seconds"_L1, s.durationSeconds);
+    r.optional("day_name"_L1, s.dayName);
+    return std::move(r).finish(std::move(s));
+}
+
+Decoded<ClientDetailResponse> ClientDetailResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ClientDetailResponse d;
+    r.requiredWith("client"_L1, d.client, decodeFlexMap);
+    r.optionalList("workouts"_L1, d.workouts);
+    r.optionalList("weights"_L1, d.weights);
+    r.optionalList("body_measurements"_L1, d.bodyMeasurements);
+    r.optionalList("notes"_L1, d.notes);
+    r.optionalList("sessions"_L1, d.sessions);
+    return std::move(r).finish(std::move(d));
+}
+
+} // namespace ztl

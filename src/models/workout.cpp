@@ -13,30 +13,15 @@ using namespace json;
 
 namespace {
 
-void putText(QJsonObject& o, QLatin1StringView key, const std::optional<QString>& v)
-{
-    if (v)
-        o.insert(key, *v);
-}
-
-void putInt(QJsonObject& o, QLatin1StringView key, const std::optional<qint64>& v)
-{
-    if (v)
-        o.insert(key, *v);
-}
-
 // The lines of a workout: any element that is not an object empties the list.
-QList<WorkoutExercise> decodeLines(const QJsonValue& v)
+QList<WorkoutExercise> decodeLines(const QJsonArray& array)
 {
-    if (!v.isArray())
-        return {};
-    const QJsonArray array = v.toArray();
     QList<WorkoutExercise> lines;
     lines.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
+    for (auto it = array.constBegin(); it != array.constEnd(); ++it) {
+        if (!it->isObject())
             return {};
-        lines.append(WorkoutExercise::fromObject(element.toObject()));
+        lines.append(WorkoutExercise::fromObject(it->toObject()));
     }
     return lines;
 }
@@ -45,28 +30,42 @@ QList<WorkoutExercise> decodeLines(const QJsonValue& v)
 
 WorkoutExercise WorkoutExercise::fromObject(const QJsonObject& o)
 {
+    enum Key { Id, WorkoutID, ExerciseID, ExerciseTypeID, ExerciseOrder, Sets, TargetReps, TargetWeight,
+               DurationSeconds, DistanceMeters, RestSeconds, Tempo, Notes, SetWeights, SetReps, Name,
+               Instructions, MuscleGroup, ImageURL, TypeName, TypeCode };
+    static const KeyTable keys{"id"_L1, "workout_id"_L1, "exercise_id"_L1, "exercise_type_id"_L1,
+                               "exercise_order"_L1, "sets"_L1, "target_reps"_L1, "target_weight"_L1,
+                               "duration_seconds"_L1, "distance_meters"_L1, "rest_seconds"_L1, "tempo"_L1,
+                               "notes"_L1, "set_weights"_L1, "set_reps"_L1, "name"_L1, "instructions"_L1,
+                               "muscle_group"_L1, "image_url"_L1, "type_name"_L1, "type_code"_L1};
     WorkoutExercise e;
-    e.id = intOrText(o, "id"_L1).value_or(0);
-    e.workoutID = intOrText(o, "workout_id"_L1);
-    e.exerciseID = intOrText(o, "exercise_id"_L1);
-    e.exerciseTypeID = intOrText(o, "exercise_type_id"_L1);
-    e.exerciseOrder = intOrText(o, "exercise_order"_L1);
-    e.sets = intOrText(o, "sets"_L1);
-    e.targetReps = intOrText(o, "target_reps"_L1);
-    e.targetWeight = tryString(o, "target_weight"_L1);
-    e.durationSeconds = intOrText(o, "duration_seconds"_L1);
-    e.distanceMeters = tryString(o, "distance_meters"_L1);
-    e.restSeconds = intOrText(o, "rest_seconds"_L1);
-    e.tempo = tryString(o, "tempo"_L1);
-    e.notes = tryString(o, "notes"_L1);
-    e.setWeights = tryString(o, "set_weights"_L1);
-    e.setReps = tryString(o, "set_reps"_L1);
-    e.name = tryString(o, "name"_L1);
-    e.instructions = tryString(o, "instructions"_L1);
-    e.muscleGroup = tryString(o, "muscle_group"_L1);
-    e.imageURL = tryString(o, "image_url"_L1);
-    e.typeName = tryString(o, "type_name"_L1);
-    e.typeCode = tryString(o, "type_code"_L1);
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        const auto v = it.value();
+        switch (keys.indexOf(it.key())) {
+        case Id: e.id = intOrTextOf(v).value_or(0); break;
+        case WorkoutID: e.workoutID = intOrTextOf(v); break;
+        case ExerciseID: e.exerciseID = intOrTextOf(v); break;
+        case ExerciseTypeID: e.exerciseTypeID = intOrTextOf(v); break;
+        case ExerciseOrder: e.exerciseOrder = intOrTextOf(v); break;
+        case Sets: e.sets = intOrTextOf(v); break;
+        case TargetReps: e.targetReps = intOrTextOf(v); break;
+        case TargetWeight: e.targetWeight = stringOf(v); break;
+        case DurationSeconds: e.durationSeconds = intOrTextOf(v); break;
+        case DistanceMeters: e.distanceMeters = stringOf(v); break;
+        case RestSeconds: e.restSeconds = intOrTextOf(v); break;
+        case Tempo: e.tempo = stringOf(v); break;
+        case Notes: e.notes = stringOf(v); break;
+        case SetWeights: e.setWeights = stringOf(v); break;
+        case SetReps: e.setReps = stringOf(v); break;
+        case Name: e.name = stringOf(v); break;
+        case Instructions: e.instructions = stringOf(v); break;
+        case MuscleGroup: e.muscleGroup = stringOf(v); break;
+        case ImageURL: e.imageURL = stringOf(v); break;
+        case TypeName: e.typeName = stringOf(v); break;
+        case TypeCode: e.typeCode = stringOf(v); break;
+        default: break; // unknown keys are ignored
+        }
+    }
     return e;
 }
 
@@ -81,52 +80,70 @@ QJsonObject WorkoutExercise::toJson() const
 {
     QJsonObject o;
     o.insert("id"_L1, id);
-    putInt(o, "workout_id"_L1, workoutID);
-    putInt(o, "exercise_id"_L1, exerciseID);
-    putInt(o, "exercise_type_id"_L1, exerciseTypeID);
-    putInt(o, "exercise_order"_L1, exerciseOrder);
-    putInt(o, "sets"_L1, sets);
-    putInt(o, "target_reps"_L1, targetReps);
-    putText(o, "target_weight"_L1, targetWeight);
-    putInt(o, "duration_seconds"_L1, durationSeconds);
-    putText(o, "distance_meters"_L1, distanceMeters);
-    putInt(o, "rest_seconds"_L1, restSeconds);
-    putText(o, "tempo"_L1, tempo);
-    putText(o, "notes"_L1, notes);
-    putText(o, "set_weights"_L1, setWeights);
-    putText(o, "set_reps"_L1, setReps);
-    putText(o, "name"_L1, name);
-    putText(o, "instructions"_L1, instructions);
-    putText(o, "muscle_group"_L1, muscleGroup);
-    putText(o, "image_url"_L1, imageURL);
-    putText(o, "type_name"_L1, typeName);
-    putText(o, "type_code"_L1, typeCode);
+    putOptional(o, "workout_id"_L1, workoutID);
+    putOptional(o, "exercise_id"_L1, exerciseID);
+    putOptional(o, "exercise_type_id"_L1, exerciseTypeID);
+    putOptional(o, "exercise_order"_L1, exerciseOrder);
+    putOptional(o, "sets"_L1, sets);
+    putOptional(o, "target_reps"_L1, targetReps);
+    putOptional(o, "target_weight"_L1, targetWeight);
+    putOptional(o, "duration_seconds"_L1, durationSeconds);
+    putOptional(o, "distance_meters"_L1, distanceMeters);
+    putOptional(o, "rest_seconds"_L1, restSeconds);
+    putOptional(o, "tempo"_L1, tempo);
+    putOptional(o, "notes"_L1, notes);
+    putOptional(o, "set_weights"_L1, setWeights);
+    putOptional(o, "set_reps"_L1, setReps);
+    putOptional(o, "name"_L1, name);
+    putOptional(o, "instructions"_L1, instructions);
+    putOptional(o, "muscle_group"_L1, muscleGroup);
+    putOptional(o, "image_url"_L1, imageURL);
+    putOptional(o, "type_name"_L1, typeName);
+    putOptional(o, "type_code"_L1, typeCode);
     return o;
 }
 
 Workout Workout::fromObject(const QJsonObject& o)
 {
+    enum Key { Id, ClientID, TrainerID, WorkoutDate, WorkoutTime, Title, Notes, Status, Visibility, FirstName,
+               LastName, WorkedGroups, ExerciseNames, SessionStart, SessionFinish, TotalSeconds, PauseSeconds,
+               Volume, IsFree, Exercises };
+    static const KeyTable keys{"id"_L1, "client_id"_L1, "trainer_id"_L1, "workout_date"_L1, "workout_time"_L1,
+                               "title"_L1, "notes"_L1, "status"_L1, "visibility"_L1, "first_name"_L1,
+                               "last_name"_L1, "worked_groups"_L1, "exercise_names"_L1, "session_start"_L1,
+                               "session_finish"_L1, "total_seconds"_L1, "pause_seconds"_L1, "volume"_L1,
+                               "is_free"_L1, "exercises"_L1};
     Workout w;
-    w.id = tryInt(o, "id"_L1).value_or(0);
-    w.clientID = tryInt(o, "client_id"_L1);
-    w.trainerID = tryInt(o, "trainer_id"_L1);
-    w.workoutDate = tryString(o, "workout_date"_L1);
-    w.workoutTime = tryString(o, "workout_time"_L1);
-    w.title = tryString(o, "title"_L1);
-    w.notes = tryString(o, "notes"_L1);
-    w.status = tryString(o, "status"_L1);
-    w.visibility = tryString(o, "visibility"_L1);
-    w.firstName = tryString(o, "first_name"_L1);
-    w.lastName = tryString(o, "last_name"_L1);
-    w.workedGroups = tryString(o, "worked_groups"_L1);
-    w.exerciseNames = tryString(o, "exercise_names"_L1);
-    w.sessionStart = tryString(o, "session_start"_L1);
-    w.sessionFinish = tryString(o, "session_finish"_L1);
-    w.totalSeconds = tryInt(o, "total_seconds"_L1);
-    w.pauseSeconds = tryInt(o, "pause_seconds"_L1);
-    w.volume = numberOrText(o, "volume"_L1);
-    w.isFree = boolOrInt(o, "is_free"_L1);
-    w.exercises = decodeLines(o.value("exercises"_L1));
+    w.exercises = QList<WorkoutExercise>();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        const auto v = it.value();
+        switch (keys.indexOf(it.key())) {
+        case Id: w.id = integerOf(v).value_or(0); break;
+        case ClientID: w.clientID = integerOf(v); break;
+        case TrainerID: w.trainerID = integerOf(v); break;
+        case WorkoutDate: w.workoutDate = stringOf(v); break;
+        case WorkoutTime: w.workoutTime = stringOf(v); break;
+        case Title: w.title = stringOf(v); break;
+        case Notes: w.notes = stringOf(v); break;
+        case Status: w.status = stringOf(v); break;
+        case Visibility: w.visibility = stringOf(v); break;
+        case FirstName: w.firstName = stringOf(v); break;
+        case LastName: w.lastName = stringOf(v); break;
+        case WorkedGroups: w.workedGroups = stringOf(v); break;
+        case ExerciseNames: w.exerciseNames = stringOf(v); break;
+        case SessionStart: w.sessionStart = stringOf(v); break;
+        case SessionFinish: w.sessionFinish = stringOf(v); break;
+        case TotalSeconds: w.totalSeconds = integerOf(v); break;
+        case PauseSeconds: w.pauseSeconds = integerOf(v); break;
+        case Volume: w.volume = numberOrTextOf(v); break;
+        case IsFree: w.isFree = boolOrIntOf(v); break;
+        case Exercises:
+            if (v.isArray())
+                w.exercises = decodeLines(v.toArray());
+            break;
+        default: break; // unknown keys are ignored
+        }
+    }
     return w;
 }
 
@@ -141,22 +158,22 @@ QJsonObject Workout::toJson() const
 {
     QJsonObject o;
     o.insert("id"_L1, id);
-    putInt(o, "client_id"_L1, clientID);
-    putInt(o, "trainer_id"_L1, trainerID);
-    putText(o, "workout_date"_L1, workoutDate);
-    putText(o, "workout_time"_L1, workoutTime);
-    putText(o, "title"_L1, title);
-    putText(o, "notes"_L1, notes);
-    putText(o, "status"_L1, status);
-    putText(o, "visibility"_L1, visibility);
-    putText(o, "first_name"_L1, firstName);
-    putText(o, "last_name"_L1, lastName);
-    putText(o, "worked_groups"_L1, workedGroups);
-    putText(o, "exercise_names"_L1, exerciseNames);
-    putText(o, "session_start"_L1, sessionStart);
-    putText(o, "session_finish"_L1, sessionFinish);
-    putInt(o, "total_seconds"_L1, totalSeconds);
-    putInt(o, "pause_seconds"_L1, pauseSeconds);
+    putOptional(o, "client_id"_L1, clientID);
+    putOptional(o, "trainer_id"_L1, trainerID);
+    putOptional(o, "workout_date"_L1, workoutDate);
+    putOptional(o, "workout_time"_L1, workoutTime);
+    putOptional(o, "title"_L1, title);
+    putOptional(o, "notes"_L1, notes);
+    putOptional(o, "status"_L1, status);
+    putOptional(o, "visibility"_L1, visibility);
+    putOptional(o, "first_name"_L1, firstName);
+    putOptional(o, "last_name"_L1, lastName);
+    putOptional(o, "worked_groups"_L1, workedGroups);
+    putOptional(o, "exercise_names"_L1, exerciseNames);
+    putOptional(o, "session_start"_L1, sessionStart);
+    putOptional(o, "session_finish"_L1, sessionFinish);
+    putOptional(o, "total_seconds"_L1, totalSeconds);
+    putOptional(o, "pause_seconds"_L1, pauseSeconds);
     // A JSON body cannot carry a non-finite number.
     if (volume && std::isfinite(*volume))
         o.insert("volume"_L1, *volume);
