@@ -194,7 +194,7 @@ QString DisplayDateFormat::localeName() const
 
 namespace Formatters {
 
-std::optional<QDateTime> parseDay(QStringView text)
+std::optional<QDateTime> day(QStringView text)
 {
     const auto date = wireDate(text);
     if (!date)
@@ -202,7 +202,7 @@ std::optional<QDateTime> parseDay(QStringView text)
     return localMoment(*date, QTime(0, 0));
 }
 
-std::optional<QDateTime> parseDateTime(QStringView text)
+std::optional<QDateTime> dateTime(QStringView text)
 {
     if (text.size() != 19 || text[10] != u' ' || text[13] != u':' || text[16] != u':')
         return std::nullopt;
@@ -248,9 +248,9 @@ std::optional<QDateTime> parseServerDate(const std::optional<QString>& text)
 {
     if (!text)
         return std::nullopt;
-    if (auto moment = Formatters::parseDateTime(*text))
+    if (auto moment = Formatters::dateTime(*text))
         return moment;
-    return Formatters::parseDay(QStringView(*text).left(10));
+    return Formatters::day(QStringView(*text).left(10));
 }
 
 namespace {

@@ -39,11 +39,11 @@ namespace Formatters {
 
 // "yyyy-MM-dd" (ASCII digits, the whole text) as the first moment of that local day:
 // midnight, or the end of a daylight-saving gap that swallows midnight.
-std::optional<QDateTime> parseDay(QStringView text);
+std::optional<QDateTime> day(QStringView text);
 
 // "yyyy-MM-dd HH:mm:ss" (the whole text) in local time. A wall time inside a
 // daylight-saving gap moves forward by the gap.
-std::optional<QDateTime> parseDateTime(QStringView text);
+std::optional<QDateTime> dateTime(QStringView text);
 
 // The display format cached under formatKey + "_" + language ("displayDate_ro"), created on
 // first use from the template; later calls with that key get the same object.

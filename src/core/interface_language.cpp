@@ -44,3 +44,17 @@ QString languageCode()
 }
 
 } // namespace ztl::StringsStore
+
+#include <QCoreApplication>
+
+namespace ztl {
+
+QString localized(const QString& text)
+{
+    if (text.isEmpty() || !QCoreApplication::instance())
+        return text;
+    const QByteArray key = text.toUtf8();
+    return QCoreApplication::translate("Zentrel", key.constData());
+}
+
+} // namespace ztl

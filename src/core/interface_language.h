@@ -23,3 +23,11 @@ QStringList preferredLocalizations();
 void setPreferredLocalizationsSource(std::function<QStringList()> source);
 
 } // namespace ztl::StringsStore
+
+namespace ztl {
+
+// A Romanian interface text, looked up through the installed translators (the language
+// bundle): itself in Romanian, its English form otherwise. The text is its own key.
+QString localized(const QString& text);
+
+} // namespace ztl

@@ -20,6 +20,10 @@ inline const PrefKey<QString> pendingPushToken{u"pendingPushToken"_s, {}};
 inline const PrefKey<QString> pushLastError{u"pushLastError"_s, {}};
 inline const PrefKeyFamily<bool> macUpdatePrompted{u"macUpdatePrompted-"_s, false};
 
+// Free workout (removed at sign-out)
+inline const PrefKey<QByteArray> freeSession{u"ztl_free_session"_s, {}};
+inline const PrefKey<qint64> freeWorkoutID{u"ztl_free_workout_id"_s, 0};
+
 // Later subsystems add their keys here.
 
 } // namespace ztl::prefs

@@ -117,8 +117,8 @@ private slots:
         QFETCH(QDateTime, day);
         QFETCH(QDateTime, dateTime);
         QFETCH(QDateTime, serverDate);
-        QCOMPARE(Formatters::parseDay(text), asOptional(day));
-        QCOMPARE(Formatters::parseDateTime(text), asOptional(dateTime));
+        QCOMPARE(Formatters::day(text), asOptional(day));
+        QCOMPARE(Formatters::dateTime(text), asOptional(dateTime));
         QCOMPARE(parseServerDate(text), asOptional(serverDate));
     }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ztl {
+
+// Secrets of the application (the stored credentials), kept by the desktop's Secret Service.
+// Operations are asynchronous and applied in the order they were asked for; a completion is
+// dropped when its context is destroyed, the operation itself still runs.
+class SecretStore {
+public:
+    using ReadDone = std::function<void(std::optional<QByteArray>)>;
+
+    virtual ~SecretStore() = default;
+    virtual void read(const QString& account, QObject* context, ReadDone done) = 0;
+    virtual void write(const QString& account, const QByteArray& data) = 0;
+    virtual void remove(const QString& account) = 0;
+
+    // The process-wide store: the Secret Service unless another one is installed.
+    static SecretStore& shared();
+    static void setShared(SecretStore* store);
+
+    // The Secret Service through QtKeychain, items under the given service name; no plaintext
+    // fallback when no keyring is available (nothing is stored then).
+    static std::unique_ptr<SecretStore> keychain(const QString& service);
+    // Kept in memory only: for tests.
+    static std::unique_ptr<SecretStore> inMemory();
+};
+
+} // namespace ztl
