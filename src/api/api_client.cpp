@@ -1,0 +1,558 @@
+#include "api/api_client.h"
+
+#include "api/crash_reporter.h"
+#include "models/account.h"
+#include "platform/preference_keys.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUuid>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr int kResendDelayMs = 600;
+
+std::atomic<APIClient*> g_shared{nullptr};
+
+const QString kAuthLogin = u"auth_login"_s;
+
+// Invalid sequences come back as U+FFFD, so only valid UTF-8 survives the round trip.
+bool isValidUtf8(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+bool mentionsCsrf(const QByteArray& body)
+{
+    return isValidUtf8(body) && body.contains("CSRF");
+}
+
+// Qt gives HTTP error statuses error codes of their own (from 201 on); below that the reply
+// failed on the way, even when a status line had arrived.
+bool isTransportFailure(QNetworkReply::NetworkError code)
+{
+    return code != QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
+}
+
+// A URL only when the text parses strictly as an absolute address.
+std::optional<QUrl> strictURL(const QString& text)
+{
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+// What both kinds of call share: the reply in flight, our own aborts told apart from Qt's
+// transfer time-out (Qt reports both as a cancellation), and the end of the call when its
+// context goes away (the request is aborted, nothing is called).
+class NetworkCall : public QObject {
+protected:
+    NetworkCall(APIClient* client, QObject* context) : QObject(client), m_client(client)
+    {
+        connect(context, &QObject::destroyed, this, &NetworkCall::cancel);
+    }
+
+    // The completion is still wanted.
+    virtual bool active() const = 0;
+    virtual void dropCompletion() = 0;
+    virtual void replyFinished(QNetworkReply* reply) = 0;
+
+    void watch(QNetworkReply* reply)
+    {
+        m_abortedByUs = false;
+        m_reply = reply;
+        reply->setParent(this);
+        connect(reply, &QNetworkReply::finished, this, [this] {
+            QNetworkReply* done = std::exchange(m_reply, nullptr);
+            done->deleteLater();
+            if (active())
+                replyFinished(done);
+        });
+    }
+
+    bool timedOut(QNetworkReply::NetworkError error) const
+    {
+        return error == QNetworkReply::TimeoutError
+               || (error == QNetworkReply::OperationCanceledError && !m_abortedByUs);
+    }
+
+    APIClient* m_client;
+    QNetworkReply* m_reply = nullptr;
+
+private:
+    void cancel()
+    {
+        dropCompletion();
+        if (m_reply) {
+            m_abortedByUs = true;
+            m_reply->abort();
+        }
+        deleteLater();
+    }
+
+    bool m_abortedByUs = false;
+};
+
+// One request of the request path, with its resend and relogin. Lives until its completion
+// has run, or until its context goes away.
+class ApiCall final : public NetworkCall {
+public:
+    ApiCall(APIClient* client, QString method, QString action, QueryItems query, std::optional<QJsonObject> body,
+            QObject* context, APIClient::BytesDone done)
+        : NetworkCall(client, context), m_method(std::move(method)), m_action(std::move(action)),
+          m_query(std::move(query)), m_body(std::move(body)), m_done(std::move(done))
+    {
+    }
+
+    void start(bool isRetry)
+    {
+        m_isRetry = isRetry;
+        CrashReporter::addBreadcrumb(m_method + u' ' + m_action);
+
+        auto url = strictURL(m_client->baseURL() + u"/api.php");
+        if (!url)
+            return finishLater(APIError::badURL());
+        QueryItems items{{u"action"_s, m_action}};
+        items.append(m_query);
+        url->setQuery(encodeQuery(items), QUrl::StrictMode);
+        if (!url->isValid())
+            return finishLater(APIError::badURL());
+
+        QNetworkRequest request(*url);
+        request.setTransferTimeout(m_client->requestTimeoutMs());
+        request.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
+        if (m_client->personalModeOn())
+            request.setRawHeader("X-Ztl-Mode", "personal");
+
+        if (m_method == u"POST") {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+            if (!m_client->csrfToken().isEmpty())
+                request.setRawHeader("X-CSRF-Token", m_client->csrfToken().toUtf8());
+            const QByteArray json = QJsonDocument(m_body.value_or(QJsonObject())).toJson(QJsonDocument::Compact);
+            watch(m_client->network().post(request, json));
+        } else {
+            watch(m_client->network().get(request));
+        }
+    }
+
+private:
+    bool active() const override { return bool(m_done); }
+    void dropCompletion() override { m_done = nullptr; }
+
+    void replyFinished(QNetworkReply* reply) override
+    {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        if (isTransportFailure(error) || !status.isValid()) {
+            if (error == QNetworkReply::NoError)
+                return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
+            if (!m_isRetry && m_action != kAuthLogin && APIClient::isTransientNetworkError(error, timedOut(error))) {
+                QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
+                return;
+            }
+            return fail(APIError::network(reply->errorString()));
+        }
+        mapStatus(status.toInt(), reply->readAll());
+    }
+
+    void mapStatus(int status, const QByteArray& body)
+    {
+        if (status == 200)
+            return finish(body);
+        if (status == 401 || status == 403) {
+            const bool reloginAllowed = !m_isRetry && (status == 401 || mentionsCsrf(body));
+            SessionRenewer* renewer = m_client->renewer();
+            if (reloginAllowed && m_action != kAuthLogin && renewer) {
+                QPointer<ApiCall> self(this);
+                renewer->relogin([self, status, body](bool renewed) {
+                    if (!self || !self->m_done)
+                        return;
+                    if (renewed)
+                        self->start(true);
+                    else
+                        self->refuse(status, body);
+                });
+                return;
+            }
+            return refuse(status, body);
+        }
+        const auto error = decodeReply<APIErrorBody>(body);
+        if (!error)
+            return fail(APIError::server(errorText::serverStatus(status)));
+        if (error->code == u"EMAIL_NOT_VERIFIED")
+            return fail(APIError::emailNotVerified());
+        if (error->error)
+            return fail(APIError::server(*error->error));
+        fail(APIError::server(errorText::serverStatus(status)));
+    }
+
+    // A 401 or 403 that was not (or could not be) renewed.
+    void refuse(int status, const QByteArray& body)
+    {
+        if (m_action == kAuthLogin && status == 401) {
+            const auto error = decodeReply<APIErrorBody>(body);
+            if (error && error->error && !error->error->isEmpty())
+                return fail(APIError::server(*error->error));
+        }
+        if (status == 401)
+            return fail(APIError::unauthorized());
+        fail(APIError::server(QString::fromUtf16(errorText::csrfInvalid)));
+    }
+
+    void finish(Result<QByteArray> result)
+    {
+        if (auto done = std::exchange(m_done, nullptr))
+            done(std::move(result));
+        deleteLater();
+    }
+
+    void fail(APIError error) { finish(std::unexpected(std::move(error))); }
+
+    // Failures found before anything was sent still reach the caller from the event loop.
+    void finishLater(APIError error)
+    {
+        QTimer::singleShot(0, this, [this, error] { finish(std::unexpected(error)); });
+    }
+
+    QString m_method;
+    QString m_action;
+    QueryItems m_query;
+    std::optional<QJsonObject> m_body;
+    APIClient::BytesDone m_done;
+    bool m_isRetry = false;
+};
+
+// One multipart upload with its resend and relogin.
+class UploadCall final : public NetworkCall {
+public:
+    UploadCall(APIClient* client, QString action, QueryItems fields, std::optional<QString> fileField,
+               std::optional<QByteArray> fileData, QString fileName, QString mediaType, QObject* context,
+               APIClient::UploadDone done, APIClient::UploadProgress progress)
+        : NetworkCall(client, context), m_action(std::move(action)), m_fields(std::move(fields)),
+          m_fileField(std::move(fileField)), m_fileData(std::move(fileData)), m_fileName(std::move(fileName)),
+          m_mediaType(std::move(mediaType)), m_done(std::move(done)), m_progress(std::move(progress))
+    {
+    }
+
+    void start(bool isRetry)
+    {
+        m_isRetry = isRetry;
+        const auto url = strictURL(m_client->baseURL() + u"/api.php?action=" + m_action);
+        if (!url)
+            return finishLater(APIError::badURL());
+
+        const QString boundary = u"ZTL"_s + QUuid::createUuid().toString(QUuid::Id128).toUpper();
+        QNetworkRequest request(*url);
+        request.setTransferTimeout(m_client->uploadTimeoutMs());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QString(u"multipart/form-data; boundary="_s + boundary));
+        request.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
+        if (m_client->personalModeOn())
+            request.setRawHeader("X-Ztl-Mode", "personal");
+        if (!m_client->csrfToken().isEmpty())
+            request.setRawHeader("X-CSRF-Token", m_client->csrfToken().toUtf8());
+
+        watch(m_client->network().post(
+            request, APIClient::multipartBody(boundary, m_fields, m_fileField, m_fileData, m_fileName, m_mediaType)));
+        if (m_progress)
+            connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+                if (m_progress)
+                    m_progress(sent, total);
+            });
+    }
+
+private:
+    bool active() const override { return bool(m_done); }
+    void dropCompletion() override
+    {
+        m_done = nullptr;
+        m_progress = nullptr;
+    }
+
+    void replyFinished(QNetworkReply* reply) override
+    {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply->error();
+        if (isTransportFailure(error)) {
+            const bool expired = timedOut(error);
+            if (!m_isRetry && APIClient::isTransientNetworkError(error, expired)) {
+                QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
+                return;
+            }
+            return finish(std::unexpected(TransportError{error, expired, reply->errorString()}));
+        }
+        if (!status.isValid())
+            return finish(std::unexpected(APIError::badURL()));
+
+        const int code = status.toInt();
+        const QByteArray body = reply->readAll();
+        if (code == 401 || (code == 403 && mentionsCsrf(body))) {
+            SessionRenewer* renewer = m_client->renewer();
+            if (m_isRetry || !renewer)
+                return finish(std::unexpected(APIError::unauthorized()));
+            QPointer<UploadCall> self(this);
+            renewer->relogin([self](bool renewed) {
+                if (!self || !self->m_done)
+                    return;
+                if (renewed)
+                    self->start(true);
+                else
+                    self->finish(std::unexpected(APIError::unauthorized()));
+            });
+            return;
+        }
+        if (code >= 200 && code <= 299)
+            return finish(body);
+        const QJsonDocument doc = QJsonDocument::fromJson(body);
+        const QJsonValue message = doc.isObject() ? doc.object().value("error"_L1) : QJsonValue();
+        if (message.isString())
+            return finish(std::unexpected(APIError::server(message.toString())));
+        finish(std::unexpected(APIError::server(errorText::serverStatus(code))));
+    }
+
+    void finish(UploadResult result)
+    {
+        m_progress = nullptr;
+        if (auto done = std::exchange(m_done, nullptr))
+            done(std::move(result));
+        deleteLater();
+    }
+
+    void finishLater(APIError error)
+    {
+        QTimer::singleShot(0, this, [this, error] { finish(std::unexpected(error)); });
+    }
+
+    QString m_action;
+    QueryItems m_fields;
+    std::optional<QString> m_fileField;
+    std::optional<QByteArray> m_fileData;
+    QString m_fileName;
+    QString m_mediaType;
+    APIClient::UploadDone m_done;
+    APIClient::UploadProgress m_progress;
+    bool m_isRetry = false;
+};
+
+// APIClient
+
+APIClient::APIClient(Preferences& prefs, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), m_prefs(prefs), m_network(network ? network : new QNetworkAccessManager(this))
+{
+    // The default jar keeps cookies in memory only: the session cookie is never written out.
+    m_baseURL = baseURLFromStored(m_prefs.find(prefs::serverBaseURL));
+}
+
+APIClient::~APIClient()
+{
+    APIClient* self = this;
+    g_shared.compare_exchange_strong(self, nullptr);
+}
+
+APIClient& APIClient::shared()
+{
+    APIClient* client = g_shared.load();
+    Q_ASSERT_X(client, "APIClient::shared", "no client installed");
+    return *client;
+}
+
+bool APIClient::hasShared()
+{
+    return g_shared.load() != nullptr;
+}
+
+void APIClient::setShared(APIClient* client)
+{
+    g_shared.store(client);
+}
+
+QString APIClient::defaultBaseURL()
+{
+    return QStringLiteral(ZTL_DEFAULT_SERVER_URL);
+}
+
+QString APIClient::formerDefaultBaseURL()
+{
+    return QStringLiteral(ZTL_FORMER_SERVER_URL);
+}
+
+QString APIClient::baseURLFromStored(const std::optional<QString>& stored)
+{
+    QString url = (!stored || *stored == formerDefaultBaseURL()) ? defaultBaseURL() : *stored;
+    if (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
+void APIClient::setBaseURL(const QString& url)
+{
+    m_baseURL = url;
+    saveBaseURL();
+    emit baseURLChanged();
+}
+
+void APIClient::saveBaseURL()
+{
+    m_prefs.set(prefs::serverBaseURL, m_baseURL);
+}
+
+void APIClient::setCsrfToken(const QString& token)
+{
+    if (token == m_csrfToken)
+        return;
+    m_csrfToken = token;
+    emit csrfTokenChanged();
+}
+
+void APIClient::setTimeouts(int requestMs, int uploadMs)
+{
+    m_requestTimeoutMs = requestMs;
+    m_uploadTimeoutMs = uploadMs;
+}
+
+void APIClient::setSessionRenewer(SessionRenewer* renewer, QObject* lifetime)
+{
+    m_renewer = renewer;
+    m_renewerLifetime = lifetime;
+}
+
+void APIClient::clearCookies()
+{
+    m_network->setCookieJar(new QNetworkCookieJar(m_network));
+}
+
+QString APIClient::userAgent() const
+{
+    return u"Zentrel-iOS/"_s + QStringLiteral(ZTL_APP_VERSION);
+}
+
+bool APIClient::personalModeOn() const
+{
+    return m_prefs.get(prefs::personalMode);
+}
+
+void APIClient::request(const QString& method, const QString& action, const QueryItems& query,
+                        const std::optional<QJsonObject>& body, QObject* context, BytesDone done)
+{
+    Q_ASSERT(context);
+    auto* call = new ApiCall(this, method, action, query, body, context, std::move(done));
+    call->start(false);
+}
+
+void APIClient::postMultipart(const QString& action, const QueryItems& fields, const std::optional<QString>& fileField,
+                              const std::optional<QByteArray>& fileData, const QString& fileName,
+                              const QString& mediaType, QObject* context, UploadDone done, UploadProgress progress)
+{
+    Q_ASSERT(context);
+    auto* call = new UploadCall(this, action, fields, fileField, fileData, fileName, mediaType, context,
+                                std::move(done), std::move(progress));
+    call->start(false);
+}
+
+QByteArray APIClient::multipartBody(const QString& boundary, const QueryItems& fields,
+                                    const std::optional<QString>& fileField, const std::optional<QByteArray>& fileData,
+                                    const QString& fileName, const QString& mediaType)
+{
+    const QByteArray b = boundary.toUtf8();
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        body += "--" + b + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + name.toUtf8() + "\"\r\n\r\n";
+        body += value.toUtf8() + "\r\n";
+    }
+    if (fileField && fileData) {
+        body += "--" + b + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + fileField->toUtf8() + "\"; filename=\""
+                + fileName.toUtf8() + "\"\r\n";
+        body += "Content-Type: " + mediaType.toUtf8() + "\r\n\r\n";
+        body += *fileData + "\r\n";
+    }
+    body += "--" + b + "--\r\n";
+    return body;
+}
+
+std::optional<QUrl> APIClient::absoluteURL(const std::optional<QString>& path) const
+{
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    const QUrl url(path->startsWith(u"http") ? *path : m_baseURL + u'/' + *path);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> APIClient::mediaURL(const std::optional<QString>& path, int width) const
+{
+    if (!path)
+        return std::nullopt;
+    if (path->startsWith(u"uploads/exercises/")) {
+        // Letters, digits and "/._-" stay; "~" and everything else is percent-encoded.
+        const QByteArray encoded = QUrl::toPercentEncoding(*path, "/", "~");
+        const QUrl url(m_baseURL + u"/thumb.php?p=" + QString::fromLatin1(encoded) + u"&w=" + QString::number(width),
+                       QUrl::StrictMode);
+        if (url.isValid())
+            return url;
+    }
+    return absoluteURL(path);
+}
+
+bool APIClient::isTransientNetworkError(QNetworkReply::NetworkError code, bool timedOut)
+{
+    if (timedOut)
+        return true;
+    switch (code) {
+    case QNetworkReply::RemoteHostClosedError:     // connection lost
+    case QNetworkReply::TemporaryNetworkFailureError: // not connected
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ConnectionRefusedError:    // cannot connect to host
+    case QNetworkReply::HostNotFoundError:         // cannot find host, DNS lookup failed
+    case QNetworkReply::BackgroundRequestNotAllowedError: // data not allowed
+        return true;
+    default:
+        return false;
+    }
+}
+
+Decoded<TextMap> ReplyDecoder<TextMap>::decode(const QByteArray& bytes)
+{
+    auto root = parseReply(bytes);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    if (!root->isObject())
+        return std::unexpected(notAnObject());
+    const QJsonObject o = root->toObject();
+    TextMap map;
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        if (!it.value().isString())
+            return std::unexpected(DecodeError{it.key(), QStringLiteral("expected a text")});
+        map.insert(it.key(), it.value().toString());
+    }
+    return map;
+}
+
+QString encodeQuery(const QueryItems& items)
+{
+    QString query;
+    for (const auto& [name, value] : items) {
+        if (!query.isEmpty())
+            query += u'&';
+        // Only the unreserved characters stay as they are.
+        query += QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'='
+                 + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    }
+    return query;
+}
+
+} // namespace ztl

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "api/api_error.h"
+#include "models/decode.h"
+#include "platform/preferences.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QNetworkAccessManager;
+
+namespace ztl {
+
+// Query items of a request, sent in this order after `action`.
+using QueryItems = QList<std::pair<QString, QString>>;
+
+// A reply that is an object of texts only ({"success":"1"}); anything else fails.
+using TextMap = QMap<QString, QString>;
+
+// Renews an expired session for the client: signs in again with the stored credentials and
+// calls `done(true)` when that worked. Concurrent callers share one attempt.
+class SessionRenewer {
+public:
+    virtual ~SessionRenewer() = default;
+    virtual void relogin(std::function<void(bool)> done) = 0;
+};
+
+// A transport failure exactly as the network layer reported it (the upload passes these on
+// unconverted, so that its caller can tell a time-out apart).
+struct TransportError {
+    QNetworkReply::NetworkError code = QNetworkReply::NoError;
+    bool timedOut = false;
+    QString description;
+};
+
+using UploadError = std::variant<APIError, TransportError>;
+using UploadResult = std::expected<QByteArray, UploadError>;
+
+// How a reply body becomes the record T: a record's own fromJson, a list of records, or a
+// map of texts.
+template <typename T>
+struct ReplyDecoder {
+    static Decoded<T> decode(const QByteArray& bytes) { return decodeReply<T>(bytes); }
+};
+template <typename T>
+struct ReplyDecoder<QList<T>> {
+    static Decoded<QList<T>> decode(const QByteArray& bytes) { return decodeListReply<T>(bytes); }
+};
+template <>
+struct ReplyDecoder<TextMap> {
+    static Decoded<TextMap> decode(const QByteArray& bytes);
+};
+
+// The one client of the web service. Every operation goes to the base address followed by
+// "/api.php" with the operation in the query item `action`. All retry rules live here: one
+// resend after 0.6 s for a transient transport failure, one shared relogin and one resend for
+// a 401 (or a 403 whose body mentions "CSRF"); `auth_login` is never resent.
+//
+// Every call takes a context object: when it is destroyed, the request is aborted and its
+// completion dropped. Completions always run later from the event loop, never inside the call.
+class APIClient : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)
+    Q_PROPERTY(QString csrfToken READ csrfToken WRITE setCsrfToken NOTIFY csrfTokenChanged)
+
+public:
+    using BytesDone = std::function<void(Result<QByteArray>)>;
+    using UploadDone = std::function<void(UploadResult)>;
+    using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
+
+    // Reads the base address from `server_base_url` (see defaultBaseURL()). Uses its own
+    // network manager (in-memory cookies) unless one is given.
+    explicit APIClient(Preferences& prefs, QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
+    ~APIClient() override;
+
+    // The process-wide instance, installed by the application (and by tests that need it).
+    static APIClient& shared();
+    static bool hasShared();
+    static void setShared(APIClient* client);
+
+    static QString defaultBaseURL();
+    static QString formerDefaultBaseURL();
+    // The base-address rule: the stored text, the default when none is stored or when the
+    // former default is stored, then one trailing "/" removed.
+    static QString baseURLFromStored(const std::optional<QString>& stored);
+
+    QString baseURL() const { return m_baseURL; }
+    // Stored at once, unchanged (the trailing "/" rule runs only at the next start).
+    void setBaseURL(const QString& url);
+    void saveBaseURL();
+
+    QString csrfToken() const { return m_csrfToken; }
+    void setCsrfToken(const QString& token);
+
+    // The session store registers itself; the client does not keep it alive.
+    void setSessionRenewer(SessionRenewer* renewer, QObject* lifetime);
+
+    QNetworkAccessManager& network() const { return *m_network; }
+
+    // The transfer time-outs: 30 s for requests, 25 s for uploads. Tests shorten them.
+    void setTimeouts(int requestMs, int uploadMs);
+    int requestTimeoutMs() const { return m_requestTimeoutMs; }
+    int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
+    // Forgets the session cookie (sign-out).
+    void clearCookies();
+
+    // The request path. `body` is sent as JSON for POST; GET passes none.
+    void request(const QString& method, const QString& action, const QueryItems& query,
+                 const std::optional<QJsonObject>& body, QObject* context, BytesDone done);
+
+    template <typename T, typename F>
+    void get(const QString& action, const QueryItems& query, QObject* context, F done)
+    {
+        request(QStringLiteral("GET"), action, query, std::nullopt, context,
+                [done = std::move(done)](Result<QByteArray> r) mutable { done(decodeResult<T>(std::move(r))); });
+    }
+
+    template <typename T, typename F>
+    void post(const QString& action, const QJsonObject& body, QObject* context, F done)
+    {
+        request(QStringLiteral("POST"), action, {}, body, context,
+                [done = std::move(done)](Result<QByteArray> r) mutable { done(decodeResult<T>(std::move(r))); });
+    }
+
+    // A multipart form with the text fields and, when both are given, one file part. Any 2xx
+    // is a success; a transport failure comes back unconverted.
+    void postMultipart(const QString& action, const QueryItems& fields, const std::optional<QString>& fileField,
+                       const std::optional<QByteArray>& fileData, const QString& fileName, const QString& mediaType,
+                       QObject* context, UploadDone done, UploadProgress progress = {});
+
+    // The multipart body (public for tests): fields, the optional file part, the closing line.
+    static QByteArray multipartBody(const QString& boundary, const QueryItems& fields,
+                                    const std::optional<QString>& fileField, const std::optional<QByteArray>& fileData,
+                                    const QString& fileName, const QString& mediaType);
+
+    // Server-relative picture paths on the current base address; exercise images go through
+    // the thumbnail script.
+    std::optional<QUrl> absoluteURL(const std::optional<QString>& path) const;
+    std::optional<QUrl> mediaURL(const std::optional<QString>& path, int width) const;
+
+    static bool isTransientNetworkError(QNetworkReply::NetworkError code, bool timedOut);
+
+
+    template <typename T>
+    static Result<T> decodeResult(Result<QByteArray>&& bytes)
+    {
+        if (!bytes)
+            return std::unexpected(std::move(bytes.error()));
+        auto decoded = ReplyDecoder<T>::decode(*bytes);
+        if (!decoded)
+            return std::unexpected(APIError::server(QString::fromUtf16(errorText::invalidServerReply)));
+        return std::move(*decoded);
+    }
+
+signals:
+    void baseURLChanged();
+    void csrfTokenChanged();
+
+private:
+    friend class ApiCall;
+    friend class UploadCall;
+
+    SessionRenewer* renewer() const { return m_renewerLifetime ? m_renewer : nullptr; }
+    QString userAgent() const;
+    bool personalModeOn() const;
+
+    Preferences& m_prefs;
+    QNetworkAccessManager* m_network = nullptr;
+    QString m_baseURL;
+    QString m_csrfToken;
+    int m_requestTimeoutMs = 30000;
+    int m_uploadTimeoutMs = 25000;
+    SessionRenewer* m_renewer = nullptr;
+    QPointer<QObject> m_renewerLifetime;
+};
+
+// The query of a request, every reserved character of names and values percent-encoded
+// ("+" too: the web service reads a bare "+" as a blank).
+QString encodeQuery(const QueryItems& items);
+
+} // namespace ztl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <expected>
+
+namespace ztl {
+
+// Every way a web operation can fail, with the Romanian text a screen shows.
+class APIError {
+public:
+    enum class Kind { Server, Network, BadURL, Unauthorized, EmailNotVerified };
+
+    static APIError server(QString message) { return APIError(Kind::Server, std::move(message)); }
+    static APIError network(QString description) { return APIError(Kind::Network, std::move(description)); }
+    static APIError badURL() { return APIError(Kind::BadURL, {}); }
+    static APIError unauthorized() { return APIError(Kind::Unauthorized, {}); }
+    static APIError emailNotVerified() { return APIError(Kind::EmailNotVerified, {}); }
+
+    Kind kind() const { return m_kind; }
+    // The server's message, or the transport's description; empty for the other kinds.
+    const QString& payload() const { return m_payload; }
+    // The text to show, looked up through the language bundle.
+    QString errorDescription() const;
+
+    bool operator==(const APIError&) const = default;
+
+private:
+    APIError(Kind kind, QString payload) : m_kind(kind), m_payload(std::move(payload)) {}
+    Kind m_kind;
+    QString m_payload;
+};
+
+template <typename T>
+using Result = std::expected<T, APIError>;
+
+// The texts the client itself puts into server errors.
+namespace errorText {
+inline constexpr char16_t invalidReply[] = u"Răspuns invalid.";
+inline constexpr char16_t invalidServerReply[] = u"Răspuns invalid de la server.";
+inline constexpr char16_t csrfInvalid[] = u"CSRF invalid. Reîncarcă pagina.";
+QString serverStatus(int status); // "Eroare server (500)."
+} // namespace errorText
+
+} // namespace ztl

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "api/api_client.h"
+#include "api/stored_credentials.h"
+#include "models/account.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace ztl {
+
+class SecretStore;
+
+// The sign-in state of the application: whether a session exists, the signed-in user and
+// profile, whether the account may switch to personal mode and whether it is on. Signs in,
+// restores the session at start, renews an expired session for the client, switches personal
+// mode and signs out. This edition accepts trainer accounts only.
+class AuthStore : public QObject, public SessionRenewer {
+    Q_OBJECT
+public:
+    enum class State { Loading, LoggedOut, LoggedIn };
+    Q_ENUM(State)
+
+    // Empty on success.
+    using Done = std::function<void(std::optional<APIError>)>;
+
+    // Registers itself with the client for relogin.
+    AuthStore(APIClient& api, Preferences& prefs, SecretStore& secrets, QObject* parent = nullptr);
+
+    State state() const { return m_state; }
+    const std::optional<User>& user() const { return m_user; }
+    const std::optional<FlexMap>& profile() const { return m_profile; }
+    bool canPersonal() const { return m_canPersonal; }
+    bool personalMode() const { return m_personalMode; }
+    APIClient& api() const { return m_api; }
+
+    // At start: signed in when the stored credentials still give a trainer's session.
+    void restore();
+    // Interactive sign-in; refuses accounts that are not trainers, storing nothing for them.
+    void login(const QString& email, const QString& password, const QString& accessType, QObject* context, Done done);
+    // Always ends signed out, whatever the web service answers.
+    void logout();
+    // Switches personal mode; the web service's reply decides the role that follows.
+    void setPersonalMode(bool on, QObject* context, Done done);
+
+    void relogin(std::function<void(bool)> done) override;
+
+    bool isSolo() const;
+    bool isClientSide() const;
+    bool isAdmin() const;
+    std::optional<qint64> profileID() const;
+    bool audioRestEnabled() const;
+    QString displayName() const;
+    QString roleSubtitle() const;
+
+    static QString trainerOnlyText();
+
+signals:
+    void stateChanged(ztl::AuthStore::State state);
+    // The user, profile or personal-mode fields changed.
+    void sessionChanged();
+
+private:
+    using LoginDone = std::function<void(Result<AuthResponse>)>;
+
+    void authLogin(const QString& email, const QString& password, const QString& accessType, LoginDone done);
+    std::optional<APIError> finishLogin(const AuthResponse& reply, const StoredCredentials& credentials);
+    void apply(const AuthResponse& reply);
+    void performRelogin(std::function<void(bool)> done);
+    void reloginWithStored();
+    void resetToLoggedOut();
+    void setState(State state);
+    void afterLogin(Done done);
+
+    bool hasRole(std::initializer_list<const char16_t*> roles) const;
+
+    APIClient& m_api;
+    Preferences& m_prefs;
+    SecretStore& m_secrets;
+
+    State m_state = State::Loading;
+    std::optional<User> m_user;
+    std::optional<FlexMap> m_profile;
+    bool m_canPersonal = false;
+    bool m_personalMode = false;
+
+    // The sign-in request in flight. Its e-mail and password are kept only while it runs.
+    struct LoginFlight {
+        QString email;
+        QString password;
+        QList<LoginDone> waiters;
+    };
+    std::optional<LoginFlight> m_loginFlight;
+    // Sign-outs so far: a relogin that started before one is dropped.
+    quint64 m_logoutCount = 0;
+    // Everyone waiting for the relogin in flight; empty when none runs.
+    QList<std::function<void(bool)>> m_reloginWaiters;
+};
+
+} // namespace ztl

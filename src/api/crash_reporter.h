@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/diagnostics.h"
+
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace ztl {
+
+// Posts one report per crash or hang diagnostic to the web service action "crash_report",
+// with the breadcrumb trail attached, and owns that trail.
+//
+// Reports are built on whichever thread delivers the diagnostics and sent from the main thread,
+// on the shared APIClient's network manager when one is installed (its session cookie goes
+// along), else on one of the reporter's own. They bypass the request path: no CSRF token, no
+// personal-mode header, no breadcrumb, no resend; the answer is not read. A report that cannot
+// be built or sent is lost.
+class CrashReporter : public QObject {
+    Q_OBJECT
+public:
+    // Created on first use, on the main thread's side; lives for the process.
+    static CrashReporter& shared();
+
+    // Takes the source's payloads on the thread that delivers them; subscribing twice to the
+    // same source has no further effect.
+    void subscribe(DiagnosticsSource& source);
+
+    // For each payload in order: its crashes in order, then its hangs. One request each.
+    void didReceiveDiagnosticPayloads(const QList<ztl::DiagnosticPayload>& payloads);
+    void reportCrash(const CrashDiagnostic& crash);
+    void reportHang(const HangDiagnostic& hang);
+    // POSTs the report as compact JSON; dropped when the address is no valid one.
+    void send(const QJsonObject& report);
+
+    // The report objects, built now (occurred_at is the current time, not the crash's).
+    static QJsonObject crashReport(const CrashDiagnostic& crash);
+    static QJsonObject hangReport(const HangDiagnostic& hang);
+    // One path of the attributed thread's stack, "N binary +offset" per frame, at most 30
+    // lines; empty when the tree is unreadable.
+    static QString callStackText(const QByteArray& callStackTree);
+    // The request for a report: the stored `server_base_url` as it is (else the default) less
+    // one trailing "/", then "/api.php?action=crash_report"; nothing when that is no address.
+    static std::optional<QNetworkRequest> reportRequest();
+
+    // The breadcrumb trail of the last web requests, carried by every report. Kept in the
+    // stored preference "ztl_breadcrumbs": at most 25 lines "HH:mm:ss text", oldest first,
+    // each text cut to 80 characters.
+    static void addBreadcrumb(const QString& text);
+    static QStringList breadcrumbs();
+
+private:
+    CrashReporter();
+    QNetworkAccessManager& network();
+
+    QNetworkAccessManager* m_ownNetwork = nullptr; // made on first use, main thread only
+};
+
+} // namespace ztl

@@ -1,0 +1,582 @@
+#include "platform/diagnostics.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSysInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono;
+
+namespace ztl {
+
+// DiagnosticMetadata
+
+DiagnosticMetadata DiagnosticMetadata::current()
+{
+    return {
+        QStringLiteral(ZTL_APP_VERSION),
+        QSysInfo::prettyProductName() + u", "_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion(),
+        QSysInfo::currentCpuArchitecture(),
+    };
+}
+
+// DiagnosticsSource
+
+void DiagnosticsSource::deliver(const QList<DiagnosticPayload>& payloads)
+{
+    if (!payloads.isEmpty())
+        emit payloadsReceived(payloads);
+}
+
+// CrashHandler
+
+namespace {
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int kMaxFrames = 64;
+constexpr qint64 kMaxReportBytes = 4 * 1024 * 1024;
+const QByteArray kMagic = QByteArrayLiteral("ztl-crash 1");
+
+// Everything the handler needs, prepared before any crash: it may not allocate or format.
+struct HandlerState {
+    char path[4096];
+    char header[2048]; // the version, build, os and device lines
+    std::size_t headerLength;
+};
+HandlerState g_state;
+std::atomic<bool> g_reporting{false};
+// Room to run the handler when the crash is a stack overflow.
+alignas(16) char g_alternateStack[64 * 1024];
+
+std::size_t textLength(const char* text)
+{
+    std::size_t n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return n;
+}
+
+void writeAll(int fd, const char* data, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        data += n;
+        length -= std::size_t(n);
+    }
+}
+
+void writeText(int fd, const char* text)
+{
+    writeAll(fd, text, textLength(text));
+}
+
+void writeDecimal(int fd, long long value)
+{
+    char digits[24];
+    int pos = sizeof digits;
+    const bool negative = value < 0;
+    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+    do {
+        digits[--pos] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (negative)
+        digits[--pos] = '-';
+    writeAll(fd, digits + pos, sizeof digits - pos);
+}
+
+void writeHex(int fd, std::uintptr_t value)
+{
+    char digits[2 + 2 * sizeof value];
+    int pos = sizeof digits;
+    do {
+        digits[--pos] = "0123456789abcdef"[value & 0xf];
+        value >>= 4;
+    } while (value != 0);
+    digits[--pos] = 'x';
+    digits[--pos] = '0';
+    writeAll(fd, digits + pos, sizeof digits - pos);
+}
+
+// Where the signal interrupted the thread, when this architecture tells.
+std::uintptr_t interruptedAt(const void* context)
+{
+    if (!context)
+        return 0;
+    const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return std::uintptr_t(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__i386__)
+    return std::uintptr_t(uc->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__aarch64__)
+    return std::uintptr_t(uc->uc_mcontext.pc);
+#else
+    (void)uc;
+    return 0;
+#endif
+}
+
+void writeReport(int signal, const siginfo_t* info, const void* context)
+{
+    const int fd = ::open(g_state.path, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    writeText(fd, "ztl-crash 1\nsignal ");
+    writeDecimal(fd, signal);
+    if (info) {
+        writeText(fd, "\ncode ");
+        writeDecimal(fd, info->si_code);
+        writeText(fd, "\naddress ");
+        writeHex(fd, reinterpret_cast<std::uintptr_t>(info->si_addr));
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    writeText(fd, "\ntime ");
+    writeDecimal(fd, now.tv_sec);
+    writeText(fd, "\n");
+    writeAll(fd, g_state.header, g_state.headerLength);
+
+    void* frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    // The handler's own frames and the kernel's trampoline go; the stack starts where the
+    // signal struck (or, where that is unknown, after this function).
+    int first = 1;
+    const std::uintptr_t pc = interruptedAt(context);
+    for (int i = 0; i < count && pc != 0; ++i) {
+        if (reinterpret_cast<std::uintptr_t>(frames[i]) == pc) {
+            first = i;
+            break;
+        }
+    }
+    for (int i = first; i < count; ++i) {
+        writeText(fd, "frame ");
+        writeHex(fd, reinterpret_cast<std::uintptr_t>(frames[i]));
+        writeText(fd, "\n");
+    }
+
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps >= 0) {
+        writeText(fd, "maps\n");
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(maps, buffer, sizeof buffer);
+            if (n > 0)
+                writeAll(fd, buffer, std::size_t(n));
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+        ::close(maps);
+    }
+    writeText(fd, "end\n");
+    ::close(fd);
+}
+
+extern "C" void onFatalSignal(int signal, siginfo_t* info, void* context)
+{
+    if (g_reporting.exchange(true)) {
+        // Another thread is writing its report and ends the process when done.
+        for (int i = 0; i < 200; ++i) {
+            timespec pause{0, 10'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    } else {
+        writeReport(signal, info, context);
+    }
+    struct sigaction fallback{};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    // Blocked while the handler runs: delivered with the default action when it returns (a
+    // fault would simply recur then too).
+    ::raise(signal);
+}
+
+// A directory of our own that nobody else can read: created 0700, or an existing one of ours
+// narrowed to 0700.
+bool makePrivateDirectory(const QString& directory)
+{
+    const QString parent = QFileInfo(directory).absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    const QByteArray path = QFile::encodeName(directory);
+    if (::mkdir(path.constData(), 0700) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat info{};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 0777) == 0700 || ::chmod(path.constData(), 0700) == 0;
+}
+
+// One line of the report's header: no line breaks inside.
+QByteArray headerLine(const char* key, const QString& value)
+{
+    QByteArray text = value.toUtf8();
+    text.replace('\n', ' ').replace('\r', ' ');
+    return QByteArray(key) + ' ' + text + '\n';
+}
+
+QString signalName(qint64 signal)
+{
+    switch (signal) {
+    case SIGSEGV: return u"SIGSEGV"_s;
+    case SIGBUS: return u"SIGBUS"_s;
+    case SIGILL: return u"SIGILL"_s;
+    case SIGFPE: return u"SIGFPE"_s;
+    case SIGABRT: return u"SIGABRT"_s;
+    default: return u"signal "_s + QString::number(signal);
+    }
+}
+
+struct Mapping {
+    quint64 start = 0;
+    quint64 end = 0;
+    QString path;
+};
+
+// "55d0c0a00000-55d0c0a21000 r-xp 00001000 08:01 1234   /usr/bin/zentrel"
+std::optional<Mapping> parseMapping(const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 5)
+        return std::nullopt;
+    const QList<QByteArray> range = fields[0].split('-');
+    if (range.size() != 2)
+        return std::nullopt;
+    bool startOk = false;
+    bool endOk = false;
+    Mapping m{range[0].toULongLong(&startOk, 16), range[1].toULongLong(&endOk, 16), {}};
+    if (!startOk || !endOk || m.end <= m.start)
+        return std::nullopt;
+    QByteArray path = fields.mid(5).join(' ');
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
+    m.path = QFile::decodeName(path);
+    return m;
+}
+
+QJsonObject frameObject(quint64 address, const QList<Mapping>& maps)
+{
+    const auto inside = std::find_if(maps.cbegin(), maps.cend(), [&](const Mapping& m) {
+        return address >= m.start && address < m.end;
+    });
+    QJsonObject frame{{u"address"_s, qint64(address)}};
+    if (inside == maps.cend() || inside->path.isEmpty()) {
+        frame.insert(u"offsetIntoBinaryTextSegment"_s, qint64(address));
+        return frame;
+    }
+    // Offsets count from where the binary's first mapping starts, as addr2line reads them.
+    quint64 base = inside->start;
+    for (const Mapping& m : maps) {
+        if (m.path == inside->path)
+            base = std::min(base, m.start);
+    }
+    frame.insert(u"binaryName"_s, QFileInfo(inside->path).fileName());
+    frame.insert(u"offsetIntoBinaryTextSegment"_s, qint64(address - base));
+    return frame;
+}
+
+// One attributed stack; the innermost frame is the root, each caller the one sub-frame.
+QByteArray callStackTree(const QList<quint64>& frames, const QList<Mapping>& maps)
+{
+    QJsonObject caller;
+    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
+        QJsonObject frame = frameObject(*it, maps);
+        if (!caller.isEmpty())
+            frame.insert(u"subFrames"_s, QJsonArray{caller});
+        caller = frame;
+    }
+    QJsonArray roots;
+    if (!caller.isEmpty())
+        roots.append(caller);
+    const QJsonObject stack{{u"threadAttributed"_s, true}, {u"callStackRootFrames"_s, roots}};
+    const QJsonObject tree{{u"callStackPerThread"_s, true}, {u"callStacks"_s, QJsonArray{stack}}};
+    return QJsonDocument(tree).toJson(QJsonDocument::Compact);
+}
+
+std::optional<CrashDiagnostic> parsePendingReport(const QByteArray& bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty() || lines.first() != kMagic)
+        return std::nullopt;
+
+    CrashDiagnostic crash;
+    std::optional<qint64> code;
+    std::optional<quint64> address;
+    std::optional<qint64> time;
+    QList<quint64> frames;
+    QList<Mapping> maps;
+    bool inMaps = false;
+    for (const QByteArray& line : lines.mid(1)) {
+        if (inMaps) {
+            if (line == "end")
+                break;
+            if (auto m = parseMapping(line))
+                maps.append(*m);
+            continue;
+        }
+        if (line == "maps") {
+            inMaps = true;
+            continue;
+        }
+        const qsizetype space = line.indexOf(' ');
+        if (space < 0)
+            continue;
+        const QByteArray key = line.left(space);
+        const QByteArray value = line.mid(space + 1);
+        bool ok = false;
+        if (key == "signal") {
+            const qint64 n = value.toLongLong(&ok);
+            if (ok)
+                crash.signal = n;
+        } else if (key == "code") {
+            const qint64 n = value.toLongLong(&ok);
+            if (ok)
+                code = n;
+        } else if (key == "address") {
+            const quint64 n = value.toULongLong(&ok, 0);
+            if (ok)
+                address = n;
+        } else if (key == "time") {
+            const qint64 n = value.toLongLong(&ok);
+            if (ok)
+                time = n;
+        } else if (key == "frame") {
+            const quint64 n = value.toULongLong(&ok, 0);
+            if (ok)
+                frames.append(n);
+        } else if (key == "version") {
+            crash.applicationVersion = QString::fromUtf8(value);
+        } else if (key == "build") {
+            crash.metaData.applicationBuildVersion = QString::fromUtf8(value);
+        } else if (key == "os") {
+            crash.metaData.osVersion = QString::fromUtf8(value);
+        } else if (key == "device") {
+            crash.metaData.deviceType = QString::fromUtf8(value);
+        }
+    }
+    if (!crash.signal)
+        return std::nullopt;
+
+    // "SIGSEGV code 1 at 0x10, 2024-05-01T10:00:00Z"; a signal sent by a process (code <= 0)
+    // carries no fault address.
+    QString reason = signalName(*crash.signal);
+    if (code) {
+        reason += u" code "_s + QString::number(*code);
+        if (*code > 0 && address)
+            reason += u" at 0x"_s + QString::number(*address, 16);
+    }
+    if (time)
+        reason += u", "_s + QDateTime::fromSecsSinceEpoch(*time, Qt::UTC).toString(Qt::ISODate);
+    crash.terminationReason = reason;
+    crash.callStackTree = callStackTree(frames, maps);
+    return crash;
+}
+
+} // namespace
+
+QString CrashHandler::defaultDirectory()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state)) // relative values are to be ignored
+        state = QDir::homePath() + u"/.local/state"_s;
+    return state + u'/' + QStringLiteral(ZTL_BUNDLE_ID) + u"/diagnostics"_s;
+}
+
+QString CrashHandler::reportPath(const QString& directory)
+{
+    return directory + u"/pending-crash"_s;
+}
+
+bool CrashHandler::install(const QString& directory)
+{
+    if (!makePrivateDirectory(directory))
+        return false;
+    const QByteArray path = QFile::encodeName(reportPath(directory));
+    const DiagnosticMetadata meta = DiagnosticMetadata::current();
+    const QByteArray header = headerLine("version", QStringLiteral(ZTL_APP_VERSION))
+                              + headerLine("build", meta.applicationBuildVersion)
+                              + headerLine("os", meta.osVersion) + headerLine("device", meta.deviceType);
+    if (std::size_t(path.size()) >= sizeof g_state.path || std::size_t(header.size()) > sizeof g_state.header)
+        return false;
+
+    // The unwinder is loaded on first use, which allocates: not in the handler.
+    void* warmUp[1];
+    (void)::backtrace(warmUp, 1);
+
+    std::memcpy(g_state.path, path.constData(), std::size_t(path.size()) + 1);
+    std::memcpy(g_state.header, header.constData(), std::size_t(header.size()));
+    g_state.headerLength = std::size_t(header.size());
+
+    stack_t alternate{};
+    alternate.ss_sp = g_alternateStack;
+    alternate.ss_size = sizeof g_alternateStack;
+    ::sigaltstack(&alternate, nullptr);
+
+    struct sigaction action{};
+    action.sa_sigaction = onFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    // No second fatal signal interrupts the report on the crashing thread.
+    for (int signal : kFatalSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (int signal : kFatalSignals)
+        ::sigaction(signal, &action, nullptr);
+    return true;
+}
+
+std::optional<CrashDiagnostic> CrashHandler::takePendingReport(const QString& directory)
+{
+    const QString path = reportPath(directory);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(kMaxReportBytes);
+    file.close();
+    QFile::remove(path); // read once, whatever it held
+    return parsePendingReport(bytes);
+}
+
+// MainThreadWatchdog
+
+MainThreadWatchdog::MainThreadWatchdog(WatchdogTimings timings, QObject* parent)
+    : QObject(parent), m_timings(timings)
+{
+}
+
+MainThreadWatchdog::~MainThreadWatchdog()
+{
+    stop();
+}
+
+void MainThreadWatchdog::start()
+{
+    if (m_thread)
+        return;
+    m_stopping = false;
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->setObjectName(u"ztl-watchdog"_s);
+    m_thread->start(QThread::LowPriority);
+}
+
+void MainThreadWatchdog::stop()
+{
+    if (!m_thread)
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_wake.wakeAll();
+    }
+    m_thread->wait();
+    m_thread.reset();
+}
+
+void MainThreadWatchdog::answer(quint64 ping)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answered = ping;
+    m_answeredAt = steady_clock::now();
+    m_wake.wakeAll();
+}
+
+void MainThreadWatchdog::run()
+{
+    QMutexLocker lock(&m_mutex);
+    while (!m_stopping) {
+        const quint64 sent = ++m_sent;
+        const auto sentAt = steady_clock::now();
+        lock.unlock();
+        // Dropped by Qt when the watchdog is destroyed before the event is handled.
+        QMetaObject::invokeMethod(this, [this, sent] { answer(sent); }, Qt::QueuedConnection);
+        lock.relock();
+        while (!m_stopping && m_answered != sent)
+            m_wake.wait(&m_mutex);
+        if (m_stopping)
+            break;
+
+        const auto waited = duration_cast<milliseconds>(m_answeredAt - sentAt);
+        if (waited > m_timings.threshold) {
+            const HangDiagnostic hang{QStringLiteral(ZTL_APP_VERSION), DiagnosticMetadata::current(), waited,
+                                      QByteArray(emptyCallStackTree)};
+            lock.unlock();
+            emit hangDetected(hang);
+            lock.relock();
+        }
+
+        const QDeadlineTimer next(m_timings.interval);
+        while (!m_stopping && !next.hasExpired())
+            m_wake.wait(&m_mutex, next);
+    }
+}
+
+// SystemDiagnostics
+
+SystemDiagnostics::SystemDiagnostics(QObject* parent) : DiagnosticsSource(parent) {}
+
+SystemDiagnostics::~SystemDiagnostics()
+{
+    // Its thread may be delivering through this object: end it while the object is whole.
+    m_watchdog.reset();
+}
+
+SystemDiagnostics& SystemDiagnostics::shared()
+{
+    // Lives for the process: the crash handler and the watchdog do too.
+    static SystemDiagnostics* instance = new SystemDiagnostics;
+    return *instance;
+}
+
+bool SystemDiagnostics::start(const QString& directory, WatchdogTimings timings)
+{
+    if (m_watchdog)
+        return false;
+    // The previous run's report, read before this run could write one of its own.
+    std::optional<CrashDiagnostic> pending = CrashHandler::takePendingReport(directory);
+    const bool installed = CrashHandler::install(directory);
+
+    m_watchdog = std::make_unique<MainThreadWatchdog>(timings);
+    connect(m_watchdog.get(), &MainThreadWatchdog::hangDetected, this,
+            [this](const HangDiagnostic& hang) { deliver({DiagnosticPayload{{}, {hang}}}); }, Qt::DirectConnection);
+    // The watchdog's pings would otherwise go to a loop that is gone.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, m_watchdog.get(), &MainThreadWatchdog::stop);
+
+    QTimer::singleShot(0, this, [this, pending] {
+        if (pending)
+            deliver({DiagnosticPayload{{*pending}, {}}});
+        m_watchdog->start();
+    });
+    return installed;
+}
+
+} // namespace ztl

@@ -1,0 +1,530 @@
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+// Static-library resources are only registered when something calls their initialiser, and
+// Q_INIT_RESOURCE must name the global symbol: keep it outside the namespace.
+static void initFontResources()
+{
+    Q_INIT_RESOURCE(ztl_fonts);
+}
+
+namespace ztl {
+
+namespace {
+
+// Forced appearance: -1 follows the desktop, else the Appearance value.
+std::atomic<int> g_forced{-1};
+std::atomic<bool> g_desktopDark{false};
+
+constexpr std::array<DynamicColor, themeColorCount> kColors{{
+    {0x1F5FD1, 0x3B82F6}, // Accent: the tint of buttons, links and selection
+    {0xF4F6FA, 0x0B1220}, // Background: cool white / deep navy
+    {0xFFFFFF, 0x17243B}, // Card: the sign-in card's navy in the dark
+    {0xEEF2F8, 0x1F2E4A}, // Card2: the sign-in card's selected navy
+    {0xDCE2EC, 0x2C3B57}, // Border
+    {0x0F1B2D, 0xF2F5FA}, // Text
+    {0x5B6B82, 0x9CADC9}, // TextSecondary: the sign-in card's description blue-gray
+    {0x2563EB, 0x60A5FA}, // Blue
+    {0x15803D, 0x4ADE80}, // Success
+    {0x0369A1, 0x38BDF8}, // Info: 3,105,161 / 56,189,248
+    {0xB45309, 0xF59E0B}, // Warning: 180,83,9 / 245,158,11
+    {0xA16207, 0xFACC15}, // Yellow: 161,98,7 / 250,204,21
+    {0xDC2626, 0xF87171}, // Danger: 220,38,38 / 248,113,113
+}};
+
+constexpr DynamicColor kSystemGray{0x8E8E93, 0x8E8E93};
+
+constexpr std::array<QStringView, themeColorCount> kColorNames{
+    u"ztlAccent", u"ztlBackground", u"ztlCard", u"ztlCard2", u"ztlBorder", u"ztlText",
+    u"ztlTextSecondary", u"ztlBlue", u"ztlSuccess", u"ztlInfo", u"ztlWarning", u"ztlYellow",
+    u"ztlDanger",
+};
+
+Appearance currentAppearance()
+{
+    const int forced = g_forced.load();
+    if (forced >= 0)
+        return Appearance(forced);
+    return g_desktopDark ? Appearance::Dark : Appearance::Light;
+}
+
+QColor resolved(ThemeColor c, Appearance a)
+{
+    return kColors[std::size_t(c)].resolve(a);
+}
+
+const QStringList& fontFiles()
+{
+    static const QString kFontDir = u":/ztl/fonts/"_s;
+    static const QStringList files{
+        kFontDir + u"Inter-Regular.otf"_s, kFontDir + u"Inter-Medium.otf"_s,
+        kFontDir + u"Inter-SemiBold.otf"_s, kFontDir + u"Inter-Bold.otf"_s,
+        kFontDir + u"MaterialIcons-Regular.ttf"_s,
+    };
+    return files;
+}
+
+QString qss(const QColor& c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return u"rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QColor withAlpha(QColor c, qreal alpha)
+{
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+// Token -> colour; the template below names colours only through these. A token that is the
+// start of another ("@card" of "@card2") comes after it.
+QList<std::pair<QString, QString>> styleTokens(Appearance a)
+{
+    const QColor accent = resolved(ThemeColor::Accent, a);
+    const QColor text = resolved(ThemeColor::Text, a);
+    const bool dark = a == Appearance::Dark;
+    return {
+        {u"@background"_s, qss(resolved(ThemeColor::Background, a))},
+        {u"@card2"_s, qss(resolved(ThemeColor::Card2, a))},
+        {u"@card"_s, qss(resolved(ThemeColor::Card, a))},
+        {u"@border"_s, qss(resolved(ThemeColor::Border, a))},
+        {u"@textSecondary"_s, qss(resolved(ThemeColor::TextSecondary, a))},
+        {u"@text"_s, qss(text)},
+        {u"@accentHover"_s, qss(dark ? accent.lighter(112) : accent.darker(112))},
+        {u"@accentPressed"_s, qss(dark ? accent.lighter(125) : accent.darker(125))},
+        {u"@accentSoft"_s, qss(withAlpha(accent, 0.15))},
+        {u"@accentMuted"_s, qss(withAlpha(accent, 0.4))},
+        {u"@accent"_s, qss(accent)},
+        {u"@danger"_s, qss(resolved(ThemeColor::Danger, a))},
+        {u"@pressed"_s, qss(withAlpha(text, 0.08))},
+        {u"@handleHover"_s, qss(withAlpha(text, 0.45))},
+        {u"@handle"_s, qss(withAlpha(text, 0.25))},
+    };
+}
+
+const QString kStyleTemplate = QStringLiteral(
+    "QMainWindow, QDialog { background-color: @background; }\n"
+    "QToolTip { color: @text; background-color: @card; border: 1px solid @border;"
+    " border-radius: 6px; padding: 4px 6px; }\n"
+    "*[ztlRole=\"card\"] { background-color: @card; border: 1px solid @border; border-radius: 12px; }\n"
+    "*[ztlRole=\"card2\"] { background-color: @card2; border: 1px solid @border; border-radius: 12px; }\n"
+    "QLabel { background: transparent; }\n"
+    "QLabel[ztlRole=\"secondary\"] { color: @textSecondary; }\n"
+
+    "QPushButton { color: @text; background-color: @card; border: 1px solid @border;"
+    " border-radius: 10px; padding: 8px 16px; }\n"
+    "QPushButton:hover { background-color: @card2; }\n"
+    "QPushButton:pressed { background-color: @border; }\n"
+    "QPushButton:checked { color: @accent; background-color: @accentSoft; border-color: @accent; }\n"
+    "QPushButton:disabled { color: @textSecondary; }\n"
+    "QPushButton:focus { border-color: @accent; }\n"
+    "QPushButton[ztlRole=\"prominent\"] { color: #ffffff; background-color: @accent; border: none; }\n"
+    "QPushButton[ztlRole=\"prominent\"]:hover { background-color: @accentHover; }\n"
+    "QPushButton[ztlRole=\"prominent\"]:pressed { background-color: @accentPressed; }\n"
+    "QPushButton[ztlRole=\"prominent\"]:disabled { color: rgba(255, 255, 255, 180);"
+    " background-color: @accentMuted; }\n"
+    "QPushButton[ztlRole=\"destructive\"] { color: @danger; }\n"
+    "QPushButton[ztlRole=\"plain\"], QToolButton { color: @accent; background: transparent;"
+    " border: none; padding: 4px 6px; }\n"
+    "QPushButton[ztlRole=\"plain\"]:pressed, QToolButton:pressed { background-color: @pressed; }\n"
+    "QPushButton[ztlRole=\"plain\"]:disabled, QToolButton:disabled { color: @textSecondary; }\n"
+
+    "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QComboBox"
+    " { color: @text; background-color: @card; border: 1px solid @border; border-radius: 10px;"
+    " padding: 8px 10px; selection-color: #ffffff; selection-background-color: @accent; }\n"
+    "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
+    " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border-color: @accent; }\n"
+    "QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabled,"
+    " QDoubleSpinBox:disabled, QComboBox:disabled { color: @textSecondary; background-color: @card2; }\n"
+    "QComboBox QAbstractItemView { color: @text; background-color: @card; border: 1px solid @border;"
+    " selection-color: @text; selection-background-color: @accentSoft; }\n"
+
+    "QAbstractItemView { color: @text; background-color: @background; border: none; outline: 0; }\n"
+    "QAbstractItemView::item { border-radius: 8px; }\n"
+    "QAbstractItemView::item:selected { color: @text; background-color: @accentSoft; }\n"
+    "QScrollArea { background: transparent; border: none; }\n"
+    "QScrollArea > QWidget > QWidget { background: transparent; }\n"
+
+    "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }\n"
+    "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }\n"
+    "QScrollBar::handle { background: @handle; border-radius: 3px; margin: 2px; }\n"
+    "QScrollBar::handle:vertical { min-height: 32px; }\n"
+    "QScrollBar::handle:horizontal { min-width: 32px; }\n"
+    "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: @handleHover; }\n"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+
+    "QTabWidget::pane { border: none; }\n"
+    "QTabBar { background: @card; }\n"
+    "QTabBar::tab { color: @textSecondary; background: transparent; border: none;"
+    " border-top: 2px solid transparent; padding: 8px 16px; }\n"
+    "QTabBar::tab:hover { color: @text; }\n"
+    "QTabBar::tab:selected { color: @accent; border-top-color: @accent; }\n"
+
+    "QMenu { color: @text; background-color: @card; border: 1px solid @border; border-radius: 8px;"
+    " padding: 4px; }\n"
+    "QMenu::item { padding: 6px 20px; border-radius: 6px; }\n"
+    "QMenu::item:selected { background-color: @accentSoft; }\n"
+    "QMenu::item:disabled { color: @textSecondary; }\n"
+    "QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }\n"
+    "QCheckBox, QRadioButton { color: @text; spacing: 8px; }\n"
+    "QProgressBar { background-color: @card2; border: none; border-radius: 4px; max-height: 8px; }\n"
+    "QProgressBar::chunk { background-color: @accent; border-radius: 4px; }\n");
+
+QString roleName(StyleRole role)
+{
+    switch (role) {
+    case StyleRole::None: return {};
+    case StyleRole::Card: return u"card"_s;
+    case StyleRole::Card2: return u"card2"_s;
+    case StyleRole::Prominent: return u"prominent"_s;
+    case StyleRole::Destructive: return u"destructive"_s;
+    case StyleRole::Plain: return u"plain"_s;
+    case StyleRole::Secondary: return u"secondary"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+QColor DynamicColor::resolve() const
+{
+    return resolve(Theme::appearance());
+}
+
+DynamicColor dynamicColor(const QColor& light, const QColor& dark)
+{
+    return {light.rgb(), dark.rgb()};
+}
+
+DynamicColor themeColor(ThemeColor color)
+{
+    return kColors[std::size_t(color)];
+}
+
+QString themeColorName(ThemeColor color)
+{
+    return kColorNames[std::size_t(color)].toString();
+}
+
+std::array<ThemeColor, themeColorCount> allThemeColors()
+{
+    std::array<ThemeColor, themeColorCount> all{};
+    for (int i = 0; i < themeColorCount; ++i)
+        all[std::size_t(i)] = ThemeColor(i);
+    return all;
+}
+
+Theme::Theme()
+{
+    watchApplication();
+}
+
+Theme& Theme::instance()
+{
+    static Theme* theme = [] {
+        auto* t = new Theme; // lives for the process, like the application's colours
+        if (qApp && qApp->thread() != QThread::currentThread())
+            t->moveToThread(qApp->thread());
+        return t;
+    }();
+    if (!theme->m_watching && qApp && qApp->thread() == QThread::currentThread())
+        theme->watchApplication();
+    return *theme;
+}
+
+void Theme::watchApplication()
+{
+    if (m_watching || !qApp || qApp->thread() != QThread::currentThread())
+        return;
+    m_watching = true;
+    g_desktopDark = paletteIsDark(QGuiApplication::palette());
+    m_last = currentAppearance();
+    qApp->installEventFilter(this);
+}
+
+Appearance Theme::appearance()
+{
+    if (g_forced.load() < 0)
+        instance(); // starts watching the desktop palette on first use
+    return currentAppearance();
+}
+
+void Theme::setForcedAppearance(std::optional<Appearance> appearance)
+{
+    g_forced = appearance ? int(*appearance) : -1;
+    Theme& theme = instance();
+    if (theme.thread() == QThread::currentThread())
+        theme.refresh();
+    else // the palette and the style sheet belong to the GUI thread
+        QMetaObject::invokeMethod(&theme, [&theme] { theme.refresh(); }, Qt::QueuedConnection);
+}
+
+std::optional<Appearance> Theme::forcedAppearance()
+{
+    const int forced = g_forced.load();
+    return forced >= 0 ? std::optional(Appearance(forced)) : std::nullopt;
+}
+
+bool Theme::paletteIsDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
+}
+
+bool Theme::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp && !m_installing) {
+        // A palette we did not install: the desktop's, or one set by the program.
+        g_desktopDark = paletteIsDark(QGuiApplication::palette());
+        if (m_applied) {
+            // Not while Qt is still handing the new palette to the widgets.
+            QTimer::singleShot(0, this, [this] {
+                const bool changed = takeChange();
+                install();
+                if (changed)
+                    emit appearanceChanged(appearance());
+            });
+        } else {
+            refresh();
+        }
+    } else if (event->type() == QEvent::ThemeChange && m_applied && !m_resyncQueued) {
+        // Our full palette hides the desktop's: look at it again once per burst of events.
+        m_resyncQueued = true;
+        QTimer::singleShot(0, this, [this] { resyncWithDesktop(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Theme::resyncWithDesktop()
+{
+    m_resyncQueued = false;
+    if (!m_applied)
+        return;
+    m_installing = true;
+    QApplication::setPalette(QPalette()); // an empty palette follows the platform theme again
+    g_desktopDark = paletteIsDark(QGuiApplication::palette());
+    m_installing = false;
+    const bool changed = takeChange();
+    install();
+    if (changed)
+        emit appearanceChanged(appearance());
+}
+
+bool Theme::takeChange()
+{
+    const Appearance now = currentAppearance();
+    if (m_last == now)
+        return false;
+    m_last = now;
+    return true;
+}
+
+void Theme::refresh()
+{
+    if (!takeChange())
+        return;
+    install();
+    emit appearanceChanged(*m_last);
+}
+
+void Theme::install()
+{
+    if (!m_applied || !qApp)
+        return;
+    const Appearance a = currentAppearance();
+    m_installing = true;
+    QApplication::setPalette(palette(a));
+    qApp->setStyleSheet(styleSheet(a));
+    m_installing = false;
+}
+
+qreal Theme::pointSize(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::LargeTitle: return 34;
+    case TextStyle::Title: return 28;
+    case TextStyle::Title2: return 22;
+    case TextStyle::Title3: return 20;
+    case TextStyle::Headline: return 17;
+    case TextStyle::Body: return 17;
+    case TextStyle::Callout: return 16;
+    case TextStyle::Subheadline: return 15;
+    case TextStyle::Footnote: return 13;
+    case TextStyle::Caption: return 12;
+    case TextStyle::Caption2: return 11;
+    }
+    return 17;
+}
+
+QFont Theme::font(TextStyle style)
+{
+    return font(style, style == TextStyle::Headline ? QFont::DemiBold : QFont::Normal);
+}
+
+QFont Theme::font(TextStyle style, QFont::Weight weight)
+{
+    loadFonts();
+    QFont f(fontFamily());
+    f.setStyleHint(QFont::SansSerif); // the desktop's sans-serif if Inter is missing
+    // The sizes are the original platform's points, one logical pixel each; Qt's points are
+    // 1/72 inch and would draw a third larger at 96 dpi.
+    f.setPixelSize(qRound(pointSize(style)));
+    f.setWeight(weight);
+    return f;
+}
+
+QString Theme::fontFamily()
+{
+    return u"Inter"_s;
+}
+
+QStringList Theme::embeddedFontFiles()
+{
+    return fontFiles();
+}
+
+QString Theme::iconFontFile()
+{
+    return fontFiles().constLast();
+}
+
+bool Theme::loadFonts()
+{
+    static QMutex mutex;
+    static bool loaded = false;
+    QMutexLocker lock(&mutex);
+    if (loaded)
+        return true;
+    static const bool registered = (initFontResources(), true);
+    if (!registered || !qGuiApp)
+        return false;
+    bool all = true;
+    for (const QString& file : fontFiles())
+        all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+    loaded = all;
+    return all;
+}
+
+QPalette Theme::palette(Appearance a)
+{
+    const QColor background = resolved(ThemeColor::Background, a);
+    const QColor card = resolved(ThemeColor::Card, a);
+    const QColor card2 = resolved(ThemeColor::Card2, a);
+    const QColor border = resolved(ThemeColor::Border, a);
+    const QColor text = resolved(ThemeColor::Text, a);
+    const QColor secondary = resolved(ThemeColor::TextSecondary, a);
+    const QColor accent = resolved(ThemeColor::Accent, a);
+    const QColor white(Qt::white);
+
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, background);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, card);
+        p.setColor(group, QPalette::AlternateBase, card2);
+        p.setColor(group, QPalette::ToolTipBase, card);
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::PlaceholderText, secondary);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, card);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, white);
+        p.setColor(group, QPalette::Light, a == Appearance::Dark ? card2 : white);
+        p.setColor(group, QPalette::Midlight, card2);
+        p.setColor(group, QPalette::Mid, border);
+        p.setColor(group, QPalette::Dark, border.darker(130));
+        p.setColor(group, QPalette::Shadow, QColor(0, 0, 0, 60));
+        p.setColor(group, QPalette::Highlight, accent);
+        p.setColor(group, QPalette::HighlightedText, white);
+        p.setColor(group, QPalette::Link, accent);
+        p.setColor(group, QPalette::LinkVisited, accent);
+    }
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, secondary);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, withAlpha(accent, 0.4));
+    return p;
+}
+
+QString Theme::styleSheet(Appearance a)
+{
+    QString sheet = kStyleTemplate;
+    for (const auto& [token, value] : styleTokens(a))
+        sheet.replace(token, value);
+    return sheet;
+}
+
+void Theme::applyTo(QApplication& app)
+{
+    Theme& theme = instance();
+    loadFonts();
+    if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s))
+        app.setStyle(fusion);
+    // After the style: a new style can bring its own standard palette.
+    if (!theme.m_applied)
+        g_desktopDark = paletteIsDark(QGuiApplication::palette());
+    app.setFont(font(TextStyle::Body));
+    theme.m_applied = true;
+    const bool changed = theme.takeChange();
+    theme.install();
+    if (changed)
+        emit theme.appearanceChanged(appearance());
+}
+
+void Theme::setStyleRole(QWidget& widget, StyleRole role)
+{
+    const QString name = roleName(role);
+    widget.setProperty("ztlRole", name.isEmpty() ? QVariant() : QVariant(name));
+    widget.style()->unpolish(&widget);
+    widget.style()->polish(&widget);
+    widget.update();
+}
+
+namespace Color {
+QColor ztlAccent(Appearance a) { return resolved(ThemeColor::Accent, a); }
+QColor ztlBackground(Appearance a) { return resolved(ThemeColor::Background, a); }
+QColor ztlCard(Appearance a) { return resolved(ThemeColor::Card, a); }
+QColor ztlCard2(Appearance a) { return resolved(ThemeColor::Card2, a); }
+QColor ztlBorder(Appearance a) { return resolved(ThemeColor::Border, a); }
+QColor ztlText(Appearance a) { return resolved(ThemeColor::Text, a); }
+QColor ztlTextSecondary(Appearance a) { return resolved(ThemeColor::TextSecondary, a); }
+QColor ztlBlue(Appearance a) { return resolved(ThemeColor::Blue, a); }
+QColor ztlSuccess(Appearance a) { return resolved(ThemeColor::Success, a); }
+QColor ztlInfo(Appearance a) { return resolved(ThemeColor::Info, a); }
+QColor ztlWarning(Appearance a) { return resolved(ThemeColor::Warning, a); }
+QColor ztlYellow(Appearance a) { return resolved(ThemeColor::Yellow, a); }
+QColor ztlDanger(Appearance a) { return resolved(ThemeColor::Danger, a); }
+QColor systemGray(Appearance a) { return kSystemGray.resolve(a); }
+} // namespace Color
+
+QColor workoutStatusColor(const std::optional<QString>& code, Appearance a)
+{
+    if (!code)
+        return Color::systemGray(a);
+    if (*code == "SCHEDULED"_L1)
+        return Color::ztlInfo(a);
+    if (*code == "IN_PROGRESS"_L1)
+        return Color::ztlWarning(a);
+    if (*code == "COMPLETED"_L1)
+        return Color::ztlSuccess(a);
+    if (*code == "CANCELLED"_L1)
+        return Color::ztlDanger(a);
+    return Color::systemGray(a);
+}
+
+} // namespace ztl

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+class QApplication;
+class QWidget;
+
+// The shared look of every screen: thirteen theme colours in a light and a dark appearance,
+// the text styles in Inter, and the palette and style sheet built from them.
+namespace ztl {
+
+enum class Appearance { Light, Dark };
+
+// A colour that resolves per appearance. Opacity is always 1.
+class DynamicColor {
+public:
+    constexpr DynamicColor() = default;
+    constexpr DynamicColor(QRgb light, QRgb dark) : m_light(light | 0xff000000u), m_dark(dark | 0xff000000u) {}
+
+    QColor light() const { return QColor::fromRgb(m_light); }
+    QColor dark() const { return QColor::fromRgb(m_dark); }
+    QColor resolve(Appearance appearance) const { return appearance == Appearance::Dark ? dark() : light(); }
+    // For the appearance the theme has now.
+    QColor resolve() const;
+
+    friend constexpr bool operator==(const DynamicColor&, const DynamicColor&) = default;
+
+private:
+    QRgb m_light = 0xff000000u;
+    QRgb m_dark = 0xff000000u;
+};
+
+// The light colour in the light appearance and the dark one in the dark appearance; any
+// opacity given is dropped.
+DynamicColor dynamicColor(const QColor& light, const QColor& dark);
+
+enum class ThemeColor {
+    Accent, Background, Card, Card2, Border, Text, TextSecondary, Blue, Success,
+    Info, Warning, Yellow, Danger,
+};
+inline constexpr int themeColorCount = 13;
+
+DynamicColor themeColor(ThemeColor color);
+// "ztlAccent", "ztlBackground", ...
+QString themeColorName(ThemeColor color);
+std::array<ThemeColor, themeColorCount> allThemeColors();
+
+// The text styles of the screens; Theme::font gives each its Inter face and point size.
+enum class TextStyle {
+    LargeTitle, Title, Title2, Title3, Headline, Body, Callout, Subheadline, Footnote, Caption, Caption2,
+};
+
+// How a widget takes part in the style sheet (see Theme::setStyleRole).
+enum class StyleRole {
+    None,
+    Card,        // card surface, border, rounded corners
+    Card2,       // second card surface
+    Prominent,   // filled accent button with white text
+    Destructive, // button with danger text
+    Plain,       // borderless accent-coloured button
+    Secondary,   // secondary text colour
+};
+
+class Theme final : public QObject {
+    Q_OBJECT
+
+public:
+    static Theme& instance();
+
+    // The forced appearance when one is set, else dark exactly when the desktop's palette has
+    // a dark window colour. Safe from any thread.
+    static Appearance appearance();
+    static bool isDark() { return appearance() == Appearance::Dark; }
+    // Tests and the gallery force an appearance; std::nullopt follows the desktop again.
+    static void setForcedAppearance(std::optional<Appearance> appearance);
+    static std::optional<Appearance> forcedAppearance();
+    static bool paletteIsDark(const QPalette& palette);
+
+    static qreal pointSize(TextStyle style);
+    // Inter at the style's point size; headline is semibold, the rest regular.
+    static QFont font(TextStyle style);
+    static QFont font(TextStyle style, QFont::Weight weight);
+    static QString fontFamily();
+
+    // Registers the embedded Inter faces and the icon font with the font database once.
+    // Needs a QGuiApplication; true when every file is registered.
+    static bool loadFonts();
+    // The resource paths of the embedded font files.
+    static QStringList embeddedFontFiles();
+    static QString iconFontFile();
+
+    static QPalette palette(Appearance appearance);
+    static QString styleSheet(Appearance appearance);
+    static QString styleSheet() { return styleSheet(appearance()); }
+
+    // Fusion style, the embedded fonts with body as the default font, the palette and the style
+    // sheet of the current appearance; reinstalled whenever the appearance changes.
+    static void applyTo(QApplication& app);
+
+    // Sets the dynamic property the style sheet selects on ("ztlRole") and repolishes.
+    static void setStyleRole(QWidget& widget, StyleRole role);
+
+signals:
+    void appearanceChanged(ztl::Appearance appearance);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Theme();
+    void watchApplication();
+    bool takeChange();
+    void refresh();
+    void install();
+    void resyncWithDesktop();
+
+    bool m_watching = false;
+    bool m_applied = false;
+    bool m_installing = false;
+    bool m_resyncQueued = false;
+    std::optional<Appearance> m_last;
+};
+
+namespace Color {
+QColor ztlAccent(Appearance appearance = Theme::appearance());
+QColor ztlBackground(Appearance appearance = Theme::appearance());
+QColor ztlCard(Appearance appearance = Theme::appearance());
+QColor ztlCard2(Appearance appearance = Theme::appearance());
+QColor ztlBorder(Appearance appearance = Theme::appearance());
+QColor ztlText(Appearance appearance = Theme::appearance());
+QColor ztlTextSecondary(Appearance appearance = Theme::appearance());
+QColor ztlBlue(Appearance appearance = Theme::appearance());
+QColor ztlSuccess(Appearance appearance = Theme::appearance());
+QColor ztlInfo(Appearance appearance = Theme::appearance());
+QColor ztlWarning(Appearance appearance = Theme::appearance());
+QColor ztlYellow(Appearance appearance = Theme::appearance());
+QColor ztlDanger(Appearance appearance = Theme::appearance());
+// The neutral gray of absent or unknown statuses.
+QColor systemGray(Appearance appearance = Theme::appearance());
+} // namespace Color
+
+// SCHEDULED info, IN_PROGRESS warning, COMPLETED success, CANCELLED danger; gray for no code,
+// DRAFT and any other code.
+QColor workoutStatusColor(const std::optional<QString>& code, Appearance appearance = Theme::appearance());
+
+} // namespace ztl

@@ -1,0 +1,3 @@
+#pragma once
+
+// The shared UI kit of every screen lives in this folder (library zentrel_gui).

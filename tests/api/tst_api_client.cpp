@@ -1,0 +1,533 @@
+#include "api/api_client.h"
+#include "api/crash_reporter.h"
+#include "models/dashboard.h"
+#include "platform/preference_keys.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QUrlQuery>
+#include <QtTest>
+
+using namespace ztl;
+
+Q_DECLARE_METATYPE(ztl::APIError::Kind)
+
+namespace {
+
+// Collects the one completion of a call.
+template <typename T>
+struct Outcome {
+    std::optional<T> result;
+    auto callback()
+    {
+        return [this](T r) { result = std::move(r); };
+    }
+    bool arrived() const { return result.has_value(); }
+};
+
+// A session store stand-in that answers every relogin the same way, counting them.
+class FakeRenewer : public QObject, public SessionRenewer {
+public:
+    bool answer = true;
+    int calls = 0;
+    void relogin(std::function<void(bool)> done) override
+    {
+        ++calls;
+        QTimer::singleShot(0, this, [this, done] { done(answer); });
+    }
+};
+
+Result<QByteArray> send(APIClient& api, const QString& method, const QString& action, const QueryItems& query = {},
+                        const std::optional<QJsonObject>& body = std::nullopt)
+{
+    Outcome<Result<QByteArray>> out;
+    QObject context;
+    api.request(method, action, query, body, &context, out.callback());
+    if (!QTest::qWaitFor([&] { return out.arrived(); }, 15000))
+        qFatal("no completion for %s", qPrintable(action));
+    return *out.result;
+}
+
+} // namespace
+
+class TestAPIClient : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestServer> server;
+    std::unique_ptr<test::ScopedPreferences> prefs;
+    std::unique_ptr<APIClient> api;
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<test::TestServer>();
+        prefs = std::make_unique<test::ScopedPreferences>();
+        api = std::make_unique<APIClient>(**prefs);
+        api->setBaseURL(server->baseUrlText());
+    }
+    void cleanup()
+    {
+        api.reset();
+        prefs.reset();
+        server.reset();
+    }
+
+    void baseAddressRule_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing stored") << QVariant() << APIClient::defaultBaseURL();
+        QTest::newRow("trailing slash") << QVariant("https://a.example/") << "https://a.example";
+        QTest::newRow("two trailing slashes") << QVariant("https://a.example//") << "https://a.example/";
+        QTest::newRow("as stored") << QVariant("http://10.0.0.2:8080") << "http://10.0.0.2:8080";
+        QTest::newRow("former default") << QVariant(APIClient::formerDefaultBaseURL()) << APIClient::defaultBaseURL();
+        QTest::newRow("former default with slash")
+            << QVariant(APIClient::formerDefaultBaseURL() + "/") << APIClient::formerDefaultBaseURL();
+    }
+    void baseAddressRule()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        auto mine = Preferences::inMemory();
+        if (stored.isValid())
+            mine->set(prefs::serverBaseURL, stored.toString());
+        APIClient client(*mine);
+        QCOMPARE(client.baseURL(), expected);
+        // Reading never rewrites what is stored.
+        QCOMPARE(mine->find(prefs::serverBaseURL), stored.isValid() ? std::optional(stored.toString()) : std::nullopt);
+        QVERIFY(APIClient::defaultBaseURL().startsWith("https://"));
+    }
+
+    void assignedAddressIsStoredUnchanged()
+    {
+        api->setBaseURL("https://b.example/");
+        QCOMPARE(api->baseURL(), "https://b.example/");
+        QCOMPARE((*prefs)->get(prefs::serverBaseURL), "https://b.example/");
+    }
+
+    void getRequestShape_data()
+    {
+        QTest::addColumn<bool>("personal");
+        QTest::newRow("normal") << false;
+        QTest::newRow("personal mode") << true;
+    }
+    void getRequestShape()
+    {
+        QFETCH(bool, personal);
+        (*prefs)->set(prefs::personalMode, personal);
+        api->setCsrfToken("token");
+        (*server)->failNext("dashboard", 200, "{}");
+        QVERIFY(send(*api, "GET", "dashboard"));
+
+        const auto sent = server->requests("dashboard");
+        QCOMPARE(sent.size(), 1);
+        const dev::RecordedRequest& r = sent.first();
+        QCOMPARE(r.method, "GET");
+        QCOMPARE(r.path, "/api.php");
+        QCOMPARE(r.rawQuery, "action=dashboard");
+        QCOMPARE(r.header("User-Agent"), "Zentrel-iOS/" ZTL_APP_VERSION);
+        QCOMPARE(r.hasHeader("X-Ztl-Mode"), personal);
+        if (personal)
+            QCOMPARE(r.header("X-Ztl-Mode"), "personal");
+        QVERIFY(!r.hasHeader("Content-Type"));
+        QVERIFY(!r.hasHeader("X-CSRF-Token"));
+        QVERIFY(r.body.isEmpty());
+    }
+
+    void postRequestShape()
+    {
+        (*server)->failNext("set_complete", 200, "{}", 2);
+        QVERIFY(send(*api, "POST", "set_complete", {}, QJsonObject()));
+        api->setCsrfToken("tok-1");
+        QVERIFY(send(*api, "POST", "set_complete", {}, QJsonObject{{"set_id", 55}, {"note", "a/b"}}));
+
+        const auto sent = server->requests("set_complete");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].header("Content-Type"), "application/json");
+        QVERIFY(!sent[0].hasHeader("X-CSRF-Token"));
+        QCOMPARE(sent[0].body, "{}");
+        QCOMPARE(sent[1].header("X-CSRF-Token"), "tok-1");
+        QCOMPARE(sent[1].json(), (QJsonObject{{"set_id", 55}, {"note", "a/b"}}));
+    }
+
+    // A PHP endpoint reads a bare "+" as a blank: every reserved character must be encoded.
+    void queryItemsArriveIntact()
+    {
+        const QueryItems query{{"email", "ana+test@zentrel.example"},
+                               {"q", "a&b=c#d e"},
+                               {"name+x", QStringLiteral("împins ăîșț")}};
+        (*server)->failNext("search", 200, "{}");
+        QVERIFY(send(*api, "GET", "search", query));
+        const dev::RecordedRequest r = server->requests("search").first();
+        QCOMPARE(r.queryValue("email"), "ana+test@zentrel.example");
+        QCOMPARE(r.queryValue("q"), "a&b=c#d e");
+        QCOMPARE(r.queryValue("name+x"), QStringLiteral("împins ăîșț"));
+        QCOMPARE(r.query.first(), (std::pair<QString, QString>("action", "search")));
+        QVERIFY(!r.rawQuery.contains('+'));
+    }
+
+    void statusMapping_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<APIError::Kind>("kind");
+        QTest::addColumn<QString>("text");
+        using K = APIError::Kind;
+        const QString csrf = QStringLiteral("CSRF invalid. Reîncarcă pagina.");
+        QTest::newRow("201 is no success") << "x" << 201 << QByteArray("{}") << K::Server << "Eroare server (201).";
+        QTest::newRow("204 empty") << "x" << 204 << QByteArray() << K::Server << "Eroare server (204).";
+        QTest::newRow("500 html") << "x" << 500 << QByteArray("<html>oops</html>") << K::Server
+                                  << "Eroare server (500).";
+        QTest::newRow("500 message") << "x" << 500 << QByteArray(R"({"error":"Ceva nu a mers."})") << K::Server
+                                     << "Ceva nu a mers.";
+        QTest::newRow("400 empty message") << "x" << 400 << QByteArray(R"({"error":""})") << K::Server << "";
+        QTest::newRow("400 not verified") << "x" << 400
+                                          << QByteArray(R"({"error":"x","code":"EMAIL_NOT_VERIFIED"})")
+                                          << K::EmailNotVerified << "Emailul nu este verificat.";
+        QTest::newRow("404 message of wrong type") << "x" << 404 << QByteArray(R"({"error":5})") << K::Server
+                                                   << "Eroare server (404).";
+        QTest::newRow("422 array body") << "x" << 422 << QByteArray("[]") << K::Server << "Eroare server (422).";
+        QTest::newRow("401 without store") << "x" << 401 << QByteArray() << K::Unauthorized
+                                           << "Sesiunea a expirat. Autentifică-te din nou.";
+        QTest::newRow("403 CSRF without store") << "x" << 403 << QByteArray(R"({"error":"CSRF token"})") << K::Server
+                                                << csrf;
+        QTest::newRow("403 other") << "x" << 403 << QByteArray(R"({"error":"Interzis"})") << K::Server << csrf;
+        QTest::newRow("login 401 message") << "auth_login" << 401 << QByteArray(R"({"error":"Parolă incorectă."})")
+                                           << K::Server << QStringLiteral("Parolă incorectă.");
+        QTest::newRow("login 401 empty message") << "auth_login" << 401 << QByteArray(R"({"error":""})")
+                                                 << K::Unauthorized << "Sesiunea a expirat. Autentifică-te din nou.";
+        QTest::newRow("login 401 no body") << "auth_login" << 401 << QByteArray() << K::Unauthorized
+                                           << "Sesiunea a expirat. Autentifică-te din nou.";
+    }
+    void statusMapping()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(APIError::Kind, kind);
+        QFETCH(QString, text);
+        (*server)->failNext(action, status, body);
+        const auto r = send(*api, "POST", action, {}, QJsonObject());
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), kind);
+        QCOMPARE(r.error().errorDescription(), text);
+        QCOMPARE(server->requests(action).size(), 1);
+    }
+
+    void renewal_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<bool>("renewed");
+        QTest::addColumn<int>("relogins");
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<bool>("succeeds");
+        const QByteArray csrf(R"({"error":"CSRF token invalid."})");
+        QTest::newRow("401 once") << 401 << QByteArray() << 1 << true << 1 << 2 << true;
+        QTest::newRow("401 twice") << 401 << QByteArray() << 2 << true << 1 << 2 << false;
+        QTest::newRow("401, relogin fails") << 401 << QByteArray() << 1 << false << 1 << 1 << false;
+        QTest::newRow("403 CSRF once") << 403 << csrf << 1 << true << 1 << 2 << true;
+        QTest::newRow("403 lower-case csrf") << 403 << QByteArray(R"({"error":"csrf"})") << 1 << true << 0 << 1
+                                             << false;
+        QTest::newRow("403 not UTF-8") << 403 << QByteArray("CSRF\xff\xfe") << 1 << true << 0 << 1 << false;
+    }
+    void renewal()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, failures);
+        QFETCH(bool, renewed);
+        QFETCH(int, relogins);
+        QFETCH(int, sends);
+        QFETCH(bool, succeeds);
+        FakeRenewer renewer;
+        renewer.answer = renewed;
+        api->setSessionRenewer(&renewer, &renewer);
+        (*server)->failNext("x", status, body, failures);
+        (*server)->failNext("x", 200, "{}");
+        const auto r = send(*api, "POST", "x", {}, QJsonObject());
+        QCOMPARE(r.has_value(), succeeds);
+        QCOMPARE(renewer.calls, relogins);
+        QCOMPARE(server->requests("x").size(), sends);
+    }
+
+    void loginIsNeverRenewedNorResent()
+    {
+        FakeRenewer renewer;
+        api->setSessionRenewer(&renewer, &renewer);
+        (*server)->failNext("auth_login", 401, R"({"error":"Email sau parolă incorectă."})");
+        QVERIFY(!send(*api, "POST", "auth_login", {}, QJsonObject()));
+        QCOMPARE(renewer.calls, 0);
+
+        (*server)->dropNext("auth_login", 2);
+        const auto r = send(*api, "POST", "auth_login", {}, QJsonObject());
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), APIError::Kind::Network);
+        QCOMPARE(server->requests("auth_login").size(), 3); // Qt's own reconnect counts one
+    }
+
+    void transientFailureIsResentOnce()
+    {
+        (*server)->dropNext("x", 2);
+        (*server)->failNext("x", 200, R"({"ok":1})");
+        QElapsedTimer timer;
+        timer.start();
+        const auto r = send(*api, "GET", "x");
+        QVERIFY(r);
+        QCOMPARE(*r, R"({"ok":1})");
+        QVERIFY2(timer.elapsed() >= 550, "the resend waits about 0.6 s");
+        // Two sends of ours; Qt adds one reconnect of its own when a connection drops.
+        QCOMPARE(server->requests("x").size(), 3);
+    }
+
+    void secondTransientFailureIsReported()
+    {
+        (*server)->dropNext("x", dev::Fault::Always);
+        const auto r = send(*api, "GET", "x");
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), APIError::Kind::Network);
+        QVERIFY(r.error().errorDescription().startsWith(
+            QStringLiteral("Nu m-am putut conecta la server. Verifică internetul. (")));
+        QVERIFY(r.error().errorDescription().endsWith(')'));
+        // Two sends of ours (one breadcrumb each), whatever Qt's reconnects add on the wire.
+        QCOMPARE(CrashReporter::breadcrumbs().filter(" GET x").size(), 2);
+        QVERIFY(server->requests("x").size() <= 4);
+    }
+
+    void timeoutThenUnauthorizedGetsNoRelogin()
+    {
+        FakeRenewer renewer;
+        api->setSessionRenewer(&renewer, &renewer);
+        api->setTimeouts(300, 300);
+        (*server)->delayNext("x", 1500);
+        (*server)->failNext("x", 401, "{}");
+        const auto r = send(*api, "GET", "x");
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), APIError::Kind::Unauthorized);
+        QCOMPARE(renewer.calls, 0);
+    }
+
+    void connectionRefusedIsNetwork()
+    {
+        api->setBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(server->port()));
+        server.reset(); // nobody listens there any more
+        const auto r = send(*api, "GET", "x");
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), APIError::Kind::Network);
+    }
+
+    void badAddress_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("empty") << "";
+        QTest::newRow("no scheme") << "zentrel";
+        QTest::newRow("blank inside") << "https://a b.example";
+    }
+    void badAddress()
+    {
+        QFETCH(QString, base);
+        api->setBaseURL(base);
+        const auto r = send(*api, "GET", "dashboard");
+        QVERIFY(!r);
+        QCOMPARE(r.error().kind(), APIError::Kind::BadURL);
+        QCOMPARE(r.error().errorDescription(), QStringLiteral("Adresa serverului este invalidă."));
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    void typedReplies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("object") << QByteArray(R"({"today":[]})") << true;
+        QTest::newRow("list") << QByteArray("[]") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("truncated") << QByteArray(R"({"today":[{"id":)") << false;
+        QTest::newRow("10 MB garbage") << QByteArray(10 * 1024 * 1024, 'x') << false;
+    }
+    void typedReplies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, decodes);
+        (*server)->failNext("dashboard", 200, body);
+        Outcome<Result<DashboardResponse>> out;
+        QObject context;
+        api->get<DashboardResponse>("dashboard", {}, &context, out.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(out.arrived(), 10000);
+        QCOMPARE(out.result->has_value(), decodes);
+        if (!decodes)
+            QCOMPARE(out.result->error().errorDescription(), QStringLiteral("Răspuns invalid de la server."));
+    }
+
+    void textMapReplies()
+    {
+        (*server)->failNext("exercise_favorite_toggle", 200, R"({"success":true})");
+        (*server)->failNext("exercise_favorite_toggle", 200, R"({"success":"1","is_favorite":"0"})");
+        QObject context;
+        Outcome<Result<TextMap>> first;
+        Outcome<Result<TextMap>> second;
+        api->post<TextMap>("exercise_favorite_toggle", {}, &context, first.callback());
+        QTRY_VERIFY(first.arrived());
+        api->post<TextMap>("exercise_favorite_toggle", {}, &context, second.callback());
+        QTRY_VERIFY(second.arrived());
+        QVERIFY(!first.result->has_value());
+        QVERIFY(second.result->has_value());
+        QCOMPARE(second.result->value().value("is_favorite"), "0");
+    }
+
+    // A screen that closes takes its loads with it.
+    void destroyedContextDropsTheCompletion()
+    {
+        (*server)->delayNext("dashboard", 500);
+        bool called = false;
+        auto context = std::make_unique<QObject>();
+        api->request("GET", "dashboard", {}, std::nullopt, context.get(), [&](Result<QByteArray>) { called = true; });
+        QVERIFY(server->waitForRequests("dashboard"));
+        context.reset();
+        QTest::qWait(800);
+        QVERIFY(!called);
+    }
+
+    void everySendLeavesABreadcrumb()
+    {
+        (*server)->dropNext("dashboard", 2);
+        (*server)->failNext("dashboard", 200, "{}");
+        const qsizetype before = CrashReporter::breadcrumbs().size();
+        QVERIFY(send(*api, "GET", "dashboard"));
+        const QStringList crumbs = CrashReporter::breadcrumbs();
+        QCOMPARE(crumbs.size(), before + 2);
+        QVERIFY(crumbs.last().endsWith(" GET dashboard"));
+        QCOMPARE(crumbs.last().size(), 8 + 1 + 13);
+    }
+
+    void mediaAddresses_data()
+    {
+        QTest::addColumn<QVariant>("path");
+        QTest::addColumn<QString>("media");
+        QTest::addColumn<QString>("absolute");
+        const QString b = "https://z.example";
+        QTest::newRow("none") << QVariant() << "" << "";
+        QTest::newRow("empty") << QVariant("") << "" << "";
+        QTest::newRow("exercise image") << QVariant("uploads/exercises/a b~ă.jpg")
+                                        << b + "/thumb.php?p=uploads/exercises/a%20b~%C4%83.jpg&w=240" // QUrl keeps "~" bare
+                                        << b + "/uploads/exercises/a%20b~%C4%83.jpg";
+        QTest::newRow("full address") << QVariant("https:\u002F\u002Fcdn.example/x.png") << "https://cdn.example/x.png"
+                                      << "https://cdn.example/x.png";
+        QTest::newRow("other relative") << QVariant("uploads/clients/p.jpg") << b + "/uploads/clients/p.jpg"
+                                        << b + "/uploads/clients/p.jpg";
+        QTest::newRow("leading slash") << QVariant("/uploads/p.jpg") << b + "//uploads/p.jpg" << b + "//uploads/p.jpg";
+    }
+    void mediaAddresses()
+    {
+        QFETCH(QVariant, path);
+        QFETCH(QString, media);
+        QFETCH(QString, absolute);
+        api->setBaseURL("https://z.example");
+        const std::optional<QString> p = path.isValid() ? std::optional(path.toString()) : std::nullopt;
+        const auto m = api->mediaURL(p, 240);
+        const auto a = api->absoluteURL(p);
+        QCOMPARE(m ? QString::fromLatin1(m->toEncoded()) : QString(), media);
+        QCOMPARE(a ? QString::fromLatin1(a->toEncoded()) : QString(), absolute);
+    }
+
+    void multipartBodyLayout()
+    {
+        const QByteArray body = APIClient::multipartBody(
+            "ZTLB", {{"name", QStringLiteral("Flotări")}, {"muscle_group", "CHEST"}}, QString("photo"),
+            QByteArray("JPEG"), "photo.jpg", "image/jpeg");
+        QCOMPARE(body, QByteArray("--ZTLB\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n")
+                           + QStringLiteral("Flotări").toUtf8()
+                           + "\r\n--ZTLB\r\nContent-Disposition: form-data; name=\"muscle_group\"\r\n\r\nCHEST\r\n"
+                             "--ZTLB\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"photo.jpg\"\r\n"
+                             "Content-Type: image/jpeg\r\n\r\nJPEG\r\n--ZTLB--\r\n");
+        // A file part needs both the field and the data.
+        QCOMPARE(APIClient::multipartBody("B", {}, QString("photo"), std::nullopt, "photo.jpg", "image/jpeg"),
+                 "--B--\r\n");
+        QCOMPARE(APIClient::multipartBody("B", {}, std::nullopt, QByteArray("x"), "photo.jpg", "image/jpeg"),
+                 "--B--\r\n");
+    }
+
+    void upload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("200") << 200 << QByteArray(R"({"success":true,"id":9})") << true << "";
+        QTest::newRow("201 is a success") << 201 << QByteArray("{}") << true << "";
+        QTest::newRow("403 with message") << 403 << QByteArray(R"({"error":"Nu ai voie."})") << false
+                                          << "Nu ai voie.";
+        QTest::newRow("500 html") << 500 << QByteArray("<html>x</html>") << false << "Eroare server (500).";
+        QTest::newRow("400 message not a text") << 400 << QByteArray(R"({"error":[1]})") << false
+                                                << "Eroare server (400).";
+    }
+    void upload()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, text);
+        (*prefs)->set(prefs::personalMode, true);
+        api->setCsrfToken("tok");
+        (*server)->failNext("custom_exercise_create", status, body);
+        Outcome<UploadResult> out;
+        QObject context;
+        api->postMultipart("custom_exercise_create", {{"name", "Flotari"}}, QString("photo"), QByteArray("JPEG"),
+                           "photo.jpg", "image/jpeg", &context, out.callback());
+        QTRY_VERIFY(out.arrived());
+        QCOMPARE(out.result->has_value(), succeeds);
+        if (!succeeds)
+            QCOMPARE(std::get<APIError>(out.result->error()).errorDescription(), text);
+
+        const dev::RecordedRequest r = server->requests("custom_exercise_create").first();
+        QCOMPARE(r.rawQuery, "action=custom_exercise_create");
+        const QByteArray type = r.header("Content-Type");
+        QVERIFY(type.startsWith("multipart/form-data; boundary=ZTL"));
+        const QByteArray boundary = type.mid(type.indexOf("boundary=") + 9);
+        QCOMPARE(boundary.size(), 35);
+        QVERIFY(r.body.startsWith("--" + boundary + "\r\n"));
+        QVERIFY(r.body.endsWith("--" + boundary + "--\r\n"));
+        QCOMPARE(r.header("X-CSRF-Token"), "tok");
+        QCOMPARE(r.header("X-Ztl-Mode"), "personal");
+        QCOMPARE(r.header("User-Agent"), "Zentrel-iOS/" ZTL_APP_VERSION);
+    }
+
+    void uploadTimeoutIsResentThenReported()
+    {
+        api->setTimeouts(300, 300);
+        (*server)->delayNext("custom_exercise_update", 1500, 2);
+        Outcome<UploadResult> out;
+        QObject context;
+        api->postMultipart("custom_exercise_update", {}, std::nullopt, std::nullopt, "photo.jpg", "image/jpeg",
+                           &context, out.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(out.arrived(), 10000);
+        QVERIFY(!out.result->has_value());
+        const auto* transport = std::get_if<TransportError>(&out.result->error());
+        QVERIFY(transport);
+        QVERIFY(transport->timedOut);
+        const auto sent = server->requests("custom_exercise_update");
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(sent[0].header("Content-Type") != sent[1].header("Content-Type")); // a new boundary
+    }
+
+    void uploadRenewal()
+    {
+        FakeRenewer renewer;
+        api->setSessionRenewer(&renewer, &renewer);
+        (*server)->failNext("custom_exercise_update", 401, "{}", 2);
+        Outcome<UploadResult> out;
+        QObject context;
+        api->postMultipart("custom_exercise_update", {}, std::nullopt, std::nullopt, "photo.jpg", "image/jpeg",
+                           &context, out.callback());
+        QTRY_VERIFY(out.arrived());
+        QCOMPARE(renewer.calls, 1);
+        QCOMPARE(std::get<APIError>(out.result->error()).kind(), APIError::Kind::Unauthorized);
+        QCOMPARE(server->requests("custom_exercise_update").size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAPIClient)
+#include "tst_api_client.moc"

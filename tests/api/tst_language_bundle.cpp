@@ -1,0 +1,205 @@
+#include "api/api_error.h"
+#include "api/language_bundle.h"
+#include "api/strings_store.h"
+#include "platform/preference_keys.h"
+#include "support/test_support.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace ztl;
+using StringsStore::Table;
+
+namespace {
+
+QString lookUp(const char* text)
+{
+    return QCoreApplication::translate("Zentrel", text);
+}
+
+// Counts reads of the stored server table.
+class CountingBackend final : public PreferencesBackend {
+public:
+    explicit CountingBackend(QAtomicInt& reads) : m_reads(reads) {}
+    std::optional<QVariant> read(const QString& name) const override
+    {
+        if (name == prefs::serverStrings.name)
+            m_reads.fetchAndAddOrdered(1);
+        const auto it = m_values.constFind(name);
+        return it == m_values.cend() ? std::nullopt : std::optional<QVariant>(*it);
+    }
+    void write(const QString& name, const QVariant& value) override { m_values.insert(name, value); }
+    void remove(const QString& name) override { m_values.remove(name); }
+
+private:
+    QAtomicInt& m_reads;
+    QHash<QString, QVariant> m_values;
+};
+
+// Another translator, as Qt's own would be, answering one context only.
+class OtherTranslator final : public QTranslator {
+public:
+    QString translate(const char* context, const char*, const char*, int) const override
+    {
+        return qstrcmp(context, "Other") == 0 ? QStringLiteral("from other") : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TestLanguageBundle : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::ScopedPreferences> prefs;
+
+private slots:
+    void initTestCase() { QVERIFY(LanguageBundle::install()); }
+    void cleanupTestCase() { LanguageBundle::uninstall(); }
+    void init()
+    {
+        StringsStore::resetForTesting();
+        prefs = std::make_unique<test::ScopedPreferences>();
+        (*prefs)->set(prefs::appLanguage, QStringLiteral("en"));
+    }
+    void cleanup()
+    {
+        prefs.reset();
+        StringsStore::setPreferredLocalizationsSource({});
+    }
+
+    void englishPrecedence_data()
+    {
+        QTest::addColumn<Table>("server");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("server text wins") << Table{{"Acasă", "My place"}} << "My place";
+        QTest::newRow("empty server text") << Table{{"Acasă", ""}} << "Home";
+        QTest::newRow("no entry") << Table{{"Profil", "Me"}} << "Home";
+        QTest::newRow("no table") << Table{} << "Home";
+    }
+    void englishPrecedence()
+    {
+        QFETCH(Table, server);
+        QFETCH(QString, expected);
+        StringsStore::save(server);
+        QCOMPARE(lookUp("Acasă"), expected);
+        QCOMPARE(LanguageBundle::builtinText(QStringLiteral("Acasă")), u"Home"); // never the server's
+    }
+
+    void englishWithoutTranslationGivesKey()
+    {
+        StringsStore::save({{"Profil", "Me"}});
+        QCOMPARE(lookUp("Text fără traducere"), u"Text fără traducere");
+        QCOMPARE(LanguageBundle::builtinText(QStringLiteral("Text fără traducere")), u"Text fără traducere");
+    }
+
+    void romanianNeverReadsTable()
+    {
+        QAtomicInt reads;
+        Preferences counted(std::make_unique<CountingBackend>(reads));
+        Preferences::setShared(&counted);
+        const auto restore = qScopeGuard([this] { Preferences::setShared(&**prefs); });
+        counted.set(prefs::appLanguage, QStringLiteral("ro"));
+        counted.set(prefs::serverStrings, QByteArray(R"({"Acasă":"My place"})"));
+
+        QCOMPARE(lookUp("Acasă"), u"Acasă");
+        QCOMPARE(LanguageBundle::builtinText(QStringLiteral("Acasă")), u"Acasă");
+        QCOMPARE(reads.loadRelaxed(), 0);
+
+        // A table already in memory is not used either.
+        StringsStore::save({{"Acasă", "My place"}});
+        QCOMPARE(lookUp("Acasă"), u"Acasă");
+    }
+
+    void followsLanguageRule_data()
+    {
+        QTest::addColumn<QString>("appLanguage");
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ro") << "ro" << QStringList{"en-US"} << "Acasă";
+        QTest::newRow("en") << "en" << QStringList{"ro-RO"} << "Home";
+        QTest::newRow("system en-US") << "system" << QStringList{"en-US"} << "Home";
+        QTest::newRow("system ro-RO") << "system" << QStringList{"ro-RO"} << "Acasă";
+        QTest::newRow("system none") << "system" << QStringList{} << "Acasă";
+        QTest::newRow("system de: English") << "system" << QStringList{"de-DE"} << "Home";
+        QTest::newRow("EN is not en") << "EN" << QStringList{"ro"} << "Acasă";
+    }
+    void followsLanguageRule()
+    {
+        QFETCH(QString, appLanguage);
+        QFETCH(QStringList, preferred);
+        QFETCH(QString, expected);
+        (*prefs)->set(prefs::appLanguage, appLanguage);
+        StringsStore::setPreferredLocalizationsSource([preferred] { return preferred; });
+        QCOMPARE(lookUp("Acasă"), expected);
+    }
+
+    void languageChangeTakesEffectAtNextLookup()
+    {
+        StringsStore::save({{"Clienți", "Customers"}});
+        QCOMPARE(lookUp("Clienți"), u"Customers");
+        (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
+        QCOMPARE(lookUp("Clienți"), u"Clienți");
+        (*prefs)->set(prefs::appLanguage, QStringLiteral("en"));
+        QCOMPARE(lookUp("Clienți"), u"Customers");
+    }
+
+    void otherContextsReachOtherTranslators()
+    {
+        OtherTranslator other;
+        QVERIFY(QCoreApplication::installTranslator(&other));
+        const auto remove = qScopeGuard([&other] { QCoreApplication::removeTranslator(&other); });
+        LanguageBundle::uninstall();
+        QVERIFY(LanguageBundle::install()); // consulted first again
+
+        QCOMPARE(QCoreApplication::translate("Other", "Acasă"), u"from other");
+        QCOMPARE(QCoreApplication::translate("Unknown", "Acasă"), u"Acasă");
+        QCOMPARE(lookUp("Acasă"), u"Home");
+    }
+
+    void installOnceAndUninstall()
+    {
+        LanguageBundle* first = LanguageBundle::install();
+        QCOMPARE(LanguageBundle::install(), first);
+        LanguageBundle::uninstall();
+        QCOMPARE(lookUp("Acasă"), u"Acasă"); // no bundle: Qt gives the source
+        QVERIFY(LanguageBundle::install());
+        QCOMPARE(lookUp("Acasă"), u"Home");
+        QVERIFY(QFile::exists(QStringLiteral(":/i18n/zentrel_en.qm")));
+    }
+
+    // The client's own failure texts have their English forms (a source typed differently
+    // from the code's text would silently stay Romanian).
+    void clientFailureTextsTranslated_data()
+    {
+        QTest::addColumn<int>("row");
+        const char* names[] = {"network", "bad URL", "unauthorized", "e-mail not verified",
+                               "invalid server reply", "invalid reply", "CSRF"};
+        for (int i = 0; i < int(std::size(names)); ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void clientFailureTextsTranslated()
+    {
+        QFETCH(int, row);
+        const APIError errors[] = {
+            APIError::network("timeout"),
+            APIError::badURL(),
+            APIError::unauthorized(),
+            APIError::emailNotVerified(),
+            APIError::server(QString::fromUtf16(errorText::invalidServerReply)),
+            APIError::server(QString::fromUtf16(errorText::invalidReply)),
+            APIError::server(QString::fromUtf16(errorText::csrfInvalid)),
+        };
+        const APIError& error = errors[row];
+        const QString english = error.errorDescription();
+        (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
+        const QString romanian = error.errorDescription();
+        QVERIFY2(english != romanian, qPrintable(romanian));
+        QVERIFY(!english.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguageBundle)
+#include "tst_language_bundle.moc"

@@ -1,0 +1,135 @@
+#include "api/stored_credentials.h"
+#include "platform/secret_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace ztl;
+
+namespace {
+
+const QString kAccount = QStringLiteral("credentials");
+
+// A secret store that shows every item it holds.
+class VisibleSecretStore final : public SecretStore {
+public:
+    QHash<QString, QByteArray> items;
+
+    void read(const QString& account, QObject* context, ReadDone done) override
+    {
+        const auto it = items.constFind(account);
+        const std::optional<QByteArray> value = it == items.cend() ? std::nullopt : std::optional(*it);
+        QTimer::singleShot(0, context, [done, value] { done(value); });
+    }
+    void write(const QString& account, const QByteArray& data) override { items.insert(account, data); }
+    void remove(const QString& account) override { items.remove(account); }
+};
+
+std::optional<StoredCredentials> loadNow(SecretStore& store)
+{
+    QObject context;
+    bool arrived = false;
+    std::optional<StoredCredentials> result;
+    StoredCredentials::load(store, &context, [&](std::optional<StoredCredentials> loaded) {
+        arrived = true;
+        result = std::move(loaded);
+    });
+    if (!QTest::qWaitFor([&] { return arrived; }, 5000))
+        qFatal("no completion for the credentials load");
+    return result;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ztl::StoredCredentials)
+
+class TestStoredCredentials : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<StoredCredentials>("credentials");
+        QTest::newRow("plain") << StoredCredentials{"trainer@zentrel.example", "Antrenor-2024!", "trainer"};
+        QTest::newRow("romanian diacritics")
+            << StoredCredentials{QStringLiteral("ștefan.țăran@zentrel.example"), QStringLiteral("Parolă-ȘțĂÎâ-îș 2024"),
+                                 "trainer"};
+        QTest::newRow("json-special characters")
+            << StoredCredentials{"a+b@zentrel.example", "q\"u\\o/te\n{}", "trainer"};
+        QTest::newRow("empty texts") << StoredCredentials{"", "", ""};
+    }
+    void roundTrip()
+    {
+        QFETCH(StoredCredentials, credentials);
+        VisibleSecretStore store;
+        StoredCredentials::save(store, credentials);
+        QCOMPARE(loadNow(store), std::optional(credentials));
+
+        // The item is the record's JSON object with its camel-case key, under one account.
+        QCOMPARE(store.items.keys(), QStringList{kAccount});
+        const QJsonObject stored = QJsonDocument::fromJson(store.items.value(kAccount)).object();
+        QCOMPARE(stored, (QJsonObject{{"email", credentials.email},
+                                      {"password", credentials.password},
+                                      {"accessType", credentials.accessType}}));
+    }
+
+    void secondSaveReplacesFirst()
+    {
+        VisibleSecretStore store;
+        const StoredCredentials first{"trainer@zentrel.example", "Antrenor-2024!", "trainer"};
+        const StoredCredentials second{"trainer2@zentrel.example", "Antrenoare-2024!", "trainer"};
+        StoredCredentials::save(store, first);
+        StoredCredentials::save(store, second);
+        QCOMPARE(store.items.size(), 1);
+        QCOMPARE(loadNow(store), std::optional(second));
+    }
+
+    void unreadableItemLoadsAsNone_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::newRow("no accessType") << QByteArray("{\"email\":\"a@b.ro\",\"password\":\"x\"}");
+        QTest::newRow("no password") << QByteArray("{\"email\":\"a@b.ro\",\"accessType\":\"trainer\"}");
+        QTest::newRow("snake-case access_type")
+            << QByteArray("{\"email\":\"a@b.ro\",\"password\":\"x\",\"access_type\":\"trainer\"}");
+        QTest::newRow("accessType not a text")
+            << QByteArray("{\"email\":\"a@b.ro\",\"password\":\"x\",\"accessType\":1}");
+        QTest::newRow("password null") << QByteArray("{\"email\":\"a@b.ro\",\"password\":null,\"accessType\":\"t\"}");
+        QTest::newRow("array") << QByteArray("[\"a@b.ro\",\"x\",\"trainer\"]");
+        QTest::newRow("truncated") << QByteArray("{\"email\":\"a@b.ro\",\"password\":\"x\",\"accessT");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableItemLoadsAsNone()
+    {
+        QFETCH(QByteArray, item);
+        VisibleSecretStore store;
+        store.write(kAccount, item);
+        QCOMPARE(loadNow(store), std::nullopt);
+    }
+
+    void removeForgetsTheItem()
+    {
+        const auto store = SecretStore::inMemory();
+        QCOMPARE(loadNow(*store), std::nullopt);
+        // Nothing stored yet: no failure, nothing appears.
+        StoredCredentials::remove(*store);
+        QCOMPARE(loadNow(*store), std::nullopt);
+
+        StoredCredentials::save(*store, {"trainer@zentrel.example", "Antrenor-2024!", "trainer"});
+        QVERIFY(loadNow(*store));
+        StoredCredentials::remove(*store);
+        QCOMPARE(loadNow(*store), std::nullopt);
+    }
+
+    void removeLeavesOtherItems()
+    {
+        VisibleSecretStore store;
+        store.write("other", "kept");
+        StoredCredentials::save(store, {"a@b.ro", "x", "trainer"});
+        StoredCredentials::remove(store);
+        QCOMPARE(store.items, (QHash<QString, QByteArray>{{"other", "kept"}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoredCredentials)
+#include "tst_stored_credentials.moc"

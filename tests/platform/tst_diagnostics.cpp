@@ -1,0 +1,300 @@
+#include "platform/diagnostics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <dlfcn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+using namespace ztl;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Hidden from the optimiser, so that the store below really faults.
+volatile std::uintptr_t g_badAddress = 16;
+
+[[gnu::noinline]] void fault()
+{
+    *reinterpret_cast<volatile int*>(g_badAddress) = 1;
+}
+
+// The child side of the crash tests: installs the handler, then crashes as asked.
+int crashChild(const char* directory, const char* kind)
+{
+    ::prctl(PR_SET_DUMPABLE, 0); // no core files from these
+    if (!CrashHandler::install(QString::fromLocal8Bit(directory)))
+        return 2;
+    if (std::strcmp(kind, "segv") == 0)
+        fault();
+    else if (std::strcmp(kind, "segv-thread") == 0)
+        std::thread([] { fault(); }).join();
+    else if (std::strcmp(kind, "abort") == 0)
+        std::abort();
+    else if (std::strcmp(kind, "bus") == 0)
+        std::raise(SIGBUS);
+    else if (std::strcmp(kind, "fpe") == 0)
+        std::raise(SIGFPE);
+    return 3;
+}
+
+int mode(const QString& path)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+struct Frame {
+    QString binary; // empty when the frame has none
+    qint64 offset = -1;
+};
+
+// The frames of the first attributed stack, root first, along the first sub-frames.
+QList<Frame> attributedFrames(const QByteArray& tree)
+{
+    QList<Frame> frames;
+    const QJsonArray stacks = QJsonDocument::fromJson(tree).object().value("callStacks").toArray();
+    for (const QJsonValue& stack : stacks) {
+        if (!stack["threadAttributed"].toBool())
+            continue;
+        QJsonArray level = stack["callStackRootFrames"].toArray();
+        while (!level.isEmpty()) {
+            const QJsonObject frame = level.first().toObject();
+            frames.append({frame["binaryName"].toString(), frame["offsetIntoBinaryTextSegment"].toInteger(-1)});
+            level = frame["subFrames"].toArray();
+        }
+        break;
+    }
+    return frames;
+}
+
+// Starts the test program as a crashing child and waits for it to die.
+void crashInChild(const QString& directory, const QString& kind, int signal)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--crash", directory, kind});
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child.exitCode(), signal);
+}
+
+} // namespace
+
+class TestDiagnostics : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultDirectory_data()
+    {
+        QTest::addColumn<QByteArray>("stateHome");
+        QTest::addColumn<QString>("expected");
+        const QString fallback = QDir::homePath() + "/.local/state/" ZTL_BUNDLE_ID "/diagnostics";
+        QTest::newRow("XDG_STATE_HOME") << QByteArray("/srv/me/state") << QString("/srv/me/state/" ZTL_BUNDLE_ID "/diagnostics");
+        QTest::newRow("relative, ignored") << QByteArray("state") << fallback;
+        QTest::newRow("unset") << QByteArray() << fallback;
+    }
+
+    void defaultDirectory()
+    {
+        QFETCH(QByteArray, stateHome);
+        QFETCH(QString, expected);
+        const QByteArray saved = qgetenv("XDG_STATE_HOME");
+        if (stateHome.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", stateHome);
+        const QString directory = CrashHandler::defaultDirectory();
+        qputenv("XDG_STATE_HOME", saved);
+        QCOMPARE(directory, expected);
+    }
+
+    void crashLeavesReport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("faultInFunction"); // raised by the kernel inside fault()
+        QTest::addColumn<bool>("directoryExists"); // beforehand, readable by all
+        QTest::newRow("segv") << "segv" << SIGSEGV << true << false;
+        QTest::newRow("segv on another thread") << "segv-thread" << SIGSEGV << true << true;
+        QTest::newRow("abort") << "abort" << SIGABRT << false << false;
+        QTest::newRow("raised SIGBUS") << "bus" << SIGBUS << false << true;
+        QTest::newRow("raised SIGFPE") << "fpe" << SIGFPE << false << false;
+    }
+
+    // A crashing process leaves a private report that the next start reads once.
+    void crashLeavesReport()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, signal);
+        QFETCH(bool, faultInFunction);
+        QFETCH(bool, directoryExists);
+        QTemporaryDir tmp;
+        const QString directory = tmp.filePath("state/diagnostics");
+        const QString path = CrashHandler::reportPath(directory);
+        if (directoryExists) {
+            QVERIFY(QDir().mkpath(directory));
+            QVERIFY(::chmod(QFile::encodeName(directory).constData(), 0755) == 0);
+        }
+
+        crashInChild(directory, kind, signal);
+        QCOMPARE(mode(directory), 0700);
+        QCOMPARE(mode(path), 0600);
+
+        const std::optional<CrashDiagnostic> crash = CrashHandler::takePendingReport(directory);
+        QVERIFY(crash);
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!CrashHandler::takePendingReport(directory));
+
+        QCOMPARE(crash->signal.value_or(-1), signal);
+        QVERIFY(!crash->exceptionType);
+        QCOMPARE(crash->applicationVersion, ZTL_APP_VERSION);
+        QCOMPARE(crash->metaData, DiagnosticMetadata::current());
+        const QString reason = crash->terminationReason.value_or(QString());
+        QVERIFY2(QRegularExpression(", \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(reason).hasMatch(),
+                 qPrintable(reason));
+        QCOMPARE(reason.contains(" at 0x10,"), faultInFunction);
+
+        // Frames of this program are placed in it by their offset from its load address.
+        const QList<Frame> frames = attributedFrames(crash->callStackTree);
+        const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QList<qint64> ours;
+        for (const Frame& frame : frames) {
+            if (frame.binary == self)
+                ours.append(frame.offset);
+        }
+        QVERIFY2(!ours.isEmpty(), crash->callStackTree.constData());
+        if (faultInFunction) {
+            Dl_info info{};
+            QVERIFY(::dladdr(reinterpret_cast<void*>(&fault), &info) != 0);
+            const qint64 faultOffset = reinterpret_cast<qint64>(&fault) - reinterpret_cast<qint64>(info.dli_fbase);
+            QVERIFY2(ours.first() >= faultOffset && ours.first() < faultOffset + 256,
+                     qPrintable(QString("frame +%1, fault() at +%2").arg(ours.first()).arg(faultOffset)));
+        }
+    }
+
+    void pendingReportReading_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("another file") << QByteArray("hello\n") << false;
+        QTest::newRow("another format") << QByteArray("ztl-crash 2\nsignal 6\nend\n") << false;
+        QTest::newRow("no signal") << QByteArray("ztl-crash 1\ntime 5\nend\n") << false;
+        QTest::newRow("cut short") << QByteArray("ztl-crash 1\nsignal 6\ncode -6\naddress 0x1f4\ntime 1714557600\n"
+                                                 "version 0.9.0\nbuild 90\nframe 0x10\nfra")
+                                   << true;
+    }
+
+    // Whatever the file holds, it is read once; a report cut short still counts.
+    void pendingReportReading()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, readable);
+        QTemporaryDir tmp;
+        QFile file(CrashHandler::reportPath(tmp.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+
+        const std::optional<CrashDiagnostic> crash = CrashHandler::takePendingReport(tmp.path());
+        QVERIFY(!file.exists());
+        QCOMPARE(crash.has_value(), readable);
+        if (!crash)
+            return;
+        QCOMPARE(crash->signal.value_or(-1), 6);
+        QCOMPARE(crash->applicationVersion, "0.9.0"); // the build that crashed, not this one
+        QCOMPARE(crash->metaData.applicationBuildVersion, "90");
+        QCOMPARE(crash->terminationReason, "SIGABRT code -6, 2024-05-01T10:00:00Z");
+        const QList<Frame> frames = attributedFrames(crash->callStackTree);
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames[0].binary, QString()); // in no known mapping
+        QCOMPARE(frames[0].offset, 16);
+    }
+
+    // A main thread that answers no event for 600 ms is reported once it answers again.
+    void watchdogReportsBlockedMainThread()
+    {
+        const WatchdogTimings timings{50ms, 250ms};
+        MainThreadWatchdog watchdog(timings);
+        QList<HangDiagnostic> hangs;
+        QObject receiver;
+        connect(&watchdog, &MainThreadWatchdog::hangDetected, &receiver,
+                [&](const HangDiagnostic& hang) { hangs.append(hang); });
+        watchdog.start();
+        QTest::qWait(150);
+        QThread::msleep(600);
+        QTRY_VERIFY(!hangs.isEmpty());
+        QTest::qWait(200);
+        watchdog.stop();
+
+        // A slow machine may add hangs of its own, but each one is over the threshold.
+        qsizetype blocked = 0;
+        for (const HangDiagnostic& hang : hangs) {
+            QVERIFY(hang.hangDuration > timings.threshold);
+            if (hang.hangDuration >= 500ms) {
+                ++blocked;
+                QVERIFY2(hang.hangDuration < 1500ms, qPrintable(QString::number(hang.hangDuration.count())));
+            }
+            QCOMPARE(hang.applicationVersion, ZTL_APP_VERSION);
+            QCOMPARE(hang.metaData, DiagnosticMetadata::current());
+            QCOMPARE(hang.callStackTree, QByteArray(emptyCallStackTree));
+        }
+        QCOMPARE(blocked, 1);
+    }
+
+    // The system source hands over the previous run's crash after start() returns, then hangs.
+    void systemSourceDeliversCrashThenHangs()
+    {
+        QTemporaryDir tmp;
+        const QString directory = tmp.filePath("diagnostics");
+        crashInChild(directory, "abort", SIGABRT);
+
+        SystemDiagnostics diagnostics;
+        QList<DiagnosticPayload> payloads;
+        QObject receiver;
+        connect(&diagnostics, &DiagnosticsSource::payloadsReceived, &receiver,
+                [&](const QList<DiagnosticPayload>& delivered) { payloads += delivered; });
+        QVERIFY(diagnostics.start(directory, {50ms, 250ms}));
+        QVERIFY(payloads.isEmpty());
+        QVERIFY(!QFile::exists(CrashHandler::reportPath(directory)));
+
+        QTRY_COMPARE(payloads.size(), 1);
+        QCOMPARE(payloads[0].crashDiagnostics.size(), 1);
+        QVERIFY(payloads[0].hangDiagnostics.isEmpty());
+        QCOMPARE(payloads[0].crashDiagnostics[0].signal.value_or(-1), SIGABRT);
+
+        QTest::qWait(100);
+        QThread::msleep(600);
+        QTRY_VERIFY(payloads.size() >= 2);
+        QVERIFY(payloads.last().crashDiagnostics.isEmpty());
+        QCOMPARE(payloads.last().hangDiagnostics.size(), 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--crash") == 0)
+        return crashChild(argv[2], argv[3]);
+    QCoreApplication app(argc, argv);
+    TestDiagnostics test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_diagnostics.moc"
