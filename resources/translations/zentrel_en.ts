@@ -143,5 +143,137 @@
         <source>%d/500 caractere</source>
         <translation>%d/500 characters</translation>
     </message>
+    <message>
+        <source>Antrenamentele tale, mereu cu tine</source>
+        <translation>Your workouts, always with you</translation>
+    </message>
+    <message>
+        <source>Gestionează clienți, programe și progres</source>
+        <translation>Manage clients, programs and progress</translation>
+    </message>
+    <message>
+        <source>Ai uitat parola?</source>
+        <translation>Forgot your password?</translation>
+    </message>
+    <message>
+        <source>Ascunde parola</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>Verifică adresa de email pentru a continua.</source>
+        <translation>Verify your email address to continue.</translation>
+    </message>
+    <message>
+        <source>Te-am trimis să-ți verifici adresa de email%@. Deschide linkul primit pe email pentru a-ți activa contul.</source>
+        <translation>We sent you an email to verify your address%@. Open the link in that email to activate your account.</translation>
+    </message>
+    <message>
+        <source>Retrimite emailul de verificare</source>
+        <translation>Resend verification email</translation>
+    </message>
+    <message>
+        <source>Dacă adresa este asociată unui cont neverificat, vei primi un nou email de verificare.</source>
+        <translation>If the address belongs to an unverified account, you will receive a new verification email.</translation>
+    </message>
+    <message>
+        <source>Setările telefonului</source>
+        <translation>System settings</translation>
+    </message>
+    <message>
+        <source>Cont nou</source>
+        <translation>New account</translation>
+    </message>
+    <message>
+        <source>Tip de cont</source>
+        <translation>Account type</translation>
+    </message>
+    <message>
+        <source>Client (cu antrenor)</source>
+        <translation>Client (with a trainer)</translation>
+    </message>
+    <message>
+        <source>Alege-ți antrenorul și începe.</source>
+        <translation>Choose your trainer and get started.</translation>
+    </message>
+    <message>
+        <source>Antrenează-te independent, fără antrenor.</source>
+        <translation>Train on your own, without a trainer.</translation>
+    </message>
+    <message>
+        <source>Gestionează clienți și antrenamente.</source>
+        <translation>Manage clients and workouts.</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Prenume *</source>
+        <translation>First name *</translation>
+    </message>
+    <message>
+        <source>Nume *</source>
+        <translation>Last name *</translation>
+    </message>
+    <message>
+        <source>Telefon (opțional)</source>
+        <translation>Phone (optional)</translation>
+    </message>
+    <message>
+        <source>Gen</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Masculin</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>Feminin</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>Altul</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Parolă * (minim 12 caractere)</source>
+        <translation>Password * (at least 12 characters)</translation>
+    </message>
+    <message>
+        <source>Documente legale</source>
+        <translation>Legal documents</translation>
+    </message>
+    <message>
+        <source>Am citit și accept Termenii și condițiile Zentrel</source>
+        <translation>I have read and accept the Zentrel Terms and Conditions</translation>
+    </message>
+    <message>
+        <source>Vezi Termenii și condiții</source>
+        <translation>View the Terms and Conditions</translation>
+    </message>
+    <message>
+        <source>Am luat la cunoștință Politica de confidențialitate</source>
+        <translation>I acknowledge the Privacy Policy</translation>
+    </message>
+    <message>
+        <source>Vezi Politica de confidențialitate</source>
+        <translation>View the Privacy Policy</translation>
+    </message>
+    <message>
+        <source>După creare, îți verifici adresa de email și intri în cont.</source>
+        <translation>After creating it, verify your email address and sign in.</translation>
+    </message>
+    <message>
+        <source>Mergi la autentificare</source>
+        <translation>Go to sign in</translation>
+    </message>
+    <message>
+        <source>Versiune nouă</source>
+        <translation>New version</translation>
+    </message>
+    <message>
+        <source>Descarcă actualizarea și înlocuiește aplicația din Applications.</source>
+        <translation>Download the update and replace the app in Applications.</translation>
+    </message>
 </context>
 </TS>

@@ -132,6 +132,8 @@ public:
 
         QNetworkRequest request(*url);
         request.setTransferTimeout(m_client->requestTimeoutMs());
+        // Replies of the web service stay off the disk cache: their headers carry the session.
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
         if (m_client->personalModeOn())
             request.setRawHeader("X-Ztl-Mode", "personal");

@@ -31,7 +31,7 @@ namespace {
 // Decodes at most this many prefetched images at once: the downloads stay one at a time, and
 // the bytes waiting for a decode stay bounded.
 constexpr qsizetype prefetchDecodes = 2;
-// What a URL session allows between two bytes before it gives up.
+// A transfer that receives nothing for this long fails.
 constexpr int idleTimeoutMs = 60000;
 
 bool onGuiThread()
@@ -145,9 +145,10 @@ void ImageFetcher::whenReplyEnds(QNetworkReply* reply, std::function<void(QByteA
         reply->deleteLater();
         done(bytes);
     });
-    connect(reply, &QObject::destroyed, this, [handled, done] {
+    // Deleted with its manager (the client is going away): end later, not inside that teardown.
+    connect(reply, &QObject::destroyed, this, [this, handled, done] {
         if (!std::exchange(*handled, true))
-            done({});
+            QMetaObject::invokeMethod(this, [done] { done({}); }, Qt::QueuedConnection);
     });
 }
 
@@ -246,7 +247,8 @@ void ImageFetcher::loadDecoded(const QUrl& url, quint64 id, const QImage& image)
 void ImageFetcher::enqueue(const QList<QUrl>& urls)
 {
     m_queue.insert(m_queue.end(), urls.begin(), urls.end());
-    pump();
+    // From the event loop, so that the caller never waits for a request to be set up.
+    QMetaObject::invokeMethod(this, [this] { pump(); }, Qt::QueuedConnection);
 }
 
 void ImageFetcher::pump()

@@ -66,9 +66,10 @@ public:
 
     // The widget-free load for views that paint themselves (item delegates): returns the
     // cached image at once when there is one (and does not call `done`); otherwise a null
-    // image, and `done` runs on the GUI thread when the load ends. Requests for the same
-    // address share one download; a receiver asking again replaces its earlier callback.
-    // When every receiver of a download is destroyed, the download is aborted. GUI thread only.
+    // image, and `done` runs on the GUI thread when the load ends (an empty or invalid address
+    // gives a null image and no call). Requests for the same address share one download; a
+    // receiver asking again replaces its earlier callback. When every receiver of a download
+    // is destroyed, the download is aborted. GUI thread only.
     QImage requestImage(const QUrl& url, QObject* receiver, ImageReady done);
 
     // How long the prefetch waits for one address (30 s; tests shorten it).

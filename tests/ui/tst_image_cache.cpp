@@ -102,11 +102,14 @@ class TestImageCache : public QObject {
     }
     int requestsFor(const QString& name) const { return int(server->requests("/img/" + name).size()); }
 
-    // The resources the table-driven tests name; "gone" answers 404, "-" is no address.
+    // The resources the table-driven tests name; "gone" answers 404, "refused" has no server,
+    // "-" is no address.
     std::optional<QUrl> named(const QString& name)
     {
         if (name == "-")
             return std::nullopt;
+        if (name == "refused")
+            return QUrl("http://127.0.0.1:1/img/refused");
         if (name == "gone")
             return QUrl(server->baseUrlText() + "/img/gone");
         if (name == "bad")
@@ -270,7 +273,7 @@ private slots:
             << QStringList{"a", "a", "b", "a"} << QStringList{} << QStringList{"a", "b"}
             << QVariantMap{{"a", 1}, {"b", 1}};
         QTest::newRow("bad bytes and failed downloads are skipped")
-            << QStringList{"bad", "gone", "b"} << QStringList{} << QStringList{"b"}
+            << QStringList{"bad", "gone", "refused", "b"} << QStringList{} << QStringList{"b"}
             << QVariantMap{{"bad", 1}, {"gone", 1}, {"b", 1}};
         QTest::newRow("a failed address is tried again")
             << QStringList{"bad", "a", "bad"} << QStringList{} << QStringList{"a"} << QVariantMap{{"bad", 2}, {"a", 1}};
@@ -338,7 +341,8 @@ private slots:
         QTest::newRow("no address") << "-" << false << false << 0;
         QTest::newRow("image") << "red" << false << true << 1;
         QTest::newRow("bytes that are no image") << "bad" << false << false << 1;
-        QTest::newRow("failed download") << "gone" << false << false << 1;
+        QTest::newRow("error page") << "gone" << false << false << 1;
+        QTest::newRow("connection refused") << "refused" << false << false << 0;
         QTest::newRow("already cached") << "cached" << false << true << 0;
         QTest::newRow("widget placeholder, image") << "red" << true << true << 1;
         QTest::newRow("widget placeholder, no image") << "bad" << true << false << 1;

@@ -1,0 +1,120 @@
+#include "app/main_tab_view.h"
+
+#include "api/auth_store.h"
+#include "api/strings_store.h"
+#include "app/placeholder_screens.h"
+#include "core/interface_language.h"
+#include "platform/broadcasts.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QGuiApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+constexpr int kTabIconSize = 22;
+}
+
+MainTabView::MainTabView(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(u"MainTabView"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    build();
+
+    connect(&m_context.auth, &AuthStore::sessionChanged, this, [this] {
+        if (m_context.auth.isClientSide() != m_clientTabs)
+            build();
+    });
+    Broadcasts::observe(broadcast::goToProgress, this, [this] {
+        if (m_clientTabs)
+            selectTab(2);
+    });
+    Broadcasts::observe(broadcast::goToNotifications, this, [this] {
+        if (m_clientTabs)
+            selectTab(3);
+    });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (m_clientTabs && state == Qt::ApplicationActive)
+                syncHealthAndStrings();
+        });
+    }
+}
+
+void MainTabView::build()
+{
+    delete m_tabs;
+    m_clientTabs = m_context.auth.isClientSide();
+    m_syncedOnShow = false;
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(m_clientTabs ? u"clientTabs"_s : u"trainerTabs"_s);
+    m_tabs->setTabPosition(QTabWidget::South);
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setExpanding(true);
+    m_tabs->setIconSize({kTabIconSize, kTabIconSize});
+
+    m_symbols.clear();
+    auto add = [this](QWidget* screen, const QString& title, const QString& symbol) {
+        m_symbols.append(symbol);
+        m_tabs->addTab(screen, Icons::icon(symbol, Color::ztlTextSecondary(), kTabIconSize), localized(title));
+    };
+    AppContext& c = m_context;
+    if (m_clientTabs) {
+        add(new DashboardView(c), u"Acasă"_s, u"house.fill"_s);
+        add(new WorkoutsTabView(c), u"Antrenamente"_s, u"dumbbell.fill"_s);
+        add(new ProgressTabView(c), u"Progres"_s, u"chart.line.uptrend.xyaxis"_s);
+        add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
+        add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
+    } else {
+        add(new TrainerClientsView(c), u"Clienți"_s, u"person.2.fill"_s);
+        add(new TrainerWorkoutsView(c), u"Antrenamente"_s, u"dumbbell.fill"_s);
+        add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
+        add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
+        add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
+    }
+    // The selected tab's icon takes the accent colour, as a tab bar's tint does.
+    auto tint = [this] {
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            const QColor color = i == m_tabs->currentIndex() ? Color::ztlAccent() : Color::ztlTextSecondary();
+            m_tabs->setTabIcon(i, Icons::icon(m_symbols.at(i), color, kTabIconSize));
+        }
+    };
+    connect(m_tabs, &QTabWidget::currentChanged, this, tint);
+    tint();
+    layout()->addWidget(m_tabs);
+    if (m_clientTabs && isVisible()) {
+        m_syncedOnShow = true;
+        syncHealthAndStrings();
+    }
+}
+
+void MainTabView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_clientTabs && !m_syncedOnShow) {
+        m_syncedOnShow = true;
+        syncHealthAndStrings();
+    }
+}
+
+void MainTabView::selectTab(int tag)
+{
+    if (tag >= 0 && tag < m_tabs->count())
+        m_tabs->setCurrentIndex(tag);
+}
+
+void MainTabView::syncHealthAndStrings()
+{
+    emit syncStarted();
+    // The health store is not available on this desktop: its imports do nothing.
+    StringsStore::refresh(m_context.api);
+}
+
+} // namespace ztl

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/app_context.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace ztl {
+
+// A tab whose screen has not been built yet: its title and a short line, so the tab bar and
+// navigation can be tried end to end. The object name is the screen's class name.
+class PlaceholderScreen : public QWidget {
+    Q_OBJECT
+public:
+    PlaceholderScreen(const QString& title, QWidget* parent = nullptr);
+    QString title() const { return m_title; }
+
+protected:
+    QVBoxLayout* body() const { return m_body; }
+
+private:
+    QString m_title;
+    QVBoxLayout* m_body;
+};
+
+class TrainerClientsView : public PlaceholderScreen {
+public:
+    explicit TrainerClientsView(AppContext& context, QWidget* parent = nullptr);
+};
+
+class TrainerExercisesView : public PlaceholderScreen {
+public:
+    explicit TrainerExercisesView(AppContext& context, QWidget* parent = nullptr);
+};
+
+class NotificationsView : public PlaceholderScreen {
+public:
+    explicit NotificationsView(AppContext& context, QWidget* parent = nullptr);
+};
+
+class DashboardView : public PlaceholderScreen {
+public:
+    explicit DashboardView(AppContext& context, QWidget* parent = nullptr);
+};
+
+class ProgressTabView : public PlaceholderScreen {
+public:
+    explicit ProgressTabView(AppContext& context, QWidget* parent = nullptr);
+};
+
+
+// The trainer's workouts tab; until it is built it offers the mode switch where allowed.
+class TrainerWorkoutsView : public PlaceholderScreen {
+public:
+    explicit TrainerWorkoutsView(AppContext& context, QWidget* parent = nullptr);
+};
+
+// The client-side workouts hub; until it is built it offers the mode switch where allowed.
+class WorkoutsTabView : public PlaceholderScreen {
+public:
+    explicit WorkoutsTabView(AppContext& context, QWidget* parent = nullptr);
+};
+
+// The profile tab; until it is built it shows who is signed in and offers the sign-out.
+class ProfileView : public PlaceholderScreen {
+public:
+    explicit ProfileView(AppContext& context, QWidget* parent = nullptr);
+
+private:
+    AppContext& m_context;
+};
+
+} // namespace ztl

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "api/auth_store.h"
+#include "app/app_context.h"
+#include "app/splash_view.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace ztl {
+
+class MacScaled;
+class SecretStore;
+
+// The start-up work of the window that lives outside the root view (push-token upload, window
+// set-up, update check), handed in so that tests can count it.
+struct RootServices {
+    std::function<void()> uploadPendingToken;
+    std::function<void(QWidget* window)> configureWindow;
+    std::function<void(QWidget* parent)> checkUpdate;
+    bool reduceMotion = false;
+};
+
+// The window's content: "Se conectează…" while the session is restored, the sign-in screen when
+// signed out, the tab bar when signed in, scaled for tall windows, with the splash laid over the
+// start. A change of the interface language rebuilds the whole content.
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    RootView(AppContext& context, SecretStore& secrets, RootServices services, QWidget* parent = nullptr);
+    ~RootView() override;
+
+    QWidget* content() const;
+    SplashView* splash() const { return m_splash; }
+    MacScaled* scaled() const { return m_scaled; }
+
+    // The splash is decided once per process; tests start over.
+    static void resetSplashDecisionForTesting();
+
+    static constexpr int updateCheckDelayMs = 5000;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeContent();
+    void rebuild();
+    void onStateChanged(AuthStore::State state);
+    void onContentShown();
+    void decideSplash();
+    void runSplash();
+    void pollSplash(int polls);
+    void hideSplash();
+
+    AppContext& m_context;
+    SecretStore& m_secrets;
+    RootServices m_services;
+    MacScaled* m_scaled = nullptr;
+    QPointer<SplashView> m_splash;
+    QTimer m_updateCheck;
+    bool m_shown = false;
+};
+
+} // namespace ztl

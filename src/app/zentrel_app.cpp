@@ -1,0 +1,51 @@
+#include "app/zentrel_app.h"
+
+#include "app/root_view.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+constexpr qint64 kDiskCacheBytes = 150'000'000;
+}
+
+ZentrelApp::ZentrelApp(Preferences& prefs, SecretStore& secrets, QObject* parent)
+    : QObject(parent), m_prefs(prefs), m_secrets(secrets), m_api(prefs), m_auth(m_api, prefs, secrets),
+      m_context{m_api, m_auth, m_rest, prefs}
+{
+    APIClient::setShared(&m_api);
+    // Pictures and other cacheable replies; the web service's own replies never go to disk.
+    auto* cache = new QNetworkDiskCache(&m_api.network());
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/network"_s);
+    cache->setMaximumCacheSize(kDiskCacheBytes);
+    m_api.network().setCache(cache);
+}
+
+ZentrelApp::~ZentrelApp()
+{
+    m_window.reset();
+    APIClient::setShared(nullptr);
+}
+
+void ZentrelApp::start()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->setObjectName(u"ZentrelWindow"_s);
+    m_window->setWindowTitle(u"Zentrel Zizazaze"_s);
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    RootServices services;
+    m_root = new RootView(m_context, m_secrets, std::move(services), m_window.get());
+    layout->addWidget(m_root);
+    m_window->resize(420, 760);
+    m_window->show();
+    m_auth.restore();
+}
+
+} // namespace ztl

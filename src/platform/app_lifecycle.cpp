@@ -1,0 +1,38 @@
+#include "platform/app_lifecycle.h"
+
+#include <atomic>
+
+namespace ztl {
+
+namespace {
+std::atomic<AppLifecycle*> g_shared{nullptr};
+} // namespace
+
+AppLifecycle* AppLifecycle::shared()
+{
+    return g_shared.load();
+}
+
+void AppLifecycle::setShared(AppLifecycle* lifecycle)
+{
+    g_shared = lifecycle;
+}
+
+FakeAppLifecycle::FakeAppLifecycle(bool active, QObject* parent) : AppLifecycle(parent), m_active(active) {}
+
+void FakeAppLifecycle::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active)
+        emit becameActive();
+}
+
+void FakeAppLifecycle::returnToForeground()
+{
+    setActive(false);
+    setActive(true);
+}
+
+} // namespace ztl

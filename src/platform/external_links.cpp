@@ -1,0 +1,35 @@
+#include "platform/external_links.h"
+
+#include <QDesktopServices>
+
+namespace ztl {
+
+namespace {
+std::function<bool(const QUrl&)>& opener()
+{
+    static std::function<bool(const QUrl&)> o;
+    return o;
+}
+} // namespace
+
+bool ExternalLinks::isOpenable(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+bool ExternalLinks::open(const QUrl& url)
+{
+    if (!isOpenable(url))
+        return false;
+    if (opener())
+        return opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void ExternalLinks::setOpener(std::function<bool(const QUrl&)> o)
+{
+    opener() = std::move(o);
+}
+
+} // namespace ztl

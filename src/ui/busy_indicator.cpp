@@ -1,0 +1,43 @@
+#include "ui/busy_indicator.h"
+
+#include "ui/theme.h"
+
+#include <QPainter>
+
+namespace ztl {
+
+BusyIndicator::BusyIndicator(int diameter, QWidget* parent) : QWidget(parent), m_diameter(diameter)
+{
+    setFixedSize(diameter, diameter);
+    m_timer.setInterval(16);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_angle = (m_angle + 8) % 360;
+        update();
+    });
+}
+
+void BusyIndicator::showEvent(QShowEvent*)
+{
+    m_timer.start();
+}
+
+void BusyIndicator::hideEvent(QHideEvent*)
+{
+    m_timer.stop();
+}
+
+void BusyIndicator::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal pen = m_diameter / 10.0;
+    const QRectF r = QRectF(rect()).adjusted(pen, pen, -pen, -pen);
+    QColor track = Color::ztlTextSecondary();
+    track.setAlphaF(0.2);
+    p.setPen(QPen(track, pen, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(r);
+    p.setPen(QPen(Color::ztlTextSecondary(), pen, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(r, -m_angle * 16, 100 * 16);
+}
+
+} // namespace ztl

@@ -1,0 +1,179 @@
+#include "ui/mac_scaled.h"
+
+#include "ui/theme.h"
+
+#include <QFocusEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace ztl {
+
+namespace {
+
+// Calls back once the scene has taken the view's focus, so that an empty scene focus can be
+// given to the content.
+class ContentView final : public QGraphicsView {
+public:
+    ContentView(QGraphicsScene* scene, QWidget* parent, std::function<void()> focusedIn)
+        : QGraphicsView(scene, parent), m_focusedIn(std::move(focusedIn))
+    {
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QGraphicsView::focusInEvent(event);
+        m_focusedIn();
+    }
+
+private:
+    std::function<void()> m_focusedIn;
+};
+
+// Qt embeds a window child of the content (a dialog) as a panel beside it, scaled in place,
+// but leaves it modeless: a modal one must block the content as it would block a window.
+class ContentProxy final : public QGraphicsProxyWidget {
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override
+    {
+        if (change == ItemChildAddedChange) {
+            // The child is still being constructed: only its QObject part can be used now.
+            if (QGraphicsObject* child = value.value<QGraphicsItem*>()->toGraphicsObject()) {
+                const auto follow = [child] {
+                    auto* sub = qgraphicsitem_cast<QGraphicsProxyWidget*>(child);
+                    if (!sub)
+                        return;
+                    const QWidget* w = sub->widget();
+                    sub->setPanelModality(w && w->isModal() ? SceneModal : NonModal);
+                };
+                // It gets its widget only after it is added, and is shown with it.
+                QObject::connect(child, &QGraphicsObject::visibleChanged, child, follow);
+            }
+        }
+        return QGraphicsProxyWidget::itemChange(change, value);
+    }
+};
+
+} // namespace
+
+ScaledGeometry macScaledGeometry(QSizeF window)
+{
+    const qreal w = std::max<qreal>(window.width(), 0);
+    const qreal h = std::max<qreal>(window.height(), 0);
+    const qreal s = std::clamp(h / macDesignHeight, qreal(1), macMaxScale);
+    const QSizeF content(std::min(w / s, macMaxContentWidth), h / s);
+    return {s, content, QPointF((w - content.width() * s) / 2, 0)};
+}
+
+MacScaled::MacScaled(QWidget* content, QWidget* parent)
+    : QWidget(parent), m_scene(new QGraphicsScene(this))
+{
+    m_view = new ContentView(m_scene, this, [this] { focusContentIfNone(); });
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scene coordinates are the view's pixels: no anchoring, no centring of a small scene.
+    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view->setTransformationAnchor(QGraphicsView::NoAnchor);
+    m_view->setResizeAnchor(QGraphicsView::NoAnchor);
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setFocusProxy(m_view);
+
+    applyBackground();
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &MacScaled::applyBackground);
+    setContent(content);
+}
+
+MacScaled::~MacScaled()
+{
+    // The scene owns the proxy and the proxy the content: end them before the view goes.
+    m_view->setScene(nullptr);
+    delete m_scene;
+}
+
+void MacScaled::setContent(QWidget* content)
+{
+    const bool hadFocus = m_view->hasFocus();
+    delete m_proxy; // and with it the previous content
+    m_proxy = nullptr;
+    m_content = content;
+    if (!content)
+        return;
+    if (content->parentWidget()) // only top-level widgets can be embedded
+        content->setParent(nullptr);
+    m_proxy = new ContentProxy;
+    m_proxy->setWidget(content);
+    m_scene->addItem(m_proxy);
+    relayout();
+    if (hadFocus)
+        focusContentIfNone();
+}
+
+QPointF MacScaled::mapFromContent(const QWidget* widget, QPointF point) const
+{
+    if (!widget)
+        return point;
+    // The content and the dialogs embedded beside it each have a proxy of their own.
+    const QWidget* top = widget->window();
+    const QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
+    if (!proxy || proxy->scene() != m_scene)
+        return point;
+    const QPointF scenePoint = proxy->mapToScene(widget->mapTo(top, point));
+    return m_view->viewport()->mapTo(this, m_view->viewportTransform().map(scenePoint));
+}
+
+QImage MacScaled::grabContent() const
+{
+    return m_content ? m_content->grab().toImage() : QImage();
+}
+
+void MacScaled::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void MacScaled::relayout()
+{
+    m_geometry = macScaledGeometry(QSizeF(size()));
+    const QRectF frame(QPointF(0, 0), QSizeF(size()));
+    m_view->setGeometry(rect());
+    m_scene->setSceneRect(frame);
+    m_view->setSceneRect(frame);
+    m_view->horizontalScrollBar()->setValue(0);
+    m_view->verticalScrollBar()->setValue(0);
+    if (!m_proxy)
+        return;
+    m_proxy->setScale(m_geometry.scale);
+    m_proxy->setPos(m_geometry.offset);
+    m_proxy->resize(m_geometry.contentSize);
+}
+
+void MacScaled::applyBackground()
+{
+    const QColor background = Color::ztlBackground();
+    m_view->setBackgroundBrush(background);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, background);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void MacScaled::focusContentIfNone()
+{
+    if (!m_proxy || m_scene->focusItem())
+        return;
+    if (QWidget* last = m_content->focusWidget())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        m_proxy->setFocus(Qt::TabFocusReason); // the first widget of the content's tab chain
+}
+
+} // namespace ztl

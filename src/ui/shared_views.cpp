@@ -1,0 +1,153 @@
+#include "ui/shared_views.h"
+
+#include "core/interface_language.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+AlertButton alertOKButton()
+{
+    return {localized(u"OK"_s), AlertButton::Role::Cancel};
+}
+
+WorkoutDetailDestination::WorkoutDetailDestination(QWidget& screen) : QObject(&screen)
+{
+    setObjectName(QStringLiteral("workoutDetailDestination"));
+}
+
+WorkoutDetailDestination& WorkoutDetailDestination::of(QWidget& screen)
+{
+    if (auto* existing = screen.findChild<WorkoutDetailDestination*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new WorkoutDetailDestination(screen);
+}
+
+WorkoutDetailDestination* WorkoutDetailDestination::nearest(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* d = widget->findChild<WorkoutDetailDestination*>(QString(), Qt::FindDirectChildrenOnly))
+            return d;
+    }
+    return nullptr;
+}
+
+void WorkoutDetailDestination::open(const Workout& workout)
+{
+    emit detailRequested(workout);
+}
+
+void WorkoutDetailDestination::attach(QAbstractItemView& view)
+{
+    // Under a single-click style hint a click emits both clicked and activated: open once.
+    auto clickedRow = std::make_shared<QPersistentModelIndex>();
+    connect(&view, &QAbstractItemView::clicked, this, [this, clickedRow](const QModelIndex& index) {
+        *clickedRow = index;
+        QTimer::singleShot(0, this, [clickedRow] { *clickedRow = QPersistentModelIndex(); });
+        if (const auto workout = WorkoutListModel::workoutAt(index))
+            open(*workout);
+    });
+    connect(&view, &QAbstractItemView::activated, this, [this, clickedRow](const QModelIndex& index) {
+        if (clickedRow->isValid() && *clickedRow == index) {
+            *clickedRow = QPersistentModelIndex();
+            return;
+        }
+        if (const auto workout = WorkoutListModel::workoutAt(index))
+            open(*workout);
+    });
+}
+
+WorkoutDetailDestination& workoutDetailDestination(QWidget& screen)
+{
+    return WorkoutDetailDestination::of(screen);
+}
+
+WorkoutRowLink::WorkoutRowLink(Workout workout, bool showSource, QWidget* parent)
+    : QAbstractButton(parent), m_workout(std::move(workout)), m_showSource(showSource)
+{
+    setObjectName(QStringLiteral("workoutRowLink"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(workoutRowTitle(m_workout));
+    setAccessibleDescription(workoutDateLine(m_workout));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        const Workout chosen = m_workout; // a receiver may replace or delete this link
+        QPointer<WorkoutRowLink> self(this);
+        emit workoutChosen(chosen);
+        if (!self)
+            return;
+        if (WorkoutDetailDestination* destination = WorkoutDetailDestination::nearest(this))
+            destination->open(chosen);
+    });
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+}
+
+void WorkoutRowLink::setWorkout(Workout workout)
+{
+    m_workout = std::move(workout);
+    setAccessibleName(workoutRowTitle(m_workout));
+    setAccessibleDescription(workoutDateLine(m_workout));
+    updateGeometry();
+    update();
+}
+
+QSize WorkoutRowLink::sizeHint() const
+{
+    return WorkoutRowPainter::sizeHint(m_workout);
+}
+
+QSize WorkoutRowLink::minimumSizeHint() const
+{
+    return {200, WorkoutRowPainter::height(m_workout)};
+}
+
+void WorkoutRowLink::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const Appearance a = Theme::appearance();
+    // The focus outline only for keyboard focus: a click does not need one.
+    paintRowInteraction(painter, QRectF(rect()), m_hovered && isEnabled(), hasFocus() && m_keyboardFocus, a);
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    state.pressed = isDown();
+    state.appearance = a;
+    WorkoutRowPainter::paint(painter, rect(), m_workout, state);
+}
+
+void WorkoutRowLink::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                      || event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void WorkoutRowLink::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void WorkoutRowLink::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+WorkoutRowLink* workoutRowLink(const Workout& workout, QWidget* parent)
+{
+    return new WorkoutRowLink(workout, false, parent);
+}
+
+} // namespace ztl

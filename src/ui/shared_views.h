@@ -1,0 +1,78 @@
+#pragma once
+
+// The shared views of every screen, and the small helpers that come with them.
+#include "ui/alerts.h"
+#include "ui/empty_state_view.h"
+#include "ui/foreground_refresh.h"
+#include "ui/session_stats_bar.h"
+#include "ui/status_badge.h"
+#include "ui/workout_row.h"
+
+#include <QAbstractButton>
+#include <QObject>
+
+class QAbstractItemView;
+
+namespace ztl {
+
+// The single button of an information alert: "OK" (looked up), cancel role, no action.
+AlertButton alertOKButton();
+
+// Where a screen sends a chosen workout: it connects detailRequested to pushing the workout's
+// detail on its own stack. Links and attached lists inside the screen find it by walking up
+// their parents, so a row needs no wiring of its own.
+class WorkoutDetailDestination final : public QObject {
+    Q_OBJECT
+public:
+    // The screen's destination, created as its child on first use.
+    static WorkoutDetailDestination& of(QWidget& screen);
+    // The destination of the nearest ancestor (the widget itself included) that has one.
+    static WorkoutDetailDestination* nearest(const QWidget* widget);
+
+    void open(const Workout& workout);
+    // A list's rows open their workout when clicked, or activated from the keyboard.
+    void attach(QAbstractItemView& view);
+
+signals:
+    void detailRequested(const ztl::Workout& workout);
+
+private:
+    explicit WorkoutDetailDestination(QWidget& screen);
+};
+
+WorkoutDetailDestination& workoutDetailDestination(QWidget& screen);
+
+// A WorkoutRow that opens its workout: a plain button (no frame; a soft background on hover,
+// the content dimmed while pressed). A click emits workoutChosen and goes to the nearest
+// WorkoutDetailDestination.
+class WorkoutRowLink : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit WorkoutRowLink(Workout workout, bool showSource = false, QWidget* parent = nullptr);
+
+    const Workout& workout() const { return m_workout; }
+    void setWorkout(Workout workout);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void workoutChosen(const ztl::Workout& workout);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Workout m_workout;
+    bool m_showSource;
+    bool m_hovered = false;
+    bool m_keyboardFocus = false;
+};
+
+// The link of the home timeline and the client detail: WorkoutRow without the source mark.
+WorkoutRowLink* workoutRowLink(const Workout& workout, QWidget* parent = nullptr);
+
+} // namespace ztl

@@ -1,0 +1,369 @@
+#include "ui/workout_row.h"
+
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "ui/icons.h"
+#include "ui/session_stats_bar.h"
+#include "ui/status_badge.h"
+
+#include <QAbstractItemView>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr qreal kPaddingY = 2;
+constexpr qreal kColumnSpacing = 8;
+constexpr qreal kLineSpacing = 6;
+constexpr qreal kChipSpacing = 4;
+// Between the column and the status badge: the row's spacing around its flexible space.
+constexpr qreal kBadgeGap = 12;
+
+const QString kMiddleDot = u" \u00B7 "_s;
+const QString kEnDash = u"\u2013"_s;
+
+QFont titleFont() { return Theme::font(TextStyle::Headline); }
+QFont dateFont() { return Theme::font(TextStyle::Caption); }
+
+qreal lineHeight(const QFont& font)
+{
+    return std::ceil(QFontMetricsF(font).height());
+}
+
+int symbolBox(const QFont& font)
+{
+    return int(std::lround(font.pixelSize() * 1.25));
+}
+
+std::optional<QString> clockPart(const std::optional<QString>& sessionTime)
+{
+    if (!sessionTime || sessionTime->size() < 16)
+        return std::nullopt;
+    return sessionTime->mid(11, 5);
+}
+
+Capsule soloCapsule(Appearance appearance)
+{
+    const QColor accent = Color::ztlAccent(appearance);
+    QColor soft = accent;
+    soft.setAlphaF(0.14f);
+    return {localized(u"SOLO"_s), Theme::font(TextStyle::Caption2, QFont::Bold), accent, soft, 6, 2};
+}
+
+Capsule chipCapsule(const QString& part, Appearance appearance)
+{
+    QColor soft = Color::ztlAccent(appearance);
+    soft.setAlphaF(0.12f);
+    return {muscleGroupName(part), Theme::font(TextStyle::Caption2, QFont::DemiBold), Color::ztlInfo(appearance), soft, 6, 2};
+}
+
+qreal titleLineHeight() { return std::max(lineHeight(titleFont()), soloCapsule(Appearance::Light).size().height()); }
+qreal dateLineHeight() { return std::max<qreal>(lineHeight(dateFont()), symbolBox(dateFont())); }
+qreal chipLineHeight() { return chipCapsule(u"CHEST"_s, Appearance::Light).size().height(); }
+
+qreal columnHeight(const Workout& w)
+{
+    qreal h = titleLineHeight() + kColumnSpacing + dateLineHeight();
+    if (showsSessionStats(w))
+        h += kColumnSpacing + SessionStatsBarPainter::height();
+    if (!workoutMuscleGroupParts(w).isEmpty())
+        h += kColumnSpacing + chipLineHeight();
+    return h;
+}
+
+void drawSymbol(QPainter& painter, const QString& symbol, const QColor& color, const QPointF& topLeft, int box)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawPixmap(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), Icons::pixmap(symbol, color, box, dpr));
+}
+
+} // namespace
+
+QString workoutRowTitle(const Workout& workout)
+{
+    if (workout.title && !workout.title->isEmpty())
+        return *workout.title;
+    return u"Antrenament"_s;
+}
+
+bool workoutRowShowsSolo(const Workout& workout, bool showSource)
+{
+    return showSource && !workout.trainerID;
+}
+
+QString workoutSessionRange(const Workout& workout)
+{
+    const auto start = clockPart(workout.sessionStart);
+    const auto finish = clockPart(workout.sessionFinish);
+    if (start && finish)
+        return kMiddleDot + *start + kEnDash + *finish;
+    if (start)
+        return kMiddleDot + *start + kEnDash;
+    if (finish)
+        return kMiddleDot + kEnDash + *finish;
+    return {};
+}
+
+QString workoutDateLine(const Workout& workout)
+{
+    const QString range = workoutSessionRange(workout);
+    QString planned;
+    if (range.isEmpty() && workout.workoutTime && workout.workoutTime->size() >= 5)
+        planned = kMiddleDot + workout.workoutTime->left(5);
+    return displayFullDate(workout.workoutDate) + planned + range;
+}
+
+QStringList workoutMuscleGroupParts(const Workout& workout)
+{
+    if (!workout.workedGroups)
+        return {};
+    return workout.workedGroups->split(u',', Qt::SkipEmptyParts);
+}
+
+namespace WorkoutRowPainter {
+
+int height(const Workout& workout)
+{
+    const qreal badge = statusBadgeCapsule(workout.status).size().height();
+    return int(std::ceil(std::max(columnHeight(workout), badge) + 2 * kPaddingY));
+}
+
+QSize sizeHint(const Workout& workout, const WorkoutRowState&)
+{
+    return {360, height(workout)};
+}
+
+void paint(QPainter& painter, const QRect& rect, const Workout& w, const WorkoutRowState& state)
+{
+    if (rect.isEmpty())
+        return;
+    const Appearance a = state.appearance;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Lists are often narrower than a row wants; nothing may land on a neighbouring row.
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (state.pressed)
+        painter.setOpacity(0.55);
+
+    const QRectF content = QRectF(rect).adjusted(0, kPaddingY, 0, -kPaddingY);
+    const Capsule badge = statusBadgeCapsule(w.status, a);
+    const QSizeF badgeSize = badge.size();
+    const qreal badgeLeft = std::max(content.left(), content.right() - badgeSize.width());
+    badge.paint(painter, QPointF(badgeLeft, std::round(content.center().y() - badgeSize.height() / 2)));
+
+    const qreal left = content.left();
+    const qreal width = std::max<qreal>(0, content.width() - badgeSize.width() - kBadgeGap);
+    qreal y = std::round(content.top() + std::max<qreal>(0, (content.height() - columnHeight(w)) / 2));
+
+    // Title line: the title keeps what the SOLO mark leaves.
+    {
+        const qreal h = titleLineHeight();
+        qreal titleWidth = width;
+        std::optional<Capsule> solo;
+        if (workoutRowShowsSolo(w, state.showSource)) {
+            solo = soloCapsule(a);
+            titleWidth = std::max<qreal>(0, width - solo->size().width() - kLineSpacing);
+        }
+        const QFont font = titleFont();
+        const QFontMetricsF metrics(font);
+        const QString title = metrics.elidedText(workoutRowTitle(w), Qt::ElideRight, titleWidth);
+        const qreal shown = std::min(titleWidth, metrics.horizontalAdvance(title));
+        painter.setFont(font);
+        painter.setPen(Color::ztlText(a));
+        painter.drawText(QRectF(left, y, titleWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+        if (solo)
+            solo->paint(painter, QPointF(std::round(left + shown + kLineSpacing), std::round(y + (h - solo->size().height()) / 2)));
+        y += h + kColumnSpacing;
+    }
+
+    // Date line.
+    {
+        const qreal h = dateLineHeight();
+        const QFont font = dateFont();
+        const int box = symbolBox(font);
+        const QColor secondary = Color::ztlTextSecondary(a);
+        drawSymbol(painter, u"calendar"_s, secondary, QPointF(left, y + (h - box) / 2), box);
+        const qreal textLeft = left + box + kLineSpacing;
+        const qreal textWidth = std::max<qreal>(0, left + width - textLeft);
+        painter.setFont(font);
+        painter.setPen(secondary);
+        painter.drawText(QRectF(textLeft, y, textWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetricsF(font).elidedText(workoutDateLine(w), Qt::ElideRight, textWidth));
+        y += h + kColumnSpacing;
+    }
+
+    if (showsSessionStats(w)) {
+        const qreal h = SessionStatsBarPainter::height();
+        SessionStatsBarPainter::paint(painter, QRectF(left, y, width, h), w, a);
+        y += h + kColumnSpacing;
+    }
+
+    // Chips that do not fit the column are left out rather than cut.
+    const QStringList parts = workoutMuscleGroupParts(w);
+    if (!parts.isEmpty()) {
+        qreal x = left;
+        for (const QString& part : parts) {
+            const Capsule chip = chipCapsule(part, a);
+            const qreal chipWidth = chip.size().width();
+            if (x + chipWidth > left + width + 0.5)
+                break;
+            chip.paint(painter, QPointF(x, y));
+            x += chipWidth + kChipSpacing;
+        }
+    }
+    painter.restore();
+}
+
+} // namespace WorkoutRowPainter
+
+WorkoutRow::WorkoutRow(Workout workout, bool showSource, QWidget* parent)
+    : QWidget(parent), m_workout(std::move(workout)), m_showSource(showSource)
+{
+    setObjectName(QStringLiteral("workoutRow"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
+}
+
+void WorkoutRow::setWorkout(Workout workout)
+{
+    m_workout = std::move(workout);
+    updateGeometry();
+    update();
+}
+
+void WorkoutRow::setShowSource(bool showSource)
+{
+    m_showSource = showSource;
+    update();
+}
+
+QSize WorkoutRow::sizeHint() const
+{
+    return WorkoutRowPainter::sizeHint(m_workout);
+}
+
+QSize WorkoutRow::minimumSizeHint() const
+{
+    return {200, WorkoutRowPainter::height(m_workout)};
+}
+
+void WorkoutRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    WorkoutRowPainter::paint(painter, rect(), m_workout, state);
+}
+
+WorkoutListModel::WorkoutListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void WorkoutListModel::setWorkouts(QList<Workout> workouts)
+{
+    const bool sameRows = workouts.size() == m_workouts.size()
+                          && std::equal(workouts.cbegin(), workouts.cend(), m_workouts.cbegin(),
+                                        [](const Workout& a, const Workout& b) { return a.id == b.id; });
+    if (!sameRows) {
+        beginResetModel();
+        m_workouts = std::move(workouts);
+        endResetModel();
+        return;
+    }
+    m_workouts = std::move(workouts);
+    if (!m_workouts.isEmpty()) // any field may have changed; the rows stay
+        emit dataChanged(index(0), index(int(m_workouts.size()) - 1));
+}
+
+std::optional<Workout> WorkoutListModel::workoutAt(const QModelIndex& index)
+{
+    const QVariant v = index.data(WorkoutRole);
+    if (!v.canConvert<Workout>())
+        return std::nullopt;
+    return v.value<Workout>();
+}
+
+int WorkoutListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_workouts.size());
+}
+
+QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Workout& w = m_workouts.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return workoutRowTitle(w);
+    case Qt::AccessibleDescriptionRole:
+        return workoutDateLine(w);
+    case WorkoutRole:
+        return QVariant::fromValue(w);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> WorkoutListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(WorkoutRole, QByteArrayLiteral("workout"));
+    return names;
+}
+
+void paintRowInteraction(QPainter& painter, const QRectF& rect, bool hovered, bool focused, Appearance appearance)
+{
+    if (!hovered && !focused)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect.adjusted(1, 1, -1, -1);
+    QColor soft = Color::ztlText(appearance);
+    soft.setAlphaF(0.05f);
+    painter.setBrush(hovered ? QBrush(soft) : QBrush(Qt::NoBrush));
+    painter.setPen(focused ? QPen(Color::ztlAccent(appearance), 1.5) : QPen(Qt::NoPen));
+    painter.drawRoundedRect(box, 10, 10);
+    painter.restore();
+}
+
+WorkoutRowDelegate::WorkoutRowDelegate(bool showSource, QObject* parent) : QStyledItemDelegate(parent), m_showSource(showSource)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        connect(&Theme::instance(), &Theme::appearanceChanged, view->viewport(), qOverload<>(&QWidget::update));
+}
+
+void WorkoutRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!painter || !workout)
+        return QStyledItemDelegate::paint(painter, option, index);
+    const Appearance a = Theme::appearance();
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active);
+    paintRowInteraction(*painter, QRectF(option.rect), hovered, focused, a);
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    state.appearance = a;
+    WorkoutRowPainter::paint(*painter, option.rect.marginsRemoved(m_insets), *workout, state);
+}
+
+QSize WorkoutRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout)
+        return QStyledItemDelegate::sizeHint(option, index);
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    return WorkoutRowPainter::sizeHint(*workout, state).grownBy(m_insets);
+}
+
+} // namespace ztl

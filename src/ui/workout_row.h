@@ -1,0 +1,117 @@
+#pragma once
+
+#include "models/workout.h"
+#include "ui/theme.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QMargins>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QPainter;
+
+namespace ztl {
+
+// --- What a workout row says, without drawing ---
+
+// The title, or "Antrenament" when it is absent or empty (shown verbatim, like the title).
+QString workoutRowTitle(const Workout& workout);
+// The "SOLO" mark: only when the caller asks for the source and the workout has no trainer.
+bool workoutRowShowsSolo(const Workout& workout, bool showSource);
+// " · 18:05–19:10", " · 18:05–", " · –19:10" or empty: the hours and minutes (characters 12
+// to 16) of each session time that has at least 16 characters.
+QString workoutSessionRange(const Workout& workout);
+// displayFullDate of the date, then " · " and the planned time's first five characters when
+// there is no session range and the time has five or more, then the session range.
+QString workoutDateLine(const Workout& workout);
+// The parts of workedGroups split at ",", empty parts dropped, not trimmed, in order.
+QStringList workoutMuscleGroupParts(const Workout& workout);
+
+// --- Drawing, shared by the widget, the link and the item delegate ---
+
+struct WorkoutRowState {
+    bool showSource = false;
+    bool pressed = false; // the content dims, as a plain button does while pressed
+    Appearance appearance = Theme::appearance();
+};
+
+namespace WorkoutRowPainter {
+// Every line is a single line, so the height depends only on which sections are shown.
+int height(const Workout& workout);
+QSize sizeHint(const Workout& workout, const WorkoutRowState& state = {});
+// Paints the row's content into rect (no background).
+void paint(QPainter& painter, const QRect& rect, const Workout& workout, const WorkoutRowState& state = {});
+} // namespace WorkoutRowPainter
+
+// One workout in a short list. Long lists use WorkoutListModel with WorkoutRowDelegate.
+class WorkoutRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkoutRow(Workout workout = {}, bool showSource = false, QWidget* parent = nullptr);
+
+    const Workout& workout() const { return m_workout; }
+    void setWorkout(Workout workout);
+    bool showSource() const { return m_showSource; }
+    void setShowSource(bool showSource);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Workout m_workout;
+    bool m_showSource;
+};
+
+// The workouts of a list in the given order. Rows keep their place when the same workouts
+// come again (a reload), so the view keeps its selection and scroll position.
+class WorkoutListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { WorkoutRole = Qt::UserRole + 1 };
+
+    explicit WorkoutListModel(QObject* parent = nullptr);
+
+    const QList<Workout>& workouts() const { return m_workouts; }
+    void setWorkouts(QList<Workout> workouts);
+    // The workout of a row of this model or of a proxy over it.
+    static std::optional<Workout> workoutAt(const QModelIndex& index);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<Workout> m_workouts;
+};
+
+// Paints a WorkoutListModel row as a WorkoutRow inside its insets, with a soft background on
+// hover and an outline when the row has the keyboard focus.
+class WorkoutRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit WorkoutRowDelegate(bool showSource = false, QObject* parent = nullptr);
+
+    bool showSource() const { return m_showSource; }
+    void setShowSource(bool showSource) { m_showSource = showSource; }
+    QMargins insets() const { return m_insets; }
+    void setInsets(const QMargins& insets) { m_insets = insets; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool m_showSource;
+    QMargins m_insets{12, 8, 12, 8};
+};
+
+// The hover background and the focus outline of a clickable row, shared by the delegate and
+// the link so both look alike.
+void paintRowInteraction(QPainter& painter, const QRectF& rect, bool hovered, bool focused, Appearance appearance);
+
+} // namespace ztl

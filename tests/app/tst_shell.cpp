@@ -1,0 +1,301 @@
+#include "app/main_tab_view.h"
+#include "app/mode_switch_cards.h"
+#include "app/root_view.h"
+#include "app/splash_view.h"
+#include "execution/rest_timer.h"
+#include "platform/broadcasts.h"
+#include "platform/preference_keys.h"
+#include "platform/secret_store.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/mac_scaled.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace ztl;
+namespace sample = ztl::test::sample;
+
+// The shell against the local web service: root view states, the splash rule, the two tab
+// bars and the mode switch, driven through the real widgets.
+class TestShell : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestServer> server;
+    std::unique_ptr<test::ScopedPreferences> prefs;
+    std::unique_ptr<SecretStore> secrets;
+    std::unique_ptr<APIClient> api;
+    std::unique_ptr<AuthStore> auth;
+    std::unique_ptr<RestTimer> rest;
+    std::unique_ptr<AppContext> context;
+
+    void signIn(const sample::Credentials& account)
+    {
+        bool done = false;
+        auth->login(QString::fromUtf8(account.email), QString::fromUtf8(account.password), "trainer", this,
+                    [&](std::optional<APIError> error) {
+                        QVERIFY2(!error, error ? qPrintable(error->errorDescription()) : "");
+                        done = true;
+                    });
+        QTRY_VERIFY(done);
+    }
+
+    // Signs the account in on the web service while the store believes it is a trainer: the
+    // client-side tab bar needs a client-side role, which this edition refuses at sign-in.
+    void signInAs(const char* role)
+    {
+        for (auto& account : (*server)->data().accounts) {
+            if (account.email == QString::fromUtf8(sample::trainer.email))
+                account.role = QString::fromUtf8(role);
+        }
+        prefs->operator*().set(prefs::personalMode, false);
+        bool done = false;
+        StoredCredentials::save(*secrets, {QString::fromUtf8(sample::trainer.email),
+                                           QString::fromUtf8(sample::trainer.password), "trainer"});
+        auth->relogin([&](bool ok) {
+            QVERIFY(ok);
+            done = true;
+        });
+        QTRY_VERIFY(done);
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<test::TestServer>();
+        prefs = std::make_unique<test::ScopedPreferences>();
+        secrets = SecretStore::inMemory();
+        api = std::make_unique<APIClient>(**prefs);
+        api->setBaseURL(server->baseUrlText());
+        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
+        rest = std::make_unique<RestTimer>();
+        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
+        RootView::resetSplashDecisionForTesting();
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        context.reset();
+        rest.reset();
+        auth.reset();
+        api.reset();
+        prefs.reset();
+        server.reset();
+    }
+
+    void rootViewFollowsTheSession()
+    {
+        int uploads = 0;
+        RootServices services;
+        services.uploadPendingToken = [&] { ++uploads; };
+        RootView root(*context, *secrets, services);
+        root.resize(420, 760);
+        root.show();
+        QCOMPARE(root.content()->objectName(), "ConnectingView");
+
+        auth->restore(); // nothing stored: signed out
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        QCOMPARE(uploads, 0);
+
+        signIn(sample::trainer);
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        QCOMPARE(uploads, 1);
+
+        // A token announced while signed in goes up at once; signed out it waits.
+        Broadcasts::post(broadcast::pushTokenReady);
+        QCOMPARE(uploads, 2);
+        auth->logout();
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        Broadcasts::post(broadcast::pushTokenReady);
+        QCOMPARE(uploads, 2);
+    }
+
+    void languageChangeRebuildsTheContent()
+    {
+        int windowSetups = 0;
+        RootServices services;
+        services.configureWindow = [&](QWidget*) { ++windowSetups; };
+        RootView root(*context, *secrets, services);
+        root.show();
+        signIn(sample::trainer);
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        auto* tabs = root.content()->findChild<QTabWidget*>();
+        tabs->setCurrentIndex(3);
+        const QPointer<QWidget> before = root.content();
+        const int setupsBefore = windowSetups;
+        QTRY_VERIFY(root.splash()); // nothing stored at start: the splash is up
+        const SplashView* splashBefore = root.splash();
+
+        prefs->operator*().set(prefs::appLanguage, QStringLiteral("en"));
+        QTRY_VERIFY(!before);
+        auto* rebuilt = root.content()->findChild<QTabWidget*>();
+        QCOMPARE(rebuilt->currentIndex(), 0);
+        QCOMPARE(windowSetups, setupsBefore + 1);
+        QCOMPARE(root.splash(), splashBefore); // the splash is not decided again
+    }
+
+    void splashRule_data()
+    {
+        QTest::addColumn<bool>("credentials");
+        QTest::addColumn<double>("secondsSinceLast");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("nothing stored") << false << 10.0 << true;
+        QTest::newRow("stored, recent") << true << 10.0 << false;
+        QTest::newRow("stored, under three hours") << true << 10790.0 << false;
+        QTest::newRow("stored, more than three hours") << true << 10810.0 << true;
+    }
+    void splashRule()
+    {
+        QFETCH(bool, credentials);
+        QFETCH(double, secondsSinceLast);
+        QFETCH(bool, shows);
+        if (credentials)
+            StoredCredentials::save(*secrets, {"a@b.ro", "p", "trainer"});
+        const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+        prefs->operator*().set(prefs::lastSplashAt, now - secondsSinceLast);
+        std::optional<bool> due;
+        SplashView::shouldShow(*secrets, **prefs, this, [&](bool d) { due = d; });
+        QTRY_VERIFY(due.has_value());
+        QCOMPARE(*due, shows);
+        // Strictly more than three hours.
+        QVERIFY(!SplashView::dueAfter(0, 10800));
+        QVERIFY(SplashView::dueAfter(0, 10800.001));
+    }
+
+    // Shown once per process, for at least the minimum time, then gone once restored.
+    void splashTiming()
+    {
+        RootServices services;
+        services.reduceMotion = true; // 0.4 s minimum keeps the test short
+        RootView root(*context, *secrets, services);
+        root.resize(420, 760);
+        root.show();
+        QTRY_VERIFY(root.splash());
+        QVERIFY(prefs->operator*().get(prefs::lastSplashAt) > 0);
+        auth->restore();
+        QTest::qWait(200);
+        QVERIFY(root.splash()); // the minimum holds even though the restore is done
+        QTRY_VERIFY_WITH_TIMEOUT(!root.splash(), 3000);
+
+        RootView second(*context, *secrets, services);
+        second.show();
+        QTest::qWait(100);
+        QVERIFY(!second.splash());
+    }
+
+    void tabBarFollowsTheRole_data()
+    {
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QString>("tabs");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList trainer{"Clienți", "Antrenamente", "Exerciții", "Notificări", "Profil"};
+        const QStringList client{"Acasă", "Antrenamente", "Progres", "Notificări", "Profil"};
+        QTest::newRow("ADMIN") << QByteArray("ADMIN") << "trainerTabs" << trainer;
+        QTest::newRow("SUPERADMIN") << QByteArray("SUPERADMIN") << "trainerTabs" << trainer;
+        QTest::newRow("CLIENT") << QByteArray("CLIENT") << "clientTabs" << client;
+        QTest::newRow("SOLO") << QByteArray("SOLO") << "clientTabs" << client;
+    }
+    void tabBarFollowsTheRole()
+    {
+        QFETCH(QByteArray, role);
+        QFETCH(QString, tabs);
+        QFETCH(QStringList, titles);
+        signInAs(role.constData());
+        MainTabView view(*context);
+        view.show();
+        QCOMPARE(view.tabs()->objectName(), tabs);
+        QStringList seen;
+        for (int i = 0; i < view.tabs()->count(); ++i)
+            seen << view.tabs()->tabText(i);
+        QCOMPARE(seen, titles);
+    }
+
+    void goToBroadcastsSwitchClientTabsOnly()
+    {
+        signIn(sample::trainer);
+        MainTabView trainerTabs(*context);
+        trainerTabs.show();
+        Broadcasts::post(broadcast::goToProgress);
+        QCOMPARE(trainerTabs.tabs()->currentIndex(), 0);
+
+        signInAs("CLIENT");
+        MainTabView clientTabs(*context);
+        clientTabs.show();
+        Broadcasts::post(broadcast::goToProgress);
+        QCOMPARE(clientTabs.tabs()->currentIndex(), 2);
+        Broadcasts::post(broadcast::goToNotifications);
+        QCOMPARE(clientTabs.tabs()->currentIndex(), 3);
+    }
+
+    void onlyClientTabsRefreshStrings()
+    {
+        signIn(sample::trainer);
+        {
+            MainTabView trainerTabs(*context);
+            QSignalSpy syncs(&trainerTabs, &MainTabView::syncStarted);
+            trainerTabs.show();
+            QTest::qWait(50);
+            QCOMPARE(syncs.count(), 0);
+        }
+        signInAs("SOLO");
+        server->clearRequests();
+        MainTabView clientTabs(*context);
+        QSignalSpy syncs(&clientTabs, &MainTabView::syncStarted);
+        clientTabs.show();
+        QCOMPARE(syncs.count(), 1);
+        QVERIFY(server->waitForRequests("strings_get"));
+    }
+
+    void personalModeSwitchFollowsTheReply()
+    {
+        signIn(sample::trainer);
+        QVERIFY(auth->canPersonal());
+        ModeSwitchCards cards(*auth);
+        cards.show();
+        auto* personal = cards.findChild<ModeCard*>("personalModeCard");
+        auto* trainer = cards.findChild<ModeCard*>("trainerModeCard");
+        QVERIFY(trainer->isSelected());
+
+        server->clearRequests();
+        QTest::mouseClick(trainer, Qt::LeftButton); // already selected: nothing
+        QTest::mouseClick(personal, Qt::LeftButton);
+        QTest::mouseClick(personal, Qt::LeftButton); // a second tap while switching: nothing
+        QTRY_VERIFY(!cards.switching());
+        QCOMPARE(server->requests("auth_me").size(), 1);
+        QVERIFY(personal->isSelected());
+        QVERIFY(auth->isSolo());
+
+        // A failure shows its text until the next switch starts.
+        (*server)->failNext("auth_me", 500, "{\"error\":\"Serverul nu răspunde.\"}");
+        QTest::mouseClick(trainer, Qt::LeftButton);
+        QTRY_VERIFY(!cards.switching());
+        QCOMPARE(cards.error(), QStringLiteral("Serverul nu răspunde."));
+        QVERIFY(personal->isSelected());
+        QTest::mouseClick(trainer, Qt::LeftButton);
+        QVERIFY(!cards.error());
+        QTRY_VERIFY(!cards.switching());
+        QVERIFY(trainer->isSelected());
+    }
+
+    void signOutFromTheProfileTab()
+    {
+        Alerts::setResponder([](const QString& title, const QString&, const QList<AlertButton>& buttons) {
+            return title == QStringLiteral("Sigur vrei să te deconectezi?") && buttons.size() == 2 ? 0 : 1;
+        });
+        RootView root(*context, *secrets, {});
+        root.show();
+        signIn(sample::trainer);
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        auto* logout = root.content()->findChild<QPushButton*>("logoutButton");
+        QVERIFY(logout);
+        logout->click();
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        QCOMPARE(auth->state(), AuthStore::State::LoggedOut);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
