@@ -275,5 +275,41 @@
         <source>Descarcă actualizarea și înlocuiește aplicația din Applications.</source>
         <translation>Download the update and replace the app in Applications.</translation>
     </message>
+    <message>
+        <source>Această secțiune vine în curând.</source>
+        <translation>This section is coming soon.</translation>
+    </message>
+    <message>
+        <source>Sigur vrei să te deconectezi?</source>
+        <translation>Are you sure you want to sign out?</translation>
+    </message>
+    <message>
+        <source>Deconectare</source>
+        <translation>Sign out</translation>
+    </message>
+    <message>
+        <source>Anulează</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Mod personal</source>
+        <translation>Personal mode</translation>
+    </message>
+    <message>
+        <source>Te antrenezi tu</source>
+        <translation>You do the training</translation>
+    </message>
+    <message>
+        <source>Antrenamentele clienților</source>
+        <translation>Your clients' workouts</translation>
+    </message>
+    <message>
+        <source>Selectat</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Tu te antrenezi. Noi ținem progresul.</source>
+        <translation>You train. We keep the progress.</translation>
+    </message>
 </context>
 </TS>

@@ -246,7 +246,6 @@ AccessCard::AccessCard(const QString& title, const QString& description, const L
     texts->addStretch();
     texts->insertStretch(0);
     row->addLayout(texts, 1);
-    row->addSpacing(8 - row->spacing());
 
     m_mark = new QLabel(this);
     m_mark->setObjectName(QStringLiteral("mark"));

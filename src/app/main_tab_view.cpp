@@ -5,21 +5,15 @@
 #include "app/placeholder_screens.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
-#include "ui/icons.h"
+#include "ui/tab_view.h"
 #include "ui/theme.h"
 
 #include <QGuiApplication>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace ztl {
-
-namespace {
-constexpr int kTabIconSize = 22;
-}
 
 MainTabView::MainTabView(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -53,17 +47,11 @@ void MainTabView::build()
     delete m_tabs;
     m_clientTabs = m_context.auth.isClientSide();
     m_syncedOnShow = false;
-    m_tabs = new QTabWidget(this);
+    m_tabs = new TabView(this);
     m_tabs->setObjectName(m_clientTabs ? u"clientTabs"_s : u"trainerTabs"_s);
-    m_tabs->setTabPosition(QTabWidget::South);
-    m_tabs->setDocumentMode(true);
-    m_tabs->tabBar()->setExpanding(true);
-    m_tabs->setIconSize({kTabIconSize, kTabIconSize});
 
-    m_symbols.clear();
     auto add = [this](QWidget* screen, const QString& title, const QString& symbol) {
-        m_symbols.append(symbol);
-        m_tabs->addTab(screen, Icons::icon(symbol, Color::ztlTextSecondary(), kTabIconSize), localized(title));
+        m_tabs->addTab(screen, localized(title), symbol);
     };
     AppContext& c = m_context;
     if (m_clientTabs) {
@@ -79,15 +67,6 @@ void MainTabView::build()
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
-    // The selected tab's icon takes the accent colour, as a tab bar's tint does.
-    auto tint = [this] {
-        for (int i = 0; i < m_tabs->count(); ++i) {
-            const QColor color = i == m_tabs->currentIndex() ? Color::ztlAccent() : Color::ztlTextSecondary();
-            m_tabs->setTabIcon(i, Icons::icon(m_symbols.at(i), color, kTabIconSize));
-        }
-    };
-    connect(m_tabs, &QTabWidget::currentChanged, this, tint);
-    tint();
     layout()->addWidget(m_tabs);
     if (m_clientTabs && isVisible()) {
         m_syncedOnShow = true;

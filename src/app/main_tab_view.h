@@ -4,9 +4,10 @@
 
 #include <QWidget>
 
-class QTabWidget;
 
 namespace ztl {
+
+class TabView;
 
 // What the window shows while someone is signed in: the trainer tabs, or the client tabs for
 // the roles "CLIENT" and "SOLO". The tab bar follows the role: a personal-mode switch that
@@ -18,7 +19,7 @@ public:
     explicit MainTabView(AppContext& context, QWidget* parent = nullptr);
 
     bool showsClientTabs() const { return m_clientTabs; }
-    QTabWidget* tabs() const { return m_tabs; }
+    TabView* tabs() const { return m_tabs; }
     void selectTab(int tag);
 
     // Health imports (none on this desktop), then the server strings.
@@ -35,8 +36,7 @@ private:
     void build();
 
     AppContext& m_context;
-    QTabWidget* m_tabs = nullptr;
-    QStringList m_symbols;
+    TabView* m_tabs = nullptr;
     bool m_clientTabs = false;
     bool m_syncedOnShow = false;
 };

@@ -43,6 +43,7 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, QWidget* parent)
     m_body->setContentsMargins(20, 24, 20, 24);
     m_body->setSpacing(12);
     auto* heading = label(localized(title), TextStyle::LargeTitle, this);
+    heading->setFont(Theme::font(TextStyle::LargeTitle, QFont::Bold)); // a navigation title
     heading->setObjectName(u"screenTitle"_s);
     m_body->addWidget(heading);
     auto* note = label(localized(u"Această secțiune vine în curând."_s), TextStyle::Subheadline, this);

@@ -1,6 +1,9 @@
 #include "app/zentrel_app.h"
 
+#include "app/desktop_window.h"
+#include "app/push_registrar.h"
 #include "app/root_view.h"
+#include "app/update_check.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -40,7 +43,14 @@ void ZentrelApp::start()
     m_window->setWindowTitle(u"Zentrel Zizazaze"_s);
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
+    // What the application delegate does when launching ends: push and notifications (the
+    // crash reporter is subscribed by main, before anything else can go wrong).
+    configurePushLaunchServices();
+
     RootServices services;
+    services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(m_api, this); };
+    services.configureWindow = [](QWidget* window) { configureMacWindow(window); };
+    services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(m_api.baseURL(), parent, &m_api.network()); };
     m_root = new RootView(m_context, m_secrets, std::move(services), m_window.get());
     layout->addWidget(m_root);
     m_window->resize(420, 760);

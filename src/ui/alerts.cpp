@@ -2,6 +2,9 @@
 
 #include "core/interface_language.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +15,21 @@ using namespace Qt::StringLiterals;
 namespace ztl {
 
 namespace {
+
+// The desktop window that shows `widget`, also when it sits inside the scaled content (whose
+// own window() is the content itself): alerts open there as real modal windows.
+QWidget* desktopWindow(QWidget* widget)
+{
+    QWidget* top = widget ? widget->window() : nullptr;
+    while (top) {
+        QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
+        if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+            break;
+        top = proxy->scene()->views().first()->window();
+    }
+    return top;
+}
+
 Alerts::Responder& responder()
 {
     static Alerts::Responder r;
@@ -36,7 +54,8 @@ void Alerts::show(QWidget* parent, const QString& title, const QString& message,
         });
         return;
     }
-    auto* box = new QMessageBox(parent);
+    auto* box = new QMessageBox(desktopWindow(parent));
+    box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(title);

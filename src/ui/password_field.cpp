@@ -53,7 +53,6 @@ PasswordFieldWithToggle::PasswordFieldWithToggle(const QString& title, const QSt
     connect(m_edit, &QLineEdit::returnPressed, this, &PasswordFieldWithToggle::submitted);
     connect(&Theme::instance(), &Theme::appearanceChanged, this, [this] { applyColors(); });
 
-    applyVisibility();
     applyColors();
 }
 
@@ -96,7 +95,7 @@ void PasswordFieldWithToggle::applyColors()
                   + accent
                   + u"; }\nQLineEdit { background: transparent; border: none; padding: 0px; }\n"
                     u"QToolButton { background: transparent; border: none; padding: 0px; }"_s);
-    m_toggle->setIcon(Icons::icon(m_visible ? u"eye.slash" : u"eye", Color::ztlTextSecondary(), kIconSize));
+    applyVisibility(); // the eye in the new secondary colour
 }
 
 void PasswordFieldWithToggle::placeToggle()

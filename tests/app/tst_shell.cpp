@@ -13,7 +13,7 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTabWidget>
+#include "ui/tab_view.h"
 #include <QtTest>
 
 using namespace ztl;
@@ -122,7 +122,7 @@ private slots:
         root.show();
         signIn(sample::trainer);
         QTRY_COMPARE(root.content()->objectName(), "MainTabView");
-        auto* tabs = root.content()->findChild<QTabWidget*>();
+        auto* tabs = root.content()->findChild<TabView*>();
         tabs->setCurrentIndex(3);
         const QPointer<QWidget> before = root.content();
         const int setupsBefore = windowSetups;
@@ -131,7 +131,7 @@ private slots:
 
         prefs->operator*().set(prefs::appLanguage, QStringLiteral("en"));
         QTRY_VERIFY(!before);
-        auto* rebuilt = root.content()->findChild<QTabWidget*>();
+        auto* rebuilt = root.content()->findChild<TabView*>();
         QCOMPARE(rebuilt->currentIndex(), 0);
         QCOMPARE(windowSetups, setupsBefore + 1);
         QCOMPARE(root.splash(), splashBefore); // the splash is not decided again

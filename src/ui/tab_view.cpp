@@ -1,0 +1,106 @@
+#include "ui/tab_view.h"
+
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+constexpr int kIconSize = 24;
+}
+
+TabView::TabView(QWidget* parent)
+    : QWidget(parent), m_stack(new QStackedWidget(this)), m_bar(new QWidget(this)),
+      m_barLayout(new QHBoxLayout(m_bar)), m_group(new QButtonGroup(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_bar);
+    m_bar->setObjectName(u"tabBar"_s);
+    Theme::setStyleRole(*m_bar, StyleRole::Card);
+    m_barLayout->setContentsMargins(4, 4, 4, 6);
+    m_barLayout->setSpacing(0);
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::idClicked, this, &TabView::setCurrentIndex);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &TabView::tint);
+}
+
+int TabView::addTab(QWidget* screen, const QString& title, const QString& symbol)
+{
+    const int index = m_stack->addWidget(screen);
+    auto* button = new QToolButton(m_bar);
+    button->setObjectName(u"tab."_s + QString::number(index));
+    button->setText(title);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize({kIconSize, kIconSize});
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFont(Theme::font(TextStyle::Caption2, QFont::Medium));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setCursor(Qt::PointingHandCursor);
+    m_group->addButton(button, index);
+    m_barLayout->addWidget(button);
+    m_symbols.append(symbol);
+    if (index == 0)
+        button->setChecked(true);
+    tint();
+    return index;
+}
+
+int TabView::count() const
+{
+    return m_stack->count();
+}
+
+int TabView::currentIndex() const
+{
+    return m_stack->currentIndex();
+}
+
+void TabView::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == currentIndex())
+        return;
+    m_stack->setCurrentIndex(index);
+    m_group->button(index)->setChecked(true);
+    tint();
+    emit currentChanged(index);
+}
+
+QString TabView::tabText(int index) const
+{
+    const QAbstractButton* button = m_group->button(index);
+    return button ? button->text() : QString();
+}
+
+QWidget* TabView::widget(int index) const
+{
+    return m_stack->widget(index);
+}
+
+QToolButton* TabView::tabButton(int index) const
+{
+    return qobject_cast<QToolButton*>(m_group->button(index));
+}
+
+void TabView::tint()
+{
+    for (int i = 0; i < m_symbols.size(); ++i) {
+        QToolButton* button = tabButton(i);
+        const QColor color = i == currentIndex() ? Color::ztlAccent() : Color::ztlTextSecondary();
+        button->setIcon(Icons::icon(m_symbols.at(i), color, kIconSize));
+        button->setStyleSheet(u"QToolButton { color: "_s + color.name() + u"; border: none; background: transparent; }"_s);
+    }
+}
+
+} // namespace ztl

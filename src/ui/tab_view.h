@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QButtonGroup;
+class QHBoxLayout;
+class QStackedWidget;
+class QToolButton;
+
+namespace ztl {
+
+// A bottom tab bar in the manner of a phone's: equal-width items with the symbol above the
+// title, the selected one in the accent colour, over a stack of screens.
+class TabView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabView(QWidget* parent = nullptr);
+
+    int addTab(QWidget* screen, const QString& title, const QString& symbol);
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    QString tabText(int index) const;
+    QWidget* widget(int index) const;
+    QToolButton* tabButton(int index) const;
+
+signals:
+    void currentChanged(int index);
+
+private:
+    void tint();
+
+    QStackedWidget* m_stack;
+    QWidget* m_bar;
+    QHBoxLayout* m_barLayout;
+    QButtonGroup* m_group;
+    QStringList m_symbols;
+};
+
+} // namespace ztl
