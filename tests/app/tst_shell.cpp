@@ -1,3 +1,4 @@
+#include "api/language_bundle.h"
 #include "app/main_tab_view.h"
 #include "app/mode_switch_cards.h"
 #include "app/root_view.h"
@@ -129,10 +130,14 @@ private slots:
         QTRY_VERIFY(root.splash()); // nothing stored at start: the splash is up
         const SplashView* splashBefore = root.splash();
 
+        LanguageBundle::install();
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Clienți"));
         prefs->operator*().set(prefs::appLanguage, QStringLiteral("en"));
         QTRY_VERIFY(!before);
         auto* rebuilt = root.content()->findChild<TabView*>();
         QCOMPARE(rebuilt->currentIndex(), 0);
+        QCOMPARE(rebuilt->tabText(0), QStringLiteral("Clients")); // every text looked up again
+        LanguageBundle::uninstall();
         QCOMPARE(windowSetups, setupsBefore + 1);
         QCOMPARE(root.splash(), splashBefore); // the splash is not decided again
     }
