@@ -433,7 +433,9 @@ Reply DevServer::dispatchApi(const RecordedRequest& request)
         if (isPost && !ctx.csrfValid())
             return Reply::csrfInvalid();
     }
-    if (isPost && !request.body.isEmpty()) {
+    // Uploads arrive as multipart forms; every other POST body must be a JSON object.
+    const bool multipart = request.header("Content-Type").trimmed().toLower().startsWith("multipart/form-data");
+    if (isPost && !multipart && !request.body.isEmpty()) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -10,6 +10,7 @@ void registerBuiltinHandlers(DevServer& server)
 {
     registerAuthHandlers(server);
     registerAppHandlers(server);
+    registerExerciseHandlers(server);
 }
 
 namespace {

@@ -11,6 +11,7 @@ namespace ztl::dev {
 void registerBuiltinHandlers(DevServer& server);
 void registerAuthHandlers(DevServer& server);
 void registerAppHandlers(DevServer& server);
+void registerExerciseHandlers(DevServer& server);
 
 // Sample texts name the server's own address as "{base}" ("http://host:port") and its host as
 // "{host}", since the port is known only once the server listens.

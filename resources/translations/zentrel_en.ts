@@ -311,5 +311,297 @@
         <source>Tu te antrenezi. Noi ținem progresul.</source>
         <translation>You train. We keep the progress.</translation>
     </message>
+    <message>
+        <source>Exercițiu personal</source>
+        <translation>Personal exercise</translation>
+    </message>
+    <message>
+        <source>Editează exercițiul</source>
+        <translation>Edit exercise</translation>
+    </message>
+    <message>
+        <source>Poză</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>Detalii</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Nume exercițiu *</source>
+        <translation>Exercise name *</translation>
+    </message>
+    <message>
+        <source>Grupa musculară</source>
+        <translation>Muscle group</translation>
+    </message>
+    <message>
+        <source>Echipament (ex: aparat Technogym)</source>
+        <translation>Equipment (e.g. Technogym machine)</translation>
+    </message>
+    <message>
+        <source>Salvează</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Șterge exercițiul</source>
+        <translation>Delete exercise</translation>
+    </message>
+    <message>
+        <source>Ștergi definitiv acest exercițiu personal?</source>
+        <translation>Permanently delete this personal exercise?</translation>
+    </message>
+    <message>
+        <source>Șterge</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Schimbă fotografia</source>
+        <translation>Change photo</translation>
+    </message>
+    <message>
+        <source>Șterge fotografia</source>
+        <translation>Remove photo</translation>
+    </message>
+    <message>
+        <source>Fă o fotografie</source>
+        <translation>Take a photo</translation>
+    </message>
+    <message>
+        <source>Alege din galerie</source>
+        <translation>Choose from gallery</translation>
+    </message>
+    <message>
+        <source>Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou.</source>
+        <translation>The server did not respond in time. Check your connection and try again.</translation>
+    </message>
+    <message>
+        <source>Exercițiul nu a putut fi șters.</source>
+        <translation>The exercise could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Imagini</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Fă fotografia</source>
+        <translation>Take photo</translation>
+    </message>
+    <message>
+        <source>Nicio cameră disponibilă.</source>
+        <translation>No camera available.</translation>
+    </message>
+    <message>
+        <source>Piept</source>
+        <translation>Chest</translation>
+    </message>
+    <message>
+        <source>Spate</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Umeri</source>
+        <translation>Shoulders</translation>
+    </message>
+    <message>
+        <source>Biceps</source>
+        <translation>Biceps</translation>
+    </message>
+    <message>
+        <source>Triceps</source>
+        <translation>Triceps</translation>
+    </message>
+    <message>
+        <source>Cvadriceps</source>
+        <translation>Quadriceps</translation>
+    </message>
+    <message>
+        <source>Femurali</source>
+        <translation>Hamstrings</translation>
+    </message>
+    <message>
+        <source>Fesieri</source>
+        <translation>Glutes</translation>
+    </message>
+    <message>
+        <source>Gambe</source>
+        <translation>Calves</translation>
+    </message>
+    <message>
+        <source>Abdomen</source>
+        <translation>Abs</translation>
+    </message>
+    <message>
+        <source>Trapez</source>
+        <translation>Traps</translation>
+    </message>
+    <message>
+        <source>Antebrațe</source>
+        <translation>Forearms</translation>
+    </message>
+    <message>
+        <source>Corp întreg</source>
+        <translation>Full body</translation>
+    </message>
+    <message>
+        <source>Se încarcă…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>Eroare</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Încearcă din nou</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Secțiune</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>Exercițiile aplicației</source>
+        <translation>App exercises</translation>
+    </message>
+    <message>
+        <source>Exercițiile antrenorului</source>
+        <translation>Trainer's exercises</translation>
+    </message>
+    <message>
+        <source>Caută exercițiu…</source>
+        <translation>Search exercise…</translation>
+    </message>
+    <message>
+        <source>Rezultate</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Niciun exercițiu.</source>
+        <translation>No exercises.</translation>
+    </message>
+    <message>
+        <source>Niciun exercițiu personal încă. Apasă + pentru a adăuga.</source>
+        <translation>No personal exercises yet. Tap + to add one.</translation>
+    </message>
+    <message>
+        <source>1 exercițiu</source>
+        <translation>1 exercise</translation>
+    </message>
+    <message>
+        <source>Editează</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Ștergi definitiv acest exercițiu?</source>
+        <translation>Delete this exercise permanently?</translation>
+    </message>
+    <message>
+        <source>Ștergerea este definitivă. Exercițiile deja puse în antrenamente rămân în istoric.</source>
+        <translation>Deletion is permanent. Exercises already placed in workouts stay in the history.</translation>
+    </message>
+    <message>
+        <source>Înapoi</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Reîncarcă</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Exercițiu nou</source>
+        <translation>New exercise</translation>
+    </message>
+    <message>
+        <source>★ Favorite</source>
+        <translation>★ Favourites</translation>
+    </message>
+    <message>
+        <source>Recente</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Al tău</source>
+        <translation>Yours</translation>
+    </message>
+    <message>
+        <source>Implicite</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Există exerciții implicite cu nume apropiat: </source>
+        <translation>There are default exercises with a similar name: </translation>
+    </message>
+    <message>
+        <source>. Poți continua dacă e intenționat.</source>
+        <translation>. You can continue if this is intended.</translation>
+    </message>
+    <message>
+        <source>Operația nu a reușit.</source>
+        <translation>The operation did not succeed.</translation>
+    </message>
+    <message>
+        <source>Scoate din favorite</source>
+        <translation>Remove from favourites</translation>
+    </message>
+    <message>
+        <source>Adaugă la favorite</source>
+        <translation>Add to favourites</translation>
+    </message>
+    <message>
+        <source>al tău</source>
+        <translation>yours</translation>
+    </message>
+    <message>
+        <source>Caută exercițiu sau echipament</source>
+        <translation>Search exercise or equipment</translation>
+    </message>
+    <message>
+        <source>Ascunde nefolosite</source>
+        <translation>Hide unused</translation>
+    </message>
+    <message>
+        <source>Ștergi definitiv &quot;%@&quot;?</source>
+        <translation>Delete &quot;%@&quot; permanently?</translation>
+    </message>
+    <message>
+        <source>Adaugă</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Alege exercițiu</source>
+        <translation>Choose exercise</translation>
+    </message>
+    <message>
+        <source>Bibliotecă</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Exercițiile mele</source>
+        <translation>My exercises</translation>
+    </message>
+    <message>
+        <source>Caută exercițiu...</source>
+        <translation>Search exercise...</translation>
+    </message>
+    <message>
+        <source>Exercițiile tale personale</source>
+        <translation>Your personal exercises</translation>
+    </message>
+    <message>
+        <source>Previzualizare</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Descriere</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Instrucțiuni</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>Adaugă exercițiul</source>
+        <translation>Add the exercise</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "api/auth_store.h"
 #include "api/strings_store.h"
 #include "app/placeholder_screens.h"
+#include "exercises/trainer_exercises_view.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
 #include "ui/tab_view.h"

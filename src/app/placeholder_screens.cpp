@@ -57,11 +57,6 @@ TrainerClientsView::TrainerClientsView(AppContext&, QWidget* parent) : Placehold
     setObjectName(u"TrainerClientsView"_s);
 }
 
-TrainerExercisesView::TrainerExercisesView(AppContext&, QWidget* parent) : PlaceholderScreen(u"Exerciții"_s, parent)
-{
-    setObjectName(u"TrainerExercisesView"_s);
-}
-
 NotificationsView::NotificationsView(AppContext&, QWidget* parent) : PlaceholderScreen(u"Notificări"_s, parent)
 {
     setObjectName(u"NotificationsView"_s);

@@ -29,11 +29,6 @@ public:
     explicit TrainerClientsView(AppContext& context, QWidget* parent = nullptr);
 };
 
-class TrainerExercisesView : public PlaceholderScreen {
-public:
-    explicit TrainerExercisesView(AppContext& context, QWidget* parent = nullptr);
-};
-
 class NotificationsView : public PlaceholderScreen {
 public:
     explicit NotificationsView(AppContext& context, QWidget* parent = nullptr);

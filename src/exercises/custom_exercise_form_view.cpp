@@ -1,0 +1,497 @@
+#include "exercises/custom_exercise_form_view.h"
+
+#include "api/api_client.h"
+#include "app/app_context.h"
+#include "core/interface_language.h"
+#include "core/muscle_codes.h"
+#include "exercises/exercise_photo.h"
+#include "ui/alerts.h"
+#include "ui/busy_indicator.h"
+#include "ui/cached_image.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+// The photo box: the new photo fitted, else the stored photo (a CachedImage child), else the
+// empty-photo placeholder; clipped to a rounded rectangle.
+class PhotoPreviewBox final : public QWidget {
+public:
+    explicit PhotoPreviewBox(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(u"photoPreview"_s);
+        setFixedHeight(150);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setImage(QImage image)
+    {
+        m_image = std::move(image);
+        update();
+    }
+    const QImage& image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 10, 10);
+        p.setClipPath(clip);
+        p.fillRect(rect(), Color::ztlCard2());
+        if (!m_image.isNull()) {
+            const QSizeF fitted = m_image.deviceIndependentSize().scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
+            const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+            p.drawImage(target, m_image);
+            return;
+        }
+        QColor tertiary = Color::ztlTextSecondary();
+        tertiary.setAlphaF(0.6f);
+        const QPixmap glyph = Icons::pixmap(u"camera.viewfinder", tertiary, 34, devicePixelRatioF());
+        p.drawPixmap(QPointF((width() - 34) / 2.0, (height() - 34) / 2.0), glyph);
+    }
+
+private:
+    QImage m_image;
+};
+
+QLabel* sectionHeader(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(localized(text), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
+    Theme::setStyleRole(*label, StyleRole::Secondary);
+    return label;
+}
+
+QFrame* sectionCard(QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    Theme::setStyleRole(*card, StyleRole::Card);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    return card;
+}
+
+QPushButton* photoButton(const QString& objectName, const QString& text, QStringView symbol, bool destructive,
+                         QWidget* parent)
+{
+    const QColor tint = destructive ? Color::ztlDanger() : Color::ztlAccent();
+    auto* button = new QPushButton(Icons::icon(symbol, tint, 18), localized(text), parent);
+    button->setObjectName(objectName);
+    Theme::setStyleRole(*button, destructive ? StyleRole::Destructive : StyleRole::Plain);
+    return button;
+}
+
+} // namespace
+
+CustomExerciseFormView::CustomExerciseFormView(AppContext& context, std::optional<LibraryExercise> exercise,
+                                               QWidget* parent)
+    : QDialog(parent), m_context(context), m_exercise(std::move(exercise))
+{
+    setObjectName(u"CustomExerciseFormView"_s);
+    setModal(true);
+    resize(440, 720);
+    buildLayout();
+    refresh();
+}
+
+CustomExerciseFormView::~CustomExerciseFormView() = default;
+
+void CustomExerciseFormView::buildLayout()
+{
+    const QString title = localized(isEditing() ? u"Editează exercițiul"_s : u"Exercițiu personal"_s);
+    setWindowTitle(title);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Navigation bar: "Anulează" in the cancellation position, the inline title centred.
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 10, 12, 10);
+    m_cancel = new QPushButton(localized(u"Anulează"_s), bar);
+    m_cancel->setObjectName(u"cancel"_s);
+    Theme::setStyleRole(*m_cancel, StyleRole::Plain);
+    m_title = new QLabel(title, bar);
+    m_title->setObjectName(u"title"_s);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(Theme::font(TextStyle::Headline));
+    m_title->setAlignment(Qt::AlignCenter);
+    barLayout->addWidget(m_cancel);
+    barLayout->addWidget(m_title, 1);
+    barLayout->addSpacing(m_cancel->sizeHint().width());
+    outer->addWidget(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"formScroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(16, 8, 16, 16);
+    form->setSpacing(6);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    // "Poză"
+    form->addWidget(sectionHeader(u"Poză"_s, content));
+    QFrame* photoCard = sectionCard(content);
+    auto* preview = new PhotoPreviewBox(photoCard);
+    m_preview = preview;
+    m_storedPhoto = new CachedImage(std::nullopt, ContentMode::Fit, nullptr, preview);
+    m_storedPhoto->setObjectName(u"storedPhoto"_s);
+    m_storedPhoto->setPlaceholderColor(Color::ztlCard2());
+    auto* previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(m_storedPhoto);
+    photoCard->layout()->addWidget(preview);
+    m_changePhoto = photoButton(u"changePhoto"_s, u"Schimbă fotografia"_s, u"arrow.2.squarepath", false, photoCard);
+    m_removePhoto = photoButton(u"removePhoto"_s, u"Șterge fotografia"_s, u"trash", true, photoCard);
+    m_takePhoto = photoButton(u"takePhoto"_s, u"Fă o fotografie"_s, u"camera", false, photoCard);
+    m_galleryPhoto = photoButton(u"galleryPhoto"_s, u"Alege din galerie"_s, u"photo.on.rectangle", false, photoCard);
+    for (QPushButton* b : {m_changePhoto, m_removePhoto, m_takePhoto, m_galleryPhoto})
+        photoCard->layout()->addWidget(b);
+    form->addWidget(photoCard);
+    form->addSpacing(10);
+
+    // "Detalii"
+    form->addWidget(sectionHeader(u"Detalii"_s, content));
+    QFrame* details = sectionCard(content);
+    m_name = new QLineEdit(details);
+    m_name->setObjectName(u"name"_s);
+    m_name->setPlaceholderText(localized(u"Nume exercițiu *"_s));
+    details->layout()->addWidget(m_name);
+
+    auto* muscleRow = new QHBoxLayout;
+    auto* muscleLabel = new QLabel(localized(u"Grupa musculară"_s), details);
+    muscleLabel->setTextFormat(Qt::PlainText);
+    m_muscle = new QComboBox(details);
+    m_muscle->setObjectName(u"muscle"_s);
+    for (const MuscleCode& entry : MuscleCode::all())
+        m_muscle->addItem(localized(entry.label), entry.code);
+    muscleLabel->setBuddy(m_muscle);
+    muscleRow->addWidget(muscleLabel, 1);
+    muscleRow->addWidget(m_muscle);
+    static_cast<QVBoxLayout*>(details->layout())->addLayout(muscleRow);
+
+    m_equipment = new QLineEdit(details);
+    m_equipment->setObjectName(u"equipment"_s);
+    m_equipment->setPlaceholderText(localized(u"Echipament (ex: aparat Technogym)"_s));
+    details->layout()->addWidget(m_equipment);
+
+    m_description = new QPlainTextEdit(details);
+    m_description->setObjectName(u"description"_s);
+    m_description->setMinimumHeight(90);
+    m_description->setMaximumHeight(160);
+    details->layout()->addWidget(m_description);
+    form->addWidget(details);
+    form->addSpacing(10);
+
+    // The last failure, verbatim.
+    m_error = new QLabel(content);
+    m_error->setObjectName(u"error"_s);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    m_error->setFont(Theme::font(TextStyle::Footnote));
+    form->addWidget(m_error);
+
+    // Actions.
+    m_save = new QPushButton(localized(u"Salvează"_s), content);
+    m_save->setObjectName(u"save"_s);
+    m_save->setFont(Theme::font(TextStyle::Headline));
+    m_save->setMinimumHeight(44);
+    Theme::setStyleRole(*m_save, StyleRole::Prominent);
+    auto* saveLayout = new QHBoxLayout(m_save);
+    saveLayout->setContentsMargins(0, 0, 0, 0);
+    m_saveSpinner = new BusyIndicator(22, m_save);
+    m_saveSpinner->setObjectName(u"saveSpinner"_s);
+    saveLayout->addWidget(m_saveSpinner, 0, Qt::AlignCenter);
+    form->addWidget(m_save);
+
+    m_progress = new QProgressBar(content);
+    m_progress->setObjectName(u"uploadProgress"_s);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(6);
+    form->addWidget(m_progress);
+
+    if (isEditing()) {
+        m_delete = new QPushButton(localized(u"Șterge exercițiul"_s), content);
+        m_delete->setObjectName(u"delete"_s);
+        m_delete->setMinimumHeight(40);
+        Theme::setStyleRole(*m_delete, StyleRole::Destructive);
+        form->addWidget(m_delete);
+        connect(m_delete, &QPushButton::clicked, this, &CustomExerciseFormView::confirmDelete);
+    }
+    form->addStretch(1);
+
+    connect(m_cancel, &QPushButton::clicked, this, &CustomExerciseFormView::reject);
+    connect(m_save, &QPushButton::clicked, this, &CustomExerciseFormView::save);
+    connect(m_changePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::chooseSource);
+    connect(m_removePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::removePhoto);
+    connect(m_takePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::takePhoto);
+    connect(m_galleryPhoto, &QPushButton::clicked, this, &CustomExerciseFormView::pickFromGallery);
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.name = text;
+        refresh();
+    });
+    connect(m_equipment, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.equipment = text; });
+    connect(m_description, &QPlainTextEdit::textChanged, this,
+            [this] { m_state.description = m_description->toPlainText(); });
+    // Only a choice of the user replaces the loaded code (alias or unknown codes included).
+    connect(m_muscle, &QComboBox::activated, this,
+            [this](int index) { m_state.muscle = m_muscle->itemData(index).toString(); });
+}
+
+void CustomExerciseFormView::showEvent(QShowEvent* event)
+{
+    // Filled once: a later appearance (after the camera screen) keeps what was typed.
+    if (!m_filled) {
+        m_filled = true;
+        fillCustomExerciseForm(m_state, m_exercise, m_initialMuscleGroup);
+        loadFields();
+        refresh();
+    }
+    QDialog::showEvent(event);
+}
+
+void CustomExerciseFormView::loadFields()
+{
+    const QSignalBlocker blockName(m_name), blockEquipment(m_equipment), blockDescription(m_description);
+    m_name->setText(m_state.name);
+    m_equipment->setText(m_state.equipment);
+    m_description->setPlainText(m_state.description);
+    m_muscle->setCurrentIndex(m_muscle->findData(shownMuscleCode(m_state.muscle)));
+}
+
+void CustomExerciseFormView::refresh()
+{
+    const bool photo = customExerciseHasPhoto(m_state, m_exercise);
+    const bool camera = ExercisePhotoSources::cameraAvailable();
+    m_changePhoto->setVisible(photo);
+    m_removePhoto->setVisible(photo);
+    m_takePhoto->setVisible(!photo && camera);
+    m_galleryPhoto->setVisible(!photo);
+    for (QPushButton* b : {m_changePhoto, m_removePhoto, m_takePhoto, m_galleryPhoto})
+        b->setEnabled(!m_state.busy);
+    refreshPreview();
+
+    m_error->setVisible(m_state.errorMessage.has_value());
+    m_error->setText(m_state.errorMessage.value_or(QString()));
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, Color::ztlDanger());
+    m_error->setPalette(palette);
+
+    m_save->setEnabled(canSaveCustomExercise(m_state));
+    m_save->setText(m_state.busy ? QString() : localized(u"Salvează"_s));
+    m_saveSpinner->setVisible(m_state.busy);
+    m_progress->setVisible(m_state.busy && m_saveCall);
+    if (m_delete)
+        m_delete->setEnabled(!m_state.busy);
+}
+
+void CustomExerciseFormView::refreshPreview()
+{
+    auto* box = static_cast<PhotoPreviewBox*>(m_preview);
+    if (m_state.newPhotoData) {
+        if (box->image().isNull())
+            box->setImage(QImage::fromData(*m_state.newPhotoData));
+    } else {
+        box->setImage({});
+    }
+    const bool newShown = !box->image().isNull();
+    std::optional<QUrl> stored;
+    if (!newShown && m_exercise && m_state.keepExisting)
+        stored = m_context.api.absoluteURL(m_exercise->imageURL);
+    if (stored && m_storedPhoto->url() != stored)
+        m_storedPhoto->setUrl(stored);
+    m_storedPhoto->setVisible(stored.has_value());
+}
+
+void CustomExerciseFormView::save()
+{
+    if (!canSaveCustomExercise(m_state))
+        return;
+    m_state.busy = true;
+    m_state.errorMessage.reset();
+    const CustomExerciseSave request = customExerciseSave(m_state, m_exercise);
+    delete m_saveCall;
+    m_saveCall = new QObject(this);
+    m_progress->setRange(0, 0);
+    refresh();
+    // The call dies with m_saveCall, a child of this form: the completions never outlive it.
+    m_context.api.postMultipart(
+        request.action, request.fields, request.fileField, request.fileData, request.fileName, request.mediaType,
+        m_saveCall, [this](UploadResult result) { saveFinished(result); },
+        [this](qint64 sent, qint64 total) {
+            if (total > 0) {
+                m_progress->setRange(0, 1000);
+                m_progress->setValue(int(sent * 1000 / total));
+            }
+        });
+}
+
+void CustomExerciseFormView::saveFinished(const UploadResult& result)
+{
+    if (m_saveCall)
+        m_saveCall->deleteLater();
+    m_saveCall = nullptr;
+    m_state.busy = false;
+    if (!result) {
+        m_state.errorMessage = customExerciseSaveFailureText(result.error());
+        refresh();
+        return;
+    }
+    refresh();
+    QPointer<CustomExerciseFormView> self(this);
+    emit saved();
+    if (self)
+        finish(true);
+}
+
+void CustomExerciseFormView::reject()
+{
+    // Aborts a running upload; its late outcome can no longer reach the form.
+    delete m_saveCall;
+    m_state.busy = m_deleteCall != nullptr;
+    refresh();
+    finish(false);
+}
+
+void CustomExerciseFormView::finish(bool accepted)
+{
+    QPointer<CustomExerciseFormView> self(this);
+    emit dismissed();
+    if (self)
+        QDialog::done(accepted ? Accepted : Rejected);
+}
+
+void CustomExerciseFormView::confirmDelete()
+{
+    if (!m_exercise || m_state.busy)
+        return;
+    QPointer<CustomExerciseFormView> self(this);
+    Alerts::show(this, localized(u"Ștergi definitiv acest exercițiu personal?"_s), {},
+                 {{localized(u"Șterge"_s), AlertButton::Role::Destructive},
+                  {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [self](int button) {
+                     if (self && button == 0)
+                         self->startDelete();
+                 });
+}
+
+void CustomExerciseFormView::startDelete()
+{
+    if (!m_exercise)
+        return;
+    m_state.busy = true;
+    refresh();
+    m_deleteCall = new QObject(this);
+    m_context.api.request(u"POST"_s, u"custom_exercise_delete"_s, {}, customExerciseDeleteBody(*m_exercise),
+                          m_deleteCall, [this](Result<QByteArray> result) {
+                              if (m_deleteCall)
+                                  m_deleteCall->deleteLater();
+                              m_deleteCall = nullptr;
+                              const std::optional<QString> failure =
+                                  result ? customExerciseDeleteFailure(*result) : result.error().errorDescription();
+                              if (failure) {
+                                  m_state.errorMessage = failure;
+                                  m_state.busy = false;
+                                  refresh();
+                                  return;
+                              }
+                              // busy stays: the form is closing.
+                              QPointer<CustomExerciseFormView> self(this);
+                              emit saved();
+                              if (self)
+                                  finish(true);
+                          });
+}
+
+void CustomExerciseFormView::chooseSource()
+{
+    const bool camera = ExercisePhotoSources::cameraAvailable();
+    QList<AlertButton> buttons;
+    if (camera)
+        buttons.append({localized(u"Fă o fotografie"_s), AlertButton::Role::Default});
+    buttons.append({localized(u"Alege din galerie"_s), AlertButton::Role::Default});
+    buttons.append({localized(u"Anulează"_s), AlertButton::Role::Cancel});
+    QPointer<CustomExerciseFormView> self(this);
+    Alerts::show(this, localized(u"Schimbă fotografia"_s), {}, buttons, [self, camera](int button) {
+        if (!self)
+            return;
+        const int gallery = camera ? 1 : 0;
+        if (camera && button == 0)
+            self->takePhoto();
+        else if (button == gallery)
+            self->pickFromGallery();
+    });
+}
+
+void CustomExerciseFormView::takePhoto()
+{
+    QPointer<CustomExerciseFormView> self(this);
+    ExercisePhotoSources::takePhoto(this, [self](QByteArray jpeg) {
+        if (self)
+            self->photoChosen(jpeg);
+    });
+}
+
+void CustomExerciseFormView::pickFromGallery()
+{
+    QPointer<CustomExerciseFormView> self(this);
+    ExercisePhotoSources::pickFromGallery(this, [self](QByteArray bytes) {
+        if (self)
+            self->photoChosen(bytes);
+    });
+}
+
+void CustomExerciseFormView::removePhoto()
+{
+    ++m_photoChoice; // a preparation still running no longer applies
+    m_state.newPhotoData.reset();
+    m_state.keepExisting = false;
+    refresh();
+}
+
+void CustomExerciseFormView::photoChosen(const QByteArray& bytes)
+{
+    const quint64 choice = ++m_photoChoice;
+    auto* watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, choice] {
+        watcher->deleteLater();
+        const std::optional<QByteArray> prepared = watcher->result();
+        // Undecodable pictures change nothing and show nothing.
+        if (choice != m_photoChoice || !prepared)
+            return;
+        m_state.newPhotoData = prepared;
+        m_state.keepExisting = true;
+        static_cast<PhotoPreviewBox*>(m_preview)->setImage(QImage::fromData(*prepared));
+        refresh();
+    });
+    watcher->setFuture(prepareUploadPhotoAsync(bytes));
+}
+
+} // namespace ztl

@@ -1,0 +1,450 @@
+#include "exercises/exercise_picker_view.h"
+
+#include "app/app_context.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "core/muscle_codes.h"
+#include "exercises/custom_exercise_form_view.h"
+#include "exercises/exercise_picker_list.h"
+#include "exercises/muscle_art.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+QString outline()
+{
+    QColor border = Color::ztlBorder();
+    border.setAlphaF(0.6f);
+    return border.name(QColor::HexArgb);
+}
+
+QLabel* label(const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Theme::font(style, weight));
+    l->setStyleSheet(u"color: %1; background: transparent;"_s.arg(color.name()));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+// A plain button whose face is the layout of labels inside it.
+QPushButton* cardButton(const QString& name, int radius, QWidget* parent)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(u"QPushButton { background: %1; border: 1px solid %2; border-radius: %3px; text-align: left; }"
+                     u"QPushButton:pressed { background: %4; }"_s.arg(
+                         Color::ztlCard().name(), outline(), QString::number(radius), Color::ztlCard2().name()));
+    return b;
+}
+
+} // namespace
+
+bool ExercisePickerViewV2::groupOrderLess(const QString& a, const QString& b, const QStringList& order)
+{
+    return ztl::groupOrderLess(a, b, order);
+}
+
+ExercisePickerViewV2::ExercisePickerViewV2(AppContext& context, QList<LibraryExercise> exercises,
+                                           std::optional<qint64> clientID, QWidget* parent)
+    : QDialog(parent), m_context(context), m_exercises(std::move(exercises)), m_clientID(clientID)
+{
+    setObjectName(u"ExercisePickerViewV2"_s);
+    setModal(true);
+    resize(460, 780);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Color::ztlBackground());
+    setPalette(pal);
+    m_visible = pickerVisibleExercises(m_exercises);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_nav = new QStackedWidget(this);
+    m_nav->setObjectName(u"pickerNavigation"_s);
+    outer->addWidget(m_nav);
+    m_nav->addWidget(buildRoot());
+    rebuildLibrary();
+    refreshContent();
+}
+
+ExercisePickerViewV2::~ExercisePickerViewV2() = default;
+
+QWidget* ExercisePickerViewV2::buildRoot()
+{
+    auto* root = new QWidget;
+    root->setObjectName(u"pickerRoot"_s);
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Title row, the title centred between the close button and an empty box.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(16, 6, 16, 14);
+    auto* close = new QPushButton(root);
+    close->setObjectName(u"pickerClose"_s);
+    close->setFixedSize(42, 42);
+    close->setIcon(Icons::icon(u"xmark", Color::ztlText(), 18));
+    close->setAccessibleName(localized(u"Închide"_s));
+    close->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 21px; }"_s.arg(
+        Color::ztlCard().name()));
+    auto* title = label(localized(u"Alege exercițiu"_s), TextStyle::Title3, QFont::Bold, Color::ztlText(), root);
+    title->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(close);
+    titleRow->addWidget(title, 1);
+    titleRow->addSpacing(42);
+    column->addLayout(titleRow);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Tab switch.
+    auto* tabs = new QWidget(root);
+    tabs->setObjectName(u"pickerTabs"_s);
+    tabs->setAttribute(Qt::WA_StyledBackground);
+    tabs->setStyleSheet(u"#pickerTabs { background: %1; border-radius: 14px; }"_s.arg(Color::ztlCard2().name()));
+    auto* tabsLayout = new QHBoxLayout(tabs);
+    tabsLayout->setContentsMargins(4, 4, 4, 4);
+    tabsLayout->setSpacing(4);
+    m_tabLibrary = new QPushButton(localized(u"Bibliotecă"_s), tabs);
+    m_tabLibrary->setObjectName(u"tabLibrary"_s);
+    m_tabMine = new QPushButton(localized(u"Exercițiile mele"_s), tabs);
+    m_tabMine->setObjectName(u"tabMine"_s);
+    for (auto* b : {m_tabLibrary, m_tabMine}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setMinimumHeight(40);
+        b->setStyleSheet(u"QPushButton { border: none; border-radius: 10px; background: transparent; color: %1;"
+                         u" font-weight: 500; font-size: 15pt; }"
+                         u"QPushButton:checked { background: %2; color: %3; font-weight: 700; }"_s.arg(
+                             Color::ztlTextSecondary().name(), Color::ztlCard().name(), Color::ztlText().name()));
+        tabsLayout->addWidget(b, 1);
+    }
+    m_tabLibrary->setChecked(true);
+    connect(m_tabLibrary, &QPushButton::clicked, this, [this] { setTab(SocialTab::Biblioteca); });
+    connect(m_tabMine, &QPushButton::clicked, this, [this] { setTab(SocialTab::Mine); });
+    auto* tabsRow = new QHBoxLayout;
+    tabsRow->setContentsMargins(16, 0, 16, 12);
+    tabsRow->addWidget(tabs);
+    column->addLayout(tabsRow);
+
+    // Search field.
+    m_search = new QLineEdit(root);
+    m_search->setObjectName(u"pickerSearch"_s);
+    m_search->setPlaceholderText(localized(u"Caută exercițiu..."_s));
+    m_search->setFixedHeight(46);
+    m_search->addAction(Icons::icon(u"magnifyingglass", Color::ztlTextSecondary(), 18), QLineEdit::LeadingPosition);
+    m_search->setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: 10px; padding: 0 14px 0 6px;"
+                            u" color: %2; }"_s.arg(Color::ztlCard2().name(), Color::ztlText().name()));
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchText = text;
+        refreshContent();
+    });
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(16, 0, 16, 14);
+    searchRow->addWidget(m_search);
+    column->addLayout(searchRow);
+
+    // Content: the library, the results list, the own list.
+    m_content = new QStackedWidget(root);
+    m_content->setObjectName(u"pickerContent"_s);
+    auto* scroll = new QScrollArea(m_content);
+    scroll->setObjectName(u"pickerLibrary"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_library = new QWidget;
+    m_library->setAutoFillBackground(true);
+    m_library->setPalette(palette());
+    m_libraryColumn = new QVBoxLayout(m_library);
+    m_libraryColumn->setContentsMargins(16, 0, 16, 24);
+    m_libraryColumn->setSpacing(14);
+    scroll->setWidget(m_library);
+    m_content->addWidget(scroll);
+    m_results = makeList(m_visible, u"Rezultate"_s, std::nullopt, false, false);
+    m_mine = makeList(pickerPersonalExercises(m_visible), localized(u"Exercițiile mele"_s), std::nullopt, true, false);
+    m_content->addWidget(m_results);
+    m_content->addWidget(m_mine);
+    column->addWidget(m_content, 1);
+
+    // Bottom bar.
+    auto* bar = new QWidget(root);
+    bar->setObjectName(u"pickerBottomBar"_s);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(16, 8, 16, 8);
+    auto* personal = new QPushButton(localized(u"Exercițiu personal"_s), bar);
+    personal->setObjectName(u"pickerPersonalButton"_s);
+    personal->setIcon(Icons::icon(u"plus", QColor(Qt::white), 18));
+    personal->setFont(Theme::font(TextStyle::Headline));
+    personal->setMinimumHeight(50);
+    personal->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"_s.arg(
+        Color::ztlAccent().name()));
+    barLayout->addWidget(personal);
+    column->addWidget(bar);
+    connect(personal, &QPushButton::clicked, this, &ExercisePickerViewV2::startPersonalExercise);
+    return root;
+}
+
+ExercisePickerListV2* ExercisePickerViewV2::makeList(const QList<LibraryExercise>& exercises, const QString& title,
+                                                     const std::optional<QString>& code, bool personalOnly, bool pushed)
+{
+    PickerListInputs in;
+    in.exercises = exercises;
+    in.groupTitle = title;
+    in.groupCode = code;
+    in.personalOnly = personalOnly;
+    in.externalSearch = m_searchText;
+    in.showsPersonalButton = pushed && !personalOnly;
+    in.showSearchField = pushed;
+    auto* list = new ExercisePickerListV2(m_context, std::move(in));
+    connect(list, &ExercisePickerListV2::added, this, &ExercisePickerViewV2::pick);
+    connect(list, &ExercisePickerListV2::changed, this, &ExercisePickerViewV2::changed);
+    return list;
+}
+
+void ExercisePickerViewV2::rebuildLibrary()
+{
+    while (auto* item = m_libraryColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto favorites = pickerFavoriteStrip(m_visible);
+    const auto recents = pickerRecentStrip(m_visible, favorites);
+    const auto strip = [this](const QString& title, const QList<LibraryExercise>& items, const QString& name) {
+        auto* box = new QWidget(m_library);
+        box->setObjectName(name);
+        auto* col = new QVBoxLayout(box);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(8);
+        col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Color::ztlText(), box));
+        auto* scroll = new QScrollArea(box);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        auto* chips = new QWidget;
+        chips->setAutoFillBackground(true);
+        chips->setPalette(palette());
+        auto* row = new QHBoxLayout(chips);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        int height = 0;
+        for (const auto& e : items) {
+            auto* chip = cardButton(u"chip_%1"_s.arg(e.id), 10, chips);
+            auto* face = new QVBoxLayout(chip);
+            face->setContentsMargins(12, 8, 12, 8);
+            face->setSpacing(2);
+            auto* name = label(e.displayName(), TextStyle::Subheadline, QFont::DemiBold, Color::ztlText(), chip);
+            auto* muscle = label(muscleGroupName(e.muscleGroup), TextStyle::Caption2, QFont::Normal,
+                                 Color::ztlTextSecondary(), chip);
+            const QFontMetrics fm(name->font());
+            name->setText(fm.elidedText(name->text(), Qt::ElideRight, 176));
+            face->addWidget(name);
+            face->addWidget(muscle);
+            chip->setMaximumWidth(200);
+            chip->setMinimumSize(chip->layout()->sizeHint());
+            height = std::max(height, chip->minimumHeight());
+            row->addWidget(chip);
+            connect(chip, &QPushButton::clicked, this, [this, e] { pick(e); });
+        }
+        row->addStretch(1);
+        scroll->setWidget(chips);
+        scroll->setFixedHeight(height + 2);
+        col->addWidget(scroll);
+        m_libraryColumn->addWidget(box);
+    };
+    if (!favorites.isEmpty())
+        strip(u"★ Favorite"_s, favorites, u"favoriteStrip"_s);
+    if (!recents.isEmpty())
+        strip(u"Recente"_s, recents, u"recentStrip"_s);
+
+    // The own-exercises card.
+    auto* mine = cardButton(u"myExercisesCard"_s, 14, m_library);
+    auto* mineRow = new QHBoxLayout(mine);
+    mineRow->setContentsMargins(14, 14, 14, 14);
+    mineRow->setSpacing(14);
+    auto* tile = new QLabel(mine);
+    tile->setFixedSize(48, 48);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tile->setStyleSheet(u"background: %1; border-radius: 10px;"_s.arg(Color::ztlBlue().name()));
+    tile->setPixmap(Icons::pixmap(u"dumbbell.fill", QColor(Qt::white), 24, devicePixelRatioF()));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Color::ztlText(), mine));
+    texts->addWidget(label(localized(u"Exercițiile tale personale"_s), TextStyle::Subheadline, QFont::Normal,
+                           Color::ztlTextSecondary(), mine));
+    auto* chevron = new QLabel(mine);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chevron->setStyleSheet(u"background: transparent;"_s);
+    chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 16, devicePixelRatioF()));
+    mineRow->addWidget(tile);
+    mineRow->addLayout(texts);
+    mineRow->addStretch(1);
+    mineRow->addWidget(chevron);
+    mine->setMinimumHeight(48 + 28);
+    m_libraryColumn->addWidget(mine);
+    connect(mine, &QPushButton::clicked, this, [this] { pushGroup(std::nullopt); });
+
+    // The group grid.
+    auto* grid = new QWidget(m_library);
+    grid->setObjectName(u"groupGrid"_s);
+    auto* gridLayout = new QGridLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(12);
+    const auto groups = pickerLibraryGroups(m_visible);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const auto& [code, count] = groups[i];
+        auto* card = cardButton(u"groupCard_%1"_s.arg(code), 14, grid);
+        auto* face = new QVBoxLayout(card);
+        face->setContentsMargins(4, 10, 4, 10);
+        face->setSpacing(6);
+        auto* picture = new QLabel(card);
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setFixedHeight(88);
+        picture->setStyleSheet(u"background: %1; border-radius: 10px;"_s.arg(Color::ztlCard2().name()));
+        const QString icon = muscleIconName(code);
+        if (MuscleArt::has(icon))
+            picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
+        else
+            picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
+        auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Color::ztlText(), card);
+        name->setAlignment(Qt::AlignCenter);
+        const QFontMetrics fm(name->font());
+        name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
+        auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Color::ztlTextSecondary(), card);
+        countLabel->setObjectName(u"groupCount"_s);
+        countLabel->setAlignment(Qt::AlignCenter);
+        face->addWidget(picture);
+        face->addWidget(name);
+        face->addWidget(countLabel);
+        card->setMinimumHeight(face->sizeHint().height());
+        card->setMinimumWidth(10);
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        gridLayout->addWidget(card, int(i / 4), int(i % 4));
+        const QString c = code;
+        connect(card, &QPushButton::clicked, this, [this, c] { pushGroup(c); });
+    }
+    for (int c = 0; c < 4; ++c)
+        gridLayout->setColumnStretch(c, 1);
+    m_libraryColumn->addWidget(grid);
+    m_libraryColumn->addStretch(1);
+}
+
+void ExercisePickerViewV2::setTab(SocialTab tab)
+{
+    m_tab = tab;
+    (tab == SocialTab::Biblioteca ? m_tabLibrary : m_tabMine)->setChecked(true);
+    refreshContent();
+}
+
+void ExercisePickerViewV2::refreshContent()
+{
+    m_results->setExternalSearch(m_searchText);
+    m_mine->setExternalSearch(m_searchText);
+    if (m_tab == SocialTab::Biblioteca && pickerSearchActive(m_searchText))
+        m_content->setCurrentWidget(m_results);
+    else if (m_tab == SocialTab::Mine)
+        m_content->setCurrentWidget(m_mine);
+    else
+        m_content->setCurrentIndex(0);
+}
+
+ExercisePickerListV2* ExercisePickerViewV2::shownList() const
+{
+    if (m_pushed && m_nav->currentWidget() != m_nav->widget(0))
+        return m_pushed;
+    return qobject_cast<ExercisePickerListV2*>(m_content->currentWidget());
+}
+
+void ExercisePickerViewV2::pushGroup(const std::optional<QString>& code)
+{
+    popList();
+    m_pushedCode = code;
+    m_pushedPersonal = !code;
+    auto* page = new QWidget;
+    page->setObjectName(u"pushedPage"_s);
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 16, 8);
+    auto* back = new QPushButton(page);
+    back->setObjectName(u"pushedBack"_s);
+    back->setFlat(true);
+    back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 22));
+    back->setAccessibleName(localized(u"Înapoi"_s));
+    connect(back, &QPushButton::clicked, this, &ExercisePickerViewV2::popList);
+    const QString title = code ? pickerGroupTitle(*code) : localized(u"Exercițiile mele"_s);
+    auto* titleLabel = label(title, TextStyle::Headline, QFont::DemiBold, Color::ztlText(), page);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(back);
+    bar->addWidget(titleLabel, 1);
+    bar->addSpacing(back->sizeHint().width());
+    col->addLayout(bar);
+    m_pushed = code ? makeList(pickerGroupExercises(m_visible, *code), title, code, false, true)
+                    : makeList(pickerPersonalExercises(m_visible), title, std::nullopt, true, true);
+    m_pushed->setParent(page);
+    col->addWidget(m_pushed, 1);
+    m_nav->addWidget(page);
+    m_nav->setCurrentWidget(page);
+}
+
+void ExercisePickerViewV2::popList()
+{
+    while (m_nav->count() > 1) {
+        QWidget* page = m_nav->widget(m_nav->count() - 1);
+        m_nav->removeWidget(page);
+        page->deleteLater();
+    }
+    m_pushed = nullptr;
+    m_nav->setCurrentIndex(0);
+}
+
+void ExercisePickerViewV2::setExercises(const QList<LibraryExercise>& exercises)
+{
+    m_exercises = exercises;
+    m_visible = pickerVisibleExercises(m_exercises);
+    rebuildLibrary();
+    m_results->setExercises(m_visible);
+    m_mine->setExercises(pickerPersonalExercises(m_visible));
+    if (m_pushed) {
+        m_pushed->setExercises(m_pushedPersonal ? pickerPersonalExercises(m_visible)
+                                                : pickerGroupExercises(m_visible, m_pushedCode.value_or(QString())));
+    }
+}
+
+void ExercisePickerViewV2::pick(const LibraryExercise& exercise)
+{
+    emit selected(exercise);
+    accept();
+}
+
+void ExercisePickerViewV2::startPersonalExercise()
+{
+    auto* form = new CustomExerciseFormView(m_context, std::nullopt, this);
+    connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerViewV2::changed);
+    // Whatever closed the form, the library may have changed.
+    connect(form, &CustomExerciseFormView::dismissed, this, [this, form] {
+        form->deleteLater();
+        emit changed();
+    });
+    m_form = form;
+    form->open();
+}
+
+} // namespace ztl

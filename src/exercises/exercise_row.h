@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/library_exercise.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+namespace ztl {
+
+class APIClient;
+
+// The data a row of the exercise list reads from its model.
+namespace ExerciseRowRole {
+enum : int {
+    Exercise = Qt::UserRole + 1, // LibraryExercise
+    Starred,                     // bool
+    Subtitle,                    // QString
+    IsHeader,                    // bool: a section title row
+    SectionKey,                  // QString: the untranslated section title
+};
+}
+
+// Paints one row of the exercise list: thumbnail, name with the "al tău" badge for own
+// exercises, subtitle, info button and star; section title rows in between. Decides nothing:
+// each click area reports through a signal.
+class ExerciseRowV2 : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 76;
+    static constexpr int headerHeight = 34;
+
+    enum class Hit { Pick, Preview, Favorite };
+
+    explicit ExerciseRowV2(APIClient& api, QObject* parent = nullptr);
+
+    // Where the parts sit inside a row's rectangle.
+    static QRect cardRect(const QRect& row);
+    static QRect thumbnailRect(const QRect& row);
+    static QRect infoRect(const QRect& row);
+    static QRect starRect(const QRect& row);
+    static Hit hitTest(const QRect& row, const QPoint& pos);
+
+    // The star's text and its accessible name.
+    static QString starText(bool starred);
+    static QString starAccessibleName(bool starred);
+
+    // The thumbnail's address (the width-240 picture); none without a path.
+    std::optional<QUrl> thumbnailURL(const LibraryExercise& exercise) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    void picked(const QModelIndex& index);
+    void previewRequested(const QModelIndex& index);
+    void favoriteToggled(const QModelIndex& index);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    void paintThumbnail(QPainter& painter, const QRect& rect, const LibraryExercise& e,
+                        const QStyleOptionViewItem& option) const;
+
+    APIClient& m_api;
+    mutable QSet<QUrl> m_failed; // not asked again for this delegate's life
+};
+
+} // namespace ztl

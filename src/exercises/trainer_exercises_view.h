@@ -1,0 +1,120 @@
+#pragma once
+
+#include "api/api_error.h"
+#include "app/app_context.h"
+#include "models/library_exercise.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ztl {
+
+class TrainerExerciseDelegate;
+class TrainerExerciseListModel;
+class TrainerGroupModel;
+
+// The outcome of a custom_exercise_delete reply: nothing for a success, else the text to show.
+// A 200 reply must be a JSON object; one whose "success" is false is refused as well.
+std::optional<QString> trainerDeleteFailure(const Result<QByteArray>& reply);
+
+// The trainer's "Exerciții" tab: the application's and the trainer's own exercises by muscle
+// group, a name search, previews, and the trainer's own exercises created, edited and deleted.
+// The library is loaded whenever the tab is shown and on F5; a delete shortens the list in
+// place without a reload.
+class TrainerExercisesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrainerExercisesView(AppContext& context, QWidget* parent = nullptr);
+    ~TrainerExercisesView() override;
+
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    const QList<LibraryExercise>& exercises() const { return m_exercises; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString>& error() const { return m_error; }
+    QString search() const { return m_search; }
+    // The group whose list is pushed, if any.
+    std::optional<QString> openGroupKey() const { return m_openGroup; }
+
+    void load();
+    // Opens the confirmation; "Șterge" there sends the delete.
+    void requestDelete(const LibraryExercise& exercise);
+    void deleteExercise(const LibraryExercise& exercise);
+    void requestEdit(const LibraryExercise& exercise);
+    void requestNew();
+    void openGroup(const QString& key);
+    void closeGroup();
+    void openPreview(const LibraryExercise& exercise);
+
+    // The row's context menu: "Editează" and "Șterge" on the own tab, none on the other.
+    QMenu* buildExerciseMenu(const LibraryExercise& exercise, QWidget* parent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildSections();
+    QListView* buildExerciseList(const QString& name, TrainerExerciseListModel*& model,
+                                 TrainerExerciseDelegate*& delegate);
+    void openForm(const std::optional<LibraryExercise>& exercise);
+    void refresh();
+    void showError();
+    void rowClicked(const QModelIndex& index, TrainerExerciseDelegate* delegate);
+    void showMenuAt(QListView* view, const QPoint& pos);
+    void updateGridSize();
+
+    AppContext& m_context;
+
+    int m_tab = 0;
+    QList<LibraryExercise> m_exercises;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    QString m_search;
+    std::optional<LibraryExercise> m_deleteTarget;
+    std::optional<QString> m_deleteError;
+    std::optional<QString> m_openGroup;
+    QString m_shownError;
+
+    QStackedWidget* m_nav = nullptr;
+    QStackedWidget* m_state = nullptr;
+    QStackedWidget* m_library = nullptr;
+    QWidget* m_errorHolder = nullptr;
+    QVBoxLayout* m_errorLayout = nullptr;
+    QWidget* m_previewHolder = nullptr;
+    QVBoxLayout* m_previewLayout = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QButtonGroup* m_tabs = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QToolButton* m_clearSearch = nullptr;
+    QListView* m_grid = nullptr;
+    TrainerGroupModel* m_groupModel = nullptr;
+    QWidget* m_emptyMessage = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QListView* m_results = nullptr;
+    TrainerExerciseListModel* m_resultsModel = nullptr;
+    TrainerExerciseDelegate* m_resultsDelegate = nullptr;
+    QLabel* m_groupTitle = nullptr;
+    QListView* m_groupList = nullptr;
+    TrainerExerciseListModel* m_groupListModel = nullptr;
+    TrainerExerciseDelegate* m_groupListDelegate = nullptr;
+    QAction* m_refresh = nullptr;
+};
+
+} // namespace ztl

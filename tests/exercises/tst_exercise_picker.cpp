@@ -1,0 +1,653 @@
+// The exercise picker, its list and rows: sections, search, strips and groups as plain
+// functions; favourites and deletes against the local web service; picks through the widgets.
+#include "api/api_client.h"
+#include "api/auth_store.h"
+#include "app/app_context.h"
+#include "core/muscle_codes.h"
+#include "execution/rest_timer.h"
+#include "exercises/exercise_picker_list.h"
+#include "exercises/exercise_picker_view.h"
+#include "exercises/exercise_row.h"
+#include "exercises/muscle_art.h"
+#include "platform/preference_keys.h"
+#include "platform/secret_store.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/theme.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace ztl;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
+
+namespace {
+
+// A compact fixture: "id:field=value;field=value".
+LibraryExercise ex(qint64 id, const QString& fields = {})
+{
+    LibraryExercise e;
+    e.id = id;
+    e.name = QString("Ex %1").arg(id);
+    for (const QString& f : fields.split(';', Qt::SkipEmptyParts)) {
+        const QString key = f.section('=', 0, 0), value = f.section('=', 1);
+        if (key == "name") e.name = value;
+        else if (key == "muscle") e.muscleGroup = value;
+        else if (key == "user") e.userId = value.toLongLong();
+        else if (key == "base") e.isBase = value.toLongLong();
+        else if (key == "fav") e.isFavorite = value.toLongLong();
+        else if (key == "used") e.lastUsedAt = value;
+        else if (key == "count") e.usageCount = value.toLongLong();
+        else if (key == "equip") e.equipmentName = value;
+        else if (key == "equipText") e.equipmentText = value;
+        else if (key == "image") e.imageURL = value;
+        else qFatal("unknown fixture field %s", qPrintable(key));
+    }
+    return e;
+}
+
+QList<LibraryExercise> list(const QStringList& specs)
+{
+    QList<LibraryExercise> out;
+    for (const QString& s : specs)
+        out.append(ex(s.section(':', 0, 0).toLongLong(), s.section(':', 1)));
+    return out;
+}
+
+QString ids(const QList<LibraryExercise>& l)
+{
+    QStringList out;
+    for (const auto& e : l)
+        out.append(QString::number(e.id));
+    return out.join(',');
+}
+
+// "Key:1,2|Key:3" of the sections by their untranslated title.
+QString describe(const QList<PickerSection>& sections)
+{
+    QStringList out;
+    for (const auto& s : sections)
+        out.append(s.key + ':' + ids(s.items));
+    return out.join('|');
+}
+
+} // namespace
+
+class TestExercisePicker : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestServer> server;
+    std::unique_ptr<test::ScopedPreferences> prefs;
+    std::unique_ptr<SecretStore> secrets;
+    std::unique_ptr<APIClient> api;
+    std::unique_ptr<AuthStore> auth;
+    std::unique_ptr<RestTimer> rest;
+    std::unique_ptr<AppContext> context;
+    QStringList alerts;
+
+    void handle(const QString& action, QByteArray body)
+    {
+        (*server)->addHandler(action, dev::Method::Post, dev::Access::Public, [body](dev::RequestContext&) {
+            dev::Reply r;
+            r.body = body;
+            return r;
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+    }
+
+    void init()
+    {
+        server = std::make_unique<test::TestServer>();
+        prefs = std::make_unique<test::ScopedPreferences>();
+        (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
+        secrets = SecretStore::inMemory();
+        api = std::make_unique<APIClient>(**prefs);
+        api->setBaseURL(server->baseUrlText());
+        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
+        rest = std::make_unique<RestTimer>();
+        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
+        alerts.clear();
+        Alerts::setResponder([this](const QString& title, const QString&, const QList<AlertButton>&) {
+            alerts.append(title);
+            return 0;
+        });
+    }
+
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        Theme::setForcedAppearance(std::nullopt);
+        context.reset();
+        rest.reset();
+        auth.reset();
+        api.reset();
+        prefs.reset();
+        server.reset();
+    }
+
+    // --- Search ---
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("diacritics folded") << "name=Fandări" << "fandari" << true;
+        QTest::newRow("query diacritics folded") << "name=Fandari" << "FANDĂRI" << true;
+        QTest::newRow("comma-below s") << "name=Împins șezând" << "impins sezand" << true;
+        QTest::newRow("cedilla s") << "name=Împins şezând" << "sezand" << true;
+        QTest::newRow("muscle label") << "muscle=BACK" << "SPATE" << true;
+        QTest::newRow("alias label") << "muscle=LEGS" << "picioare" << true;
+        QTest::newRow("equipment display") << "equip=Barbell" << "bara" << true;
+        QTest::newRow("equipment as stored") << "equipText=Dumbbell, Bench" << "dumbbell, b" << true;
+        QTest::newRow("equipment text display") << "equipText=Dumbbell, Bench" << "gantere + banca" << true;
+        QTest::newRow("stored name not display name") << "name=" << "ex" << false;
+        QTest::newRow("single space needs a space") << "name=Fandari" << " " << false;
+        QTest::newRow("single space in name") << "name=Fandari laterale" << " " << true;
+        QTest::newRow("no match across fields") << "name=Fandari;equip=Bench" << "fandaribench" << false;
+        QTest::newRow("empty query") << "name=" << "" << true;
+    }
+
+    void search()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, query);
+        QFETCH(bool, matches);
+        const LibraryExercise e = ex(1, fixture);
+        QCOMPARE(matchesSearch(e, searchFold(query)), matches);
+        QCOMPARE(matchesSearch(SearchHaystack::of(e), searchFold(query)), matches);
+    }
+
+    void externalSearchWins()
+    {
+        QCOMPARE(activeQuery("Spate", "piept"), QString("spate"));
+        QCOMPARE(activeQuery("", "Piept"), QString("piept"));
+    }
+
+    // --- Sections ---
+
+    void sections_data()
+    {
+        QTest::addColumn<QStringList>("exercises");
+        QTest::addColumn<QString>("overrides"); // "id=0,id=1"
+        QTest::addColumn<bool>("personalOnly");
+        QTest::addColumn<bool>("hideUnused");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("favourites oldest use first, never used before all")
+            << QStringList{"1:fav=1;used=2024-06-02 10:00:00", "2:fav=1;used=2024-05-02 10:00:00", "3:fav=1"}
+            << "" << false << false << "★ Favorite:3,2,1";
+        QTest::newRow("favourites equal use by usage ascending")
+            << QStringList{"1:fav=1;count=9", "2:fav=1;count=2", "3:fav=1"} << "" << false << false
+            << "★ Favorite:3,2,1";
+        QTest::newRow("starred and recent only under favourites")
+            << QStringList{"1:fav=1;used=2024-06-01 10:00:00", "2:used=2024-05-01 10:00:00"} << "" << false << false
+            << "★ Favorite:1|Recente:2";
+        QTest::newRow("override false leaves favourites, override true joins")
+            << QStringList{"1:fav=1;base=1", "2:fav=0;base=1"} << "1=0,2=1" << false << false
+            << "★ Favorite:2|Implicite:1";
+        QTest::newRow("empty last use counts as recent, last")
+            << QStringList{"1:used=", "2:used=2024-01-01 00:00:00"} << "" << false << false << "Recente:2,1";
+        QTest::newRow("own by id, defaults base first then usage")
+            << QStringList{"9:user=1", "4:user=1", "5:count=7", "6:base=1;count=1", "7:base=1;count=3", "8:count=9"}
+            << "" << false << false << "Al tău:4,9|Implicite:7,6,8,5";
+        QTest::newRow("hide unused keeps used defaults only")
+            << QStringList{"1:base=1", "2:base=1;count=2", "3:fav=1", "4:user=1"} << "" << false << true
+            << "★ Favorite:3|Al tău:4|Implicite:2";
+        QTest::newRow("hide unused without used defaults drops the section")
+            << QStringList{"1:base=1", "2:base=1;count=0", "3:used=2024-01-01 00:00:00"} << "" << false << true
+            << "Recente:3";
+        QTest::newRow("personal only by id ascending, switch ignored")
+            << QStringList{"5:user=1;fav=1", "2:user=1", "3:user=1;used=2024-01-01 00:00:00"} << "" << true << true
+            << "Exercițiile mele:2,3,5";
+        QTest::newRow("personal only without exercises shows nothing")
+            << QStringList{} << "" << true << false << "";
+    }
+
+    void sections()
+    {
+        QFETCH(QStringList, exercises);
+        QFETCH(QString, overrides);
+        QFETCH(bool, personalOnly);
+        QFETCH(bool, hideUnused);
+        QFETCH(QString, expected);
+        FavoriteOverrides map;
+        for (const QString& o : overrides.split(',', Qt::SkipEmptyParts))
+            map.insert(o.section('=', 0, 0).toLongLong(), o.section('=', 1) == "1");
+        const auto sections = visiblePickerSections(pickerSections(list(exercises), personalOnly, {}, map), hideUnused);
+        QCOMPARE(describe(sections), expected);
+    }
+
+    void recentsBeyondTenGoToLaterSections()
+    {
+        QStringList specs;
+        for (int i = 1; i <= 12; ++i)
+            specs.append(QString("%1:base=1;used=2024-01-%2 08:00:00").arg(i).arg(i, 2, 10, QChar('0')));
+        specs.append("13:user=1;used=2023-12-01 08:00:00");
+        const auto sections = pickerSections(list(specs), false, {}, {});
+        QCOMPARE(describe(visiblePickerSections(sections, false)),
+                 QString("Recente:12,11,10,9,8,7,6,5,4,3|Al tău:13|Implicite:1,2"));
+    }
+
+    void sectionsFilterBeforeSorting()
+    {
+        const auto all = list({"1:name=Fandări;fav=1", "2:name=Genuflexiuni;fav=1", "3:name=Fandări laterale"});
+        QCOMPARE(describe(visiblePickerSections(pickerSections(all, false, searchFold("FANDARI"), {}), false)),
+                 QString("★ Favorite:1|Implicite:3"));
+    }
+
+    // --- The picker's derived lists ---
+
+    void visibleAndGroups()
+    {
+        const auto all = list({"1:base=1;muscle=CHEST", "2:base=0;muscle=CHEST", "3:muscle=ABS", "4:base=1",
+                               "5:base=1;muscle=ZZZ", "6:user=3;muscle=CHEST", "7:base=1;muscle=LEGS",
+                               "8:base=1;muscle=CVADRICEPS", "9:base=1;muscle=CHEST", "10:user=0"});
+        const auto visible = pickerVisibleExercises(all);
+        QCOMPARE(ids(visible), QString("1,4,5,6,7,8,9,10"));
+        QCOMPARE(ids(pickerPersonalExercises(visible)), QString("6,10"));
+        QStringList groups;
+        for (const auto& [code, count] : pickerLibraryGroups(visible))
+            groups.append(code + '=' + QString::number(count));
+        // Personal exercises are not counted; the empty code after every listed one.
+        QCOMPARE(groups, QStringList({"CHEST=2", "LEGS=1", "CVADRICEPS=1", "=1", "ZZZ=1"}));
+        QCOMPARE(ids(pickerGroupExercises(visible, "CHEST")), QString("1,6,9"));
+        QCOMPARE(ids(pickerGroupExercises(visible, "")), QString("4,10"));
+        QVERIFY(ExercisePickerViewV2::groupOrderLess("LEGS", "CVADRICEPS", muscleGroupOrder()));
+        QVERIFY(!ExercisePickerViewV2::groupOrderLess("", "", muscleGroupOrder()));
+    }
+
+    void strips()
+    {
+        QStringList specs;
+        for (int i = 1; i <= 13; ++i)
+            specs.append(QString("%1:base=1;fav=1;used=2024-02-%2 08:00:00").arg(i).arg(i, 2, 10, QChar('0')));
+        specs.append("20:base=1;fav=1");
+        specs.append("21:base=1;used=");
+        specs.append("22:base=1;used=2024-03-01 08:00:00");
+        specs.append("23:fav=1;used=2025-01-01 00:00:00"); // not visible
+        const auto visible = pickerVisibleExercises(list(specs));
+        const auto favorites = pickerFavoriteStrip(visible);
+        QCOMPARE(ids(favorites), QString("13,12,11,10,9,8,7,6,5,4,3,2"));
+        // The 13th favourite shows among the recents; an empty date comes last.
+        QCOMPARE(ids(pickerRecentStrip(visible, favorites)), QString("22,1,21"));
+    }
+
+    void searchActiveAndTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks and tabs") << " \t " << false;
+        QTest::newRow("line break counts") << "\n" << true;
+        QTest::newRow("word") << " a " << true;
+    }
+
+    void searchActiveAndTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, active);
+        QCOMPARE(pickerSearchActive(text), active);
+    }
+
+    void rowTexts_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("muscle and equipment") << "muscle=CHEST;equip=Barbell, Bench" << "Piept – Bară + Bancă";
+        QTest::newRow("equipment text when no name") << "muscle=BACK;equipText=Towel" << "Spate – Prosop";
+        QTest::newRow("name wins over text") << "equip=Tire;equipText=Towel" << " – Anvelopă";
+        QTest::newRow("equipment only") << "equip=Sandbag" << " – Sandbag";
+        QTest::newRow("neither") << "" << "";
+        QTest::newRow("blank equipment") << "muscle=ABS;equip= , " << "Abdomen";
+    }
+
+    void rowTexts()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, subtitle);
+        QCOMPARE(exerciseRowSubtitle(ex(1, fixture)), subtitle);
+    }
+
+    void countTexts()
+    {
+        QCOMPARE(pickerCountText(1), QString("1 exercițiu"));
+        QCOMPARE(pickerCountText(12), QString("12 exerciții"));
+        QCOMPARE(pickerGroupTitle("BACK"), QString("Exerciții – Spate"));
+    }
+
+    void personalWarning()
+    {
+        const auto all = list({"1:name=Fandări", "2:name=Fandări laterale;user=1", "3:name=Fandări bulgărești",
+                               "4:name=Fandări inverse", "5:name=Fandări cu săritură", "6:name=Genuflexiuni"});
+        QCOMPARE(personalExerciseWarning(all, {}), std::nullopt);
+        QCOMPARE(personalExerciseWarning(all, searchFold("zzz")), std::nullopt);
+        QCOMPARE(personalExerciseWarning(all, searchFold("fandari")),
+                 QString("Există exerciții implicite cu nume apropiat: Fandări, Fandări bulgărești, Fandări inverse. "
+                         "Poți continua dacă e intenționat."));
+    }
+
+    void warmAddresses()
+    {
+        QList<LibraryExercise> all = list({"1:image=uploads/exercises/a.jpg", "2:image=", "3", "4:image=https://cdn.example/b.png",
+                                           "5:image=HTTP.jpg"});
+        for (int i = 6; i <= 70; ++i)
+            all.append(ex(i));
+        const auto urls = warmImageAddresses(all, "http://h");
+        QCOMPARE(urls.size(), 60);
+        QCOMPARE(urls[0], std::optional<QUrl>(QUrl("http://h/uploads/exercises/a.jpg")));
+        QCOMPARE(urls[1], std::nullopt);
+        QCOMPARE(urls[2], std::nullopt);
+        QCOMPARE(urls[3], std::optional<QUrl>(QUrl("https://cdn.example/b.png")));
+        QCOMPARE(urls[4], std::optional<QUrl>(QUrl("http://h/HTTP.jpg")));
+    }
+
+    void changeReplies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("requireObject");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("success true") << QByteArray("{\"success\":true}") << true << "";
+        QTest::newRow("no success key") << QByteArray("{\"deleted\":1}") << true << "";
+        QTest::newRow("success text") << QByteArray("{\"success\":\"1\"}") << true << "";
+        QTest::newRow("success false with error") << QByteArray("{\"success\":false,\"error\":\"Nu poți\"}") << true
+                                                  << "Nu poți";
+        QTest::newRow("success zero") << QByteArray("{\"success\":0}") << true << "Operația nu a reușit.";
+        QTest::newRow("not an object") << QByteArray("[1]") << true << "Răspuns invalid de la server.";
+        QTest::newRow("not an object, tolerated") << QByteArray("ok") << false << "";
+    }
+
+    void changeReplies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, requireObject);
+        QFETCH(QString, error);
+        QCOMPARE(changeReplyError(body, requireObject).value_or(QString()), error);
+    }
+
+    void rowHitAreasAndStar()
+    {
+        const QRect row(0, 0, 400, ExerciseRowV2::rowHeight);
+        QCOMPARE(ExerciseRowV2::hitTest(row, ExerciseRowV2::thumbnailRect(row).center()), ExerciseRowV2::Hit::Preview);
+        QCOMPARE(ExerciseRowV2::hitTest(row, ExerciseRowV2::infoRect(row).center()), ExerciseRowV2::Hit::Preview);
+        QCOMPARE(ExerciseRowV2::hitTest(row, ExerciseRowV2::starRect(row).center()), ExerciseRowV2::Hit::Favorite);
+        QCOMPARE(ExerciseRowV2::hitTest(row, QPoint(120, 20)), ExerciseRowV2::Hit::Pick);
+        QVERIFY(!ExerciseRowV2::infoRect(row).intersects(ExerciseRowV2::starRect(row)));
+        QCOMPARE(ExerciseRowV2::starText(true), QString("★"));
+        QCOMPARE(ExerciseRowV2::starAccessibleName(false), QString("Adaugă la favorite"));
+        ExerciseRowV2 delegate(*api);
+        QCOMPARE(delegate.thumbnailURL(ex(1)), std::nullopt);
+        QVERIFY(delegate.thumbnailURL(ex(1, "image=uploads/exercises/a b.jpg"))->toString().contains("thumb.php"));
+    }
+
+    void muscleArtCoversEveryIconName()
+    {
+        for (const auto& m : muscleGroupOrder()) {
+            const QString icon = muscleIconName(m);
+            QCOMPARE(MuscleArt::has(icon), !icon.isEmpty());
+            if (!icon.isEmpty())
+                QVERIFY(!MuscleArt::pixmap(icon, QSize(40, 40)).isNull());
+        }
+        QVERIFY(MuscleArt::pixmap("", QSize(40, 40)).isNull());
+    }
+
+    // --- The list against the web service ---
+
+    void modelPassesTheTester()
+    {
+        ExercisePickerListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSections(pickerSections(list({"1:fav=1", "2:user=1", "3:base=1"}), false, {}, {}), {});
+        QCOMPARE(model.rowCount(), 7); // four titles (one of an empty section) and three rows
+        model.setSections(visiblePickerSections(pickerSections(list({"1:fav=1"}), false, {}, {}), false), {});
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.index(0).data(ExerciseRowRole::IsHeader).toBool());
+        QVERIFY(!model.exerciseAt(model.index(0)));
+        QCOMPARE(model.exerciseAt(model.index(1))->id, 1);
+    }
+
+    void favouriteSendsTextIdAndRevertsOnFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("success") << 200 << QByteArray("{\"success\":true,\"is_favorite\":1}") << true;
+        QTest::newRow("server error") << 500 << QByteArray("{\"error\":\"Eroare\"}") << false;
+        QTest::newRow("success false") << 200 << QByteArray("{\"success\":false,\"error\":\"Nu\"}") << false;
+    }
+
+    void favouriteSendsTextIdAndRevertsOnFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, kept);
+        handle("exercise_favorite_toggle", reply);
+        if (status != 200)
+            (*server)->failNext("exercise_favorite_toggle", status, reply);
+        PickerListInputs in;
+        in.exercises = list({"42:base=1", "7:base=1;fav=1"});
+        ExercisePickerListV2 list(*context, in);
+        QSignalSpy changed(&list, &ExercisePickerListV2::changed);
+        list.toggleFavorite(in.exercises[0]);
+        QCOMPARE(describe(list.model().sections()), QString("★ Favorite:42,7"));
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        const QJsonValue sent = server->requests("exercise_favorite_toggle").first().json().value("exercise_id");
+        QVERIFY(sent.isString());
+        QCOMPARE(sent.toString(), QString("42"));
+        if (kept) {
+            QTest::qWait(100);
+            QVERIFY(alerts.isEmpty());
+            QCOMPARE(list.favoriteOverrides().value(42), true);
+        } else {
+            QTRY_COMPARE(alerts.size(), 1);
+            QCOMPARE(list.favoriteOverrides().value(42), false);
+            QCOMPARE(describe(list.model().sections()), QString("★ Favorite:7|Implicite:42"));
+        }
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void deleteSendsNumberId_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("alertsShown");
+        QTest::newRow("success") << QByteArray("{\"success\":true}") << 0;
+        QTest::newRow("object without success") << QByteArray("{\"message\":\"ok\"}") << 0;
+        QTest::newRow("success false") << QByteArray("{\"success\":false,\"error\":\"Exercițiu folosit\"}") << 1;
+    }
+
+    void deleteSendsNumberId()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, alertsShown);
+        handle("custom_exercise_delete", reply);
+        PickerListInputs in;
+        in.exercises = list({"77:user=1;name=Al meu"});
+        ExercisePickerListV2 list(*context, in);
+        QSignalSpy changed(&list, &ExercisePickerListV2::changed);
+        list.confirmDelete(in.exercises[0]);
+        QCOMPARE(alerts.value(0), QString("Ștergi definitiv \"Al meu\"?"));
+        QVERIFY(server->waitForRequests("custom_exercise_delete"));
+        const QJsonValue id = server->requests("custom_exercise_delete").first().json().value("id");
+        QVERIFY(id.isDouble());
+        QCOMPARE(id.toInteger(), 77);
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(alerts.size(), 1 + alertsShown);
+        if (alertsShown)
+            QCOMPARE(alerts.last(), QString("Exercițiu folosit"));
+    }
+
+    void deleteCancelledSendsNothing()
+    {
+        Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>&) { return 1; });
+        PickerListInputs in;
+        in.exercises = list({"77:user=1"});
+        ExercisePickerListV2 list(*context, in);
+        list.confirmDelete(in.exercises[0]);
+        QTest::qWait(100);
+        QVERIFY(server->requests("custom_exercise_delete").isEmpty());
+    }
+
+    void rowClicksPickPreviewAndStar()
+    {
+        handle("exercise_favorite_toggle", "{\"success\":true}");
+        PickerListInputs in;
+        in.exercises = list({"5:base=1;name=Fandări"});
+        ExercisePickerListV2 list(*context, in);
+        list.resize(420, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy added(&list, &ExercisePickerListV2::added);
+        QListView& view = list.view();
+        const QRect row = view.visualRect(list.model().index(1, 0));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ExerciseRowV2::thumbnailRect(row).center());
+        QTRY_VERIFY(list.openSheet());
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(list.openSheet()->objectName(), QString("ExercisePreviewView"));
+        list.openSheet()->close();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(row.left() + 120, row.center().y()));
+        QCOMPARE(added.count(), 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ExerciseRowV2::starRect(row).center());
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        QCOMPARE(added.count(), 1);
+    }
+
+    // --- The picker ---
+
+    void pickerContentFollowsTabAndSearch()
+    {
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST;name=Împins", "2:user=1;name=Al meu"}));
+        auto* search = picker.findChild<QLineEdit*>("pickerSearch");
+        QCOMPARE(picker.shownList(), nullptr);
+        search->setText("   ");
+        QCOMPARE(picker.shownList(), nullptr); // blanks keep the library
+        search->setText("impins");
+        QVERIFY(picker.shownList());
+        QCOMPARE(picker.shownList()->groupTitle(), QString("Rezultate"));
+        QCOMPARE(describe(picker.shownList()->model().sections()), QString("Implicite:1"));
+        picker.findChild<QPushButton*>("tabMine")->click();
+        QCOMPARE(picker.tab(), SocialTab::Mine);
+        QCOMPARE(describe(picker.shownList()->model().sections()), QString(""));
+        search->setText("");
+        QCOMPARE(describe(picker.shownList()->model().sections()), QString("Exercițiile mele:2"));
+        picker.findChild<QPushButton*>("tabLibrary")->click();
+        QCOMPARE(picker.shownList(), nullptr);
+    }
+
+    void pickInPushedGroupClosesPicker()
+    {
+        ExercisePickerViewV2 picker(*context,
+                                    list({"1:base=1;muscle=CHEST", "2:user=1;muscle=CHEST", "3:base=1;muscle=BACK"}));
+        picker.show();
+        QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
+        QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
+        picker.findChild<QLineEdit*>("pickerSearch")->setText(" ");
+        auto* card = picker.findChild<QPushButton*>("groupCard_CHEST");
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel*>("groupCount")->text(), QString("1 exercițiu"));
+        card->click();
+        ExercisePickerListV2* pushed = picker.shownList();
+        QVERIFY(pushed);
+        QCOMPARE(pushed->groupTitle(), QString("Exerciții – Piept"));
+        QCOMPARE(pushed->inputs().externalSearch, QString(" ")); // untrimmed
+        QCOMPARE(ids(pushed->inputs().exercises), QString("1,2"));
+        emit pushed->added(pushed->inputs().exercises[1]);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().value<LibraryExercise>().id, 2);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void chipPicksAndCloseButtonCallsNothing()
+    {
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;fav=1", "2:base=1;used=2024-01-01 00:00:00"}));
+        picker.show();
+        QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
+        QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
+        QVERIFY(picker.findChild<QWidget*>("favoriteStrip"));
+        QVERIFY(picker.findChild<QWidget*>("recentStrip"));
+        picker.findChild<QPushButton*>("chip_2")->click();
+        QCOMPARE(selected.count(), 1);
+        QVERIFY(!picker.isVisible());
+
+        ExercisePickerViewV2 other(*context, list({"1:base=0"}));
+        other.show();
+        QVERIFY(!other.findChild<QWidget*>("favoriteStrip"));
+        QVERIFY(!other.findChild<QPushButton*>("groupCard_"));
+        QVERIFY(other.findChild<QPushButton*>("myExercisesCard"));
+        QSignalSpy otherSelected(&other, &ExercisePickerViewV2::selected);
+        QSignalSpy otherChanged(&other, &ExercisePickerViewV2::changed);
+        other.findChild<QPushButton*>("pickerClose")->click();
+        QVERIFY(!other.isVisible());
+        QCOMPARE(otherSelected.count() + otherChanged.count(), 0);
+    }
+
+    void newListKeepsViewState()
+    {
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST"}));
+        picker.findChild<QPushButton*>("tabMine")->click();
+        picker.findChild<QLineEdit*>("pickerSearch")->setText("meu");
+        picker.setExercises(list({"1:base=1;muscle=CHEST", "2:user=1;name=Al meu"}));
+        QCOMPARE(picker.tab(), SocialTab::Mine);
+        QCOMPARE(describe(picker.shownList()->model().sections()), QString("Exercițiile mele:2"));
+    }
+
+    // --- Pictures ---
+
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("light") << Appearance::Light << "light";
+        QTest::newRow("dark") << Appearance::Dark << "dark";
+    }
+
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        QFETCH(QString, suffix);
+        Theme::setForcedAppearance(appearance);
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        const auto all = list({"1:base=1;muscle=CHEST;name=Împins la piept;fav=1;used=2024-05-01 10:00:00;equip=Barbell",
+                               "2:base=1;muscle=BACK;name=Ramat cu bara;used=2024-05-03 10:00:00",
+                               "3:base=1;muscle=ABS;name=Abdomene", "4:base=1;muscle=LEGS;name=Genuflexiuni",
+                               "5:base=1;muscle=SHOULDERS;name=Presă umeri", "6:base=1;muscle=BICEPS;name=Flexii",
+                               "7:base=1;muscle=TRICEPS;name=Extensii", "8:base=1;muscle=GLUTES;name=Hip thrust",
+                               "9:base=1;muscle=GAMBE;name=Ridicări pe vârfuri", "10:base=1;muscle=TRAPEZ;name=Ridicări umeri",
+                               "11:base=1;muscle=ANTEBRATE;name=Flexii încheietură", "12:base=1;muscle=FEMURALI;name=Curl",
+                               "13:user=1;muscle=CHEST;name=Fluturări la cablu;equip=Cable Machine;fav=1"});
+        ExercisePickerViewV2 picker(*context, all);
+        picker.resize(460, 900);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        const QString dir = ZTL_GALLERY_DIR;
+        const QString rootPath = QDir(dir).filePath("exercise-picker-" + suffix + ".png");
+        QVERIFY(picker.grab().save(rootPath));
+        QCOMPARE(picker.grab().toImage().pixelColor(4, picker.height() / 2),
+                 Color::ztlBackground(appearance));
+        picker.findChild<QPushButton*>("groupCard_CHEST")->click();
+        QTest::qWait(50);
+        const QString listPath = QDir(dir).filePath("exercise-picker-list-" + suffix + ".png");
+        QVERIFY(picker.grab().save(listPath));
+        qInfo("%s\n%s", qPrintable(rootPath), qPrintable(listPath));
+    }
+};
+
+QTEST_MAIN(TestExercisePicker)
+#include "tst_exercise_picker.moc"
