@@ -91,6 +91,14 @@ private slots:
         QTest::qWait(50);
         save(app.window(), "app-trainer-tabs-" + theme);
 
+        // The exercises tab loads the sample library from the web service.
+        server.clearRequests();
+        tabs->setCurrentIndex(2);
+        QVERIFY(server.waitForRequests("exercises_list"));
+        QCOMPARE(tabs->widget(2)->objectName(), "TrainerExercisesView");
+        QTest::qWait(300);
+        save(app.window(), "app-exercises-tab-" + theme);
+
         // Personal mode: the tab bar follows the role the web service returns.
         tabs->setCurrentIndex(1);
         auto* personal = root->content()->findChild<QWidget*>("personalModeCard");
