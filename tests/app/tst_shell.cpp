@@ -7,6 +7,7 @@
 #include "platform/broadcasts.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "support/app_fixture.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -25,24 +26,16 @@ namespace sample = ztl::test::sample;
 class TestShell : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> server;
-    std::unique_ptr<test::ScopedPreferences> prefs;
-    std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<test::AppFixture> fixture;
+    test::TestServer* server = nullptr;
+    test::ScopedPreferences* prefs = nullptr;
+    SecretStore* secrets = nullptr;
+    APIClient* api = nullptr;
+    AuthStore* auth = nullptr;
+    RestTimer* rest = nullptr;
+    AppContext* context = nullptr;
 
-    void signIn(const sample::Credentials& account)
-    {
-        bool done = false;
-        auth->login(QString::fromUtf8(account.email), QString::fromUtf8(account.password), "trainer", this,
-                    [&](std::optional<APIError> error) {
-                        QVERIFY2(!error, error ? qPrintable(error->errorDescription()) : "");
-                        done = true;
-                    });
-        QTRY_VERIFY(done);
-    }
+    void signIn(const sample::Credentials& account) { QVERIFY(fixture->signIn(account)); }
 
     // Signs the account in on the web service while the store believes it is a trainer: the
     // client-side tab bar needs a client-side role, which this edition refuses at sign-in.
@@ -66,25 +59,20 @@ class TestShell : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<test::TestServer>();
-        prefs = std::make_unique<test::ScopedPreferences>();
-        secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(**prefs);
-        api->setBaseURL(server->baseUrlText());
-        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
+        fixture = std::make_unique<test::AppFixture>();
+        server = &fixture->server;
+        prefs = &fixture->prefs;
+        secrets = fixture->secrets.get();
+        api = &fixture->api;
+        auth = &fixture->auth;
+        rest = &fixture->rest;
+        context = &fixture->context;
         RootView::resetSplashDecisionForTesting();
     }
     void cleanup()
     {
         Alerts::setResponder({});
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
-        prefs.reset();
-        server.reset();
+        fixture.reset();
     }
 
     void rootViewFollowsTheSession()

@@ -5,6 +5,7 @@
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_photo.h"
 #include "platform/secret_store.h"
+#include "support/app_fixture.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -116,13 +117,14 @@ LibraryExercise personal(qint64 id, std::optional<QString> muscle, std::optional
 class TestCustomExerciseForm : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> server;
-    std::unique_ptr<test::ScopedPreferences> prefs;
-    std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<test::AppFixture> fixture;
+    test::TestServer* server = nullptr;
+    test::ScopedPreferences* prefs = nullptr;
+    SecretStore* secrets = nullptr;
+    APIClient* api = nullptr;
+    AuthStore* auth = nullptr;
+    RestTimer* rest = nullptr;
+    AppContext* context = nullptr;
     QList<LibraryExercise> library;
     QList<std::pair<QString, QList<AlertButton>>> alerts;
     int alertAnswer = 0;
@@ -131,13 +133,7 @@ class TestCustomExerciseForm : public QObject {
 
     void signIn()
     {
-        bool done = false;
-        auth->login(QString::fromUtf8(sample::trainer.email), QString::fromUtf8(sample::trainer.password), "trainer",
-                    this, [&](std::optional<APIError> error) {
-                        QVERIFY2(!error, error ? qPrintable(error->errorDescription()) : "");
-                        done = true;
-                    });
-        QTRY_VERIFY(done);
+        QVERIFY(fixture->signIn());
         bool loaded = false;
         api->get<QList<LibraryExercise>>("exercises_list", {}, this, [&](Result<QList<LibraryExercise>> r) {
             QVERIFY(r);
@@ -193,15 +189,15 @@ private slots:
     }
     void init()
     {
-        server = std::make_unique<test::TestServer>();
-        prefs = std::make_unique<test::ScopedPreferences>();
-        secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(**prefs);
-        api->setBaseURL(server->baseUrlText());
+        fixture = std::make_unique<test::AppFixture>();
+        server = &fixture->server;
+        prefs = &fixture->prefs;
+        secrets = fixture->secrets.get();
+        api = &fixture->api;
+        auth = &fixture->auth;
+        rest = &fixture->rest;
+        context = &fixture->context;
         api->setTimeouts(3000, 3000);
-        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
         alerts.clear();
         alertAnswer = 0;
         galleryBytes = pngOf(4000, 3000);
@@ -211,12 +207,7 @@ private slots:
     }
     void cleanup()
     {
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
-        prefs.reset();
-        server.reset();
+        fixture.reset();
         Theme::setForcedAppearance(std::nullopt);
     }
 

@@ -11,6 +11,7 @@
 #include "exercises/muscle_art.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "support/app_fixture.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -86,13 +87,14 @@ QString describe(const QList<PickerSection>& sections)
 class TestExercisePicker : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> server;
-    std::unique_ptr<test::ScopedPreferences> prefs;
-    std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<test::AppFixture> fixture;
+    test::TestServer* server = nullptr;
+    test::ScopedPreferences* prefs = nullptr;
+    SecretStore* secrets = nullptr;
+    APIClient* api = nullptr;
+    AuthStore* auth = nullptr;
+    RestTimer* rest = nullptr;
+    AppContext* context = nullptr;
     QStringList alerts;
 
     void handle(const QString& action, QByteArray body)
@@ -113,15 +115,15 @@ private slots:
 
     void init()
     {
-        server = std::make_unique<test::TestServer>();
-        prefs = std::make_unique<test::ScopedPreferences>();
+        fixture = std::make_unique<test::AppFixture>();
+        server = &fixture->server;
+        prefs = &fixture->prefs;
+        secrets = fixture->secrets.get();
+        api = &fixture->api;
+        auth = &fixture->auth;
+        rest = &fixture->rest;
+        context = &fixture->context;
         (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
-        secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(**prefs);
-        api->setBaseURL(server->baseUrlText());
-        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
         alerts.clear();
         Alerts::setResponder([this](const QString& title, const QString&, const QList<AlertButton>&) {
             alerts.append(title);
@@ -133,12 +135,7 @@ private slots:
     {
         Alerts::setResponder({});
         Theme::setForcedAppearance(std::nullopt);
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
-        prefs.reset();
-        server.reset();
+        fixture.reset();
     }
 
     // --- Search ---

@@ -6,6 +6,7 @@
 #include "exercises/trainer_exercises_view.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "support/app_fixture.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -91,29 +92,21 @@ QStringList keys(const TrainerGroupModel& model)
 class TestTrainerExercises : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> server;
-    std::unique_ptr<test::ScopedPreferences> prefs;
-    std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<test::AppFixture> fixture;
+    test::TestServer* server = nullptr;
+    test::ScopedPreferences* prefs = nullptr;
+    SecretStore* secrets = nullptr;
+    APIClient* api = nullptr;
+    AuthStore* auth = nullptr;
+    RestTimer* rest = nullptr;
+    AppContext* context = nullptr;
     QJsonArray served;
     QByteArray deleteReply;
     int deleteStatus = 200;
     QList<std::pair<QString, QString>> alerts; // title, message
     QList<int> answers;                        // pressed button per alert, in order; none: cancel
 
-    void signIn()
-    {
-        bool done = false;
-        auth->login(QString::fromUtf8(sample::trainer.email), QString::fromUtf8(sample::trainer.password), "trainer",
-                    this, [&](std::optional<APIError> error) {
-                        QVERIFY2(!error, error ? qPrintable(error->errorDescription()) : "");
-                        done = true;
-                    });
-        QTRY_VERIFY(done);
-    }
+    void signIn() { QVERIFY(fixture->signIn()); }
 
     std::unique_ptr<TrainerExercisesView> shownView()
     {
@@ -145,15 +138,15 @@ private slots:
 
     void init()
     {
-        server = std::make_unique<test::TestServer>();
-        prefs = std::make_unique<test::ScopedPreferences>();
+        fixture = std::make_unique<test::AppFixture>();
+        server = &fixture->server;
+        prefs = &fixture->prefs;
+        secrets = fixture->secrets.get();
+        api = &fixture->api;
+        auth = &fixture->auth;
+        rest = &fixture->rest;
+        context = &fixture->context;
         (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
-        secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(**prefs);
-        api->setBaseURL(server->baseUrlText());
-        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
         served = library();
         deleteReply = "{\"success\":true}";
         deleteStatus = 200;
@@ -183,12 +176,7 @@ private slots:
     void cleanup()
     {
         Alerts::setResponder({});
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
-        prefs.reset();
-        server.reset();
+        fixture.reset();
         Theme::setForcedAppearance(std::nullopt);
     }
 

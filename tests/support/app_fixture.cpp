@@ -1,0 +1,33 @@
+#include "support/app_fixture.h"
+
+#include <QtTest>
+
+namespace ztl::test {
+
+AppFixture::AppFixture()
+    : secrets(SecretStore::inMemory()), api(*prefs), auth(api, *prefs, *secrets), context{api, auth, rest, *prefs}
+{
+    api.setBaseURL(server.baseUrlText());
+}
+
+AppFixture::~AppFixture() = default;
+
+bool AppFixture::signIn(const sample::Credentials& account)
+{
+    bool done = false;
+    std::optional<APIError> failure;
+    QObject context;
+    auth.login(QString::fromUtf8(account.email), QString::fromUtf8(account.password), QStringLiteral("trainer"),
+               &context, [&](std::optional<APIError> error) {
+                   failure = std::move(error);
+                   done = true;
+               });
+    if (!QTest::qWaitFor([&] { return done; }, 10000) || failure) {
+        qWarning("sign-in of %s failed: %s", account.email,
+                 failure ? qPrintable(failure->errorDescription()) : "no answer");
+        return false;
+    }
+    return true;
+}
+
+} // namespace ztl::test

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "api/api_client.h"
+#include "api/auth_store.h"
+#include "app/app_context.h"
+#include "execution/rest_timer.h"
+#include "platform/secret_store.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+
+#include <memory>
+
+namespace ztl::test {
+
+// What a screen test needs: the local web service with its sample data, in-memory preferences
+// and secrets, the client pointed at the service, the session store, the rest timer and the
+// context screens are built with. Torn down in reverse order.
+struct AppFixture {
+    AppFixture();
+    ~AppFixture();
+
+    TestServer server;
+    ScopedPreferences prefs;
+    std::unique_ptr<SecretStore> secrets;
+    APIClient api;
+    AuthStore auth;
+    RestTimer rest;
+    AppContext context;
+
+    // Signs the account in as the sign-in screen does ("trainer"); false (with a warning)
+    // when it failed or took too long.
+    bool signIn(const sample::Credentials& account = sample::trainer);
+};
+
+} // namespace ztl::test
