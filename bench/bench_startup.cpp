@@ -1,29 +1,38 @@
 // Process start to the first painted frame of the sign-in screen, against a minimal Qt Widgets
 // program that opens one empty window; both started the same way, median of several runs.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
+// From just before the process is started to the moment it reports its first painted frame
+// (both on the monotonic clock); the teardown after it does not count.
 double runOnce(const QString& program, const QStringList& args)
 {
     QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
+    const auto started = std::chrono::steady_clock::now().time_since_epoch();
     process.start(program, args);
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         std::fprintf(stderr, "%s did not finish cleanly\n", qPrintable(program));
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    const QByteArray out = process.readAllStandardOutput();
+    const qsizetype at = out.indexOf("first-frame-ns ");
+    if (at < 0) {
+        std::fprintf(stderr, "%s reported no first frame\n", qPrintable(program));
+        return -1;
+    }
+    bool ok = false;
+    const qint64 frame = out.mid(at + 15).trimmed().split('\n').first().toLongLong(&ok);
+    const qint64 start = std::chrono::nanoseconds(started).count();
+    return ok ? (frame - start) / 1e6 : -1;
 }
 
 double median(const QString& program, const QStringList& args, int runs)

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
 class Window : public QWidget {
 protected:
@@ -11,6 +14,9 @@ protected:
     {
         if (!m_painted) {
             m_painted = true;
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
     }

@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -30,6 +32,10 @@ protected:
         if (event->type() == QEvent::Paint
             && (watched->objectName() == u"LoginView" || watched->objectName() == u"SplashView")) {
             qApp->removeEventFilter(this);
+            // The moment on the monotonic clock, which the benchmark compares with its own.
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
