@@ -12,6 +12,7 @@
 #include "platform/external_links.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "support/app_fixture.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/password_field.h"
@@ -32,16 +33,9 @@ namespace sample = ztl::test::sample;
 
 Q_DECLARE_METATYPE(ztl::Appearance)
 
-class TestLoginView : public QObject {
+class TestLoginView : public test::AppTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> server;
-    std::unique_ptr<Preferences> prefs;
-    std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<LoginView> view;
     QList<QUrl> opened;
 
@@ -92,16 +86,8 @@ private slots:
 
     void init()
     {
-        server = std::make_unique<test::TestServer>();
-        prefs = Preferences::inMemory();
-        Preferences::setShared(prefs.get());
-        secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(*prefs);
-        api->setBaseURL(server->baseUrlText());
+        startApp();
         api->setTimeouts(3000, 3000);
-        auth = std::make_unique<AuthStore>(*api, *prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, *prefs});
         view = std::make_unique<LoginView>(*context);
         view->resize(420, 760);
         view->show();
@@ -114,14 +100,7 @@ private slots:
         view.reset();
         LanguageBundle::uninstall();
         StringsStore::resetForTesting();
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
-        Preferences::setShared(nullptr);
-        prefs.reset();
-        secrets.reset();
-        server.reset();
+        stopApp();
         Theme::setForcedAppearance(std::nullopt);
     }
 
@@ -399,7 +378,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, stored);
         prefs->set(prefs::appLanguage, stored == "ro" ? QString("en") : QString("ro"));
-        QSignalSpy changes(prefs.get(), &Preferences::changed);
+        QSignalSpy changes(prefs, &Preferences::changed);
         auto* menuButton = child<QToolButton>("languageMenu");
         QCOMPARE(menuButton->accessibleName(), "Limbă");
         QAction* choice = menuButton->menu()->findChild<QAction*>(action);

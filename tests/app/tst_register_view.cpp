@@ -8,6 +8,7 @@
 #include "execution/rest_timer.h"
 #include "platform/external_links.h"
 #include "platform/secret_store.h"
+#include "support/app_fixture.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/password_field.h"
@@ -39,16 +40,9 @@ QJsonObject object(const char* text)
 
 } // namespace
 
-class TestRegisterView : public QObject {
+class TestRegisterView : public test::AppTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> server;
-    std::unique_ptr<Preferences> prefs;
-    std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<RegisterView> view;
     QList<QUrl> opened;
 
@@ -115,30 +109,15 @@ private slots:
 
     void init()
     {
-        server = std::make_unique<test::TestServer>();
-        prefs = Preferences::inMemory();
-        Preferences::setShared(prefs.get());
-        secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(*prefs);
-        api->setBaseURL(server->baseUrlText());
+        startApp();
         api->setTimeouts(3000, 3000);
-        auth = std::make_unique<AuthStore>(*api, *prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, *prefs});
         opened.clear();
     }
 
     void cleanup()
     {
         view.reset();
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
-        Preferences::setShared(nullptr);
-        prefs.reset();
-        secrets.reset();
-        server.reset();
+        stopApp();
         Theme::setForcedAppearance(std::nullopt);
     }
 

@@ -23,17 +23,9 @@ namespace sample = ztl::test::sample;
 
 // The shell against the local web service: root view states, the splash rule, the two tab
 // bars and the mode switch, driven through the real widgets.
-class TestShell : public QObject {
+class TestShell : public test::AppTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::AppFixture> fixture;
-    test::TestServer* server = nullptr;
-    test::ScopedPreferences* prefs = nullptr;
-    SecretStore* secrets = nullptr;
-    APIClient* api = nullptr;
-    AuthStore* auth = nullptr;
-    RestTimer* rest = nullptr;
-    AppContext* context = nullptr;
 
     void signIn(const sample::Credentials& account) { QVERIFY(fixture->signIn(account)); }
 
@@ -45,7 +37,7 @@ class TestShell : public QObject {
             if (account.email == QString::fromUtf8(sample::trainer.email))
                 account.role = QString::fromUtf8(role);
         }
-        prefs->operator*().set(prefs::personalMode, false);
+        (*prefs).set(prefs::personalMode, false);
         bool done = false;
         StoredCredentials::save(*secrets, {QString::fromUtf8(sample::trainer.email),
                                            QString::fromUtf8(sample::trainer.password), "trainer"});
@@ -59,20 +51,13 @@ class TestShell : public QObject {
 private slots:
     void init()
     {
-        fixture = std::make_unique<test::AppFixture>();
-        server = &fixture->server;
-        prefs = &fixture->prefs;
-        secrets = fixture->secrets.get();
-        api = &fixture->api;
-        auth = &fixture->auth;
-        rest = &fixture->rest;
-        context = &fixture->context;
+        startApp();
         RootView::resetSplashDecisionForTesting();
     }
     void cleanup()
     {
         Alerts::setResponder({});
-        fixture.reset();
+        stopApp();
     }
 
     void rootViewFollowsTheSession()
@@ -120,7 +105,7 @@ private slots:
 
         LanguageBundle::install();
         QCOMPARE(tabs->tabText(0), QStringLiteral("Clienți"));
-        prefs->operator*().set(prefs::appLanguage, QStringLiteral("en"));
+        (*prefs).set(prefs::appLanguage, QStringLiteral("en"));
         QTRY_VERIFY(!before);
         auto* rebuilt = root.content()->findChild<TabView*>();
         QCOMPARE(rebuilt->currentIndex(), 0);
@@ -148,9 +133,9 @@ private slots:
         if (credentials)
             StoredCredentials::save(*secrets, {"a@b.ro", "p", "trainer"});
         const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-        prefs->operator*().set(prefs::lastSplashAt, now - secondsSinceLast);
+        (*prefs).set(prefs::lastSplashAt, now - secondsSinceLast);
         std::optional<bool> due;
-        SplashView::shouldShow(*secrets, **prefs, this, [&](bool d) { due = d; });
+        SplashView::shouldShow(*secrets, *prefs, this, [&](bool d) { due = d; });
         QTRY_VERIFY(due.has_value());
         QCOMPARE(*due, shows);
         // Strictly more than three hours.
@@ -167,7 +152,7 @@ private slots:
         root.resize(420, 760);
         root.show();
         QTRY_VERIFY(root.splash());
-        QVERIFY(prefs->operator*().get(prefs::lastSplashAt) > 0);
+        QVERIFY((*prefs).get(prefs::lastSplashAt) > 0);
         auth->restore();
         QTest::qWait(200);
         QVERIFY(root.splash()); // the minimum holds even though the restore is done

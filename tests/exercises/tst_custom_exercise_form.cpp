@@ -114,17 +114,9 @@ LibraryExercise personal(qint64 id, std::optional<QString> muscle, std::optional
 
 // The personal exercise form: its decisions as tables, then the real form against the local
 // web service (every request checked as it arrived there).
-class TestCustomExerciseForm : public QObject {
+class TestCustomExerciseForm : public test::AppTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::AppFixture> fixture;
-    test::TestServer* server = nullptr;
-    test::ScopedPreferences* prefs = nullptr;
-    SecretStore* secrets = nullptr;
-    APIClient* api = nullptr;
-    AuthStore* auth = nullptr;
-    RestTimer* rest = nullptr;
-    AppContext* context = nullptr;
     QList<LibraryExercise> library;
     QList<std::pair<QString, QList<AlertButton>>> alerts;
     int alertAnswer = 0;
@@ -189,14 +181,7 @@ private slots:
     }
     void init()
     {
-        fixture = std::make_unique<test::AppFixture>();
-        server = &fixture->server;
-        prefs = &fixture->prefs;
-        secrets = fixture->secrets.get();
-        api = &fixture->api;
-        auth = &fixture->auth;
-        rest = &fixture->rest;
-        context = &fixture->context;
+        startApp();
         api->setTimeouts(3000, 3000);
         alerts.clear();
         alertAnswer = 0;
@@ -207,7 +192,7 @@ private slots:
     }
     void cleanup()
     {
-        fixture.reset();
+        stopApp();
         Theme::setForcedAppearance(std::nullopt);
     }
 

@@ -84,17 +84,9 @@ QString describe(const QList<PickerSection>& sections)
 
 } // namespace
 
-class TestExercisePicker : public QObject {
+class TestExercisePicker : public test::AppTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::AppFixture> fixture;
-    test::TestServer* server = nullptr;
-    test::ScopedPreferences* prefs = nullptr;
-    SecretStore* secrets = nullptr;
-    APIClient* api = nullptr;
-    AuthStore* auth = nullptr;
-    RestTimer* rest = nullptr;
-    AppContext* context = nullptr;
     QStringList alerts;
 
     void handle(const QString& action, QByteArray body)
@@ -115,15 +107,8 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<test::AppFixture>();
-        server = &fixture->server;
-        prefs = &fixture->prefs;
-        secrets = fixture->secrets.get();
-        api = &fixture->api;
-        auth = &fixture->auth;
-        rest = &fixture->rest;
-        context = &fixture->context;
-        (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
+        startApp();
+        prefs->set(prefs::appLanguage, QStringLiteral("ro"));
         alerts.clear();
         Alerts::setResponder([this](const QString& title, const QString&, const QList<AlertButton>&) {
             alerts.append(title);
@@ -135,7 +120,7 @@ private slots:
     {
         Alerts::setResponder({});
         Theme::setForcedAppearance(std::nullopt);
-        fixture.reset();
+        stopApp();
     }
 
     // --- Search ---

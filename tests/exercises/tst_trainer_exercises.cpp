@@ -89,17 +89,9 @@ QStringList keys(const TrainerGroupModel& model)
 
 // The trainer's exercises tab: its grouping and search rules as tables, then the screen
 // against the local web service (loading, tabs, search, deletes) and its screenshots.
-class TestTrainerExercises : public QObject {
+class TestTrainerExercises : public test::AppTestCase {
     Q_OBJECT
 
-    std::unique_ptr<test::AppFixture> fixture;
-    test::TestServer* server = nullptr;
-    test::ScopedPreferences* prefs = nullptr;
-    SecretStore* secrets = nullptr;
-    APIClient* api = nullptr;
-    AuthStore* auth = nullptr;
-    RestTimer* rest = nullptr;
-    AppContext* context = nullptr;
     QJsonArray served;
     QByteArray deleteReply;
     int deleteStatus = 200;
@@ -138,15 +130,8 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<test::AppFixture>();
-        server = &fixture->server;
-        prefs = &fixture->prefs;
-        secrets = fixture->secrets.get();
-        api = &fixture->api;
-        auth = &fixture->auth;
-        rest = &fixture->rest;
-        context = &fixture->context;
-        (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
+        startApp();
+        prefs->set(prefs::appLanguage, QStringLiteral("ro"));
         served = library();
         deleteReply = "{\"success\":true}";
         deleteStatus = 200;
@@ -176,7 +161,7 @@ private slots:
     void cleanup()
     {
         Alerts::setResponder({});
-        fixture.reset();
+        stopApp();
         Theme::setForcedAppearance(std::nullopt);
     }
 

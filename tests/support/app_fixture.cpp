@@ -30,4 +30,28 @@ bool AppFixture::signIn(const sample::Credentials& account)
     return true;
 }
 
+void AppTestCase::startApp()
+{
+    fixture = std::make_unique<AppFixture>();
+    server = &fixture->server;
+    prefs = &*fixture->prefs;
+    secrets = fixture->secrets.get();
+    api = &fixture->api;
+    auth = &fixture->auth;
+    rest = &fixture->rest;
+    context = &fixture->context;
+}
+
+void AppTestCase::stopApp()
+{
+    server = nullptr;
+    prefs = nullptr;
+    secrets = nullptr;
+    api = nullptr;
+    auth = nullptr;
+    rest = nullptr;
+    context = nullptr;
+    fixture.reset();
+}
+
 } // namespace ztl::test

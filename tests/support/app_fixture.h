@@ -32,4 +32,21 @@ struct AppFixture {
     bool signIn(const sample::Credentials& account = sample::trainer);
 };
 
+// A test class of screens: startApp() in init(), stopApp() in cleanup(); in between the
+// members name the parts of the fixture.
+class AppTestCase : public QObject {
+protected:
+    void startApp();
+    void stopApp();
+
+    std::unique_ptr<AppFixture> fixture;
+    TestServer* server = nullptr;
+    Preferences* prefs = nullptr;
+    SecretStore* secrets = nullptr;
+    APIClient* api = nullptr;
+    AuthStore* auth = nullptr;
+    RestTimer* rest = nullptr;
+    AppContext* context = nullptr;
+};
+
 } // namespace ztl::test
