@@ -109,9 +109,9 @@ private:
 // has run, or until its context goes away.
 class ApiCall final : public NetworkCall {
 public:
-    ApiCall(APIClient* client, QString method, QString action, QueryItems query, std::optional<QJsonObject> body,
+    ApiCall(APIClient* client, Method method, QString action, QueryItems query, std::optional<QJsonObject> body,
             QObject* context, APIClient::BytesDone done)
-        : NetworkCall(client, context), m_method(std::move(method)), m_action(std::move(action)),
+        : NetworkCall(client, context), m_method(method), m_action(std::move(action)),
           m_query(std::move(query)), m_body(std::move(body)), m_done(std::move(done))
     {
     }
@@ -119,7 +119,7 @@ public:
     void start(bool isRetry)
     {
         m_isRetry = isRetry;
-        CrashReporter::addBreadcrumb(m_method + u' ' + m_action);
+        CrashReporter::addBreadcrumb((m_method == Method::Post ? u"POST "_s : u"GET "_s) + m_action);
 
         auto url = strictURL(m_client->baseURL() + u"/api.php");
         if (!url)
@@ -138,7 +138,7 @@ public:
         if (m_client->personalModeOn())
             request.setRawHeader("X-Ztl-Mode", "personal");
 
-        if (m_method == u"POST") {
+        if (m_method == Method::Post) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
             if (!m_client->csrfToken().isEmpty())
                 request.setRawHeader("X-CSRF-Token", m_client->csrfToken().toUtf8());
@@ -228,7 +228,7 @@ private:
         QTimer::singleShot(0, this, [this, error] { finish(std::unexpected(error)); });
     }
 
-    QString m_method;
+    Method m_method;
     QString m_action;
     QueryItems m_query;
     std::optional<QJsonObject> m_body;
@@ -444,7 +444,7 @@ bool APIClient::personalModeOn() const
     return m_prefs.get(prefs::personalMode);
 }
 
-void APIClient::request(const QString& method, const QString& action, const QueryItems& query,
+void APIClient::request(Method method, const QString& action, const QueryItems& query,
                         const std::optional<QJsonObject>& body, QObject* context, BytesDone done)
 {
     Q_ASSERT(context);

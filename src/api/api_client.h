@@ -23,6 +23,9 @@ namespace ztl {
 // Query items of a request, sent in this order after `action`.
 using QueryItems = QList<std::pair<QString, QString>>;
 
+// The two HTTP methods of the web service: GET carries no body, POST a JSON body.
+enum class Method { Get, Post };
+
 // A reply that is an object of texts only ({"success":"1"}); anything else fails.
 using TextMap = QMap<QString, QString>;
 
@@ -114,20 +117,20 @@ public:
     void clearCookies();
 
     // The request path. `body` is sent as JSON for POST; GET passes none.
-    void request(const QString& method, const QString& action, const QueryItems& query,
+    void request(Method method, const QString& action, const QueryItems& query,
                  const std::optional<QJsonObject>& body, QObject* context, BytesDone done);
 
     template <typename T, typename F>
     void get(const QString& action, const QueryItems& query, QObject* context, F done)
     {
-        request(QStringLiteral("GET"), action, query, std::nullopt, context,
+        request(Method::Get, action, query, std::nullopt, context,
                 [done = std::move(done)](Result<QByteArray> r) mutable { done(decodeResult<T>(std::move(r))); });
     }
 
     template <typename T, typename F>
     void post(const QString& action, const QJsonObject& body, QObject* context, F done)
     {
-        request(QStringLiteral("POST"), action, {}, body, context,
+        request(Method::Post, action, {}, body, context,
                 [done = std::move(done)](Result<QByteArray> r) mutable { done(decodeResult<T>(std::move(r))); });
     }
 

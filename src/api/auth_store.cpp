@@ -234,7 +234,7 @@ void AuthStore::logout()
 {
     // Sent first, so that it still carries the session cookie and token; the local session is
     // cleared at once, without waiting for a web service that may be unreachable.
-    m_api.request(u"POST"_s, u"auth_logout"_s, {}, QJsonObject(), this, [](Result<QByteArray>) {});
+    m_api.request(Method::Post, u"auth_logout"_s, {}, QJsonObject(), this, [](Result<QByteArray>) {});
     ++m_logoutCount;
     StoredCredentials::remove(m_secrets);
     m_prefs.set(prefs::personalMode, false);

@@ -409,7 +409,7 @@ void CustomExerciseFormView::startDelete()
     m_state.busy = true;
     refresh();
     m_deleteCall = new QObject(this);
-    m_context.api.request(u"POST"_s, u"custom_exercise_delete"_s, {}, customExerciseDeleteBody(*m_exercise),
+    m_context.api.request(Method::Post, u"custom_exercise_delete"_s, {}, customExerciseDeleteBody(*m_exercise),
                           m_deleteCall, [this](Result<QByteArray> result) {
                               if (m_deleteCall)
                                   m_deleteCall->deleteLater();

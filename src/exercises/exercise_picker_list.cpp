@@ -237,7 +237,7 @@ void ExercisePickerListV2::toggleFavorite(const LibraryExercise& exercise)
     m_favOverride.insert(exercise.id, now);
     refresh();
     const qint64 id = exercise.id;
-    m_context.api.request(u"POST"_s, u"exercise_favorite_toggle"_s, {},
+    m_context.api.request(Method::Post, u"exercise_favorite_toggle"_s, {},
                           QJsonObject{{u"exercise_id"_s, QString::number(id)}}, this,
                           [this, id](Result<QByteArray> r) {
                               std::optional<QString> error;
@@ -317,7 +317,7 @@ void ExercisePickerListV2::confirmDelete(const LibraryExercise& exercise)
 
 void ExercisePickerListV2::deleteExercise(const LibraryExercise& exercise)
 {
-    m_context.api.request(u"POST"_s, u"custom_exercise_delete"_s, {}, QJsonObject{{u"id"_s, exercise.id}}, this,
+    m_context.api.request(Method::Post, u"custom_exercise_delete"_s, {}, QJsonObject{{u"id"_s, exercise.id}}, this,
                           [this](Result<QByteArray> r) {
                               std::optional<QString> error;
                               if (!r)

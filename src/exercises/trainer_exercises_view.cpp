@@ -153,7 +153,7 @@ void TrainerExercisesView::requestDelete(const LibraryExercise& exercise)
 void TrainerExercisesView::deleteExercise(const LibraryExercise& exercise)
 {
     const qint64 id = exercise.id;
-    m_context.api.request(u"POST"_s, u"custom_exercise_delete"_s, {}, QJsonObject{{u"id"_s, id}}, this,
+    m_context.api.request(Method::Post, u"custom_exercise_delete"_s, {}, QJsonObject{{u"id"_s, id}}, this,
                           [this, id](Result<QByteArray> reply) {
                               if (const auto failure = trainerDeleteFailure(reply)) {
                                   m_deleteError = *failure;

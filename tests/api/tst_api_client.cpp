@@ -39,7 +39,7 @@ public:
     }
 };
 
-Result<QByteArray> send(APIClient& api, const QString& method, const QString& action, const QueryItems& query = {},
+Result<QByteArray> send(APIClient& api, Method method, const QString& action, const QueryItems& query = {},
                         const std::optional<QJsonObject>& body = std::nullopt)
 {
     Outcome<Result<QByteArray>> out;
@@ -119,7 +119,7 @@ private slots:
         (*prefs)->set(prefs::personalMode, personal);
         api->setCsrfToken("token");
         (*server)->failNext("dashboard", 200, "{}");
-        QVERIFY(send(*api, "GET", "dashboard"));
+        QVERIFY(send(*api, Method::Get, "dashboard"));
 
         const auto sent = server->requests("dashboard");
         QCOMPARE(sent.size(), 1);
@@ -139,9 +139,9 @@ private slots:
     void postRequestShape()
     {
         (*server)->failNext("set_complete", 200, "{}", 2);
-        QVERIFY(send(*api, "POST", "set_complete", {}, QJsonObject()));
+        QVERIFY(send(*api, Method::Post, "set_complete", {}, QJsonObject()));
         api->setCsrfToken("tok-1");
-        QVERIFY(send(*api, "POST", "set_complete", {}, QJsonObject{{"set_id", 55}, {"note", "a/b"}}));
+        QVERIFY(send(*api, Method::Post, "set_complete", {}, QJsonObject{{"set_id", 55}, {"note", "a/b"}}));
 
         const auto sent = server->requests("set_complete");
         QCOMPARE(sent.size(), 2);
@@ -159,7 +159,7 @@ private slots:
                                {"q", "a&b=c#d e"},
                                {"name+x", QStringLiteral("împins ăîșț")}};
         (*server)->failNext("search", 200, "{}");
-        QVERIFY(send(*api, "GET", "search", query));
+        QVERIFY(send(*api, Method::Get, "search", query));
         const dev::RecordedRequest r = server->requests("search").first();
         QCOMPARE(r.queryValue("email"), "ana+test@zentrel.example");
         QCOMPARE(r.queryValue("q"), "a&b=c#d e");
@@ -210,7 +210,7 @@ private slots:
         QFETCH(APIError::Kind, kind);
         QFETCH(QString, text);
         (*server)->failNext(action, status, body);
-        const auto r = send(*api, "POST", action, {}, QJsonObject());
+        const auto r = send(*api, Method::Post, action, {}, QJsonObject());
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), kind);
         QCOMPARE(r.error().errorDescription(), text);
@@ -249,7 +249,7 @@ private slots:
         api->setSessionRenewer(&renewer, &renewer);
         (*server)->failNext("x", status, body, failures);
         (*server)->failNext("x", 200, "{}");
-        const auto r = send(*api, "POST", "x", {}, QJsonObject());
+        const auto r = send(*api, Method::Post, "x", {}, QJsonObject());
         QCOMPARE(r.has_value(), succeeds);
         QCOMPARE(renewer.calls, relogins);
         QCOMPARE(server->requests("x").size(), sends);
@@ -260,11 +260,11 @@ private slots:
         FakeRenewer renewer;
         api->setSessionRenewer(&renewer, &renewer);
         (*server)->failNext("auth_login", 401, R"({"error":"Email sau parolă incorectă."})");
-        QVERIFY(!send(*api, "POST", "auth_login", {}, QJsonObject()));
+        QVERIFY(!send(*api, Method::Post, "auth_login", {}, QJsonObject()));
         QCOMPARE(renewer.calls, 0);
 
         (*server)->dropNext("auth_login", 2);
-        const auto r = send(*api, "POST", "auth_login", {}, QJsonObject());
+        const auto r = send(*api, Method::Post, "auth_login", {}, QJsonObject());
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), APIError::Kind::Network);
         QCOMPARE(server->requests("auth_login").size(), 3); // Qt's own reconnect counts one
@@ -276,7 +276,7 @@ private slots:
         (*server)->failNext("x", 200, R"({"ok":1})");
         QElapsedTimer timer;
         timer.start();
-        const auto r = send(*api, "GET", "x");
+        const auto r = send(*api, Method::Get, "x");
         QVERIFY(r);
         QCOMPARE(*r, R"({"ok":1})");
         QVERIFY2(timer.elapsed() >= 550, "the resend waits about 0.6 s");
@@ -287,7 +287,7 @@ private slots:
     void secondTransientFailureIsReported()
     {
         (*server)->dropNext("x", dev::Fault::Always);
-        const auto r = send(*api, "GET", "x");
+        const auto r = send(*api, Method::Get, "x");
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), APIError::Kind::Network);
         QVERIFY(r.error().errorDescription().startsWith(
@@ -305,7 +305,7 @@ private slots:
         api->setTimeouts(300, 300);
         (*server)->delayNext("x", 1500);
         (*server)->failNext("x", 401, "{}");
-        const auto r = send(*api, "GET", "x");
+        const auto r = send(*api, Method::Get, "x");
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), APIError::Kind::Unauthorized);
         QCOMPARE(renewer.calls, 0);
@@ -315,7 +315,7 @@ private slots:
     {
         api->setBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(server->port()));
         server.reset(); // nobody listens there any more
-        const auto r = send(*api, "GET", "x");
+        const auto r = send(*api, Method::Get, "x");
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), APIError::Kind::Network);
     }
@@ -331,7 +331,7 @@ private slots:
     {
         QFETCH(QString, base);
         api->setBaseURL(base);
-        const auto r = send(*api, "GET", "dashboard");
+        const auto r = send(*api, Method::Get, "dashboard");
         QVERIFY(!r);
         QCOMPARE(r.error().kind(), APIError::Kind::BadURL);
         QCOMPARE(r.error().errorDescription(), QStringLiteral("Adresa serverului este invalidă."));
@@ -384,7 +384,7 @@ private slots:
         (*server)->delayNext("dashboard", 500);
         bool called = false;
         auto context = std::make_unique<QObject>();
-        api->request("GET", "dashboard", {}, std::nullopt, context.get(), [&](Result<QByteArray>) { called = true; });
+        api->request(Method::Get, "dashboard", {}, std::nullopt, context.get(), [&](Result<QByteArray>) { called = true; });
         QVERIFY(server->waitForRequests("dashboard"));
         context.reset();
         QTest::qWait(800);
@@ -396,7 +396,7 @@ private slots:
         (*server)->dropNext("dashboard", 2);
         (*server)->failNext("dashboard", 200, "{}");
         const qsizetype before = CrashReporter::breadcrumbs().size();
-        QVERIFY(send(*api, "GET", "dashboard"));
+        QVERIFY(send(*api, Method::Get, "dashboard"));
         const QStringList crumbs = CrashReporter::breadcrumbs();
         QCOMPARE(crumbs.size(), before + 2);
         QVERIFY(crumbs.last().endsWith(" GET dashboard"));

@@ -20,6 +20,9 @@ Q_DECLARE_METATYPE(ztl::AuthStore::State)
 
 namespace {
 
+// The data tables name the method as text.
+Method methodNamed(const QString& name) { return name == u"POST" ? Method::Post : Method::Get; }
+
 using State = AuthStore::State;
 
 const QString kIncorrect = QStringLiteral("Email sau parolă incorectă.");
@@ -139,7 +142,7 @@ class TestAuthStore : public QObject {
                             const std::optional<QJsonObject>& body = std::nullopt)
     {
         std::optional<Result<QByteArray>> result;
-        api->request(method, action, {}, body, this, [&](Result<QByteArray> r) { result = std::move(r); });
+        api->request(methodNamed(method), action, {}, body, this, [&](Result<QByteArray> r) { result = std::move(r); });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 15000))
             qFatal("no completion for %s", qPrintable(action));
         return *result;
@@ -508,7 +511,7 @@ private slots:
         (*server)->delayNext("auth_login", 500);
         bool answered = false;
         QObject context;
-        api->request("GET", "auth_me", {}, std::nullopt, &context, [&](Result<QByteArray>) { answered = true; });
+        api->request(Method::Get, "auth_me", {}, std::nullopt, &context, [&](Result<QByteArray>) { answered = true; });
         QVERIFY(server->waitForRequests("auth_login", 2));
         store->logout();
         QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
@@ -755,7 +758,7 @@ private slots:
                 method == u"POST" ? std::optional(QJsonObject{{"token", QStringLiteral("tok-%1").arg(i)},
                                                               {"platform", "linux"}})
                                   : std::nullopt;
-            api->request(method, action, {}, body, this, [&results, i](Result<QByteArray> r) { results[i] = r; });
+            api->request(methodNamed(method), action, {}, body, this, [&results, i](Result<QByteArray> r) { results[i] = r; });
         }
         QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }), 10000);
         for (const auto& r : results)
