@@ -2,8 +2,8 @@
 // under 2 ms); and the list's first paint with 5,000 rows (target under 50 ms).
 #include "api/api_client.h"
 #include "api/auth_store.h"
-#include "app/app_context.h"
-#include "execution/rest_timer.h"
+#include "services/service_graph.h"
+#include "services/rest_timer.h"
 #include "exercises/exercise_picker_list.h"
 #include "exercises/exercise_picker_logic.h"
 #include "platform/preferences.h"
@@ -61,10 +61,8 @@ int main(int argc, char** argv)
 
     auto prefs = Preferences::inMemory();
     auto secrets = SecretStore::inMemory();
-    APIClient api(*prefs);
-    AuthStore auth(api, *prefs, *secrets);
-    RestTimer rest;
-    AppContext context{api, auth, rest, *prefs};
+    ServiceGraph graph(*prefs, *secrets);
+    Services& context = graph.services();
     PickerListInputs in;
     in.exercises = all;
     t.restart();

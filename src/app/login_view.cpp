@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-LoginView::LoginView(AppContext& context, QWidget* parent)
+LoginView::LoginView(Services& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_accessType(u"trainer"_s)
 {
     setObjectName(u"LoginView"_s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "services/services.h"
 
 #include <QWidget>
 
@@ -37,7 +37,7 @@ class LoginView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LoginView(AppContext& context, QWidget* parent = nullptr);
+    explicit LoginView(Services& context, QWidget* parent = nullptr);
     ~LoginView() override;
 
     // The sign-in button and the password field's submit key both run this; the key runs it
@@ -58,7 +58,7 @@ private:
     void applyColors();
     void closeRegistration();
 
-    AppContext& m_ctx;
+    Services& m_ctx;
 
     // View state; the two fields hold e-mail and password.
     QString m_accessType;

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-MainTabView::MainTabView(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+MainTabView::MainTabView(Services& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(u"MainTabView"_s);
     auto* layout = new QVBoxLayout(this);
@@ -54,7 +54,7 @@ void MainTabView::build()
     auto add = [this](QWidget* screen, const QString& title, const QString& symbol) {
         m_tabs->addTab(screen, localized(title), symbol);
     };
-    AppContext& c = m_context;
+    Services& c = m_context;
     if (m_clientTabs) {
         add(new DashboardView(c), u"Acasă"_s, u"house.fill"_s);
         add(new WorkoutsTabView(c), u"Antrenamente"_s, u"dumbbell.fill"_s);

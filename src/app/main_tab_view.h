@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "services/services.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class TabView;
 class MainTabView : public QWidget {
     Q_OBJECT
 public:
-    explicit MainTabView(AppContext& context, QWidget* parent = nullptr);
+    explicit MainTabView(Services& context, QWidget* parent = nullptr);
 
     bool showsClientTabs() const { return m_clientTabs; }
     TabView* tabs() const { return m_tabs; }
@@ -35,7 +35,7 @@ protected:
 private:
     void build();
 
-    AppContext& m_context;
+    Services& m_context;
     TabView* m_tabs = nullptr;
     bool m_clientTabs = false;
     bool m_syncedOnShow = false;

@@ -26,7 +26,7 @@ QLabel* label(const QString& text, TextStyle style, QWidget* parent)
 }
 
 // Placed only while the account may switch, as both workouts tabs do.
-void addModeSwitch(AppContext& context, QVBoxLayout* body, QWidget* parent)
+void addModeSwitch(Services& context, QVBoxLayout* body, QWidget* parent)
 {
     auto* cards = new ModeSwitchCards(context.auth, parent);
     body->insertWidget(1, cards);
@@ -52,40 +52,40 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, QWidget* parent)
     m_body->addStretch(1);
 }
 
-TrainerClientsView::TrainerClientsView(AppContext&, QWidget* parent) : PlaceholderScreen(u"Clienți"_s, parent)
+TrainerClientsView::TrainerClientsView(Services&, QWidget* parent) : PlaceholderScreen(u"Clienți"_s, parent)
 {
     setObjectName(u"TrainerClientsView"_s);
 }
 
-NotificationsView::NotificationsView(AppContext&, QWidget* parent) : PlaceholderScreen(u"Notificări"_s, parent)
+NotificationsView::NotificationsView(Services&, QWidget* parent) : PlaceholderScreen(u"Notificări"_s, parent)
 {
     setObjectName(u"NotificationsView"_s);
 }
 
-DashboardView::DashboardView(AppContext&, QWidget* parent) : PlaceholderScreen(u"Acasă"_s, parent)
+DashboardView::DashboardView(Services&, QWidget* parent) : PlaceholderScreen(u"Acasă"_s, parent)
 {
     setObjectName(u"DashboardView"_s);
 }
 
-ProgressTabView::ProgressTabView(AppContext&, QWidget* parent) : PlaceholderScreen(u"Progres"_s, parent)
+ProgressTabView::ProgressTabView(Services&, QWidget* parent) : PlaceholderScreen(u"Progres"_s, parent)
 {
     setObjectName(u"ProgressTabView"_s);
 }
 
-TrainerWorkoutsView::TrainerWorkoutsView(AppContext& context, QWidget* parent)
+TrainerWorkoutsView::TrainerWorkoutsView(Services& context, QWidget* parent)
     : PlaceholderScreen(u"Antrenamente"_s, parent)
 {
     setObjectName(u"TrainerWorkoutsView"_s);
     addModeSwitch(context, body(), this);
 }
 
-WorkoutsTabView::WorkoutsTabView(AppContext& context, QWidget* parent) : PlaceholderScreen(u"Antrenamente"_s, parent)
+WorkoutsTabView::WorkoutsTabView(Services& context, QWidget* parent) : PlaceholderScreen(u"Antrenamente"_s, parent)
 {
     setObjectName(u"WorkoutsTabView"_s);
     addModeSwitch(context, body(), this);
 }
 
-ProfileView::ProfileView(AppContext& context, QWidget* parent)
+ProfileView::ProfileView(Services& context, QWidget* parent)
     : PlaceholderScreen(u"Profil"_s, parent), m_context(context)
 {
     setObjectName(u"ProfileView"_s);

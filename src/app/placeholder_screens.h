@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "services/services.h"
 
 #include <QWidget>
 
@@ -26,44 +26,44 @@ private:
 
 class TrainerClientsView : public PlaceholderScreen {
 public:
-    explicit TrainerClientsView(AppContext& context, QWidget* parent = nullptr);
+    explicit TrainerClientsView(Services& context, QWidget* parent = nullptr);
 };
 
 class NotificationsView : public PlaceholderScreen {
 public:
-    explicit NotificationsView(AppContext& context, QWidget* parent = nullptr);
+    explicit NotificationsView(Services& context, QWidget* parent = nullptr);
 };
 
 class DashboardView : public PlaceholderScreen {
 public:
-    explicit DashboardView(AppContext& context, QWidget* parent = nullptr);
+    explicit DashboardView(Services& context, QWidget* parent = nullptr);
 };
 
 class ProgressTabView : public PlaceholderScreen {
 public:
-    explicit ProgressTabView(AppContext& context, QWidget* parent = nullptr);
+    explicit ProgressTabView(Services& context, QWidget* parent = nullptr);
 };
 
 
 // The trainer's workouts tab; until it is built it offers the mode switch where allowed.
 class TrainerWorkoutsView : public PlaceholderScreen {
 public:
-    explicit TrainerWorkoutsView(AppContext& context, QWidget* parent = nullptr);
+    explicit TrainerWorkoutsView(Services& context, QWidget* parent = nullptr);
 };
 
 // The client-side workouts hub; until it is built it offers the mode switch where allowed.
 class WorkoutsTabView : public PlaceholderScreen {
 public:
-    explicit WorkoutsTabView(AppContext& context, QWidget* parent = nullptr);
+    explicit WorkoutsTabView(Services& context, QWidget* parent = nullptr);
 };
 
 // The profile tab; until it is built it shows who is signed in and offers the sign-out.
 class ProfileView : public PlaceholderScreen {
 public:
-    explicit ProfileView(AppContext& context, QWidget* parent = nullptr);
+    explicit ProfileView(Services& context, QWidget* parent = nullptr);
 
 private:
-    AppContext& m_context;
+    Services& m_context;
 };
 
 } // namespace ztl

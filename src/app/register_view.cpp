@@ -153,7 +153,7 @@ QPushButton* linkButton(const QString& objectName, const QString& key, QWidget* 
 
 } // namespace
 
-RegisterView::RegisterView(AppContext& context, const QString& accountType, QWidget* parent)
+RegisterView::RegisterView(Services& context, const QString& accountType, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_accountType(accountType)
 {
     setObjectName(u"RegisterView"_s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "services/services.h"
 #include "app/register_logic.h"
 
 #include <QPointer>
@@ -35,7 +35,7 @@ class RegisterView : public QWidget {
 
 public:
     // `accountType` is "CLIENT", "SOLO" or "ADMIN".
-    RegisterView(AppContext& context, const QString& accountType, QWidget* parent = nullptr);
+    RegisterView(Services& context, const QString& accountType, QWidget* parent = nullptr);
     ~RegisterView() override;
 
     // Runs when the enabled submit button is tapped. The request outlives the screen; its
@@ -63,7 +63,7 @@ private:
     registration::Form form() const;
     void refresh();
 
-    AppContext& m_ctx;
+    Services& m_ctx;
 
     QString m_accountType;
     std::optional<QString> m_gender;

@@ -52,7 +52,7 @@ QWidget* connectingView()
 
 } // namespace
 
-RootView::RootView(AppContext& context, SecretStore& secrets, RootServices services, QWidget* parent)
+RootView::RootView(Services& context, SecretStore& secrets, RootServices services, QWidget* parent)
     : QWidget(parent), m_context(context), m_secrets(secrets), m_services(std::move(services))
 {
     setObjectName(u"RootView"_s);

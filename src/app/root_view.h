@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/auth_store.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "app/splash_view.h"
 
 #include <QPointer>
@@ -30,7 +30,7 @@ struct RootServices {
 class RootView : public QWidget {
     Q_OBJECT
 public:
-    RootView(AppContext& context, SecretStore& secrets, RootServices services, QWidget* parent = nullptr);
+    RootView(Services& context, SecretStore& secrets, RootServices services, QWidget* parent = nullptr);
     ~RootView() override;
 
     QWidget* content() const;
@@ -56,7 +56,7 @@ private:
     void pollSplash(int polls);
     void hideSplash();
 
-    AppContext& m_context;
+    Services& m_context;
     SecretStore& m_secrets;
     RootServices m_services;
     MacScaled* m_scaled = nullptr;

@@ -5,8 +5,6 @@
 #include "app/root_view.h"
 #include "app/update_check.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -16,24 +14,25 @@ namespace ztl {
 
 namespace {
 constexpr qint64 kDiskCacheBytes = 150'000'000;
+
+ServiceGraph::Options graphOptions()
+{
+    ServiceGraph::Options options;
+    options.diskCacheDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/network"_s;
+    options.diskCacheBytes = kDiskCacheBytes;
+    return options;
 }
 
+} // namespace
+
 ZentrelApp::ZentrelApp(Preferences& prefs, SecretStore& secrets, QObject* parent)
-    : QObject(parent), m_prefs(prefs), m_secrets(secrets), m_api(prefs), m_auth(m_api, prefs, secrets),
-      m_context{m_api, m_auth, m_rest, prefs}
+    : QObject(parent), m_prefs(prefs), m_secrets(secrets), m_graph(prefs, secrets, graphOptions())
 {
-    APIClient::setShared(&m_api);
-    // Pictures and other cacheable replies; the web service's own replies never go to disk.
-    auto* cache = new QNetworkDiskCache(&m_api.network());
-    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/network"_s);
-    cache->setMaximumCacheSize(kDiskCacheBytes);
-    m_api.network().setCache(cache);
 }
 
 ZentrelApp::~ZentrelApp()
 {
     m_window.reset();
-    APIClient::setShared(nullptr);
 }
 
 void ZentrelApp::start()
@@ -48,14 +47,14 @@ void ZentrelApp::start()
     configurePushLaunchServices();
 
     RootServices services;
-    services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(m_api, this); };
+    services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(context().api, this); };
     services.configureWindow = [](QWidget* window) { configureMacWindow(window); };
-    services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(m_api.baseURL(), parent, &m_api.network()); };
-    m_root = new RootView(m_context, m_secrets, std::move(services), m_window.get());
+    services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(context().api.baseURL(), parent, &context().api.network()); };
+    m_root = new RootView(context(), m_secrets, std::move(services), m_window.get());
     layout->addWidget(m_root);
     m_window->resize(420, 760);
     m_window->show();
-    m_auth.restore();
+    context().auth.restore();
 }
 
 } // namespace ztl

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "api/api_client.h"
-#include "api/auth_store.h"
-#include "app/app_context.h"
-#include "execution/rest_timer.h"
+#include "services/service_graph.h"
 
 #include <QObject>
 #include <QWidget>
@@ -15,15 +12,15 @@ namespace ztl {
 class RootView;
 class SecretStore;
 
-// The application: the three application-wide stores (the web service client, the session
-// store, the rest timer) and the one window whose content is the root view.
+// The application: the application-wide services and the one window whose content is the
+// root view.
 class ZentrelApp : public QObject {
     Q_OBJECT
 public:
     ZentrelApp(Preferences& prefs, SecretStore& secrets, QObject* parent = nullptr);
     ~ZentrelApp() override;
 
-    AppContext& context() { return m_context; }
+    Services& context() { return m_graph.services(); }
     QWidget* window() const { return m_window.get(); }
     RootView* rootView() const { return m_root; }
 
@@ -33,10 +30,7 @@ public:
 private:
     Preferences& m_prefs;
     SecretStore& m_secrets;
-    APIClient m_api;
-    AuthStore m_auth;
-    RestTimer m_rest;
-    AppContext m_context;
+    ServiceGraph m_graph;
     std::unique_ptr<QWidget> m_window;
     RootView* m_root = nullptr;
 };

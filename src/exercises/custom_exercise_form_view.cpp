@@ -1,7 +1,7 @@
 #include "exercises/custom_exercise_form_view.h"
 
 #include "api/api_client.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
 #include "exercises/exercise_photo.h"
@@ -106,7 +106,7 @@ QPushButton* photoButton(const QString& objectName, const QString& text, QString
 
 } // namespace
 
-CustomExerciseFormView::CustomExerciseFormView(AppContext& context, std::optional<LibraryExercise> exercise,
+CustomExerciseFormView::CustomExerciseFormView(Services& context, std::optional<LibraryExercise> exercise,
                                                QWidget* parent)
     : QDialog(parent), m_context(context), m_exercise(std::move(exercise))
 {

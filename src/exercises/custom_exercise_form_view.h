@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace ztl {
 
-struct AppContext;
+struct Services;
 class BusyIndicator;
 class CachedImage;
 
@@ -31,7 +31,7 @@ class CustomExerciseFormView : public QDialog {
 
 public:
     // No exercise creates a new one.
-    CustomExerciseFormView(AppContext& context, std::optional<LibraryExercise> exercise, QWidget* parent = nullptr);
+    CustomExerciseFormView(Services& context, std::optional<LibraryExercise> exercise, QWidget* parent = nullptr);
     ~CustomExerciseFormView() override;
 
     // The muscle code preselected when creating (ignored when editing); set before showing.
@@ -66,7 +66,7 @@ private:
     void photoChosen(const QByteArray& bytes);
     void finish(bool accepted);
 
-    AppContext& m_context;
+    Services& m_context;
     const std::optional<LibraryExercise> m_exercise;
     std::optional<QString> m_initialMuscleGroup;
     CustomExerciseFormState m_state;

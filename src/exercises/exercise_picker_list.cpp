@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/strings_store.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_preview_view.h"
 #include "exercises/exercise_row.h"
@@ -91,7 +91,7 @@ Qt::ItemFlags ExercisePickerListModel::flags(const QModelIndex& index) const
 
 // --- The list ---
 
-ExercisePickerListV2::ExercisePickerListV2(AppContext& context, PickerListInputs inputs, QWidget* parent)
+ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs inputs, QWidget* parent)
     : QWidget(parent), m_context(context), m_inputs(std::move(inputs))
 {
     setObjectName(u"ExercisePickerListV2"_s);
@@ -223,7 +223,7 @@ void ExercisePickerListV2::refresh()
 void ExercisePickerListV2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    MemoryImageCache::shared().prefetch(warmImageAddresses(m_inputs.exercises, m_context.api.baseURL()));
+    m_context.images.prefetch(warmImageAddresses(m_inputs.exercises, m_context.api.baseURL()));
 }
 
 void ExercisePickerListV2::showError(const QString& text)

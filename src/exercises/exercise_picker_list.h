@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace ztl {
 
-struct AppContext;
+struct Services;
 class ExerciseRowV2;
 
 // The rows of the list: a title row before each section, then its exercises.
@@ -62,7 +62,7 @@ struct PickerListInputs {
 class ExercisePickerListV2 : public QWidget {
     Q_OBJECT
 public:
-    ExercisePickerListV2(AppContext& context, PickerListInputs inputs, QWidget* parent = nullptr);
+    ExercisePickerListV2(Services& context, PickerListInputs inputs, QWidget* parent = nullptr);
     ~ExercisePickerListV2() override;
 
     const PickerListInputs& inputs() const { return m_inputs; }
@@ -97,7 +97,7 @@ private:
     void showError(const QString& text);
     void showContextMenu(const QPoint& pos);
 
-    AppContext& m_context;
+    Services& m_context;
     PickerListInputs m_inputs;
     QList<SearchHaystack> m_haystacks;
     QString m_search;

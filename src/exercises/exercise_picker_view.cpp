@@ -1,6 +1,6 @@
 #include "exercises/exercise_picker_view.h"
 
-#include "app/app_context.h"
+#include "services/services.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
@@ -61,7 +61,7 @@ bool ExercisePickerViewV2::groupOrderLess(const QString& a, const QString& b, co
     return ztl::groupOrderLess(a, b, order);
 }
 
-ExercisePickerViewV2::ExercisePickerViewV2(AppContext& context, QList<LibraryExercise> exercises,
+ExercisePickerViewV2::ExercisePickerViewV2(Services& context, QList<LibraryExercise> exercises,
                                            std::optional<qint64> clientID, QWidget* parent)
     : QDialog(parent), m_context(context), m_exercises(std::move(exercises)), m_clientID(clientID)
 {

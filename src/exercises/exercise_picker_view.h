@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace ztl {
 
-struct AppContext;
+struct Services;
 class ExercisePickerListV2;
 
 // The sheet in which the user chooses one exercise: the library (favourite and recent strips,
@@ -26,7 +26,7 @@ class ExercisePickerListV2;
 class ExercisePickerViewV2 : public QDialog {
     Q_OBJECT
 public:
-    ExercisePickerViewV2(AppContext& context, QList<LibraryExercise> exercises,
+    ExercisePickerViewV2(Services& context, QList<LibraryExercise> exercises,
                          std::optional<qint64> clientID = std::nullopt, QWidget* parent = nullptr);
     ~ExercisePickerViewV2() override;
 
@@ -62,7 +62,7 @@ private:
     ExercisePickerListV2* makeList(const QList<LibraryExercise>& exercises, const QString& title,
                                    const std::optional<QString>& code, bool personalOnly, bool pushed);
 
-    AppContext& m_context;
+    Services& m_context;
     QList<LibraryExercise> m_exercises;
     QList<LibraryExercise> m_visible;
     std::optional<qint64> m_clientID;

@@ -1,7 +1,7 @@
 #include "exercises/exercise_preview_view.h"
 
 #include "api/api_client.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "ui/cached_image.h"
@@ -69,7 +69,7 @@ QString previewDescriptionHeading(const LibraryExercise& e)
     return e.description && !e.description->isEmpty() ? localized(u"Descriere"_s) : localized(u"Instrucțiuni"_s);
 }
 
-ExercisePreviewView::ExercisePreviewView(AppContext& context, LibraryExercise exercise, QWidget* parent)
+ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exercise, QWidget* parent)
     : QDialog(parent), m_context(context), m_exercise(std::move(exercise))
 {
     setObjectName(u"ExercisePreviewView"_s);

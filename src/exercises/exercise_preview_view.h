@@ -13,7 +13,7 @@ class QVBoxLayout;
 
 namespace ztl {
 
-struct AppContext;
+struct Services;
 
 // The description card's text: in English first descriptionEn, then instructionsEn; then in
 // every language description, then instructions; each trimmed, the first not empty wins.
@@ -36,7 +36,7 @@ struct PreviewActions {
 class ExercisePreviewView : public QDialog {
     Q_OBJECT
 public:
-    ExercisePreviewView(AppContext& context, LibraryExercise exercise, QWidget* parent = nullptr);
+    ExercisePreviewView(Services& context, LibraryExercise exercise, QWidget* parent = nullptr);
 
     const LibraryExercise& exercise() const { return m_exercise; }
     // Rebuilds the button rows for the caller's choices (none by default).
@@ -52,7 +52,7 @@ protected:
 private:
     void rebuildButtons();
 
-    AppContext& m_context;
+    Services& m_context;
     LibraryExercise m_exercise;
     PreviewActions m_actions;
     QVBoxLayout* m_buttons = nullptr;

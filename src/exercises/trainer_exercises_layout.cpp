@@ -53,7 +53,7 @@ QToolButton* symbolButton(const QString& name, const QString& symbol, const QCol
 
 } // namespace
 
-TrainerExercisesView::TrainerExercisesView(AppContext& context, QWidget* parent)
+TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
     setObjectName(u"TrainerExercisesView"_s);

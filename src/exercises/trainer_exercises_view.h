@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/api_error.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "models/library_exercise.h"
 
 #include <QByteArray>
@@ -40,7 +40,7 @@ std::optional<QString> trainerDeleteFailure(const Result<QByteArray>& reply);
 class TrainerExercisesView : public QWidget {
     Q_OBJECT
 public:
-    explicit TrainerExercisesView(AppContext& context, QWidget* parent = nullptr);
+    explicit TrainerExercisesView(Services& context, QWidget* parent = nullptr);
     ~TrainerExercisesView() override;
 
     int tab() const { return m_tab; }
@@ -80,7 +80,7 @@ private:
     void showMenuAt(QListView* view, const QPoint& pos);
     void updateGridSize();
 
-    AppContext& m_context;
+    Services& m_context;
 
     int m_tab = 0;
     QList<LibraryExercise> m_exercises;

@@ -1,6 +1,5 @@
 #include "ui/image_cache.h"
 
-#include "api/api_client.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -127,8 +126,8 @@ ImageFetcher::~ImageFetcher()
 
 QNetworkAccessManager& ImageFetcher::network()
 {
-    if (APIClient::hasShared())
-        return APIClient::shared().network();
+    if (QNetworkAccessManager* given = m_cache.network())
+        return *given;
     if (!m_ownNetwork)
         m_ownNetwork = new QNetworkAccessManager(this);
     return *m_ownNetwork;
@@ -319,6 +318,16 @@ MemoryImageCache::MemoryImageCache() = default;
 MemoryImageCache::~MemoryImageCache()
 {
     delete m_fetcher.data();
+}
+
+void MemoryImageCache::setNetwork(QNetworkAccessManager* network)
+{
+    m_network = network;
+}
+
+QNetworkAccessManager* MemoryImageCache::network() const
+{
+    return m_network.data();
 }
 
 MemoryImageCache& MemoryImageCache::shared()

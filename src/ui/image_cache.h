@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QNetworkAccessManager;
+
 class QByteArray;
 class QObject;
 class QPainter;
@@ -31,8 +33,9 @@ enum class ContentMode {
 // or a replacement never makes an address younger). get/set are safe from any thread; the
 // lock is never held during a download or a decode.
 //
-// The network side (prefetch, requestImage) runs on the GUI thread with the shared network
-// manager (APIClient::shared().network(), or a private one when no client is installed);
+// The network side (prefetch, requestImage) runs on the GUI thread with the network manager
+// it is given (the web service client's, so pictures share its cookies and disk cache), or a
+// private one when none is;
 // bytes are decoded into QImage on worker threads, never on the GUI thread.
 class MemoryImageCache {
 public:
@@ -45,6 +48,10 @@ public:
 
     // The process-wide instance, created on first use.
     static MemoryImageCache& shared();
+
+    // The network manager for downloads; not owned, nullptr falls back to a private one.
+    void setNetwork(QNetworkAccessManager* network);
+    QNetworkAccessManager* network() const;
 
     // The image stored for the address; a null image when none is.
     QImage get(const QUrl& url) const;
@@ -87,6 +94,7 @@ private:
     QHash<QUrl, QImage> m_dict;
     std::deque<QUrl> m_order; // oldest first; exactly the keys of m_dict
     QPointer<QObject> m_fetcher; // GUI thread only; owned by the application object
+    QPointer<QNetworkAccessManager> m_network;
     std::chrono::milliseconds m_prefetchTimeout{30000};
 };
 

@@ -2,10 +2,10 @@
 // wire records and decisions, and screenshots in both appearances.
 #include "api/api_client.h"
 #include "api/auth_store.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "app/register_logic.h"
 #include "app/register_view.h"
-#include "execution/rest_timer.h"
+#include "services/rest_timer.h"
 #include "platform/external_links.h"
 #include "platform/secret_store.h"
 #include "support/app_fixture.h"

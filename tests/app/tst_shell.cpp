@@ -3,7 +3,7 @@
 #include "app/mode_switch_cards.h"
 #include "app/root_view.h"
 #include "app/splash_view.h"
-#include "execution/rest_timer.h"
+#include "services/rest_timer.h"
 #include "platform/broadcasts.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"

@@ -1,6 +1,6 @@
 #include "api/auth_store.h"
-#include "app/app_context.h"
-#include "execution/rest_timer.h"
+#include "services/services.h"
+#include "services/rest_timer.h"
 #include "exercises/custom_exercise_form_logic.h"
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_photo.h"

@@ -2,9 +2,9 @@
 // functions; favourites and deletes against the local web service; picks through the widgets.
 #include "api/api_client.h"
 #include "api/auth_store.h"
-#include "app/app_context.h"
+#include "services/services.h"
 #include "core/muscle_codes.h"
-#include "execution/rest_timer.h"
+#include "services/rest_timer.h"
 #include "exercises/exercise_picker_list.h"
 #include "exercises/exercise_picker_view.h"
 #include "exercises/exercise_row.h"

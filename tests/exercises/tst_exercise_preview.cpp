@@ -2,8 +2,8 @@
 // they call, where the photo comes from; pictures in both appearances.
 #include "api/api_client.h"
 #include "api/auth_store.h"
-#include "app/app_context.h"
-#include "execution/rest_timer.h"
+#include "services/service_graph.h"
+#include "services/rest_timer.h"
 #include "exercises/exercise_preview_view.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
@@ -30,10 +30,8 @@ class TestExercisePreview : public QObject {
 
     std::unique_ptr<test::ScopedPreferences> prefs;
     std::unique_ptr<SecretStore> secrets;
-    std::unique_ptr<APIClient> api;
-    std::unique_ptr<AuthStore> auth;
-    std::unique_ptr<RestTimer> rest;
-    std::unique_ptr<AppContext> context;
+    std::unique_ptr<ServiceGraph> graph;
+    Services* context = nullptr;
 
 private slots:
     void init()
@@ -41,19 +39,15 @@ private slots:
         prefs = std::make_unique<test::ScopedPreferences>();
         (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
         secrets = SecretStore::inMemory();
-        api = std::make_unique<APIClient>(**prefs);
-        api->setBaseURL("http://127.0.0.1:9");
-        auth = std::make_unique<AuthStore>(*api, **prefs, *secrets);
-        rest = std::make_unique<RestTimer>();
-        context = std::make_unique<AppContext>(AppContext{*api, *auth, *rest, **prefs});
+        graph = std::make_unique<ServiceGraph>(**prefs, *secrets);
+        context = &graph->services();
+        context->api.setBaseURL("http://127.0.0.1:9");
     }
     void cleanup()
     {
         Theme::setForcedAppearance(std::nullopt);
-        context.reset();
-        rest.reset();
-        auth.reset();
-        api.reset();
+        context = nullptr;
+        graph.reset();
         prefs.reset();
     }
 

@@ -1,5 +1,5 @@
 #include "api/auth_store.h"
-#include "execution/rest_timer.h"
+#include "services/rest_timer.h"
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_preview_view.h"
 #include "exercises/trainer_exercise_groups.h"

@@ -5,7 +5,8 @@
 namespace ztl::test {
 
 AppFixture::AppFixture()
-    : secrets(SecretStore::inMemory()), api(*prefs), auth(api, *prefs, *secrets), context{api, auth, rest, *prefs}
+    : secrets(SecretStore::inMemory()), graph(*prefs, *secrets), context(graph.services()), api(context.api),
+      auth(context.auth), rest(context.rest)
 {
     api.setBaseURL(server.baseUrlText());
 }

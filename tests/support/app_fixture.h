@@ -1,10 +1,7 @@
 #pragma once
 
-#include "api/api_client.h"
-#include "api/auth_store.h"
-#include "app/app_context.h"
-#include "execution/rest_timer.h"
 #include "platform/secret_store.h"
+#include "services/service_graph.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 
@@ -13,8 +10,8 @@
 namespace ztl::test {
 
 // What a screen test needs: the local web service with its sample data, in-memory preferences
-// and secrets, the client pointed at the service, the session store, the rest timer and the
-// context screens are built with. Torn down in reverse order.
+// and secrets, and the application's own service graph with the client pointed at the
+// service. Torn down in reverse order.
 struct AppFixture {
     AppFixture();
     ~AppFixture();
@@ -22,10 +19,11 @@ struct AppFixture {
     TestServer server;
     ScopedPreferences prefs;
     std::unique_ptr<SecretStore> secrets;
-    APIClient api;
-    AuthStore auth;
-    RestTimer rest;
-    AppContext context;
+    ServiceGraph graph;
+    Services& context;
+    APIClient& api;
+    AuthStore& auth;
+    RestTimer& rest;
 
     // Signs the account in as the sign-in screen does ("trainer"); false (with a warning)
     // when it failed or took too long.
@@ -46,7 +44,7 @@ protected:
     APIClient* api = nullptr;
     AuthStore* auth = nullptr;
     RestTimer* rest = nullptr;
-    AppContext* context = nullptr;
+    Services* context = nullptr;
 };
 
 } // namespace ztl::test

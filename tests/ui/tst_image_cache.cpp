@@ -2,6 +2,8 @@
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/cached_image.h"
+#include "platform/secret_store.h"
+#include "services/service_graph.h"
 #include "ui/image_cache.h"
 
 #include <QBuffer>
@@ -137,8 +139,8 @@ private slots:
         prefs = std::make_unique<test::ScopedPreferences>();
         api = std::make_unique<APIClient>(**prefs);
         api->setBaseURL(server->baseUrlText());
-        APIClient::setShared(api.get());
         cache = std::make_unique<MemoryImageCache>();
+        cache->setNetwork(&api->network());
         finished.clear();
         connect(&api->network(), &QNetworkAccessManager::finished, this,
                 [this](QNetworkReply* reply) { finished.append({reply->url(), reply->error()}); });
@@ -146,7 +148,6 @@ private slots:
     void cleanup()
     {
         cache.reset();
-        APIClient::setShared(nullptr);
         api.reset();
         prefs.reset();
         server.reset();
@@ -442,6 +443,24 @@ private slots:
         QTRY_VERIFY(!view.isLoading());
         QVERIFY(sameColor(view.grab().toImage(), {10, 10}, green));
         QCOMPARE(requestsFor("second"), 1);
+    }
+
+    // The application's cache downloads through the application's client (its cookies, its
+    // disk cache), in the test fixture too, where no process-wide client is installed.
+    void serviceGraphCacheUsesItsClient()
+    {
+        auto secrets = SecretStore::inMemory();
+        ServiceGraph graph(**prefs, *secrets);
+        Services& services = graph.services();
+        QList<QUrl> seen;
+        connect(&services.api.network(), &QNetworkAccessManager::finished, this,
+                [&seen](QNetworkReply* reply) { seen.append(reply->url()); });
+        const QUrl url = serve("graph", encoded(solid(red, {4, 4})));
+        QObject receiver;
+        bool loaded = false;
+        services.images.requestImage(url, &receiver, [&loaded](const QImage& image) { loaded = !image.isNull(); });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, 5000);
+        QCOMPARE(seen, QList{url});
     }
 
     void leavingAbortsTheDownload_data()

@@ -1,0 +1,52 @@
+#include "services/service_graph.h"
+
+#include "platform/app_lifecycle.h"
+#include "platform/broadcasts.h"
+#include "platform/clock.h"
+#include "platform/desktop_notifications.h"
+#include "platform/push_platform.h"
+#include "ui/app_lifecycle_qt.h"
+#include "ui/image_cache.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+
+namespace ztl {
+
+ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGraph(prefs, secrets, Options())
+{
+}
+
+ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options options)
+    : m_api(prefs), m_auth(m_api, prefs, secrets),
+      m_services{prefs,
+                 secrets,
+                 m_api,
+                 m_auth,
+                 m_rest,
+                 MemoryImageCache::shared(),
+                 Broadcasts::shared(),
+                 Clock::system(),
+                 appLifecycle(),
+                 DesktopNotifications::shared(),
+                 PushPlatform::shared()}
+{
+    // Code that cannot be handed the services (platform callbacks, the update check) still
+    // finds this client while the graph lives.
+    APIClient::setShared(&m_api);
+    m_services.images.setNetwork(&m_api.network());
+    if (options.diskCacheDirectory) {
+        // The web service's own replies never go to disk (the request path says so per request).
+        auto* cache = new QNetworkDiskCache(&m_api.network());
+        cache->setCacheDirectory(*options.diskCacheDirectory);
+        cache->setMaximumCacheSize(options.diskCacheBytes);
+        m_api.network().setCache(cache);
+    }
+}
+
+ServiceGraph::~ServiceGraph()
+{
+    m_services.images.setNetwork(nullptr);
+}
+
+} // namespace ztl

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace ztl {
+
+class APIClient;
+class AppLifecycle;
+class AuthStore;
+class Broadcasts;
+class Clock;
+class DesktopNotifications;
+class MemoryImageCache;
+class Preferences;
+class PushPlatform;
+class RestTimer;
+class SecretStore;
+
+// The application-wide objects every screen is built with, passed by reference. Built once by
+// ServiceGraph, for the application and for the test fixture alike; screens reach no
+// process-wide instance except through here. The server texts (StringsStore) are functions
+// over process state and are called directly.
+struct Services {
+    Preferences& prefs;
+    SecretStore& secrets;
+    APIClient& api;
+    AuthStore& auth;
+    RestTimer& rest;
+    MemoryImageCache& images;
+    Broadcasts& broadcasts;
+    const Clock& clock;
+    AppLifecycle& lifecycle;
+    DesktopNotifications& notifications;
+    PushPlatform& push;
+};
+
+} // namespace ztl
