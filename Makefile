@@ -1,7 +1,7 @@
 # Thin wrapper: the real build is CMake (see CMakePresets.json).
 PRESET ?= default
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-sanitized bench clean
 
 all: build
 
@@ -16,6 +16,13 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET)
+
+# The tests of the layers below the screens, under AddressSanitizer and UBSan (halting on the
+# first error).
+test-sanitized: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug-layers
+	@ctest --preset debug-layers
 
 run: build
 	@scripts/run-local

@@ -3,7 +3,7 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "core/text.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 
 #include <QList>
 

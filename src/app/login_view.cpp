@@ -6,7 +6,7 @@
 #include "app/login_logic.h"
 #include "app/register_view.h"
 #include "core/interface_language.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"

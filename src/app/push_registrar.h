@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "platform/desktop_notifications.h"
+#include "platform_gui/desktop_notifications.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "core/interface_language.h"
 #include "core/text.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 
 #include <QJsonArray>
 #include <QTextBoundaryFinder>

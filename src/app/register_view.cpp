@@ -4,7 +4,7 @@
 #include "app/login_art.h"
 #include "app/login_logic.h"
 #include "core/interface_language.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
 #include "ui/theme.h"

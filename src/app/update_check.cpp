@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
 #include "ui/alerts.h"
 

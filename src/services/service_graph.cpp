@@ -3,9 +3,9 @@
 #include "platform/app_lifecycle.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
-#include "platform/desktop_notifications.h"
+#include "platform_gui/desktop_notifications.h"
 #include "platform/push_platform.h"
-#include "ui/app_lifecycle_qt.h"
+#include "platform_gui/app_lifecycle_qt.h"
 #include "ui/image_cache.h"
 
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "ui/foreground_refresh.h"
 
-#include "ui/app_lifecycle_qt.h"
+#include "platform_gui/app_lifecycle_qt.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "app/login_view.h"
 #include "app/register_view.h"
 #include "services/rest_timer.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "support/app_fixture.h"

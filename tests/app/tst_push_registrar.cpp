@@ -2,7 +2,7 @@
 #include "app/push_registrar.h"
 #include "platform/app_lifecycle.h"
 #include "platform/broadcasts.h"
-#include "platform/desktop_notifications.h"
+#include "platform_gui/desktop_notifications.h"
 #include "platform/preference_keys.h"
 #include "platform/push_platform.h"
 #include "platform/secret_store.h"

@@ -6,7 +6,7 @@
 #include "app/register_logic.h"
 #include "app/register_view.h"
 #include "services/rest_timer.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 #include "platform/secret_store.h"
 #include "support/app_fixture.h"
 #include "support/server/test_server.h"

@@ -1,6 +1,6 @@
 #include "api/language_bundle.h"
 #include "app/update_check.h"
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 // The foreground reload of a screen, on an injected clock and a lifecycle driven by hand, and
 // the desktop lifecycle's reading of Qt's application states.
-#include "ui/app_lifecycle_qt.h"
+#include "platform_gui/app_lifecycle_qt.h"
 #include "ui/foreground_refresh.h"
 
 #include <QApplication>

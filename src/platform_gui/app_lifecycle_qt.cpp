@@ -1,4 +1,4 @@
-#include "ui/app_lifecycle_qt.h"
+#include "platform_gui/app_lifecycle_qt.h"
 
 #include <QGuiApplication>
 

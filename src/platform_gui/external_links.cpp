@@ -1,4 +1,4 @@
-#include "platform/external_links.h"
+#include "platform_gui/external_links.h"
 
 #include <QDesktopServices>
 

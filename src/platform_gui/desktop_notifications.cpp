@@ -1,6 +1,6 @@
-#include "platform/desktop_notifications.h"
+#include "platform_gui/desktop_notifications.h"
 
-#include "ui/app_lifecycle_qt.h"
+#include "platform_gui/app_lifecycle_qt.h"
 
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
