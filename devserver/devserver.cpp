@@ -153,7 +153,8 @@ std::optional<QList<FormPart>> RecordedRequest::formParts() const
         auto params = paramRe.globalMatch(QString::fromUtf8(data.mid(pos, headersEnd - pos)));
         while (params.hasNext()) {
             const QRegularExpressionMatch m = params.next();
-            (m.captured(1) == u"name" ? part.name : part.fileName) = m.captured(2);
+            // An empty file name still marks a file part.
+            (m.captured(1) == u"name" ? part.name : part.fileName) = m.captured(2).isNull() ? u""_s : m.captured(2);
         }
         if (part.name.isEmpty())
             return std::nullopt;
