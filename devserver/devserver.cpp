@@ -5,6 +5,7 @@
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
@@ -127,6 +128,43 @@ QJsonObject RecordedRequest::json() const
     return QJsonDocument::fromJson(body).object();
 }
 
+std::optional<QList<FormPart>> RecordedRequest::formParts() const
+{
+    // A quoted boundary may hold ";" and blanks.
+    static const QRegularExpression boundaryRe(uR"re(^\s*multipart/form-data\s*;.*\bboundary=(?:"([^"]+)"|([^;\s]+)))re"_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression paramRe(uR"re(\b(name|filename)="([^"]*)")re"_s);
+    const QRegularExpressionMatch boundary = boundaryRe.match(QString::fromUtf8(header("Content-Type")));
+    if (!boundary.hasMatch())
+        return std::nullopt;
+    // Every delimiter but a first one at the very start follows a line break of the part before.
+    const QByteArray delimiter = "\r\n--" + (boundary.captured(1) + boundary.captured(2)).toUtf8();
+    const QByteArray data = "\r\n" + body;
+    QList<FormPart> parts;
+    for (qsizetype pos = data.indexOf(delimiter); pos >= 0;) {
+        pos += delimiter.size();
+        if (data.mid(pos, 2) == "--")
+            return parts;
+        const qsizetype headersEnd = data.indexOf("\r\n\r\n", pos);
+        const qsizetype next = headersEnd < 0 ? -1 : data.indexOf(delimiter, headersEnd);
+        if (data.mid(pos, 2) != "\r\n" || next < 0)
+            return std::nullopt;
+        FormPart part;
+        auto params = paramRe.globalMatch(QString::fromUtf8(data.mid(pos, headersEnd - pos)));
+        while (params.hasNext()) {
+            const QRegularExpressionMatch m = params.next();
+            // An empty file name still marks a file part.
+            (m.captured(1) == u"name" ? part.name : part.fileName) = m.captured(2).isNull() ? u""_s : m.captured(2);
+        }
+        if (part.name.isEmpty())
+            return std::nullopt;
+        part.data = data.mid(headersEnd + 4, next - headersEnd - 4);
+        parts.append(part);
+        pos = next;
+    }
+    return std::nullopt;
+}
+
 // --- Reply ------------------------------------------------------------------------------------
 
 Reply Reply::json(const QJsonObject& object, int status)
@@ -134,6 +172,24 @@ Reply Reply::json(const QJsonObject& object, int status)
     Reply reply;
     reply.status = status;
     reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+Reply Reply::jsonArray(const QJsonArray& array)
+{
+    return bytes(QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json");
+}
+
+Reply Reply::success()
+{
+    return json(QJsonObject{{u"success"_s, true}});
+}
+
+Reply Reply::bytes(const QByteArray& body, const QByteArray& contentType)
+{
+    Reply reply;
+    reply.body = body;
+    reply.contentType = contentType;
     return reply;
 }
 
@@ -179,11 +235,54 @@ QString RequestContext::role() const
     return personal ? u"SOLO"_s : account->role;
 }
 
+QString RequestContext::expand(QString text) const
+{
+    return text.replace(u"{base}"_s, baseUrl()).replace(u"{host}"_s, request.host);
+}
+
+QJsonObject RequestContext::expand(const QJsonObject& object) const
+{
+    const std::function<QJsonValue(const QJsonValue&)> walk = [&](const QJsonValue& value) -> QJsonValue {
+        if (value.isString())
+            return expand(value.toString());
+        if (value.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue& item : value.toArray())
+                out.append(walk(item));
+            return out;
+        }
+        if (value.isObject()) {
+            QJsonObject out = value.toObject();
+            for (auto it = out.begin(); it != out.end(); ++it)
+                *it = walk(*it);
+            return out;
+        }
+        return value;
+    };
+    return walk(object).toObject();
+}
+
+std::optional<qint64> readId(const QJsonValue& value)
+{
+    qint64 id = 0;
+    if (value.isDouble() && value.toDouble() == double(value.toInteger())) {
+        id = value.toInteger();
+    } else if (value.isString()) {
+        bool ok = false;
+        id = value.toString().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
 // --- DevServer --------------------------------------------------------------------------------
 
 DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
 {
-    registerBuiltinHandlers(*this);
+    registerAuthHandlers(*this);
+    registerAppHandlers(*this);
+    registerExerciseHandlers(*this);
 }
 
 DevServer::~DevServer() = default;
@@ -195,6 +294,8 @@ std::expected<void, QString> DevServer::loadData(const QString& source)
         return std::unexpected(loaded.error());
     m_data = std::move(*loaded);
     m_sessions.clear();
+    for (const auto& hook : m_resetHooks)
+        hook();
     return {};
 }
 
@@ -226,12 +327,22 @@ QUrl DevServer::baseUrl() const
 
 void DevServer::addHandler(const QString& action, Method method, Access access, Handler handler)
 {
-    m_handlers[{action, method}] = Entry{access, std::move(handler)};
+    m_routes[{action, method}] = Entry{access, std::move(handler)};
 }
 
 void DevServer::addPathHandler(const QString& path, Method method, Handler handler)
 {
-    m_pathHandlers[{path, method}] = std::move(handler);
+    m_routes[{path, method}] = Entry{Access::Public, std::move(handler)};
+}
+
+void DevServer::addPrefixHandler(const QString& prefix, Method method, Handler handler)
+{
+    m_prefixes[{prefix, method}] = Entry{Access::Public, std::move(handler)};
+}
+
+void DevServer::addResetHook(std::function<void()> hook)
+{
+    m_resetHooks.append(std::move(hook));
 }
 
 Session& DevServer::createSession(const Account& account, const QString& accessType)
@@ -383,41 +494,41 @@ void DevServer::answer(const RecordedRequest& request, QTcpSocket* socket)
         respond();
 }
 
-Reply DevServer::dispatch(const RecordedRequest& request)
+const DevServer::Entry* DevServer::route(const QString& route, Method method) const
 {
-    if (request.path == apiPath) {
-        Reply reply = dispatchApi(request);
-        // What PHP sends once a session is started: never cache an API answer.
-        reply.headers.emplaceBack("Cache-Control", "no-store, no-cache, must-revalidate");
-        return reply;
-    }
-    const Method method = request.method == "POST" ? Method::Post : Method::Get;
-    if (request.method == "GET" || request.method == "POST") {
-        if (const auto it = m_pathHandlers.find({request.path, method}); it != m_pathHandlers.end()) {
-            RequestContext ctx{request, *this};
-            return it->second(ctx);
+    if (const auto it = m_routes.find({route, method}); it != m_routes.end())
+        return &it->second;
+    const Entry* best = nullptr;
+    qsizetype bestLength = 0;
+    for (const auto& [key, entry] : m_prefixes) {
+        if (key.second == method && key.first.size() > bestLength && route.startsWith(key.first)) {
+            best = &entry;
+            bestLength = key.first.size();
         }
     }
-    for (const auto& [key, handler] : m_pathHandlers) {
-        if (key.first == request.path)
-            return Reply::error(405, u"Metodă nepermisă."_s);
-    }
-    return Reply::error(404, u"Pagina nu există."_s);
+    return best;
 }
 
-Reply DevServer::dispatchApi(const RecordedRequest& request)
+Reply DevServer::dispatch(const RecordedRequest& request)
 {
-    if (request.action.isEmpty())
+    Reply reply = serve(request);
+    if (request.path == apiPath) // what PHP sends once a session is started: never cache an API answer
+        reply.headers.emplaceBack("Cache-Control", "no-store, no-cache, must-revalidate");
+    return reply;
+}
+
+Reply DevServer::serve(const RecordedRequest& request)
+{
+    const bool api = request.path == apiPath;
+    if (api && request.action.isEmpty())
         return Reply::error(400, u"Acțiune lipsă."_s);
+    const QString name = request.route();
     const bool isPost = request.method == "POST";
-    const auto it = (isPost || request.method == "GET")
-        ? m_handlers.find({request.action, isPost ? Method::Post : Method::Get})
-        : m_handlers.end();
-    if (it == m_handlers.end()) {
-        const bool known = m_handlers.contains({request.action, Method::Get})
-            || m_handlers.contains({request.action, Method::Post});
-        return known ? Reply::error(405, u"Metodă nepermisă."_s)
-                     : Reply::error(404, u"Acțiune necunoscută: "_s + request.action);
+    const Entry* entry = isPost || request.method == "GET" ? route(name, isPost ? Method::Post : Method::Get) : nullptr;
+    if (!entry) {
+        if (route(name, Method::Get) || route(name, Method::Post))
+            return Reply::error(405, u"Metodă nepermisă."_s);
+        return api ? Reply::error(404, u"Acțiune necunoscută: "_s + name) : Reply::error(404, u"Pagina nu există."_s);
     }
 
     RequestContext ctx{request, *this};
@@ -427,13 +538,14 @@ Reply DevServer::dispatchApi(const RecordedRequest& request)
         ctx.session = nullptr; // a session whose account is gone is no session
     ctx.personal = ctx.account && personalModeFor(request, *ctx.account);
 
-    if (it->second.access == Access::Session) {
+    if (entry->access == Access::Session) {
         if (!ctx.session)
             return Reply::unauthenticated();
         if (isPost && !ctx.csrfValid())
             return Reply::csrfInvalid();
     }
-    // Uploads arrive as multipart forms; every other POST body must be a JSON object.
+    // Uploads arrive as multipart forms (read by formParts()); every other POST body must be a
+    // JSON object.
     const bool multipart = request.header("Content-Type").trimmed().toLower().startsWith("multipart/form-data");
     if (isPost && !multipart && !request.body.isEmpty()) {
         QJsonParseError error;
@@ -442,7 +554,7 @@ Reply DevServer::dispatchApi(const RecordedRequest& request)
             return Reply::error(400, u"Cerere invalidă."_s);
         ctx.body = doc.object();
     }
-    return it->second.handler(ctx);
+    return entry->handler(ctx);
 }
 
 void DevServer::write(QTcpSocket* socket, const RecordedRequest& request, const Reply& reply)

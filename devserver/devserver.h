@@ -1,9 +1,13 @@
 #pragma once
 
 // The local stand-in for the Zentrel web service: "/api.php?action=..." on loopback, with
-// in-memory state seeded from sample data, the session cookie and CSRF token checked as the real
-// service checks them. Tests run it in-process (see tests/support/server/test_server.h), record
-// every request and script faults; the `devserver` program serves it for trying the application.
+// in-memory state seeded from the JSON files of devserver/sample/, the session cookie and CSRF
+// token checked as the real service checks them. Tests run it in-process (see
+// tests/support/server/test_server.h), record every request and script faults; the `devserver`
+// program serves it for trying the application.
+//
+// This file is the core: routing, replies, sessions, recorded requests, faults. Each subsystem's
+// operations live in one handlers_<subsystem>.cpp; README.md says how to add one.
 //
 // Wire rules common to every operation:
 // - The session travels in the cookie `PHPSESSID` (set by auth_login: HttpOnly, Path=/).
@@ -22,6 +26,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -43,6 +48,13 @@ enum class Method { Get, Post };
 enum class Access {
     Public,  // answered without a session; a valid session cookie is still resolved
     Session, // needs a valid session; POST also needs the CSRF token
+};
+
+// One part of a multipart/form-data body.
+struct FormPart {
+    QString name;
+    QString fileName; // null when the part is not a file
+    QByteArray data;
 };
 
 // One request as it arrived, in arrival order. Tests read these; handlers get one too.
@@ -67,6 +79,8 @@ struct RecordedRequest {
     QString queryValue(const QString& name) const;
     // The body parsed as a JSON object; empty when it is not one.
     QJsonObject json() const;
+    // The parts of a multipart/form-data body; nullopt when the body is not one.
+    std::optional<QList<FormPart>> formParts() const;
 };
 
 // A valid sign-in. The CSRF token is per session, as the real service keeps it.
@@ -85,6 +99,9 @@ struct Reply {
     QList<std::pair<QByteArray, QByteArray>> headers; // extra headers, such as Set-Cookie
 
     static Reply json(const QJsonObject& object, int status = 200);
+    static Reply jsonArray(const QJsonArray& array);
+    static Reply success(); // {"success": true}
+    static Reply bytes(const QByteArray& body, const QByteArray& contentType);
     // {"error": message} plus "code" when given.
     static Reply error(int status, const QString& message, const QString& code = {});
     static Reply unauthenticated(); // 401 for a missing or expired session
@@ -110,9 +127,16 @@ struct RequestContext {
     QString baseUrl() const;
     // The account's role as this request sees it: "SOLO" in personal mode.
     QString role() const;
+    // Sample texts name the server's own address as "{base}" ("http://host:port") and its host
+    // as "{host}", since the port is known only once the server listens.
+    QJsonObject expand(const QJsonObject& object) const;
+    QString expand(QString text) const;
 };
 
 using Handler = std::function<Reply(RequestContext&)>;
+
+// A positive id sent as a JSON number or as decimal text ("17"), as clients send either.
+std::optional<qint64> readId(const QJsonValue& value);
 
 // A scripted answer for one route (an action, or a path such as "/downloads/mac/latest.json").
 // Faults of a route queue up and apply to its next matching requests in order; the request is
@@ -136,7 +160,7 @@ public:
     ~DevServer() override;
 
     // "sample" selects the embedded sample set, anything else a folder of JSON files.
-    // Replaces the data and ends every session.
+    // Replaces the data, ends every session and runs the reset hooks.
     std::expected<void, QString> loadData(const QString& source);
     bool loadSampleData();
 
@@ -145,10 +169,15 @@ public:
     // "http://127.0.0.1:PORT", no trailing "/"; empty before start().
     QUrl baseUrl() const;
 
-    // The dispatch table. Later operations register here from their own files (handlers.cpp).
+    // The dispatch table; a later registration of the same route replaces the earlier one.
     void addHandler(const QString& action, Method method, Access access, Handler handler);
     // Routes outside "/api.php" (the release manifest, pages); public, exact path.
     void addPathHandler(const QString& path, Method method, Handler handler);
+    // Public routes for every path below `prefix` ("/uploads/exercises/"); an exact path wins,
+    // then the longest prefix. The handler reads the rest of the path from the request.
+    void addPrefixHandler(const QString& prefix, Method method, Handler handler);
+    // Run after loadData() has replaced the data: a subsystem rebuilds its state from it.
+    void addResetHook(std::function<void()> hook);
 
     SampleData& data() { return m_data; }
     const SampleData& data() const { return m_data; }
@@ -198,18 +227,21 @@ private:
         Access access = Access::Public;
         Handler handler;
     };
+    using Routes = std::map<std::pair<QString, Method>, Entry>;
 
     std::optional<Fault> takeFault(const QString& route);
     void answer(const RecordedRequest& request, QTcpSocket* socket);
-    Reply dispatch(const RecordedRequest& request);
-    Reply dispatchApi(const RecordedRequest& request);
+    const Entry* route(const QString& route, Method method) const;
+    Reply dispatch(const RecordedRequest& request); // serve() plus the headers of every API answer
+    Reply serve(const RecordedRequest& request);
     void write(QTcpSocket* socket, const RecordedRequest& request, const Reply& reply);
 
     SampleData m_data;
     QHostAddress m_address;
     quint16 m_port = 0;
-    std::map<std::pair<QString, Method>, Entry> m_handlers;
-    std::map<std::pair<QString, Method>, Handler> m_pathHandlers;
+    Routes m_routes;   // actions, and paths (which start with "/")
+    Routes m_prefixes; // path prefixes
+    QList<std::function<void()>> m_resetHooks;
     QHash<QByteArray, Session> m_sessions;
     QList<RecordedRequest> m_requests;
     QHash<QString, std::deque<Fault>> m_faults;

@@ -8,11 +8,6 @@ namespace ztl::dev {
 
 namespace {
 
-Reply success()
-{
-    return Reply::json({{u"success"_s, true}});
-}
-
 Reply stringsGet(RequestContext& ctx)
 {
     // Romanian unless English is asked for, as the client asks for nothing else.
@@ -25,7 +20,7 @@ Reply crashReport(RequestContext& ctx)
 {
     if (ctx.body.isEmpty())
         return Reply::error(400, u"Raport gol."_s);
-    return success();
+    return Reply::success();
 }
 
 Reply pushRegister(RequestContext& ctx)
@@ -37,7 +32,7 @@ Reply pushRegister(RequestContext& ctx)
     auto& tokens = ctx.account->pushTokens;
     tokens.removeIf([&](const auto& t) { return t.second == token.toString(); });
     tokens.append({platform.toString(), token.toString()});
-    return success();
+    return Reply::success();
 }
 
 // Public: the application reports the notification settings at launch, before any sign-in.
@@ -45,7 +40,7 @@ Reply pushDiag(RequestContext& ctx)
 {
     if (!ctx.body.value(u"state"_s).isString())
         return Reply::error(400, u"Cerere invalidă: state."_s);
-    return success();
+    return Reply::success();
 }
 
 Reply releaseManifest(RequestContext& ctx)
@@ -53,7 +48,7 @@ Reply releaseManifest(RequestContext& ctx)
     const QJsonObject& release = ctx.server.data().release;
     if (release.isEmpty())
         return Reply::error(404, u"Nicio versiune publicată."_s);
-    return Reply::json(expandPlaceholders(release, ctx));
+    return Reply::json(ctx.expand(release));
 }
 
 } // namespace

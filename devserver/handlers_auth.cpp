@@ -94,7 +94,7 @@ Reply logout(RequestContext& ctx)
             return Reply::csrfInvalid();
         ctx.server.endSession(ctx.session->id);
     }
-    Reply reply = Reply::json({{u"success"_s, true}});
+    Reply reply = Reply::success();
     reply.headers.emplaceBack("Set-Cookie", clearedSessionCookie());
     return reply;
 }
@@ -200,7 +200,7 @@ Reply resendVerification(RequestContext& ctx)
 
 Reply legalVersions(RequestContext& ctx)
 {
-    return Reply::json(expandPlaceholders(ctx.server.data().legal, ctx));
+    return Reply::json(ctx.expand(ctx.server.data().legal));
 }
 
 Reply trainersPublic(RequestContext& ctx)

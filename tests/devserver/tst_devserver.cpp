@@ -465,6 +465,42 @@ private slots:
         QVERIFY(!answer.json()["error"].toString().isEmpty());
     }
 
+    // An exact path wins over a prefix, a longer prefix over a shorter one.
+    void prefixRoutes_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("served"); // which route answered
+        QTest::newRow("below the prefix") << QByteArray("GET") << "/files/a.jpg" << 200 << "prefix";
+        QTest::newRow("deeper") << QByteArray("GET") << "/files/x/y/a.jpg" << 200 << "prefix";
+        QTest::newRow("longer prefix") << QByteArray("GET") << "/files/big/a.jpg" << 200 << "big";
+        QTest::newRow("exact path") << QByteArray("GET") << "/files/big/index.json" << 200 << "exact";
+        QTest::newRow("the folder without its slash") << QByteArray("GET") << "/files" << 404 << "";
+        QTest::newRow("POST below a GET prefix") << QByteArray("POST") << "/files/a.jpg" << 405 << "";
+    }
+    void prefixRoutes()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, target);
+        QFETCH(int, status);
+        QFETCH(QString, served);
+        auto answer = [](const char* name) {
+            return [name](dev::RequestContext& ctx) {
+                return dev::Reply::json({{"route", name}, {"path", ctx.request.path}});
+            };
+        };
+        server()->addPrefixHandler("/files/", dev::Method::Get, answer("prefix"));
+        server()->addPrefixHandler("/files/big/", dev::Method::Get, answer("big"));
+        server()->addPathHandler("/files/big/index.json", dev::Method::Get, answer("exact"));
+        const Answer reply = http().send(method, target, method == "POST" ? "{}" : "");
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.json()["route"].toString(), served);
+        if (status == 200)
+            QCOMPARE(reply.json()["path"].toString(), target);
+        QCOMPARE(server().requests(target).size(), 1);
+    }
+
     void scriptedAnswers_data()
     {
         QTest::addColumn<QString>("route");

@@ -11,7 +11,8 @@
 //
 // Everything of DevServer is reachable through operator->: faults (failNext, delayNext,
 // dropNext, addFault with Fault::Always), sessions (expireSessions, invalidateCsrfTokens,
-// loginCount), the in-memory data (data().accounts ...) and extra handlers (addHandler).
+// loginCount), the in-memory data (data().accounts ...) and extra handlers (addHandler,
+// addPathHandler, addPrefixHandler).
 // The server answers on the test's own thread: wait with QTRY_* or waitForRequests, never with
 // a blocking call.
 
