@@ -1,0 +1,135 @@
+#include "ui/sheets.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+// The room a sheet leaves around itself inside its window.
+constexpr int kSheetMargin = 16;
+// Below this Qt's own file dialog cuts off its columns and buttons.
+constexpr QSize kFileDialogSize{820, 560};
+// What a window manager's frame may add around a window (the title bar on top), so that the
+// framed window still fits where it is placed.
+constexpr QMargins kFrameAllowance{4, 32, 4, 4};
+
+QString& rememberedFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Where a window of `size` may go: inside the host window when there is one, else the screen.
+QRect placementArea(QWidget* host, const QWidget* sheet)
+{
+    const QScreen* screen = host ? host->screen() : sheet->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (!host)
+        return available;
+    const QRect window = host->geometry();
+    return window.intersected(available).isEmpty() ? window : window.intersected(available);
+}
+
+// Centred on `centre`, moved as little as needed to lie inside `bounds` with its frame.
+void placeCentred(QWidget* window, QSize size, QPoint centre, QRect bounds)
+{
+    bounds = bounds.marginsRemoved(kFrameAllowance);
+    size = size.boundedTo(bounds.size());
+    window->resize(size);
+    QRect frame(centre - QPoint(size.width() / 2, size.height() / 2), size);
+    frame.moveLeft(std::clamp(frame.left(), bounds.left(), bounds.right() - size.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), bounds.top(), bounds.bottom() - size.height() + 1));
+    window->setGeometry(frame);
+}
+
+// Makes `dialog` a real window of the desktop window that shows `opener`.
+QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
+{
+    QWidget* host = desktopWindowOf(opener);
+    const Qt::WindowFlags flags = (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    dialog->setParent(host, flags | Qt::BypassGraphicsProxyWidget);
+    dialog->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    if (opener && opener != host) {
+        QPointer<QDialog> guard(dialog);
+        QObject::connect(opener, &QObject::destroyed, dialog, [guard] {
+            if (guard)
+                guard->deleteLater();
+        });
+    }
+    return host;
+}
+
+} // namespace
+
+QWidget* desktopWindowOf(QWidget* widget)
+{
+    QWidget* top = widget ? widget->window() : nullptr;
+    while (top) {
+        QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
+        if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
+            break;
+        top = proxy->scene()->views().first()->window();
+    }
+    return top;
+}
+
+void presentSheet(QWidget* opener, QDialog* sheet)
+{
+    QWidget* host = adoptByDesktopWindow(opener, sheet);
+    sheet->ensurePolished();
+    if (sheet->layout())
+        sheet->layout()->activate();
+    const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
+    const QSize wanted = sheet->sizeHint().expandedTo(sheet->minimumSizeHint()).expandedTo(sheet->minimumSize());
+    placeCentred(sheet, wanted, area.center(), area);
+    sheet->open();
+}
+
+QString lastImageFolder()
+{
+    if (!rememberedFolder().isEmpty() && QFileInfo(rememberedFolder()).isDir())
+        return rememberedFolder();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
+                     std::function<void(const QString& path)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, title, lastImageFolder(), nameFilter);
+    dialog->setObjectName(u"imageFileDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // Wider than a narrow window may be: it only has to stay on the screen.
+    QWidget* host = adoptByDesktopWindow(opener, dialog);
+    const QRect screenArea = placementArea(nullptr, host ? host : dialog);
+    placeCentred(dialog, kFileDialogSize, host ? host->geometry().center() : screenArea.center(), screenArea);
+    QPointer<QWidget> openerGuard(opener);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [openerGuard, hadOpener = opener != nullptr,
+                                                                  done = std::move(done)](const QString& path) {
+        if (hadOpener && !openerGuard)
+            return;
+        rememberedFolder() = QFileInfo(path).absolutePath();
+        done(path);
+    });
+    dialog->open();
+}
+
+} // namespace ztl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace ztl {
+
+// The desktop window that shows `widget`, also when it sits inside the scaled content (whose
+// own window() is the content itself).
+QWidget* desktopWindowOf(QWidget* widget);
+
+// Sheets and dialogs open as real windows of the desktop window, outside the scaled scene: a
+// dialog embedded in the scene is a tiny proxy window with a foreign title bar, and a file
+// dialog there paints black.
+//
+// Opens `sheet` window-modal over the desktop window that shows `opener`, at the size its
+// content asks for (bounded by that window, and by the screen), centred on it, with open():
+// no nested event loop. Escape rejects it (the platform dismissal). When the opener is
+// destroyed first, the sheet is deleted with it. The caller keeps deciding what happens on
+// close (deleteLater on finished, as before).
+void presentSheet(QWidget* opener, QDialog* sheet);
+
+// Asks for one image file with a file dialog of a usable size (the desktop's own where the
+// platform offers one, Qt's otherwise), filtered by `nameFilter`, starting in the folder chosen
+// last time. `done` gets the chosen path; nothing runs when the dialog is cancelled or the
+// opener is gone.
+void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
+                     std::function<void(const QString& path)> done);
+
+// The folder the file dialog opens in: the one chosen last (kept for the process), else the
+// user's pictures folder, else the home folder.
+QString lastImageFolder();
+
+} // namespace ztl

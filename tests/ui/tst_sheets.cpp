@@ -1,0 +1,183 @@
+#include "ui/mac_scaled.h"
+#include "ui/sheets.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace ztl;
+
+namespace {
+
+// Content that asks for a size but, like a scrolling form, can do with less.
+class Body : public QLabel {
+public:
+    explicit Body(QSize wanted) : QLabel(QStringLiteral("Conținut")), m_wanted(wanted) {}
+    QSize sizeHint() const override { return m_wanted; }
+    QSize minimumSizeHint() const override { return {120, 120}; }
+
+private:
+    QSize m_wanted;
+};
+
+QDialog* makeSheet(QSize content)
+{
+    auto* sheet = new QDialog;
+    auto* layout = new QVBoxLayout(sheet);
+    layout->addWidget(new Body(content));
+    return sheet;
+}
+
+// A desktop window whose content is scaled, as the application's is, with one button inside
+// the content to open things from.
+struct ScaledWindow {
+    QWidget window;
+    MacScaled* scaled = nullptr;
+    QWidget* opener = nullptr;
+
+    explicit ScaledWindow(QSize size)
+    {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        opener = new QLabel(QStringLiteral("ecran"));
+        layout->addWidget(opener);
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        scaled = new MacScaled(content);
+        outer->addWidget(scaled);
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+QFileDialog* openFileDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSheets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sheetIsARealWindowAtItsContentsSize_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QSize>("content");
+        QTest::newRow("phone-sized window") << QSize(420, 760) << QSize(360, 480);
+        QTest::newRow("large window") << QSize(1280, 1000) << QSize(520, 540);
+        QTest::newRow("content larger than the window") << QSize(420, 760) << QSize(700, 900);
+    }
+    void sheetIsARealWindowAtItsContentsSize()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QSize, content);
+        ScaledWindow host(window);
+        QPointer<QDialog> sheet = makeSheet(content);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+
+        QVERIFY(sheet->isWindow());
+        QCOMPARE(sheet->parentWidget(), &host.window);
+        QVERIFY(!sheet->graphicsProxyWidget());
+        QVERIFY(sheet->isModal() || sheet->windowModality() != Qt::NonModal);
+
+        const QRect area = host.window.geometry().intersected(host.window.screen()->availableGeometry());
+        QVERIFY2(area.contains(sheet->frameGeometry()), "the sheet lies inside its window");
+        const QSize hint = sheet->sizeHint();
+        const QSize room = area.size() - QSize(40, 68);
+        QVERIFY(sheet->width() >= std::min(hint.width(), room.width()));
+        QVERIFY(sheet->height() >= std::min(hint.height(), room.height()));
+        if (hint.width() <= room.width() && hint.height() <= room.height()) {
+            QVERIFY(sheet->width() >= hint.width());
+            QVERIFY(sheet->height() >= hint.height());
+        }
+        delete sheet;
+    }
+
+    void escapeDismissesTheSheet()
+    {
+        ScaledWindow host(QSize(420, 760));
+        QPointer<QDialog> sheet = makeSheet(QSize(200, 200));
+        QSignalSpy finished(sheet.data(), &QDialog::finished);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        delete sheet;
+    }
+
+    void sheetEndsWithItsOpener()
+    {
+        ScaledWindow host(QSize(420, 760));
+        QPointer<QDialog> sheet = makeSheet(QSize(200, 200));
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        delete host.opener;
+        QTRY_VERIFY(!sheet);
+    }
+
+    void fileDialogIsUsableAndFiltered()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("poza.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+
+        ScaledWindow host(QSize(420, 760));
+        QStringList chosen;
+        chooseImageFile(host.opener, QStringLiteral("Alege din galerie"), QStringLiteral("Imagini (*.jpg *.png)"),
+                        [&chosen](const QString& p) { chosen.append(p); });
+        QFileDialog* dialog = openFileDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->isWindow());
+        QVERIFY(!dialog->graphicsProxyWidget());
+        QCOMPARE(dialog->parentWidget(), &host.window);
+        QVERIFY2(dialog->width() >= 600 && dialog->height() >= 400,
+                 qPrintable(QStringLiteral("%1x%2").arg(dialog->width()).arg(dialog->height())));
+        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Imagini (*.jpg *.png)")});
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+
+        // As a person does: the folder, the name typed, Enter.
+        dialog->setDirectory(dir.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("poza.jpg"));
+        QTRY_COMPARE(dialog->selectedFiles(), QStringList{path});
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(chosen, QStringList{path});
+        // The next dialog opens where this one ended.
+        QCOMPARE(lastImageFolder(), dir.path());
+    }
+
+    void fileDialogChoiceIsDroppedWithItsOpener()
+    {
+        ScaledWindow host(QSize(420, 760));
+        int calls = 0;
+        chooseImageFile(host.opener, QStringLiteral("Alege"), QStringLiteral("Imagini (*.jpg)"),
+                        [&calls](const QString&) { ++calls; });
+        QPointer<QFileDialog> dialog = openFileDialog();
+        QVERIFY(dialog);
+        delete host.opener;
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(calls, 0);
+    }
+};
+
+QTEST_MAIN(TestSheets)
+#include "tst_sheets.moc"
