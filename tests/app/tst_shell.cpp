@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -315,6 +316,40 @@ private slots:
         QTRY_COMPARE(Theme::appearance(), Appearance::Dark);
         QTRY_COMPARE(cardColour(), Color::ztlCard(Appearance::Dark));
         QTRY_COMPARE(errorColour(), Color::ztlDanger(Appearance::Dark));
+    }
+
+    // A relogin that fails replaces the content while the sign-out confirmation (a real message
+    // box) is open: the box closes with its screen and its button runs nothing.
+    void confirmationEndsWithItsScreen()
+    {
+        RootView root(*context, *secrets, {});
+        root.show();
+        signIn(sample::trainer);
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        root.content()->findChild<QPushButton*>("logoutButton")->click();
+        const QPointer<QMessageBox> box = root.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QPointer<QAbstractButton> confirm;
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == QStringLiteral("Deconectare"))
+                confirm = b;
+        }
+        QVERIFY(confirm);
+
+        (*server)->expireSessions();
+        StoredCredentials::remove(*secrets);
+        api->get<TextMap>("auth_me", {}, this, [](Result<TextMap>) {});
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        QCOMPARE(auth->state(), AuthStore::State::LoggedOut);
+        const qsizetype logouts = server->requests("auth_logout").size();
+        if (confirm)
+            confirm->click();
+        QTest::qWait(100);
+        QCOMPARE(server->requests("auth_logout").size(), logouts);
+        QVERIFY(!box || !box->isVisible());
+        QTRY_VERIFY(!box);
     }
 
     void signOutFromTheProfileTab()
