@@ -232,12 +232,12 @@ AccessCard::AccessCard(const QString& title, const QString& description, const L
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("title"));
     titleLabel->setFont(Theme::font(TextStyle::Headline));
-    titleLabel->setStyleSheet(QStringLiteral("color: #ffffff;"));
+    Theme::setStyleRole(*titleLabel, StyleRole::OnNavy);
     auto* descriptionLabel = new QLabel(description, this);
     descriptionLabel->setObjectName(QStringLiteral("description"));
     descriptionLabel->setFont(Theme::font(TextStyle::Caption));
     descriptionLabel->setWordWrap(true);
-    descriptionLabel->setStyleSheet(QStringLiteral("color: rgb(156, 173, 201);"));
+    Theme::setStyleRole(*descriptionLabel, StyleRole::OnNavySecondary);
     for (QLabel* l : {titleLabel, descriptionLabel}) {
         l->setTextFormat(Qt::PlainText);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);

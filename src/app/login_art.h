@@ -86,8 +86,7 @@ private:
 };
 
 // A round button 54 points across on the card colour with a border and a soft shadow, showing
-// a symbol in the info colour. Only the circle takes clicks. Carries a menu that opens on a
-// click.
+// a symbol in the info colour. Only the circle takes clicks; its owner opens the menu.
 class RoundMenuButton : public QToolButton {
 public:
     explicit RoundMenuButton(QString symbol, QWidget* parent = nullptr);

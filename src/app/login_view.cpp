@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/auth_store.h"
 #include "app/login_art.h"
+#include "app/login_controller.h"
 #include "app/login_logic.h"
 #include "app/register_view.h"
 #include "core/interface_language.h"
@@ -80,13 +81,14 @@ private:
 } // namespace
 
 LoginView::LoginView(Services& context, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_accessType(u"trainer"_s)
+    : QWidget(parent), m_ctx(context), m_controller(new LoginController(context.auth, context.api, this))
 {
     setObjectName(u"LoginView"_s);
     build();
-    connect(&m_ctx.api, &APIClient::baseURLChanged, this, [this] { refresh(); });
-    connect(&Theme::instance(), &Theme::appearanceChanged, this, [this] { applyColors(); });
-    applyColors();
+    connect(m_controller, &LoginController::changed, this, &LoginView::refresh);
+    connect(&m_ctx.api, &APIClient::baseURLChanged, this, &LoginView::refresh);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &LoginView::applyIcons);
+    applyIcons();
     refresh();
 }
 
@@ -160,10 +162,7 @@ QWidget* LoginView::buildForm()
     m_card = new AccessCard(localized(u"Zizazaze"_s), localized(u"Gestionează clienți, programe și progres"_s),
                             kTrainerLook, form);
     m_card->setObjectName(u"accessCard.trainer"_s);
-    connect(m_card, &AccessCard::clicked, this, [this] {
-        m_accessType = u"trainer"_s;
-        refresh();
-    });
+    connect(m_card, &AccessCard::clicked, m_controller, [this] { m_controller->chooseAccessType(u"trainer"_s); });
     layout->addWidget(m_card);
 
     // Credentials.
@@ -183,20 +182,21 @@ QWidget* LoginView::buildForm()
     m_forgot->setObjectName(u"forgotPassword"_s);
     // Built at the tap: the server address may have changed since the screen was made.
     connect(m_forgot, &QPushButton::clicked, this, [this] {
-        if (const auto url = login::passwordResetURL(m_ctx.api.baseURL()))
+        if (const auto url = m_controller->passwordResetURL())
             ExternalLinks::open(*url);
     });
     credentials->addWidget(m_forgot, 0, Qt::AlignHCenter);
     layout->addLayout(credentials);
 
-    connect(m_email, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(m_password, &PasswordFieldWithToggle::textChanged, this, [this] { refresh(); });
+    connect(m_email, &QLineEdit::textChanged, m_controller, &LoginController::setEmail);
+    connect(m_password, &PasswordFieldWithToggle::textChanged, m_controller, &LoginController::setPassword);
     connect(m_password, &PasswordFieldWithToggle::submitted, this, &LoginView::signIn);
     connect(m_email, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
 
     // Failure text.
     m_errorBox = new QFrame(form);
     m_errorBox->setObjectName(u"error"_s);
+    Theme::setStyleRole(*m_errorBox, StyleRole::ErrorBox);
     auto* errorRow = new QHBoxLayout(m_errorBox);
     errorRow->setContentsMargins(12, 12, 12, 12);
     errorRow->setSpacing(8);
@@ -262,6 +262,7 @@ QWidget* LoginView::buildPending()
     m_resend->setObjectName(u"resend"_s);
     m_resend->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
     m_resend->setCursor(Qt::PointingHandCursor);
+    Theme::setStyleRole(*m_resend, StyleRole::Tinted);
     connect(m_resend, &QPushButton::clicked, this, &LoginView::resendVerification);
     layout->addWidget(m_resend);
     m_resendMessageLabel = textLabel(QString(), TextStyle::Footnote, pending);
@@ -272,12 +273,7 @@ QWidget* LoginView::buildPending()
 
     auto* back = linkButton(buttonText(u"Înapoi la autentificare"_s), Theme::font(TextStyle::Subheadline), pending);
     back->setObjectName(u"backToSignIn"_s);
-    connect(back, &QPushButton::clicked, this, [this] {
-        m_awaitingVerification = false;
-        m_pendingEmail.clear();
-        m_resendMessage.reset();
-        refresh();
-    });
+    connect(back, &QPushButton::clicked, m_controller, &LoginController::backToSignIn);
     layout->addWidget(back, 0, Qt::AlignHCenter);
     return pending;
 }
@@ -314,91 +310,55 @@ void LoginView::buildLanguageMenu()
     };
     connect(m_languageMenu, &QMenu::aboutToShow, this, markStored);
     markStored();
-    m_languageButton->setMenu(m_languageMenu);
+    // Opened without a nested event loop; the menu closes with the button that owns it.
+    connect(m_languageButton, &QToolButton::clicked, m_languageMenu, [this] {
+        m_languageMenu->popup(m_languageButton->mapToGlobal(QPoint(0, m_languageButton->height())));
+    });
 }
 
-void LoginView::applyColors()
+void LoginView::applyIcons()
 {
-    const QColor danger = Color::ztlDanger();
-    QColor dangerSoft = danger;
-    dangerSoft.setAlphaF(0.08f);
-    m_errorBox->setStyleSheet(u"QFrame#error { background-color: "_s + dangerSoft.name(QColor::HexArgb)
-                              + u"; border: none; border-radius: 10px; }\nQLabel { color: "_s + danger.name() + u"; }"_s);
-    m_errorIcon->setPixmap(Icons::pixmap(u"exclamationmark.triangle.fill", danger, 16, devicePixelRatioF()));
+    m_errorIcon->setPixmap(Icons::pixmap(u"exclamationmark.triangle.fill", Color::ztlDanger(), 16, devicePixelRatioF()));
     m_pendingIcon->setPixmap(Icons::pixmap(u"envelope.badge", Color::ztlInfo(), 44, devicePixelRatioF()));
-
-    const QColor accent = Color::ztlAccent();
-    QColor tint = accent;
-    tint.setAlphaF(0.15f);
-    QColor tintPressed = accent;
-    tintPressed.setAlphaF(0.25f);
-    m_resend->setStyleSheet(u"QPushButton { color: "_s + accent.name() + u"; background-color: "_s
-                            + tint.name(QColor::HexArgb) + u"; border: none; border-radius: 8px; padding: 6px 12px; }\n"
-                            + u"QPushButton:pressed { background-color: "_s + tintPressed.name(QColor::HexArgb)
-                            + u"; }"_s);
 }
 
 void LoginView::refresh()
 {
-    m_card->setSelected(m_accessType == u"trainer");
-    m_form->setVisible(!m_awaitingVerification);
-    m_pending->setVisible(m_awaitingVerification);
+    const LoginState& state = m_controller->state();
+    m_card->setSelected(state.accessType == u"trainer");
+    m_form->setVisible(!state.awaitingVerification);
+    m_pending->setVisible(state.awaitingVerification);
 
-    m_forgot->setVisible(login::passwordResetURL(m_ctx.api.baseURL()).has_value());
-    m_errorBox->setVisible(m_error.has_value());
-    m_errorText->setText(m_error.value_or(QString()));
+    m_forgot->setVisible(m_controller->passwordResetURL().has_value());
+    m_errorBox->setVisible(state.error.has_value());
+    m_errorText->setText(state.error.value_or(QString()));
 
-    m_signIn->setEnabled(login::canSignIn(m_email->text(), m_password->text(), m_loading));
-    m_signIn->setText(m_loading ? QString() : buttonText(u"Intră în cont"_s));
-    m_signInSpinner->setVisible(m_loading);
+    m_signIn->setEnabled(m_controller->canSignIn());
+    m_signIn->setText(state.loading ? QString() : buttonText(u"Intră în cont"_s));
+    m_signInSpinner->setVisible(state.loading);
 
-    m_pendingText->setText(login::pendingVerificationText(m_pendingEmail));
-    m_resendSpinner->setVisible(m_resendBusy);
-    m_resend->setVisible(!m_resendBusy);
-    m_resendMessageLabel->setVisible(!m_resendBusy && m_resendMessage.has_value());
-    m_resendMessageLabel->setText(m_resendMessage.value_or(QString()));
+    m_pendingText->setText(login::pendingVerificationText(state.pendingEmail));
+    m_resendSpinner->setVisible(state.resendBusy);
+    m_resend->setVisible(!state.resendBusy);
+    m_resendMessageLabel->setVisible(!state.resendBusy && state.resendMessage.has_value());
+    m_resendMessageLabel->setText(state.resendMessage.value_or(QString()));
 }
 
 void LoginView::signIn()
 {
-    m_loading = true;
-    m_error.reset();
-    refresh();
-    const QString email = login::trimmedEmail(m_email->text());
-    m_ctx.auth.login(email, m_password->text(), m_accessType, this, [this, email](std::optional<APIError> failure) {
-        m_loading = false;
-        if (failure && failure->kind() == APIError::Kind::EmailNotVerified) {
-            m_pendingEmail = email;
-            m_awaitingVerification = true;
-            m_error.reset();
-        } else if (failure) {
-            m_error = failure->errorDescription();
-        }
-        refresh();
-    });
+    m_controller->signIn();
 }
 
 void LoginView::resendVerification()
 {
-    if (m_pendingEmail.isEmpty())
-        return;
-    m_resendBusy = true;
-    m_resendMessage.reset();
-    refresh();
-    // The reply is decoded but not examined; going back to the form does not stop it.
-    m_ctx.api.post<TextMap>(u"resend_verification"_s, QJsonObject{{u"email"_s, m_pendingEmail}}, this,
-                            [this](Result<TextMap> reply) {
-                                m_resendMessage = reply ? login::resendSentText() : reply.error().errorDescription();
-                                m_resendBusy = false;
-                                refresh();
-                            });
+    m_controller->resendVerification();
 }
 
 void LoginView::openRegistration()
 {
     if (m_registration)
         return;
-    m_registration = new RegisterView(m_ctx, login::registrationAccountType(m_accessType), m_stack);
+    m_registration = new RegisterView(m_ctx, m_controller->registrationAccountType(), m_stack);
     connect(m_registration, &RegisterView::dismissed, this, &LoginView::closeRegistration);
     m_stack->addWidget(m_registration);
     m_stack->setCurrentWidget(m_registration);

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -16,6 +14,7 @@ class QStackedWidget;
 namespace ztl {
 
 class AccessCard;
+class LoginController;
 class PasswordFieldWithToggle;
 class RegisterView;
 class RoundMenuButton;
@@ -31,8 +30,8 @@ class Spinner;
 // Children by object name: "email", "password" (PasswordFieldWithToggle), "forgotPassword",
 // "error" / "errorText", "signIn", "signInSpinner", "register", "accessCard.trainer",
 // "form", "pending", "pendingText", "resend", "resendSpinner", "resendMessage",
-// "backToSignIn", "languageMenu" with the actions "language.system", "language.ro",
-// "language.en".
+// "backToSignIn", "languageMenu" with the menu "languageChoices" and its actions
+// "language.system", "language.ro", "language.en".
 class LoginView : public QWidget {
     Q_OBJECT
 
@@ -49,25 +48,19 @@ public:
     // The registration screen while it is pushed; nullptr otherwise.
     RegisterView* registration() const;
 
+    LoginController& controller() const { return *m_controller; }
+
 private:
     void build();
     QWidget* buildForm();
     QWidget* buildPending();
     void buildLanguageMenu();
     void refresh();
-    void applyColors();
+    void applyIcons();
     void closeRegistration();
 
     Services& m_ctx;
-
-    // View state; the two fields hold e-mail and password.
-    QString m_accessType;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    bool m_awaitingVerification = false;
-    QString m_pendingEmail;
-    bool m_resendBusy = false;
-    std::optional<QString> m_resendMessage;
+    LoginController* m_controller = nullptr;
 
     QStackedWidget* m_stack = nullptr;
     QWidget* m_page = nullptr;

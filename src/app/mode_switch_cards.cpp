@@ -100,6 +100,7 @@ ModeSwitchCards::ModeSwitchCards(AuthStore& auth, QWidget* parent)
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setFont(Theme::font(TextStyle::Footnote));
+    Theme::setStyleRole(*m_errorLabel, StyleRole::Error);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -141,10 +142,6 @@ void ModeSwitchCards::refresh()
     m_personal->setDimmed(m_switching);
     m_errorLabel->setVisible(m_error.has_value());
     m_errorLabel->setText(m_error.value_or(QString()));
-    QPalette pal = m_errorLabel->palette();
-    pal.setColor(QPalette::WindowText, Color::ztlDanger());
-    m_errorLabel->setPalette(pal);
-    m_errorLabel->setStyleSheet(u"color: "_s + Color::ztlDanger().name());
 }
 
 } // namespace ztl

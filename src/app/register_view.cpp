@@ -1,8 +1,8 @@
 #include "app/register_view.h"
 
-#include "api/api_client.h"
 #include "app/login_art.h"
 #include "app/login_logic.h"
+#include "app/register_controller.h"
 #include "core/interface_language.h"
 #include "platform_gui/external_links.h"
 #include "ui/icons.h"
@@ -154,7 +154,7 @@ QPushButton* linkButton(const QString& objectName, const QString& key, QWidget* 
 } // namespace
 
 RegisterView::RegisterView(Services& context, const QString& accountType, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_accountType(accountType)
+    : QWidget(parent), m_controller(new RegisterController(context.api, accountType, this))
 {
     setObjectName(u"RegisterView"_s);
     setAutoFillBackground(true);
@@ -166,7 +166,8 @@ RegisterView::RegisterView(Services& context, const QString& accountType, QWidge
     m_body->addWidget(buildForm());
     m_body->addWidget(buildSuccess());
     layout->addWidget(m_body, 1);
-    connect(&Theme::instance(), &Theme::appearanceChanged, this, [this] { refresh(); });
+    connect(m_controller, &RegisterController::changed, this, &RegisterView::refresh);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &RegisterView::refresh);
     refresh();
 }
 
@@ -208,11 +209,8 @@ QWidget* RegisterView::buildForm()
     QFrame* type = section(column, u"Tip de cont"_s, content);
     type->layout()->addWidget(
         segmented(registration::accountTypes(), u"accountType."_s, u"Tip"_s, m_accountTypes, type));
-    checkValue(m_accountTypes, m_accountType);
-    connect(m_accountTypes, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        m_accountType = button->property("value").toString();
-        refresh();
-    });
+    checkValue(m_accountTypes, m_controller->state().form.accountType);
+    connect(m_accountTypes, &QButtonGroup::buttonClicked, this, &RegisterView::forwardForm);
     m_description = textLabel(QString(), TextStyle::Caption, type);
     m_description->setObjectName(u"accountTypeDescription"_s);
     Theme::setStyleRole(*m_description, StyleRole::Secondary);
@@ -228,18 +226,15 @@ QWidget* RegisterView::buildForm()
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     for (QLineEdit* field : {m_firstName, m_lastName, m_email, m_phone}) {
         data->layout()->addWidget(field);
-        connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
+        connect(field, &QLineEdit::textChanged, this, &RegisterView::forwardForm);
     }
     m_genderRow = segmented(registration::genders(), u"gender."_s, u"Gen"_s, m_genders, data);
     m_genderRow->setObjectName(u"gender"_s);
     data->layout()->addWidget(m_genderRow);
-    connect(m_genders, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
-        m_gender = button->property("value").toString();
-        refresh();
-    });
+    connect(m_genders, &QButtonGroup::buttonClicked, this, &RegisterView::forwardForm);
     m_password = new PasswordFieldWithToggle(u"Parolă * (minim 12 caractere)"_s, u"password"_s, false, data);
     m_password->setObjectName(u"password"_s);
-    connect(m_password, &PasswordFieldWithToggle::textChanged, this, [this] { refresh(); });
+    connect(m_password, &PasswordFieldWithToggle::textChanged, this, &RegisterView::forwardForm);
     data->layout()->addWidget(m_password);
 
     // Legal documents; the links open what legal_versions names, http and https only.
@@ -255,15 +250,15 @@ QWidget* RegisterView::buildForm()
     for (QPushButton* link : {m_termsLink, m_privacyLink})
         static_cast<QVBoxLayout*>(legal->layout())->setAlignment(link, Qt::AlignLeft);
     connect(m_termsLink, &QPushButton::clicked, this, [this] {
-        if (const auto url = registration::legalPageURL(m_legal ? m_legal->termsURL : std::nullopt))
+        if (const auto url = m_controller->termsURL())
             ExternalLinks::open(*url);
     });
     connect(m_privacyLink, &QPushButton::clicked, this, [this] {
-        if (const auto url = registration::legalPageURL(m_legal ? m_legal->privacyURL : std::nullopt))
+        if (const auto url = m_controller->privacyURL())
             ExternalLinks::open(*url);
     });
     for (QAbstractButton* toggle : {m_acceptTerms, m_ackPrivacy})
-        connect(toggle, &QAbstractButton::toggled, this, [this] { refresh(); });
+        connect(toggle, &QAbstractButton::toggled, this, &RegisterView::forwardForm);
 
     // Submit, with the failure or the hint under it.
     column->addSpacing(14);
@@ -284,6 +279,7 @@ QWidget* RegisterView::buildForm()
     m_footer->setObjectName(u"footer"_s);
     m_footer->setContentsMargins(12, 2, 12, 0);
     m_footer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Theme::setStyleRole(*m_footer, StyleRole::Secondary);
     column->addWidget(m_footer);
     column->addStretch();
 
@@ -327,103 +323,66 @@ void RegisterView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window coming back from being minimised is no new appearance.
-    if (event->spontaneous())
-        return;
-    delete m_loads;
-    m_loads = new QObject(this);
-    loadTrainers();
+    if (!event->spontaneous())
+        m_controller->startLoads();
 }
 
 void RegisterView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (!event->spontaneous())
-        delete m_loads;
+        m_controller->stopLoads();
 }
 
-void RegisterView::loadTrainers()
+const QList<PublicTrainer>& RegisterView::trainers() const
 {
-    m_ctx.api.get<TrainersPublicResponse>(u"trainers_public"_s, {}, m_loads.data(),
-                                          [this](Result<TrainersPublicResponse> reply) {
-                                              if (reply)
-                                                  m_trainers = reply->trainers.value_or(QList<PublicTrainer>());
-                                              loadLegalVersions();
-                                          });
+    return m_controller->state().trainers;
 }
 
-void RegisterView::loadLegalVersions()
+void RegisterView::forwardForm()
 {
-    if (!m_loads)
-        return;
-    m_ctx.api.get<LegalVersionsResponse>(u"legal_versions"_s, {}, m_loads.data(),
-                                         [this](Result<LegalVersionsResponse> reply) {
-                                             if (reply) {
-                                                 m_legal = std::move(*reply);
-                                                 refresh();
-                                             }
-                                         });
-}
-
-registration::Form RegisterView::form() const
-{
-    registration::Form f;
-    f.accountType = m_accountType;
+    const auto checkedValue = [](QButtonGroup* group) -> std::optional<QString> {
+        if (QAbstractButton* checked = group->checkedButton())
+            return checked->property("value").toString();
+        return std::nullopt;
+    };
+    registration::Form f = m_controller->state().form;
+    f.accountType = checkedValue(m_accountTypes).value_or(f.accountType);
     f.firstName = m_firstName->text();
     f.lastName = m_lastName->text();
     f.email = m_email->text();
     f.phone = m_phone->text();
-    f.gender = m_gender;
+    f.gender = checkedValue(m_genders);
     f.password = m_password->text();
-    f.trainerID = m_trainerID;
     f.acceptTerms = m_acceptTerms->isChecked();
     f.ackPrivacy = m_ackPrivacy->isChecked();
-    return f;
+    m_controller->setForm(f);
 }
 
 void RegisterView::submit()
 {
-    if (m_loading)
-        return;
-    m_loading = true;
-    m_error.reset();
-    refresh();
-    // The client is the context: the request runs to its end even after the screen has gone.
-    QPointer<RegisterView> self(this);
-    m_ctx.api.post<RegisterResponse>(u"auth_register"_s, registration::requestBody(form(), m_legal), &m_ctx.api,
-                                     [self](Result<RegisterResponse> reply) {
-                                         if (!self)
-                                             return;
-                                         if (!reply)
-                                             self->m_error = reply.error().errorDescription();
-                                         else if (reply->message)
-                                             self->m_successMessage = reply->message;
-                                         self->m_loading = false;
-                                         self->refresh();
-                                     });
+    m_controller->submit();
 }
 
 void RegisterView::refresh()
 {
-    m_body->setCurrentIndex(m_successMessage ? 1 : 0);
-    m_successText->setText(m_successMessage.value_or(QString()));
+    const RegisterState& state = m_controller->state();
+    m_body->setCurrentIndex(state.successMessage ? 1 : 0);
+    m_successText->setText(state.successMessage.value_or(QString()));
     m_successIcon->setPixmap(Icons::pixmap(u"envelope.badge.checkmark", Color::ztlSuccess(), 52, devicePixelRatioF()));
 
-    m_description->setText(registration::accountTypeDescription(m_accountType));
-    m_genderRow->setVisible(m_accountType != u"ADMIN");
-    m_termsLink->setVisible(registration::legalPageURL(m_legal ? m_legal->termsURL : std::nullopt).has_value());
-    m_privacyLink->setVisible(registration::legalPageURL(m_legal ? m_legal->privacyURL : std::nullopt).has_value());
+    m_description->setText(registration::accountTypeDescription(state.form.accountType));
+    m_genderRow->setVisible(state.form.accountType != u"ADMIN");
+    m_termsLink->setVisible(m_controller->termsURL().has_value());
+    m_privacyLink->setVisible(m_controller->privacyURL().has_value());
 
-    m_submit->setEnabled(registration::canSubmit(form(), m_loading));
-    m_submit->setText(m_loading ? QString() : buttonText(u"Creează cont"_s));
-    m_submitSpinner->setVisible(m_loading);
+    m_submit->setEnabled(m_controller->canSubmit());
+    m_submit->setText(state.submitting ? QString() : buttonText(u"Creează cont"_s));
+    m_submitSpinner->setVisible(state.submitting);
 
-    if (m_error) {
-        m_footer->setText(*m_error);
-        m_footer->setStyleSheet(u"color: "_s + Color::ztlDanger().name() + u';');
-    } else {
-        m_footer->setText(localized(u"După creare, îți verifici adresa de email și intri în cont."_s));
-        m_footer->setStyleSheet(u"color: "_s + Color::ztlTextSecondary().name() + u';');
-    }
+    m_footer->setText(state.error ? *state.error
+                                  : localized(u"După creare, îți verifici adresa de email și intri în cont."_s));
+    Theme::setStyleRole(*m_footer, state.error ? StyleRole::Error : StyleRole::Secondary);
 }
 
 } // namespace ztl

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "services/services.h"
 #include "app/register_logic.h"
+#include "services/services.h"
 
-#include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -18,6 +15,7 @@ class QStackedWidget;
 namespace ztl {
 
 class PasswordFieldWithToggle;
+class RegisterController;
 class Spinner;
 
 // The account-creation screen: account type, the person's data, a password and the two legal
@@ -43,7 +41,9 @@ public:
     void submit();
 
     // The public trainers last loaded; no control of this screen shows them.
-    const QList<PublicTrainer>& trainers() const { return m_trainers; }
+    const QList<PublicTrainer>& trainers() const;
+
+    RegisterController& controller() const { return *m_controller; }
 
 signals:
     // "Închide" or, after registering, "Mergi la autentificare": the opener takes the screen
@@ -58,23 +58,11 @@ private:
     QWidget* buildBar();
     QWidget* buildForm();
     QWidget* buildSuccess();
-    void loadTrainers();
-    void loadLegalVersions();
-    registration::Form form() const;
+    // Hands what is entered to the controller.
+    void forwardForm();
     void refresh();
 
-    Services& m_ctx;
-
-    QString m_accountType;
-    std::optional<QString> m_gender;
-    std::optional<qint64> m_trainerID;
-    QList<PublicTrainer> m_trainers;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    std::optional<QString> m_successMessage;
-    std::optional<LegalVersionsResponse> m_legal;
-    // The context of the loads of one appearance.
-    QPointer<QObject> m_loads;
+    RegisterController* m_controller = nullptr;
 
     QStackedWidget* m_body = nullptr;
     QButtonGroup* m_accountTypes = nullptr;

@@ -2,11 +2,11 @@
 
 #include "core/interface_language.h"
 
+#include <QCoreApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -42,19 +42,18 @@ void Alerts::setResponder(Responder r)
     responder() = std::move(r);
 }
 
-void Alerts::show(QWidget* parent, const QString& title, const QString& message, const QList<AlertButton>& buttons,
+void Alerts::show(QWidget* screen, const QString& title, const QString& message, const QList<AlertButton>& buttons,
                   Done done)
 {
     if (responder()) {
-        QPointer<QWidget> guard(parent);
         const int choice = responder()(title, message, buttons);
-        QTimer::singleShot(0, [guard, parent, choice, done] {
-            if (done && (guard || !parent))
+        QTimer::singleShot(0, screen ? static_cast<QObject*>(screen) : QCoreApplication::instance(), [choice, done] {
+            if (done)
                 done(choice);
         });
         return;
     }
-    auto* box = new QMessageBox(desktopWindow(parent));
+    auto* box = new QMessageBox(desktopWindow(screen));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
@@ -68,10 +67,14 @@ void Alerts::show(QWidget* parent, const QString& title, const QString& message,
                                                                      : QMessageBox::AcceptRole;
         made.append(box->addButton(b.text, role));
     }
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [made, done](QAbstractButton* clicked) {
+    // The answer belongs to the screen: dropped once it is gone, and the box goes with it.
+    QObject* context = screen ? static_cast<QObject*>(screen) : box;
+    QObject::connect(box, &QMessageBox::buttonClicked, context, [made, done](QAbstractButton* clicked) {
         if (done)
             done(int(made.indexOf(clicked)));
     });
+    if (screen)
+        QObject::connect(screen, &QObject::destroyed, box, &QWidget::close);
     box->open();
 }
 

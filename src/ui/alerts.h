@@ -15,15 +15,16 @@ struct AlertButton {
     Role role = Role::Default;
 };
 
-// Modal alerts, shown without a nested event loop: the choice arrives through `done` with the
-// index of the pressed button (nothing when the parent went away first). Texts are plain.
-// Tests install a responder that answers instead of a person.
+// Modal alerts of a screen, shown without a nested event loop as a real window of the desktop
+// window. The choice arrives through `done` with the index of the pressed button, with the
+// screen as its context: nothing runs once the screen is gone, and the box closes with it.
+// Texts are plain. Tests install a responder that answers instead of a person.
 class Alerts {
 public:
     using Done = std::function<void(int button)>;
     using Responder = std::function<int(const QString& title, const QString& message, const QList<AlertButton>& buttons)>;
 
-    static void show(QWidget* parent, const QString& title, const QString& message, const QList<AlertButton>& buttons,
+    static void show(QWidget* screen, const QString& title, const QString& message, const QList<AlertButton>& buttons,
                      Done done = {});
     static void setResponder(Responder responder);
 };

@@ -25,6 +25,7 @@ PasswordFieldWithToggle::PasswordFieldWithToggle(const QString& title, const QSt
     : QFrame(parent), m_contentType(contentType), m_showsHint(showsHint)
 {
     setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleRole(*this, StyleRole::Field);
     auto* row = new QHBoxLayout(this);
     // One pixel of the padding is the border.
     row->setContentsMargins(kPadding - 1, kPadding - 1, kPadding - 1, kPadding - 1);
@@ -51,9 +52,9 @@ PasswordFieldWithToggle::PasswordFieldWithToggle(const QString& title, const QSt
     connect(m_toggle, &QToolButton::clicked, this, [this] { setTextVisible(!m_visible); });
     connect(m_edit, &QLineEdit::textChanged, this, &PasswordFieldWithToggle::textChanged);
     connect(m_edit, &QLineEdit::returnPressed, this, &PasswordFieldWithToggle::submitted);
-    connect(&Theme::instance(), &Theme::appearanceChanged, this, [this] { applyColors(); });
-
-    applyColors();
+    // The eye in the secondary colour of the appearance.
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &PasswordFieldWithToggle::applyVisibility);
+    applyVisibility();
 }
 
 QString PasswordFieldWithToggle::text() const
@@ -83,19 +84,6 @@ void PasswordFieldWithToggle::applyVisibility()
     m_toggle->setAccessibleName(label);
     m_toggle->setToolTip(label);
     m_toggle->setIcon(Icons::icon(m_visible ? u"eye.slash" : u"eye", Color::ztlTextSecondary(), kIconSize));
-}
-
-void PasswordFieldWithToggle::applyColors()
-{
-    const QString card = Color::ztlCard().name();
-    const QString border = Color::ztlBorder().name();
-    const QString accent = Color::ztlAccent().name();
-    setStyleSheet(u"ztl--PasswordFieldWithToggle { background-color: "_s + card + u"; border: 1px solid "_s + border
-                  + u"; border-radius: 10px; }\nztl--PasswordFieldWithToggle[focused=\"true\"] { border-color: "_s
-                  + accent
-                  + u"; }\nQLineEdit { background: transparent; border: none; padding: 0px; }\n"
-                    u"QToolButton { background: transparent; border: none; padding: 0px; }"_s);
-    applyVisibility(); // the eye in the new secondary colour
 }
 
 void PasswordFieldWithToggle::placeToggle()

@@ -45,7 +45,6 @@ protected:
 
 private:
     void applyVisibility();
-    void applyColors();
     void placeToggle();
 
     QLineEdit* m_edit = nullptr;

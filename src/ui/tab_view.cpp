@@ -48,6 +48,7 @@ int TabView::addTab(QWidget* screen, const QString& title, const QString& symbol
     button->setFont(Theme::font(TextStyle::Caption2, QFont::Medium));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     button->setCursor(Qt::PointingHandCursor);
+    Theme::setStyleRole(*button, StyleRole::Tab);
     m_group->addButton(button, index);
     m_barLayout->addWidget(button);
     m_symbols.append(symbol);
@@ -99,7 +100,6 @@ void TabView::tint()
         QToolButton* button = tabButton(i);
         const QColor color = i == currentIndex() ? Color::ztlAccent() : Color::ztlTextSecondary();
         button->setIcon(Icons::icon(m_symbols.at(i), color, kIconSize));
-        button->setStyleSheet(u"QToolButton { color: "_s + color.name() + u"; border: none; background: transparent; }"_s);
     }
 }
 

@@ -110,8 +110,11 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@accentPressed"_s, qss(dark ? accent.lighter(125) : accent.darker(125))},
         {u"@accentSoft"_s, qss(withAlpha(accent, 0.15))},
         {u"@accentMuted"_s, qss(withAlpha(accent, 0.4))},
+        {u"@accentTintPressed"_s, qss(withAlpha(accent, 0.25))},
         {u"@accent"_s, qss(accent)},
+        {u"@dangerSoft"_s, qss(withAlpha(resolved(ThemeColor::Danger, a), 0.08))},
         {u"@danger"_s, qss(resolved(ThemeColor::Danger, a))},
+        {u"@navySecondary"_s, qss(resolved(ThemeColor::TextSecondary, Appearance::Dark))},
         {u"@pressed"_s, qss(withAlpha(text, 0.08))},
         {u"@handleHover"_s, qss(withAlpha(text, 0.45))},
         {u"@handle"_s, qss(withAlpha(text, 0.25))},
@@ -126,6 +129,11 @@ const QString kStyleTemplate = QStringLiteral(
     "*[ztlRole=\"card2\"] { background-color: @card2; border: 1px solid @border; border-radius: 12px; }\n"
     "QLabel { background: transparent; }\n"
     "QLabel[ztlRole=\"secondary\"] { color: @textSecondary; }\n"
+    "QLabel[ztlRole=\"error\"] { color: @danger; }\n"
+    "*[ztlRole=\"errorBox\"] { background-color: @dangerSoft; border: none; border-radius: 10px; }\n"
+    "*[ztlRole=\"errorBox\"] QLabel { color: @danger; }\n"
+    "QLabel[ztlRole=\"onNavy\"] { color: #ffffff; }\n"
+    "QLabel[ztlRole=\"onNavySecondary\"] { color: @navySecondary; }\n"
 
     "QPushButton { color: @text; background-color: @card; border: 1px solid @border;"
     " border-radius: 10px; padding: 8px 16px; }\n"
@@ -140,6 +148,9 @@ const QString kStyleTemplate = QStringLiteral(
     "QPushButton[ztlRole=\"prominent\"]:disabled { color: rgba(255, 255, 255, 180);"
     " background-color: @accentMuted; }\n"
     "QPushButton[ztlRole=\"destructive\"] { color: @danger; }\n"
+    "QPushButton[ztlRole=\"tinted\"] { color: @accent; background-color: @accentSoft; border: none;"
+    " border-radius: 8px; padding: 6px 12px; }\n"
+    "QPushButton[ztlRole=\"tinted\"]:pressed { background-color: @accentTintPressed; }\n"
     "QPushButton[ztlRole=\"plain\"], QToolButton { color: @accent; background: transparent;"
     " border: none; padding: 4px 6px; }\n"
     "QPushButton[ztlRole=\"plain\"]:pressed, QToolButton:pressed { background-color: @pressed; }\n"
@@ -152,6 +163,10 @@ const QString kStyleTemplate = QStringLiteral(
     " QDateEdit:focus, QTimeEdit:focus, QComboBox:focus { border-color: @accent; }\n"
     "QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabled,"
     " QDoubleSpinBox:disabled, QComboBox:disabled { color: @textSecondary; background-color: @card2; }\n"
+    "*[ztlRole=\"field\"] { background-color: @card; border: 1px solid @border; border-radius: 10px; }\n"
+    "*[ztlRole=\"field\"][focused=\"true\"] { border-color: @accent; }\n"
+    "*[ztlRole=\"field\"] QLineEdit, *[ztlRole=\"field\"] QToolButton, *[ztlRole=\"field\"] QToolButton:pressed"
+    " { background: transparent; border: none; padding: 0px; }\n"
     "QComboBox QAbstractItemView { color: @text; background-color: @card; border: 1px solid @border;"
     " selection-color: @text; selection-background-color: @accentSoft; }\n"
 
@@ -176,6 +191,9 @@ const QString kStyleTemplate = QStringLiteral(
     " border-top: 2px solid transparent; padding: 8px 16px; }\n"
     "QTabBar::tab:hover { color: @text; }\n"
     "QTabBar::tab:selected { color: @accent; border-top-color: @accent; }\n"
+    "QToolButton[ztlRole=\"tab\"], QToolButton[ztlRole=\"tab\"]:pressed { color: @textSecondary;"
+    " background: transparent; border: none; }\n"
+    "QToolButton[ztlRole=\"tab\"]:checked { color: @accent; }\n"
 
     "QMenu { color: @text; background-color: @card; border: 1px solid @border; border-radius: 8px;"
     " padding: 4px; }\n"
@@ -197,6 +215,13 @@ QString roleName(StyleRole role)
     case StyleRole::Destructive: return u"destructive"_s;
     case StyleRole::Plain: return u"plain"_s;
     case StyleRole::Secondary: return u"secondary"_s;
+    case StyleRole::Error: return u"error"_s;
+    case StyleRole::ErrorBox: return u"errorBox"_s;
+    case StyleRole::Tinted: return u"tinted"_s;
+    case StyleRole::Field: return u"field"_s;
+    case StyleRole::Tab: return u"tab"_s;
+    case StyleRole::OnNavy: return u"onNavy"_s;
+    case StyleRole::OnNavySecondary: return u"onNavySecondary"_s;
     }
     return {};
 }
@@ -489,7 +514,10 @@ void Theme::applyTo(QApplication& app)
 void Theme::setStyleRole(QWidget& widget, StyleRole role)
 {
     const QString name = roleName(role);
-    widget.setProperty("ztlRole", name.isEmpty() ? QVariant() : QVariant(name));
+    const QVariant value = name.isEmpty() ? QVariant() : QVariant(name);
+    if (widget.property("ztlRole") == value)
+        return;
+    widget.setProperty("ztlRole", value);
     widget.style()->unpolish(&widget);
     widget.style()->polish(&widget);
     widget.update();

@@ -67,6 +67,13 @@ enum class StyleRole {
     Destructive, // button with danger text
     Plain,       // borderless accent-coloured button
     Secondary,   // secondary text colour
+    Error,       // danger text colour
+    ErrorBox,    // soft danger panel; its labels in the danger colour
+    Tinted,      // accent text on a soft accent fill
+    Field,       // a frame drawn as a text field around borderless inner controls
+    Tab,         // a tab bar button: secondary text, accent when checked
+    OnNavy,      // white text on the navy sign-in card (the same in both appearances)
+    OnNavySecondary, // the sign-in card's blue-gray description text
 };
 
 class Theme final : public QObject {
@@ -105,7 +112,8 @@ public:
     // sheet of the current appearance; reinstalled whenever the appearance changes.
     static void applyTo(QApplication& app);
 
-    // Sets the dynamic property the style sheet selects on ("ztlRole") and repolishes.
+    // Sets the dynamic property the style sheet selects on ("ztlRole") and repolishes when it
+    // changed. The application's sheet restyles every role on an appearance change.
     static void setStyleRole(QWidget& widget, StyleRole role);
 
 signals:

@@ -380,13 +380,31 @@ private slots:
         prefs->set(prefs::appLanguage, stored == "ro" ? QString("en") : QString("ro"));
         QSignalSpy changes(prefs, &Preferences::changed);
         auto* menuButton = child<QToolButton>("languageMenu");
+        auto* menu = child<QMenu>("languageChoices");
         QCOMPARE(menuButton->accessibleName(), "Limbă");
-        QAction* choice = menuButton->menu()->findChild<QAction*>(action);
+        QAction* choice = menu->findChild<QAction*>(action);
         QVERIFY(choice);
         choice->trigger();
         QCOMPARE(prefs->get(prefs::appLanguage), stored);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().first().toString(), "appLanguage");
+    }
+
+    // The menu opens without a nested event loop: the click returns with the menu still open.
+    void languageMenuOpensWithoutWaiting()
+    {
+        auto* menu = child<QMenu>("languageChoices");
+        prefs->set(prefs::appLanguage, QString("en"));
+        // A menu that ran its own loop would only return once this closes it.
+        QTimer closer;
+        closer.setSingleShot(true);
+        connect(&closer, &QTimer::timeout, menu, &QMenu::close);
+        closer.start(300);
+        QTest::mouseClick(child<QToolButton>("languageMenu"), Qt::LeftButton);
+        QVERIFY(closer.isActive());
+        QVERIFY(menu->isVisible());
+        QVERIFY(menu->findChild<QAction*>("language.en")->isChecked()); // the stored choice, marked at opening
+        menu->close();
     }
 
     void registrationIsPushedAndPopped()
@@ -421,7 +439,7 @@ private slots:
         view = std::make_unique<LoginView>(*context);
         view->show();
         QCOMPARE(drawn(button("register")->text()), "No account? Sign up &now");
-        QAction* english = child<QToolButton>("languageMenu")->menu()->findChild<QAction*>("language.en");
+        QAction* english = child<QMenu>("languageChoices")->findChild<QAction*>("language.en");
         QCOMPARE(drawn(english->text()), "English & more");
         QCOMPARE(button("signIn")->text(), "Sign in");
     }

@@ -12,14 +12,28 @@
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/mac_scaled.h"
+#include "ui/tab_view.h"
+#include "ui/theme.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
-#include "ui/tab_view.h"
 #include <QtTest>
 
 using namespace ztl;
 namespace sample = ztl::test::sample;
+
+namespace {
+
+QPalette windowPalette(const QColor& window)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, window);
+    return p;
+}
+
+} // namespace
 
 // The shell against the local web service: root view states, the splash rule, the two tab
 // bars and the mode switch, driven through the real widgets.
@@ -49,6 +63,11 @@ class TestShell : public test::AppTestCase {
     }
 
 private slots:
+    void initTestCase()
+    {
+        QApplication::setPalette(windowPalette(QColor(0xF0, 0xF0, 0xF0)));
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
     void init()
     {
         startApp();
@@ -58,6 +77,9 @@ private slots:
     {
         Alerts::setResponder({});
         stopApp();
+        Theme::setForcedAppearance(std::nullopt);
+        QApplication::setPalette(windowPalette(QColor(0xF0, 0xF0, 0xF0)));
+        QTRY_COMPARE(Theme::appearance(), Appearance::Light);
     }
 
     void rootViewFollowsTheSession()
@@ -256,6 +278,78 @@ private slots:
         QVERIFY(!cards.error());
         QTRY_VERIFY(!cards.switching());
         QVERIFY(trainer->isSelected());
+    }
+
+    // A screen open through a light -> dark switch, by the desktop or by the forced appearance,
+    // takes the dark colours: its cards and its failure text.
+    void appearanceSwitchRestylesAnOpenScreen_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("desktop palette") << true;
+        QTest::newRow("forced appearance") << false;
+    }
+    void appearanceSwitchRestylesAnOpenScreen()
+    {
+        QFETCH(bool, desktop);
+        signIn(sample::trainer);
+        ModeSwitchCards cards(*auth);
+        cards.resize(400, 220);
+        cards.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cards));
+        (*server)->failNext("auth_me", 500, "{\"error\":\"Serverul nu răspunde.\"}");
+        auto* personal = cards.findChild<ModeCard*>("personalModeCard");
+        QTest::mouseClick(personal, Qt::LeftButton);
+        QTRY_VERIFY(cards.error());
+        auto* error = cards.findChild<QLabel*>("modeSwitchError");
+        const auto cardColour = [&] { return personal->grab().toImage().pixelColor(personal->width() / 2, 4); };
+        const auto errorColour = [&] {
+            error->grab(); // paints with the colours of its current style
+            return error->palette().color(QPalette::WindowText);
+        };
+        QCOMPARE(cardColour(), Color::ztlCard(Appearance::Light));
+        QCOMPARE(errorColour(), Color::ztlDanger(Appearance::Light));
+
+        if (desktop)
+            QApplication::setPalette(windowPalette(QColor(0x20, 0x20, 0x20)));
+        else
+            Theme::setForcedAppearance(Appearance::Dark);
+        QTRY_COMPARE(Theme::appearance(), Appearance::Dark);
+        QTRY_COMPARE(cardColour(), Color::ztlCard(Appearance::Dark));
+        QTRY_COMPARE(errorColour(), Color::ztlDanger(Appearance::Dark));
+    }
+
+    // A relogin that fails replaces the content while the sign-out confirmation (a real message
+    // box) is open: the box closes with its screen and its button runs nothing.
+    void confirmationEndsWithItsScreen()
+    {
+        RootView root(*context, *secrets, {});
+        root.show();
+        signIn(sample::trainer);
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        root.content()->findChild<QPushButton*>("logoutButton")->click();
+        const QPointer<QMessageBox> box = root.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QPointer<QAbstractButton> confirm;
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == QStringLiteral("Deconectare"))
+                confirm = b;
+        }
+        QVERIFY(confirm);
+
+        (*server)->expireSessions();
+        StoredCredentials::remove(*secrets);
+        api->get<TextMap>("auth_me", {}, this, [](Result<TextMap>) {});
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        QCOMPARE(auth->state(), AuthStore::State::LoggedOut);
+        const qsizetype logouts = server->requests("auth_logout").size();
+        if (confirm)
+            confirm->click();
+        QTest::qWait(100);
+        QCOMPARE(server->requests("auth_logout").size(), logouts);
+        QVERIFY(!box || !box->isVisible());
+        QTRY_VERIFY(!box);
     }
 
     void signOutFromTheProfileTab()

@@ -1,0 +1,88 @@
+#include "app/login_controller.h"
+
+#include "api/auth_store.h"
+#include "app/auth_operations.h"
+#include "app/login_logic.h"
+
+namespace ztl {
+
+LoginController::LoginController(AuthStore& auth, APIClient& api, QObject* parent)
+    : QObject(parent), m_auth(auth), m_api(api)
+{
+}
+
+void LoginController::setEmail(const QString& typed)
+{
+    m_state.email = typed;
+    emit changed();
+}
+
+void LoginController::setPassword(const QString& typed)
+{
+    m_state.password = typed;
+    emit changed();
+}
+
+void LoginController::chooseAccessType(const QString& accessType)
+{
+    m_state.accessType = accessType;
+    emit changed();
+}
+
+bool LoginController::canSignIn() const
+{
+    return login::canSignIn(m_state.email, m_state.password, m_state.loading);
+}
+
+void LoginController::signIn()
+{
+    m_state.loading = true;
+    m_state.error.reset();
+    emit changed();
+    const QString email = login::trimmedEmail(m_state.email);
+    m_auth.login(email, m_state.password, m_state.accessType, this, [this, email](std::optional<APIError> failure) {
+        m_state.loading = false;
+        if (failure && failure->kind() == APIError::Kind::EmailNotVerified) {
+            m_state.pendingEmail = email;
+            m_state.awaitingVerification = true;
+            m_state.error.reset();
+        } else if (failure) {
+            m_state.error = failure->errorDescription();
+        }
+        emit changed();
+    });
+}
+
+void LoginController::resendVerification()
+{
+    if (m_state.pendingEmail.isEmpty())
+        return;
+    m_state.resendBusy = true;
+    m_state.resendMessage.reset();
+    emit changed();
+    authOperations::resendVerification(m_api, m_state.pendingEmail, this, [this](std::optional<APIError> failure) {
+        m_state.resendMessage = failure ? failure->errorDescription() : login::resendSentText();
+        m_state.resendBusy = false;
+        emit changed();
+    });
+}
+
+void LoginController::backToSignIn()
+{
+    m_state.awaitingVerification = false;
+    m_state.pendingEmail.clear();
+    m_state.resendMessage.reset();
+    emit changed();
+}
+
+std::optional<QUrl> LoginController::passwordResetURL() const
+{
+    return login::passwordResetURL(m_api.baseURL());
+}
+
+QString LoginController::registrationAccountType() const
+{
+    return login::registrationAccountType(m_state.accessType);
+}
+
+} // namespace ztl
