@@ -11,6 +11,7 @@
 #include "platform/preference_keys.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QActionGroup>
@@ -278,6 +279,24 @@ QWidget* LoginView::buildPending()
     return pending;
 }
 
+void LoginView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusFirstField();
+}
+
+void LoginView::focusFirstField()
+{
+    if (m_stack->currentWidget() != m_page || !m_form->isVisibleTo(this))
+        return;
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused) && focused->hasFocus())
+        return;
+    if (m_email->text().trimmed().isEmpty())
+        m_email->setFocus(Qt::OtherFocusReason);
+    else
+        m_password->setFocus(Qt::OtherFocusReason);
+}
+
 void LoginView::buildLanguageMenu()
 {
     m_languageButton = new RoundMenuButton(u"globe"_s, m_page);
@@ -312,7 +331,7 @@ void LoginView::buildLanguageMenu()
     markStored();
     // Opened without a nested event loop; the menu closes with the button that owns it.
     connect(m_languageButton, &QToolButton::clicked, m_languageMenu, [this] {
-        m_languageMenu->popup(m_languageButton->mapToGlobal(QPoint(0, m_languageButton->height())));
+        popupMenu(m_languageMenu, m_languageButton);
     });
 }
 

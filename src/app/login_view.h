@@ -50,7 +50,12 @@ public:
 
     LoginController& controller() const { return *m_controller; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Typing goes to the e-mail field, or to the password once the e-mail is there.
+    void focusFirstField();
     void build();
     QWidget* buildForm();
     QWidget* buildPending();

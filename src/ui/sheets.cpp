@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
@@ -97,6 +98,23 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     const QSize wanted = sheet->sizeHint().expandedTo(sheet->minimumSizeHint()).expandedTo(sheet->minimumSize());
     placeCentred(sheet, wanted, area.center(), area);
     sheet->open();
+}
+
+void popupMenu(QMenu* menu, QWidget* anchor)
+{
+    menu->ensurePolished();
+    const QSize size = menu->sizeHint();
+    // Inside the scaled content the menu is embedded beside the content, in its coordinates.
+    const QWidget* window = anchor->window();
+    const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect button(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QPoint at(button.left(), button.bottom() + 1);
+    if (at.x() + size.width() > bounds.right() + 1)
+        at.setX(button.right() + 1 - size.width());
+    if (at.y() + size.height() > bounds.bottom() + 1 && button.top() - size.height() >= bounds.top())
+        at.setY(button.top() - size.height());
+    at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - size.width())));
+    menu->popup(at);
 }
 
 QString lastImageFolder()

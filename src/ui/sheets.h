@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
 class QWidget;
 
 namespace ztl {
@@ -30,6 +31,11 @@ void presentSheet(QWidget* opener, QDialog* sheet);
 // opener is gone.
 void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
                      std::function<void(const QString& path)> done);
+
+// Opens `menu` under `anchor` with popup() (no nested event loop), kept inside the window that
+// shows the anchor: aligned to the anchor's right edge when it would cross the window's right
+// edge, above the anchor when it would cross the bottom.
+void popupMenu(QMenu* menu, QWidget* anchor);
 
 // The folder the file dialog opens in: the one chosen last (kept for the process), else the
 // user's pictures folder, else the home folder.

@@ -407,6 +407,28 @@ private slots:
         menu->close();
     }
 
+    // The menu opens under its button at the window's right edge: it must not be cut off there.
+    void languageMenuStaysInsideTheWindow()
+    {
+        auto* menu = child<QMenu>("languageChoices");
+        QTest::mouseClick(child<QToolButton>("languageMenu"), Qt::LeftButton);
+        QTRY_VERIFY(menu->isVisible());
+        const QRect window(view->mapToGlobal(QPoint(0, 0)), view->size());
+        QVERIFY2(window.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("menu at %1,%2 %3x%4").arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())));
+        menu->close();
+    }
+
+    // Typing after start goes into the e-mail field, and Tab goes on to the password.
+    void emailFieldHasFocusAtStart()
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), email());
+        QTest::keyClick(email(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), password());
+    }
+
     void registrationIsPushedAndPopped()
     {
         QTest::mouseClick(button("register"), Qt::LeftButton);
