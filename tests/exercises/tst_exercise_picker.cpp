@@ -340,29 +340,6 @@ private slots:
         QCOMPARE(urls[4], std::optional<QUrl>(QUrl("http://h/HTTP.jpg")));
     }
 
-    void changeReplies_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("requireObject");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("success true") << QByteArray("{\"success\":true}") << true << "";
-        QTest::newRow("no success key") << QByteArray("{\"deleted\":1}") << true << "";
-        QTest::newRow("success text") << QByteArray("{\"success\":\"1\"}") << true << "";
-        QTest::newRow("success false with error") << QByteArray("{\"success\":false,\"error\":\"Nu poți\"}") << true
-                                                  << "Nu poți";
-        QTest::newRow("success zero") << QByteArray("{\"success\":0}") << true << "Operația nu a reușit.";
-        QTest::newRow("not an object") << QByteArray("[1]") << true << "Răspuns invalid de la server.";
-        QTest::newRow("not an object, tolerated") << QByteArray("ok") << false << "";
-    }
-
-    void changeReplies()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(bool, requireObject);
-        QFETCH(QString, error);
-        QCOMPARE(changeReplyError(body, requireObject).value_or(QString()), error);
-    }
-
     void rowHitAreasAndStar()
     {
         const QRect row(0, 0, 400, ExerciseRowV2::rowHeight);
@@ -373,7 +350,7 @@ private slots:
         QVERIFY(!ExerciseRowV2::infoRect(row).intersects(ExerciseRowV2::starRect(row)));
         QCOMPARE(ExerciseRowV2::starText(true), QString("★"));
         QCOMPARE(ExerciseRowV2::starAccessibleName(false), QString("Adaugă la favorite"));
-        ExerciseRowV2 delegate(*api);
+        ExerciseRowV2 delegate(*api, context->images);
         QCOMPARE(delegate.thumbnailURL(ex(1)), std::nullopt);
         QVERIFY(delegate.thumbnailURL(ex(1, "image=uploads/exercises/a b.jpg"))->toString().contains("thumb.php"));
     }

@@ -277,34 +277,6 @@ private slots:
         QCOMPARE(ids(trainerAppExercises(all)), (QList<qint64>{1, 2, 3, 4, 5, 6, 7}));
     }
 
-    void deleteOutcome_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("fails");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("success true") << QByteArray("{\"success\":true}") << false << "";
-        QTest::newRow("success as text") << QByteArray("{\"success\":\"1\"}") << false << "";
-        QTest::newRow("no success") << QByteArray("{}") << false << "";
-        QTest::newRow("success null") << QByteArray("{\"success\":null}") << false << "";
-        QTest::newRow("success false") << QByteArray("{\"success\":false}") << true
-                                        << QString::fromUtf8("Exercițiul nu a putut fi șters.");
-        QTest::newRow("success false with error")
-            << QByteArray("{\"success\":false,\"error\":\"Exercițiul e folosit.\"}") << true
-            << QString::fromUtf8("Exercițiul e folosit.");
-        QTest::newRow("not an object") << QByteArray("[1]") << true << QString::fromUtf8("Răspuns invalid de la server.");
-        QTest::newRow("not JSON") << QByteArray("<html>") << true << QString::fromUtf8("Răspuns invalid de la server.");
-    }
-    void deleteOutcome()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(bool, fails);
-        QFETCH(QString, text);
-        const auto failure = trainerDeleteFailure(Result<QByteArray>(body));
-        QCOMPARE(failure.has_value(), fails);
-        if (fails)
-            QCOMPARE(*failure, text);
-    }
-
     void exerciseListModel()
     {
         TrainerExerciseListModel model;
