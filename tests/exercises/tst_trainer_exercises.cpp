@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -469,6 +470,48 @@ private slots:
         QTRY_VERIFY(listModel(*view, "groupList").exercises().isEmpty());
         QTest::mouseClick(view->findChild<QPushButton*>("groupBackButton"), Qt::LeftButton);
         QVERIFY(!view->openGroupKey());
+    }
+
+    // A search that narrows and a delete leave the current row and the scroll position.
+    void currentRowAndScrollSurvive()
+    {
+        served = {};
+        for (int id = 1; id <= 40; ++id)
+            served.append(exerciseJson(id, qPrintable(QString("%1 %2").arg(id <= 30 ? "Alfa" : "Beta").arg(id)),
+                                       "CHEST", 1));
+        auto view = shownView();
+        QTRY_COMPARE(view->exercises().size(), 40);
+        view->setTab(1);
+        auto* field = view->findChild<QLineEdit*>("searchField");
+        auto* results = view->findChild<QListView*>("searchResults");
+        auto& model = listModel(*view, "searchResults");
+        const auto rowOf = [&](qint64 id) {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (const auto e = model.exerciseAt(model.index(row)); e && e->id == id)
+                    return model.index(row);
+            }
+            return QModelIndex();
+        };
+        const auto currentId = [&] {
+            const auto e = model.exerciseAt(results->currentIndex());
+            return e ? e->id : -1;
+        };
+        QTest::keyClicks(field, "a");
+        QTRY_VERIFY(results->isVisible());
+        results->setCurrentIndex(rowOf(20));
+        results->verticalScrollBar()->setValue(600);
+        QCOMPARE(results->verticalScrollBar()->value(), 600);
+
+        QTest::keyClicks(field, "l"); // "al": the Beta rows below go
+        QCOMPARE(model.exercises().size(), 30);
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(results->verticalScrollBar()->value(), 600);
+
+        answers = {0};
+        view->requestDelete(view->exercises().at(24));
+        QTRY_COMPARE(model.exercises().size(), 29);
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(results->verticalScrollBar()->value(), 600);
     }
 
     void rowsOpenPreviewAndForms()
