@@ -37,21 +37,25 @@ bool ExercisePickerListModel::sameRow(const Row& a, const Row& b)
         return true;
     const LibraryExercise& x = *a.exercise;
     const LibraryExercise& y = *b.exercise;
-    return x.displayName() == y.displayName() && exerciseRowSubtitle(x) == exerciseRowSubtitle(y) &&
-           x.imageURL == y.imageURL && x.userId == y.userId;
+    // The fields the row's texts and picture come from.
+    return x.name == y.name && x.nameEn == y.nameEn && x.muscleGroup == y.muscleGroup &&
+           x.equipmentName == y.equipmentName && x.equipmentText == y.equipmentText && x.imageURL == y.imageURL &&
+           x.userId == y.userId;
 }
 
 void ExercisePickerListModel::setSections(const QList<PickerSection>& sections, const FavoriteOverrides& overrides)
 {
     QList<Row> rows;
+    rows.reserve(m_rows.size());
     for (const PickerSection& section : sections) {
-        rows.append({section.key, section.title, section.key, std::nullopt, false});
+        rows.append({section.title, section.key, std::nullopt, false});
         for (const LibraryExercise& e : section.items)
-            rows.append({section.key + u'\n' + QString::number(e.id), section.title, section.key, e,
-                         isStarred(e, overrides)});
+            rows.append({section.title, section.key, e, isStarred(e, overrides)});
     }
     m_sections = sections;
-    updateRows(m_rows, std::move(rows), [](const Row& r) { return r.key; }, &ExercisePickerListModel::sameRow);
+    // A row is its section and its exercise (none for the title row).
+    const auto key = [](const Row& r) { return std::pair(r.sectionKey, r.exercise ? r.exercise->id : qint64(-1)); };
+    updateRows(m_rows, std::move(rows), key, &ExercisePickerListModel::sameRow);
 }
 
 std::optional<LibraryExercise> ExercisePickerListModel::exerciseAt(const QModelIndex& index) const

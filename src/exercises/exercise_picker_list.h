@@ -39,7 +39,6 @@ public:
 
 private:
     struct Row {
-        QString key; // the section's key, then the exercise's id
         QString title;
         QString sectionKey;
         std::optional<LibraryExercise> exercise; // none for the title row

@@ -11,7 +11,8 @@ namespace ztl {
 // A list model that moves from one list of rows to the next in ranges: rows that went away
 // are removed, new rows inserted, rows whose shown content changed report dataChanged. So a
 // view keeps its current row, selection and scroll position across a search, a star or a
-// delete. A whole reset happens only when the kept rows changed their order.
+// delete. A whole reset happens only for a first fill and when the kept rows changed their
+// order.
 class RangedListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -23,6 +24,12 @@ protected:
     template <typename Row, typename KeyOf, typename Same>
     void updateRows(QList<Row>& rows, QList<Row> next, KeyOf key, Same same)
     {
+        if (rows.isEmpty()) { // nothing on screen to keep
+            beginResetModel();
+            rows = std::move(next);
+            endResetModel();
+            return;
+        }
         using Key = std::decay_t<decltype(key(next.front()))>;
         QHash<Key, qsizetype> position;
         position.reserve(next.size());
@@ -57,9 +64,13 @@ protected:
             endRemoveRows();
             i = first - 1;
         }
-        // The kept rows are now in the order of `next`: insert the runs of new rows between them.
+        // The kept rows are now in the order of `next`: insert the runs of new rows between
+        // them, and let the kept ones take their new content.
+        QList<bool> changed(next.size(), false);
         for (qsizetype j = 0; j < next.size();) {
             if (j < rows.size() && key(rows[j]) == key(next[j])) {
+                changed[j] = !same(rows[j], next[j]);
+                rows[j] = std::move(next[j]);
                 ++j;
                 continue;
             }
@@ -67,23 +78,21 @@ protected:
             while (end < next.size() && (j >= rows.size() || key(next[end]) != key(rows[j])))
                 ++end;
             beginInsertRows({}, int(j), int(end - 1));
+            rows.insert(j, end - j, Row());
             for (qsizetype k = j; k < end; ++k)
-                rows.insert(k, next[k]);
+                rows[k] = std::move(next[k]);
             endInsertRows();
             j = end;
         }
-        // Kept rows take their new content; changed ones report it, in runs.
-        for (qsizetype i = 0; i < rows.size();) {
-            if (same(rows[i], next[i])) {
-                rows[i] = std::move(next[i]);
+        // Changed kept rows report it, in runs.
+        for (qsizetype i = 0; i < changed.size();) {
+            if (!changed[i]) {
                 ++i;
                 continue;
             }
             qsizetype end = i;
-            while (end < rows.size() && !same(rows[end], next[end])) {
-                rows[end] = std::move(next[end]);
+            while (end < changed.size() && changed[end])
                 ++end;
-            }
             emit dataChanged(index(int(i)), index(int(end - 1)));
             i = end;
         }

@@ -296,7 +296,7 @@ void TrainerExerciseListModel::setExercises(const QList<LibraryExercise>& exerci
     }
     updateRows(m_exercises, exercises, [](const LibraryExercise& e) { return e.id; },
                [](const LibraryExercise& a, const LibraryExercise& b) {
-                   return a.displayName() == b.displayName() && a.muscleGroup == b.muscleGroup &&
+                   return a.name == b.name && a.nameEn == b.nameEn && a.muscleGroup == b.muscleGroup &&
                           a.description == b.description && a.imageURL == b.imageURL;
                });
 }
