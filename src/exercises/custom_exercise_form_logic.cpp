@@ -3,8 +3,6 @@
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
 
-#include <QJsonDocument>
-#include <QJsonValue>
 
 using namespace Qt::StringLiterals;
 
@@ -52,48 +50,23 @@ bool customExerciseHasPhoto(const CustomExerciseFormState& state, const std::opt
     return state.newPhotoData || (exercise && exercise->imageURL && state.keepExisting);
 }
 
+CustomExerciseFields customExerciseFields(const CustomExerciseFormState& state)
+{
+    return {trimBlanks(state.name), state.muscle, trimBlanks(state.equipment), state.description};
+}
+
+bool customExerciseRemovesPhoto(const CustomExerciseFormState& state, const LibraryExercise& exercise)
+{
+    return exercise.imageURL && !state.keepExisting && !state.newPhotoData;
+}
+
 CustomExerciseSave customExerciseSave(const CustomExerciseFormState& state, const std::optional<LibraryExercise>& exercise)
 {
-    CustomExerciseSave save;
-    save.action = exercise ? u"custom_exercise_update"_s : u"custom_exercise_create"_s;
-    save.fields = {
-        {u"name"_s, trimBlanks(state.name)},
-        {u"muscle_group"_s, state.muscle},
-        {u"equipment"_s, trimBlanks(state.equipment)},
-        {u"description"_s, state.description},
-    };
-    if (exercise) {
-        save.fields.append({u"id"_s, QString::number(exercise->id)});
-        if (exercise->imageURL && !state.keepExisting && !state.newPhotoData)
-            save.fields.append({u"remove_photo"_s, u"1"_s});
-    }
-    if (state.newPhotoData) {
-        save.fileField = u"photo"_s;
-        save.fileData = state.newPhotoData;
-    }
-    return save;
-}
-
-QJsonObject customExerciseDeleteBody(const LibraryExercise& exercise)
-{
-    return {{u"id"_s, QString::number(exercise.id)}};
-}
-
-std::optional<QString> customExerciseDeleteFailure(const QByteArray& reply)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(reply);
-    if (!doc.isObject())
-        return APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription();
-    const QJsonObject object = doc.object();
-    const QJsonValue success = object.value(u"success"_s);
-    // The service writes its flags as booleans, numbers or texts.
-    const bool failed = (success.isBool() && !success.toBool()) || (success.isDouble() && success.toDouble() == 0)
-                        || (success.isString() && (success.toString() == u"0" || success.toString() == u"false"));
-    if (!failed)
-        return std::nullopt;
-    const QString message = object.value(u"error"_s).toString();
-    return APIError::server(message.isEmpty() ? localized(u"Exercițiul nu a putut fi șters."_s) : message)
-        .errorDescription();
+    const CustomExerciseFields fields = customExerciseFields(state);
+    if (!exercise)
+        return customExerciseCreateForm(fields, state.newPhotoData);
+    return customExerciseUpdateForm(exercise->id, fields, customExerciseRemovesPhoto(state, *exercise),
+                                    state.newPhotoData);
 }
 
 QString customExerciseSaveFailureText(const UploadError& error)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/api_client.h"
+#include "exercises/exercise_operations.h"
 #include "models/library_exercise.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -22,6 +22,8 @@ struct CustomExerciseFormState {
     bool keepExisting = true;               // the stored photo stays on the server
     bool busy = false;
     std::optional<QString> errorMessage;
+    bool uploading = false;                // a save is on its way
+    std::optional<int> uploadPermille;     // its progress, once the size is known
 };
 
 // Blanks and tabs trimmed from both ends; line breaks stay.
@@ -42,23 +44,14 @@ bool canSaveCustomExercise(const CustomExerciseFormState& state);
 // A new photo, or (edit mode) a stored photo path that is kept.
 bool customExerciseHasPhoto(const CustomExerciseFormState& state, const std::optional<LibraryExercise>& exercise);
 
-// The multipart save: operation, text fields, and the file part when there is a new photo.
-struct CustomExerciseSave {
-    QString action;
-    QueryItems fields;
-    std::optional<QString> fileField;
-    std::optional<QByteArray> fileData;
-    QString fileName = QStringLiteral("photo.jpg");
-    QString mediaType = QStringLiteral("image/jpeg");
-};
+// The values sent: name and equipment trimmed of blanks and tabs, the description as typed.
+CustomExerciseFields customExerciseFields(const CustomExerciseFormState& state);
+// Edit mode: the stored photo goes when the user removed it and chose no new one.
+bool customExerciseRemovesPhoto(const CustomExerciseFormState& state, const LibraryExercise& exercise);
+
+// The multipart save: custom_exercise_create, or custom_exercise_update in edit mode.
+using CustomExerciseSave = CustomExerciseUpload;
 CustomExerciseSave customExerciseSave(const CustomExerciseFormState& state, const std::optional<LibraryExercise>& exercise);
-
-// {"id": "<decimal>"}: the form sends the id as text.
-QJsonObject customExerciseDeleteBody(const LibraryExercise& exercise);
-
-// A 200 reply to the delete: a JSON object whose `success` is not false is a success
-// (nothing); anything else gives the text to show.
-std::optional<QString> customExerciseDeleteFailure(const QByteArray& reply);
 
 // The text a failed save shows: the time-out text for a transfer that timed out, the
 // error's own text otherwise.

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,12 +107,15 @@ QPushButton* photoButton(const QString& objectName, const QString& text, QString
 
 CustomExerciseFormView::CustomExerciseFormView(Services& context, std::optional<LibraryExercise> exercise,
                                                QWidget* parent)
-    : QDialog(parent), m_context(context), m_exercise(std::move(exercise))
+    : QDialog(parent), m_context(context),
+      m_controller(new CustomExerciseFormController(context.api, std::move(exercise), this))
 {
     setObjectName(u"CustomExerciseFormView"_s);
     setModal(true);
     resize(440, 720);
     buildLayout();
+    connect(m_controller, &CustomExerciseFormController::changed, this, &CustomExerciseFormView::refresh);
+    connect(m_controller, &CustomExerciseFormController::saved, this, &CustomExerciseFormView::succeeded);
     refresh();
 }
 
@@ -216,6 +218,7 @@ void CustomExerciseFormView::buildLayout()
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     m_error->setFont(Theme::font(TextStyle::Footnote));
+    Theme::setStyleRole(*m_error, StyleRole::Error);
     form->addWidget(m_error);
 
     // Actions.
@@ -248,123 +251,90 @@ void CustomExerciseFormView::buildLayout()
     form->addStretch(1);
 
     connect(m_cancel, &QPushButton::clicked, this, &CustomExerciseFormView::reject);
-    connect(m_save, &QPushButton::clicked, this, &CustomExerciseFormView::save);
+    connect(m_save, &QPushButton::clicked, m_controller, &CustomExerciseFormController::save);
     connect(m_changePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::chooseSource);
-    connect(m_removePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::removePhoto);
+    connect(m_removePhoto, &QPushButton::clicked, m_controller, &CustomExerciseFormController::removePhoto);
     connect(m_takePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::takePhoto);
     connect(m_galleryPhoto, &QPushButton::clicked, this, &CustomExerciseFormView::pickFromGallery);
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_state.name = text;
-        refresh();
-    });
-    connect(m_equipment, &QLineEdit::textChanged, this, [this](const QString& text) { m_state.equipment = text; });
-    connect(m_description, &QPlainTextEdit::textChanged, this,
-            [this] { m_state.description = m_description->toPlainText(); });
+    connect(m_name, &QLineEdit::textChanged, m_controller, &CustomExerciseFormController::setName);
+    connect(m_equipment, &QLineEdit::textChanged, m_controller, &CustomExerciseFormController::setEquipment);
+    connect(m_description, &QPlainTextEdit::textChanged, m_controller,
+            [this] { m_controller->setDescription(m_description->toPlainText()); });
     // Only a choice of the user replaces the loaded code (alias or unknown codes included).
-    connect(m_muscle, &QComboBox::activated, this,
-            [this](int index) { m_state.muscle = m_muscle->itemData(index).toString(); });
+    connect(m_muscle, &QComboBox::activated, m_controller,
+            [this](int index) { m_controller->setMuscle(m_muscle->itemData(index).toString()); });
 }
 
 void CustomExerciseFormView::showEvent(QShowEvent* event)
 {
     // Filled once: a later appearance (after the camera screen) keeps what was typed.
-    if (!m_filled) {
-        m_filled = true;
-        fillCustomExerciseForm(m_state, m_exercise, m_initialMuscleGroup);
+    if (!m_controller->isFilled()) {
+        m_controller->fill(m_initialMuscleGroup);
         loadFields();
-        refresh();
     }
     QDialog::showEvent(event);
 }
 
 void CustomExerciseFormView::loadFields()
 {
+    const CustomExerciseFormState& state = m_controller->state();
     const QSignalBlocker blockName(m_name), blockEquipment(m_equipment), blockDescription(m_description);
-    m_name->setText(m_state.name);
-    m_equipment->setText(m_state.equipment);
-    m_description->setPlainText(m_state.description);
-    m_muscle->setCurrentIndex(m_muscle->findData(shownMuscleCode(m_state.muscle)));
+    m_name->setText(state.name);
+    m_equipment->setText(state.equipment);
+    m_description->setPlainText(state.description);
+    m_muscle->setCurrentIndex(m_muscle->findData(shownMuscleCode(state.muscle)));
 }
 
 void CustomExerciseFormView::refresh()
 {
-    const bool photo = customExerciseHasPhoto(m_state, m_exercise);
+    const CustomExerciseFormState& state = m_controller->state();
+    const bool photo = customExerciseHasPhoto(state, m_controller->exercise());
     const bool camera = ExercisePhotoSources::cameraAvailable();
     m_changePhoto->setVisible(photo);
     m_removePhoto->setVisible(photo);
     m_takePhoto->setVisible(!photo && camera);
     m_galleryPhoto->setVisible(!photo);
     for (QPushButton* b : {m_changePhoto, m_removePhoto, m_takePhoto, m_galleryPhoto})
-        b->setEnabled(!m_state.busy);
+        b->setEnabled(!state.busy);
     refreshPreview();
 
-    m_error->setVisible(m_state.errorMessage.has_value());
-    m_error->setText(m_state.errorMessage.value_or(QString()));
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, Color::ztlDanger());
-    m_error->setPalette(palette);
+    m_error->setVisible(state.errorMessage.has_value());
+    m_error->setText(state.errorMessage.value_or(QString()));
 
-    m_save->setEnabled(canSaveCustomExercise(m_state));
-    m_save->setText(m_state.busy ? QString() : localized(u"Salvează"_s));
-    m_saveSpinner->setVisible(m_state.busy);
-    m_progress->setVisible(m_state.busy && m_saveCall);
+    m_save->setEnabled(canSaveCustomExercise(state));
+    m_save->setText(state.busy ? QString() : localized(u"Salvează"_s));
+    m_saveSpinner->setVisible(state.busy);
+    m_progress->setVisible(state.busy && state.uploading);
+    if (state.uploadPermille) {
+        m_progress->setRange(0, 1000);
+        m_progress->setValue(*state.uploadPermille);
+    } else {
+        m_progress->setRange(0, 0);
+    }
     if (m_delete)
-        m_delete->setEnabled(!m_state.busy);
+        m_delete->setEnabled(!state.busy);
 }
 
 void CustomExerciseFormView::refreshPreview()
 {
+    const CustomExerciseFormState& state = m_controller->state();
+    const std::optional<LibraryExercise>& exercise = m_controller->exercise();
     auto* box = static_cast<PhotoPreviewBox*>(m_preview);
-    if (m_state.newPhotoData) {
-        if (box->image().isNull())
-            box->setImage(QImage::fromData(*m_state.newPhotoData));
-    } else {
-        box->setImage({});
+    if (state.newPhotoData != m_shownPhoto) {
+        m_shownPhoto = state.newPhotoData;
+        box->setImage(m_shownPhoto ? QImage::fromData(*m_shownPhoto) : QImage());
     }
     const bool newShown = !box->image().isNull();
     std::optional<QUrl> stored;
-    if (!newShown && m_exercise && m_state.keepExisting)
-        stored = m_context.api.absoluteURL(m_exercise->imageURL);
+    if (!newShown && exercise && state.keepExisting)
+        stored = m_context.api.absoluteURL(exercise->imageURL);
     if (stored && m_storedPhoto->url() != stored)
         m_storedPhoto->setUrl(stored);
     m_storedPhoto->setVisible(stored.has_value());
 }
 
-void CustomExerciseFormView::save()
+void CustomExerciseFormView::succeeded()
 {
-    if (!canSaveCustomExercise(m_state))
-        return;
-    m_state.busy = true;
-    m_state.errorMessage.reset();
-    const CustomExerciseSave request = customExerciseSave(m_state, m_exercise);
-    delete m_saveCall;
-    m_saveCall = new QObject(this);
-    m_progress->setRange(0, 0);
-    refresh();
-    // The call dies with m_saveCall, a child of this form: the completions never outlive it.
-    m_context.api.postMultipart(
-        request.action, request.fields, request.fileField, request.fileData, request.fileName, request.mediaType,
-        m_saveCall, [this](UploadResult result) { saveFinished(result); },
-        [this](qint64 sent, qint64 total) {
-            if (total > 0) {
-                m_progress->setRange(0, 1000);
-                m_progress->setValue(int(sent * 1000 / total));
-            }
-        });
-}
-
-void CustomExerciseFormView::saveFinished(const UploadResult& result)
-{
-    if (m_saveCall)
-        m_saveCall->deleteLater();
-    m_saveCall = nullptr;
-    m_state.busy = false;
-    if (!result) {
-        m_state.errorMessage = customExerciseSaveFailureText(result.error());
-        refresh();
-        return;
-    }
-    refresh();
     QPointer<CustomExerciseFormView> self(this);
     emit saved();
     if (self)
@@ -373,10 +343,7 @@ void CustomExerciseFormView::saveFinished(const UploadResult& result)
 
 void CustomExerciseFormView::reject()
 {
-    // Aborts a running upload; its late outcome can no longer reach the form.
-    delete m_saveCall;
-    m_state.busy = m_deleteCall != nullptr;
-    refresh();
+    m_controller->cancelSave();
     finish(false);
 }
 
@@ -390,44 +357,15 @@ void CustomExerciseFormView::finish(bool accepted)
 
 void CustomExerciseFormView::confirmDelete()
 {
-    if (!m_exercise || m_state.busy)
+    if (!isEditing() || state().busy)
         return;
-    QPointer<CustomExerciseFormView> self(this);
     Alerts::show(this, localized(u"Ștergi definitiv acest exercițiu personal?"_s), {},
                  {{localized(u"Șterge"_s), AlertButton::Role::Destructive},
                   {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
-                 [self](int button) {
+                 [self = QPointer<CustomExerciseFormView>(this)](int button) {
                      if (self && button == 0)
-                         self->startDelete();
+                         self->m_controller->deleteExercise();
                  });
-}
-
-void CustomExerciseFormView::startDelete()
-{
-    if (!m_exercise)
-        return;
-    m_state.busy = true;
-    refresh();
-    m_deleteCall = new QObject(this);
-    m_context.api.request(Method::Post, u"custom_exercise_delete"_s, {}, customExerciseDeleteBody(*m_exercise),
-                          m_deleteCall, [this](Result<QByteArray> result) {
-                              if (m_deleteCall)
-                                  m_deleteCall->deleteLater();
-                              m_deleteCall = nullptr;
-                              const std::optional<QString> failure =
-                                  result ? customExerciseDeleteFailure(*result) : result.error().errorDescription();
-                              if (failure) {
-                                  m_state.errorMessage = failure;
-                                  m_state.busy = false;
-                                  refresh();
-                                  return;
-                              }
-                              // busy stays: the form is closing.
-                              QPointer<CustomExerciseFormView> self(this);
-                              emit saved();
-                              if (self)
-                                  finish(true);
-                          });
 }
 
 void CustomExerciseFormView::chooseSource()
@@ -455,7 +393,7 @@ void CustomExerciseFormView::takePhoto()
     QPointer<CustomExerciseFormView> self(this);
     ExercisePhotoSources::takePhoto(this, [self](QByteArray jpeg) {
         if (self)
-            self->photoChosen(jpeg);
+            self->m_controller->choosePhoto(jpeg);
     });
 }
 
@@ -464,34 +402,8 @@ void CustomExerciseFormView::pickFromGallery()
     QPointer<CustomExerciseFormView> self(this);
     ExercisePhotoSources::pickFromGallery(this, [self](QByteArray bytes) {
         if (self)
-            self->photoChosen(bytes);
+            self->m_controller->choosePhoto(bytes);
     });
-}
-
-void CustomExerciseFormView::removePhoto()
-{
-    ++m_photoChoice; // a preparation still running no longer applies
-    m_state.newPhotoData.reset();
-    m_state.keepExisting = false;
-    refresh();
-}
-
-void CustomExerciseFormView::photoChosen(const QByteArray& bytes)
-{
-    const quint64 choice = ++m_photoChoice;
-    auto* watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, choice] {
-        watcher->deleteLater();
-        const std::optional<QByteArray> prepared = watcher->result();
-        // Undecodable pictures change nothing and show nothing.
-        if (choice != m_photoChoice || !prepared)
-            return;
-        m_state.newPhotoData = prepared;
-        m_state.keepExisting = true;
-        static_cast<PhotoPreviewBox*>(m_preview)->setImage(QImage::fromData(*prepared));
-        refresh();
-    });
-    watcher->setFuture(prepareUploadPhotoAsync(bytes));
 }
 
 } // namespace ztl

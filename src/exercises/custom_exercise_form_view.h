@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exercises/custom_exercise_form_logic.h"
+#include "exercises/custom_exercise_form_controller.h"
 #include "models/library_exercise.h"
 
 #include <QDialog>
@@ -22,8 +22,8 @@ class BusyIndicator;
 class CachedImage;
 
 // The modal form that creates, edits or deletes one of the user's own exercises, with an
-// optional photo from the gallery or the camera. It talks to the web service itself and
-// reports through saved() (the exercise list changed; always before dismissed()) and
+// optional photo from the gallery or the camera. Its controller talks to the web service; the
+// form reports through saved() (the exercise list changed; always before dismissed()) and
 // dismissed() (the form is done). Escape and the window's close act as "Anulează": a running
 // upload is aborted and only dismissed() follows.
 class CustomExerciseFormView : public QDialog {
@@ -37,8 +37,9 @@ public:
     // The muscle code preselected when creating (ignored when editing); set before showing.
     void setInitialMuscleGroup(const std::optional<QString>& code) { m_initialMuscleGroup = code; }
 
-    bool isEditing() const { return m_exercise.has_value(); }
-    const CustomExerciseFormState& state() const { return m_state; }
+    CustomExerciseFormController& controller() const { return *m_controller; }
+    bool isEditing() const { return m_controller->isEditing(); }
+    const CustomExerciseFormState& state() const { return m_controller->state(); }
 
     // "Anulează".
     void reject() override;
@@ -55,28 +56,18 @@ private:
     void loadFields();
     void refresh();
     void refreshPreview();
-    void save();
-    void saveFinished(const UploadResult& result);
+    void succeeded();
     void confirmDelete();
-    void startDelete();
     void chooseSource();
     void takePhoto();
     void pickFromGallery();
-    void removePhoto();
-    void photoChosen(const QByteArray& bytes);
     void finish(bool accepted);
 
     Services& m_context;
-    const std::optional<LibraryExercise> m_exercise;
+    CustomExerciseFormController* m_controller = nullptr;
     std::optional<QString> m_initialMuscleGroup;
-    CustomExerciseFormState m_state;
-    bool m_filled = false;
-    // Each photo choice (and a removal) takes a new number; a preparation that finishes for
-    // an older one is dropped.
-    quint64 m_photoChoice = 0;
-    // Lifetimes of the running save and delete: deleting one aborts its request.
-    QPointer<QObject> m_saveCall;
-    QPointer<QObject> m_deleteCall;
+    // The new photo the preview shows, to redraw it only when the choice changed.
+    std::optional<QByteArray> m_shownPhoto;
 
     QLabel* m_title = nullptr;
     QPushButton* m_cancel = nullptr;

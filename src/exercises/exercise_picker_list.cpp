@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,30 +27,42 @@ namespace ztl {
 
 // --- The model ---
 
-ExercisePickerListModel::ExercisePickerListModel(QObject* parent) : QAbstractListModel(parent) {}
+ExercisePickerListModel::ExercisePickerListModel(QObject* parent) : RangedListModel(parent) {}
+
+bool ExercisePickerListModel::sameRow(const Row& a, const Row& b)
+{
+    if (a.title != b.title || a.starred != b.starred || a.exercise.has_value() != b.exercise.has_value())
+        return false;
+    if (!a.exercise)
+        return true;
+    const LibraryExercise& x = *a.exercise;
+    const LibraryExercise& y = *b.exercise;
+    // The fields the row's texts and picture come from.
+    return x.name == y.name && x.nameEn == y.nameEn && x.muscleGroup == y.muscleGroup &&
+           x.equipmentName == y.equipmentName && x.equipmentText == y.equipmentText && x.imageURL == y.imageURL &&
+           x.userId == y.userId;
+}
 
 void ExercisePickerListModel::setSections(const QList<PickerSection>& sections, const FavoriteOverrides& overrides)
 {
-    beginResetModel();
-    m_sections = sections;
-    m_overrides = overrides;
-    m_rows.clear();
-    for (int s = 0; s < m_sections.size(); ++s) {
-        m_rows.append({s, -1});
-        for (int i = 0; i < m_sections[s].items.size(); ++i)
-            m_rows.append({s, i});
+    QList<Row> rows;
+    rows.reserve(m_rows.size());
+    for (const PickerSection& section : sections) {
+        rows.append({section.title, section.key, std::nullopt, false});
+        for (const LibraryExercise& e : section.items)
+            rows.append({section.title, section.key, e, isStarred(e, overrides)});
     }
-    endResetModel();
+    m_sections = sections;
+    // A row is its section and its exercise (none for the title row).
+    const auto key = [](const Row& r) { return std::pair(r.sectionKey, r.exercise ? r.exercise->id : qint64(-1)); };
+    updateRows(m_rows, std::move(rows), key, &ExercisePickerListModel::sameRow);
 }
 
 std::optional<LibraryExercise> ExercisePickerListModel::exerciseAt(const QModelIndex& index) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return std::nullopt;
-    const Row r = m_rows[index.row()];
-    if (r.item < 0)
-        return std::nullopt;
-    return m_sections[r.section].items[r.item];
+    return m_rows[index.row()].exercise;
 }
 
 int ExercisePickerListModel::rowCount(const QModelIndex& parent) const
@@ -63,20 +74,19 @@ QVariant ExercisePickerListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const Row r = m_rows[index.row()];
-    const PickerSection& section = m_sections[r.section];
+    const Row& r = m_rows[index.row()];
     if (role == ExerciseRowRole::IsHeader)
-        return r.item < 0;
+        return !r.exercise;
     if (role == ExerciseRowRole::SectionKey)
-        return section.key;
-    if (r.item < 0)
-        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(section.title) : QVariant();
-    const LibraryExercise& e = section.items[r.item];
+        return r.sectionKey;
+    if (!r.exercise)
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(r.title) : QVariant();
+    const LibraryExercise& e = *r.exercise;
     switch (role) {
     case Qt::DisplayRole: return e.displayName();
     case Qt::AccessibleTextRole: return QString(e.displayName() + u", "_s + exerciseRowSubtitle(e));
     case ExerciseRowRole::Exercise: return QVariant::fromValue(e);
-    case ExerciseRowRole::Starred: return isStarred(e, m_overrides);
+    case ExerciseRowRole::Starred: return r.starred;
     case ExerciseRowRole::Subtitle: return exerciseRowSubtitle(e);
     default: return {};
     }
@@ -86,14 +96,16 @@ Qt::ItemFlags ExercisePickerListModel::flags(const QModelIndex& index) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
-    return m_rows[index.row()].item < 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return m_rows[index.row()].exercise ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }
 
 // --- The list ---
 
 ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs inputs, QWidget* parent)
-    : QWidget(parent), m_context(context), m_inputs(std::move(inputs))
+    : QWidget(parent), m_context(context),
+      m_controller(new ExercisePickerListController(context.api, std::move(inputs), this))
 {
+    const PickerListInputs& in = m_controller->state().inputs;
     setObjectName(u"ExercisePickerListV2"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,38 +114,32 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     auto* top = new QVBoxLayout;
     top->setContentsMargins(16, 0, 16, 0);
     top->setSpacing(8);
-    if (m_inputs.showSearchField) {
+    if (in.showSearchField) {
         m_searchField = new QLineEdit(this);
         m_searchField->setObjectName(u"listSearch"_s);
         m_searchField->setPlaceholderText(localized(u"Caută exercițiu sau echipament"_s));
         m_searchField->setMinimumHeight(40);
         top->addWidget(m_searchField);
-        connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& t) {
-            m_search = t;
-            refresh();
-        });
-        if (!m_inputs.personalOnly) {
+        connect(m_searchField, &QLineEdit::textChanged, m_controller, &ExercisePickerListController::setSearch);
+        if (!in.personalOnly) {
             m_hideSwitch = new QCheckBox(localized(u"Ascunde nefolosite"_s), this);
             m_hideSwitch->setObjectName(u"hideUnused"_s);
             m_hideSwitch->setFont(Theme::font(TextStyle::Footnote));
             top->addWidget(m_hideSwitch);
-            connect(m_hideSwitch, &QCheckBox::toggled, this, [this](bool on) {
-                m_hideUnused = on;
-                refresh();
-            });
+            connect(m_hideSwitch, &QCheckBox::toggled, m_controller, &ExercisePickerListController::setHideUnused);
         }
     }
     m_warning = new QLabel(this);
     m_warning->setObjectName(u"personalWarning"_s);
     m_warning->setTextFormat(Qt::PlainText);
     m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(u"color: %1;"_s.arg(Color::ztlWarning().name()));
+    Theme::setStyleRole(*m_warning, StyleRole::Warning);
     m_warning->hide();
     top->addWidget(m_warning);
     layout->addLayout(top);
 
     m_model = new ExercisePickerListModel(this);
-    m_delegate = new ExerciseRowV2(m_context.api, this);
+    m_delegate = new ExerciseRowV2(m_context.api, m_context.images, this);
     m_view = new QListView(this);
     m_view->setObjectName(u"exerciseList"_s);
     m_view->setModel(m_model);
@@ -144,7 +150,6 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->setStyleSheet(u"QListView { background: %1; }"_s.arg(Color::ztlBackground().name()));
     auto* viewRow = new QHBoxLayout;
     viewRow->setContentsMargins(16, 0, 16, 0);
     viewRow->addWidget(m_view);
@@ -172,7 +177,7 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     });
     connect(m_view, &QListView::customContextMenuRequested, this, &ExercisePickerListV2::showContextMenu);
 
-    if (m_inputs.showsPersonalButton) {
+    if (in.showsPersonalButton) {
         auto* bar = new QWidget(this);
         auto* barLayout = new QHBoxLayout(bar);
         barLayout->setContentsMargins(16, 0, 16, 8);
@@ -186,44 +191,36 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
         connect(personal, &QPushButton::clicked, this, &ExercisePickerListV2::startPersonalExercise);
     }
 
-    setExercises(m_inputs.exercises);
+    connect(m_controller, &ExercisePickerListController::changed, this, &ExercisePickerListV2::refresh);
+    connect(m_controller, &ExercisePickerListController::failed, this, &ExercisePickerListV2::showError);
+    connect(m_controller, &ExercisePickerListController::libraryChanged, this, &ExercisePickerListV2::changed);
+    refresh();
 }
 
 ExercisePickerListV2::~ExercisePickerListV2() = default;
 
 void ExercisePickerListV2::setExercises(const QList<LibraryExercise>& exercises)
 {
-    m_inputs.exercises = exercises;
-    m_haystacks.clear(); // built on the first search, not before the first paint
-    refresh();
+    m_controller->setExercises(exercises);
 }
 
 void ExercisePickerListV2::setExternalSearch(const QString& text)
 {
-    if (m_inputs.externalSearch == text)
-        return;
-    m_inputs.externalSearch = text;
-    refresh();
+    m_controller->setExternalSearch(text);
 }
 
 void ExercisePickerListV2::refresh()
 {
-    const QString query = activeQuery(m_inputs.externalSearch, m_search);
-    if (!query.isEmpty() && m_haystacks.size() != m_inputs.exercises.size()) {
-        m_haystacks.reserve(m_inputs.exercises.size());
-        for (const auto& e : m_inputs.exercises)
-            m_haystacks.append(SearchHaystack::of(e));
-    }
-    m_model->setSections(visiblePickerSections(pickerSections(m_inputs.exercises, m_inputs.personalOnly, query,
-                                                              m_favOverride, &m_haystacks),
-                                               m_hideUnused),
-                         m_favOverride);
+    m_model->setSections(m_controller->sections(), m_controller->state().favorites);
+    const auto& warning = m_controller->state().personalWarning;
+    m_warning->setText(warning.value_or(QString()));
+    m_warning->setVisible(warning.has_value());
 }
 
 void ExercisePickerListV2::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_context.images.prefetch(warmImageAddresses(m_inputs.exercises, m_context.api.baseURL()));
+    m_context.images.prefetch(warmImageAddresses(inputs().exercises, m_context.api.baseURL()));
 }
 
 void ExercisePickerListV2::showError(const QString& text)
@@ -233,34 +230,12 @@ void ExercisePickerListV2::showError(const QString& text)
 
 void ExercisePickerListV2::toggleFavorite(const LibraryExercise& exercise)
 {
-    const bool now = !isStarred(exercise, m_favOverride);
-    m_favOverride.insert(exercise.id, now);
-    refresh();
-    const qint64 id = exercise.id;
-    m_context.api.request(Method::Post, u"exercise_favorite_toggle"_s, {},
-                          QJsonObject{{u"exercise_id"_s, QString::number(id)}}, this,
-                          [this, id](Result<QByteArray> r) {
-                              std::optional<QString> error;
-                              if (!r)
-                                  error = r.error().errorDescription();
-                              else
-                                  error = changeReplyError(*r, false);
-                              if (!error)
-                                  return;
-                              // The server kept its flag: the star goes back.
-                              m_favOverride.insert(id, !m_favOverride.value(id));
-                              refresh();
-                              showError(*error);
-                          });
+    m_controller->toggleFavorite(exercise);
 }
 
 void ExercisePickerListV2::startPersonalExercise()
 {
-    if (auto warning = personalExerciseWarning(m_inputs.exercises, activeQuery(m_inputs.externalSearch, m_search))) {
-        m_personalWarning = warning;
-        m_warning->setText(*warning);
-        m_warning->show();
-    }
+    m_controller->checkPersonalName();
     openForm(std::nullopt);
 }
 
@@ -268,7 +243,7 @@ void ExercisePickerListV2::openForm(const std::optional<LibraryExercise>& exerci
 {
     auto* form = new CustomExerciseFormView(m_context, exercise, this);
     if (!exercise)
-        form->setInitialMuscleGroup(m_inputs.groupCode);
+        form->setInitialMuscleGroup(inputs().groupCode);
     // A save reports a change, and so does every close, whatever closed the form.
     connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerListV2::changed);
     connect(form, &CustomExerciseFormView::dismissed, this, [this, form] {
@@ -311,24 +286,8 @@ void ExercisePickerListV2::confirmDelete(const LibraryExercise& exercise)
                   {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
                  [this, exercise](int button) {
                      if (button == 0)
-                         deleteExercise(exercise);
+                         m_controller->deleteExercise(exercise);
                  });
-}
-
-void ExercisePickerListV2::deleteExercise(const LibraryExercise& exercise)
-{
-    m_context.api.request(Method::Post, u"custom_exercise_delete"_s, {}, QJsonObject{{u"id"_s, exercise.id}}, this,
-                          [this](Result<QByteArray> r) {
-                              std::optional<QString> error;
-                              if (!r)
-                                  error = r.error().errorDescription();
-                              else
-                                  error = changeReplyError(*r, true);
-                              if (error)
-                                  showError(*error);
-                              // Reload either way: the holder shows what the server kept.
-                              emit changed();
-                          });
 }
 
 void ExercisePickerListV2::showContextMenu(const QPoint& pos)
@@ -336,15 +295,15 @@ void ExercisePickerListV2::showContextMenu(const QPoint& pos)
     const auto e = m_model->exerciseAt(m_view->indexAt(pos));
     if (!e)
         return;
-    QMenu menu(this);
-    menu.setObjectName(u"exerciseRowMenu"_s);
-    QAction* add = menu.addAction(Icons::icon(u"plus", Color::ztlText(), 18), localized(u"Adaugă"_s));
-    QAction* details = menu.addAction(Icons::icon(u"info.circle", Color::ztlText(), 18), localized(u"Detalii"_s));
-    QAction* chosen = menu.exec(m_view->viewport()->mapToGlobal(pos));
-    if (chosen == add)
-        emit added(*e);
-    else if (chosen == details)
-        openPreview(*e);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(u"exerciseRowMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* add = menu->addAction(Icons::icon(u"plus", Color::ztlText(), 18), localized(u"Adaugă"_s));
+    QAction* details = menu->addAction(Icons::icon(u"info.circle", Color::ztlText(), 18), localized(u"Detalii"_s));
+    const LibraryExercise exercise = *e;
+    connect(add, &QAction::triggered, this, [this, exercise] { emit added(exercise); });
+    connect(details, &QAction::triggered, this, [this, exercise] { openPreview(exercise); });
+    menu->popup(m_view->viewport()->mapToGlobal(pos));
 }
 
 } // namespace ztl

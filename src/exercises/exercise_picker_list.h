@@ -1,9 +1,10 @@
 #pragma once
 
+#include "exercises/exercise_picker_list_controller.h"
 #include "exercises/exercise_picker_logic.h"
+#include "exercises/ranged_list_model.h"
 #include "models/library_exercise.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,8 +21,9 @@ namespace ztl {
 struct Services;
 class ExerciseRowV2;
 
-// The rows of the list: a title row before each section, then its exercises.
-class ExercisePickerListModel : public QAbstractListModel {
+// The rows of the list: a title row before each section, then its exercises. A new set of
+// sections moves row by row (a star changes its row, a search removes and inserts rows).
+class ExercisePickerListModel : public RangedListModel {
     Q_OBJECT
 public:
     explicit ExercisePickerListModel(QObject* parent = nullptr);
@@ -37,23 +39,14 @@ public:
 
 private:
     struct Row {
-        int section;
-        int item; // -1 for the title row
+        QString title;
+        QString sectionKey;
+        std::optional<LibraryExercise> exercise; // none for the title row
+        bool starred = false;
     };
+    static bool sameRow(const Row& a, const Row& b);
     QList<PickerSection> m_sections;
     QList<Row> m_rows;
-    FavoriteOverrides m_overrides;
-};
-
-// What the holder of a list passes in.
-struct PickerListInputs {
-    QList<LibraryExercise> exercises;
-    QString groupTitle;               // shown as passed
-    std::optional<QString> groupCode; // preset muscle of a new personal exercise
-    bool personalOnly = false;
-    QString externalSearch;           // when not empty it replaces the list's own search
-    bool showsPersonalButton = false;
-    bool showSearchField = false;
 };
 
 // The searchable, sectioned exercise list of the picker: pick, star, preview, create, edit
@@ -65,15 +58,16 @@ public:
     ExercisePickerListV2(Services& context, PickerListInputs inputs, QWidget* parent = nullptr);
     ~ExercisePickerListV2() override;
 
-    const PickerListInputs& inputs() const { return m_inputs; }
-    QString groupTitle() const { return m_inputs.groupTitle; }
+    ExercisePickerListController& controller() const { return *m_controller; }
+    const PickerListInputs& inputs() const { return m_controller->state().inputs; }
+    QString groupTitle() const { return inputs().groupTitle; }
     void setExercises(const QList<LibraryExercise>& exercises);
     void setExternalSearch(const QString& text);
 
     ExercisePickerListModel& model() const { return *m_model; }
     QListView& view() const { return *m_view; }
-    std::optional<QString> personalWarning() const { return m_personalWarning; }
-    const FavoriteOverrides& favoriteOverrides() const { return m_favOverride; }
+    std::optional<QString> personalWarning() const { return m_controller->state().personalWarning; }
+    const FavoriteOverrides& favoriteOverrides() const { return m_controller->state().favorites; }
     // The preview or form this list opened, while it is open.
     QWidget* openSheet() const { return m_sheet; }
 
@@ -93,17 +87,11 @@ protected:
 
 private:
     void refresh();
-    void deleteExercise(const LibraryExercise& exercise);
     void showError(const QString& text);
     void showContextMenu(const QPoint& pos);
 
     Services& m_context;
-    PickerListInputs m_inputs;
-    QList<SearchHaystack> m_haystacks;
-    QString m_search;
-    bool m_hideUnused = false;
-    FavoriteOverrides m_favOverride;
-    std::optional<QString> m_personalWarning;
+    ExercisePickerListController* m_controller = nullptr;
 
     ExercisePickerListModel* m_model = nullptr;
     ExerciseRowV2* m_delegate = nullptr;

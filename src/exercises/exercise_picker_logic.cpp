@@ -5,8 +5,6 @@
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
@@ -284,20 +282,6 @@ QList<std::optional<QUrl>> warmImageAddresses(const QList<LibraryExercise>& exer
             out.append(QUrl(baseURL + u'/' + path));
     }
     return out;
-}
-
-std::optional<QString> changeReplyError(const QByteArray& body, bool requireObject)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (!doc.isObject())
-        return requireObject ? std::optional<QString>(localized(u"Răspuns invalid de la server."_s)) : std::nullopt;
-    const QJsonObject o = doc.object();
-    const QJsonValue success = o.value(u"success"_s);
-    const bool failed = (success.isBool() && !success.toBool()) || (success.isDouble() && success.toDouble() == 0);
-    if (!failed)
-        return std::nullopt;
-    const QString message = o.value(u"error"_s).toString();
-    return message.isEmpty() ? localized(u"Operația nu a reușit."_s) : message;
 }
 
 } // namespace ztl

@@ -2,7 +2,6 @@
 
 #include "models/library_exercise.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -92,10 +91,5 @@ std::optional<QString> personalExerciseWarning(const QList<LibraryExercise>& exe
 
 // The addresses warmed on each appearance: the first 60 exercises' pictures.
 QList<std::optional<QUrl>> warmImageAddresses(const QList<LibraryExercise>& exercises, const QString& baseURL);
-
-// How a 200 reply of a change (delete, favourite) reads: nothing for success, else the
-// error text. A JSON object whose `success` is false fails; with `requireObject` any reply
-// that is not a JSON object fails too.
-std::optional<QString> changeReplyError(const QByteArray& body, bool requireObject);
 
 } // namespace ztl

@@ -25,32 +25,27 @@ namespace ztl {
 
 namespace {
 
-QString outline()
-{
-    QColor border = Color::ztlBorder();
-    border.setAlphaF(0.6f);
-    return border.name(QColor::HexArgb);
-}
+// Text labels in the primary or the secondary text colour of the theme.
+enum class Tone { Primary, Secondary };
 
-QLabel* label(const QString& text, TextStyle style, QFont::Weight weight, const QColor& color, QWidget* parent)
+QLabel* label(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(Theme::font(style, weight));
-    l->setStyleSheet(u"color: %1; background: transparent;"_s.arg(color.name()));
+    if (tone == Tone::Secondary)
+        Theme::setStyleRole(*l, StyleRole::Secondary);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
 
-// A plain button whose face is the layout of labels inside it.
-QPushButton* cardButton(const QString& name, int radius, QWidget* parent)
+// A plain button whose face is the layout of labels inside it: a tile, or a chip with small corners.
+QPushButton* cardButton(const QString& name, StyleRole role, QWidget* parent)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(u"QPushButton { background: %1; border: 1px solid %2; border-radius: %3px; text-align: left; }"
-                     u"QPushButton:pressed { background: %4; }"_s.arg(
-                         Color::ztlCard().name(), outline(), QString::number(radius), Color::ztlCard2().name()));
+    Theme::setStyleRole(*b, role);
     return b;
 }
 
@@ -69,9 +64,6 @@ ExercisePickerViewV2::ExercisePickerViewV2(Services& context, QList<LibraryExerc
     setModal(true);
     resize(460, 780);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Color::ztlBackground());
-    setPalette(pal);
     m_visible = pickerVisibleExercises(m_exercises);
 
     auto* outer = new QVBoxLayout(this);
@@ -102,9 +94,8 @@ QWidget* ExercisePickerViewV2::buildRoot()
     close->setFixedSize(42, 42);
     close->setIcon(Icons::icon(u"xmark", Color::ztlText(), 18));
     close->setAccessibleName(localized(u"Închide"_s));
-    close->setStyleSheet(u"QPushButton { background: %1; border: none; border-radius: 21px; }"_s.arg(
-        Color::ztlCard().name()));
-    auto* title = label(localized(u"Alege exercițiu"_s), TextStyle::Title3, QFont::Bold, Color::ztlText(), root);
+    Theme::setStyleRole(*close, StyleRole::CircleButton);
+    auto* title = label(localized(u"Alege exercițiu"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, root);
     title->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(close);
     titleRow->addWidget(title, 1);
@@ -116,7 +107,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     auto* tabs = new QWidget(root);
     tabs->setObjectName(u"pickerTabs"_s);
     tabs->setAttribute(Qt::WA_StyledBackground);
-    tabs->setStyleSheet(u"#pickerTabs { background: %1; border-radius: 14px; }"_s.arg(Color::ztlCard2().name()));
+    Theme::setStyleRole(*tabs, StyleRole::Segments);
     auto* tabsLayout = new QHBoxLayout(tabs);
     tabsLayout->setContentsMargins(4, 4, 4, 4);
     tabsLayout->setSpacing(4);
@@ -128,10 +119,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setMinimumHeight(40);
-        b->setStyleSheet(u"QPushButton { border: none; border-radius: 10px; background: transparent; color: %1;"
-                         u" font-weight: 500; font-size: 15pt; }"
-                         u"QPushButton:checked { background: %2; color: %3; font-weight: 700; }"_s.arg(
-                             Color::ztlTextSecondary().name(), Color::ztlCard().name(), Color::ztlText().name()));
+        Theme::setStyleRole(*b, StyleRole::Segment);
         tabsLayout->addWidget(b, 1);
     }
     m_tabLibrary->setChecked(true);
@@ -148,8 +136,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     m_search->setPlaceholderText(localized(u"Caută exercițiu..."_s));
     m_search->setFixedHeight(46);
     m_search->addAction(Icons::icon(u"magnifyingglass", Color::ztlTextSecondary(), 18), QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(u"QLineEdit { background: %1; border: none; border-radius: 10px; padding: 0 14px 0 6px;"
-                            u" color: %2; }"_s.arg(Color::ztlCard2().name(), Color::ztlText().name()));
+    Theme::setStyleRole(*m_search, StyleRole::Search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchText = text;
         refreshContent();
@@ -169,7 +156,6 @@ QWidget* ExercisePickerViewV2::buildRoot()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_library = new QWidget;
     m_library->setAutoFillBackground(true);
-    m_library->setPalette(palette());
     m_libraryColumn = new QVBoxLayout(m_library);
     m_libraryColumn->setContentsMargins(16, 0, 16, 24);
     m_libraryColumn->setSpacing(14);
@@ -191,8 +177,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     personal->setIcon(Icons::icon(u"plus", QColor(Qt::white), 18));
     personal->setFont(Theme::font(TextStyle::Headline));
     personal->setMinimumHeight(50);
-    personal->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"_s.arg(
-        Color::ztlAccent().name()));
+    Theme::setStyleRole(*personal, StyleRole::Capsule);
     barLayout->addWidget(personal);
     column->addWidget(bar);
     connect(personal, &QPushButton::clicked, this, &ExercisePickerViewV2::startPersonalExercise);
@@ -230,7 +215,7 @@ void ExercisePickerViewV2::rebuildLibrary()
         auto* col = new QVBoxLayout(box);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(8);
-        col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Color::ztlText(), box));
+        col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Tone::Primary, box));
         auto* scroll = new QScrollArea(box);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -238,19 +223,17 @@ void ExercisePickerViewV2::rebuildLibrary()
         scroll->setWidgetResizable(true);
         auto* chips = new QWidget;
         chips->setAutoFillBackground(true);
-        chips->setPalette(palette());
         auto* row = new QHBoxLayout(chips);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         int height = 0;
         for (const auto& e : items) {
-            auto* chip = cardButton(u"chip_%1"_s.arg(e.id), 10, chips);
+            auto* chip = cardButton(u"chip_%1"_s.arg(e.id), StyleRole::Chip, chips);
             auto* face = new QVBoxLayout(chip);
             face->setContentsMargins(12, 8, 12, 8);
             face->setSpacing(2);
-            auto* name = label(e.displayName(), TextStyle::Subheadline, QFont::DemiBold, Color::ztlText(), chip);
-            auto* muscle = label(muscleGroupName(e.muscleGroup), TextStyle::Caption2, QFont::Normal,
-                                 Color::ztlTextSecondary(), chip);
+            auto* name = label(e.displayName(), TextStyle::Subheadline, QFont::DemiBold, Tone::Primary, chip);
+            auto* muscle = label(muscleGroupName(e.muscleGroup), TextStyle::Caption2, QFont::Normal, Tone::Secondary, chip);
             const QFontMetrics fm(name->font());
             name->setText(fm.elidedText(name->text(), Qt::ElideRight, 176));
             face->addWidget(name);
@@ -273,7 +256,7 @@ void ExercisePickerViewV2::rebuildLibrary()
         strip(u"Recente"_s, recents, u"recentStrip"_s);
 
     // The own-exercises card.
-    auto* mine = cardButton(u"myExercisesCard"_s, 14, m_library);
+    auto* mine = cardButton(u"myExercisesCard"_s, StyleRole::Tile, m_library);
     auto* mineRow = new QHBoxLayout(mine);
     mineRow->setContentsMargins(14, 14, 14, 14);
     mineRow->setSpacing(14);
@@ -281,16 +264,15 @@ void ExercisePickerViewV2::rebuildLibrary()
     tile->setFixedSize(48, 48);
     tile->setAlignment(Qt::AlignCenter);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    tile->setStyleSheet(u"background: %1; border-radius: 10px;"_s.arg(Color::ztlBlue().name()));
+    Theme::setStyleRole(*tile, StyleRole::IconTile);
     tile->setPixmap(Icons::pixmap(u"dumbbell.fill", QColor(Qt::white), 24, devicePixelRatioF()));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Color::ztlText(), mine));
+    texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, mine));
     texts->addWidget(label(localized(u"Exercițiile tale personale"_s), TextStyle::Subheadline, QFont::Normal,
-                           Color::ztlTextSecondary(), mine));
+                           Tone::Secondary, mine));
     auto* chevron = new QLabel(mine);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevron->setStyleSheet(u"background: transparent;"_s);
     chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 16, devicePixelRatioF()));
     mineRow->addWidget(tile);
     mineRow->addLayout(texts);
@@ -309,7 +291,7 @@ void ExercisePickerViewV2::rebuildLibrary()
     const auto groups = pickerLibraryGroups(m_visible);
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const auto& [code, count] = groups[i];
-        auto* card = cardButton(u"groupCard_%1"_s.arg(code), 14, grid);
+        auto* card = cardButton(u"groupCard_%1"_s.arg(code), StyleRole::Tile, grid);
         auto* face = new QVBoxLayout(card);
         face->setContentsMargins(4, 10, 4, 10);
         face->setSpacing(6);
@@ -317,17 +299,17 @@ void ExercisePickerViewV2::rebuildLibrary()
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture->setAlignment(Qt::AlignCenter);
         picture->setFixedHeight(88);
-        picture->setStyleSheet(u"background: %1; border-radius: 10px;"_s.arg(Color::ztlCard2().name()));
+        Theme::setStyleRole(*picture, StyleRole::ArtFrame);
         const QString icon = muscleIconName(code);
         if (MuscleArt::has(icon))
             picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
         else
             picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
-        auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Color::ztlText(), card);
+        auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Tone::Primary, card);
         name->setAlignment(Qt::AlignCenter);
         const QFontMetrics fm(name->font());
         name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
-        auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Color::ztlTextSecondary(), card);
+        auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
         countLabel->setObjectName(u"groupCount"_s);
         countLabel->setAlignment(Qt::AlignCenter);
         face->addWidget(picture);
@@ -390,7 +372,7 @@ void ExercisePickerViewV2::pushGroup(const std::optional<QString>& code)
     back->setAccessibleName(localized(u"Înapoi"_s));
     connect(back, &QPushButton::clicked, this, &ExercisePickerViewV2::popList);
     const QString title = code ? pickerGroupTitle(*code) : localized(u"Exercițiile mele"_s);
-    auto* titleLabel = label(title, TextStyle::Headline, QFont::DemiBold, Color::ztlText(), page);
+    auto* titleLabel = label(title, TextStyle::Headline, QFont::DemiBold, Tone::Primary, page);
     titleLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(back);
     bar->addWidget(titleLabel, 1);

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -19,6 +20,28 @@ using namespace Qt::StringLiterals;
 namespace ztl {
 
 namespace {
+
+// The muscle chip: a capsule of the accent colour, faint, painted with the colour of the
+// appearance shown; the text in the info colour of the style sheet.
+class CapsuleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Color::ztlAccent();
+        fill.setAlphaF(0.12f);
+        const qreal radius = height() / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        p.end();
+        QLabel::paintEvent(event);
+    }
+};
 
 std::optional<QString> firstFilled(std::initializer_list<const std::optional<QString>*> candidates)
 {
@@ -36,7 +59,7 @@ QWidget* placeholder(QWidget* parent, int symbolSize)
 {
     auto* box = new QLabel(parent);
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(u"QLabel { background: %1; border-radius: 14px; }"_s.arg(Color::ztlCard2().name()));
+    Theme::setStyleRole(*box, StyleRole::PhotoFrame);
     QColor tertiary = Color::ztlTextSecondary();
     tertiary.setAlphaF(0.6f);
     box->setPixmap(Icons::pixmap(u"dumbbell.fill", tertiary, symbolSize, box->devicePixelRatioF()));
@@ -139,17 +162,15 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
 
     // The chip is always there, an empty capsule without a muscle group.
     auto* chipRow = new QHBoxLayout;
-    auto* chip = new QLabel(muscleGroupName(m_exercise.muscleGroup), content);
+    auto* chip = new CapsuleLabel(muscleGroupName(m_exercise.muscleGroup), content);
     chip->setObjectName(u"previewMuscle"_s);
     chip->setTextFormat(Qt::PlainText);
     chip->setFont(Theme::font(TextStyle::Caption, QFont::DemiBold));
-    QColor chipFill = Color::ztlAccent();
-    chipFill.setAlphaF(0.12f);
     const int chipHeight = QFontMetrics(chip->font()).height() + 8;
     chip->setFixedHeight(chipHeight);
     chip->setMinimumWidth(chipHeight);
-    chip->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: %3px; padding: 0 10px; }"_s.arg(
-        Color::ztlInfo().name(), chipFill.name(QColor::HexArgb), QString::number(chipHeight / 2)));
+    chip->setContentsMargins(10, 0, 10, 0);
+    Theme::setStyleRole(*chip, StyleRole::Info);
     chipRow->addWidget(chip);
     chipRow->addStretch(1);
     column->addLayout(chipRow);

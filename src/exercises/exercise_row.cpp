@@ -20,7 +20,10 @@ constexpr int margin = 12;
 constexpr int thumb = 52;
 }
 
-ExerciseRowV2::ExerciseRowV2(APIClient& api, QObject* parent) : QStyledItemDelegate(parent), m_api(api) {}
+ExerciseRowV2::ExerciseRowV2(APIClient& api, MemoryImageCache& images, QObject* parent)
+    : QStyledItemDelegate(parent), m_api(api), m_images(images)
+{
+}
 
 QRect ExerciseRowV2::cardRect(const QRect& row) { return row.adjusted(0, 2, 0, -2); }
 
@@ -82,7 +85,7 @@ void ExerciseRowV2::paintThumbnail(QPainter& painter, const QRect& rect, const L
         QPointer<QWidget> view = const_cast<QWidget*>(option.widget);
         const QUrl address = *url;
         auto* self = const_cast<ExerciseRowV2*>(this);
-        image = MemoryImageCache::shared().requestImage(address, self, [self, view, address](const QImage& img) {
+        image = m_images.requestImage(address, self, [self, view, address](const QImage& img) {
             if (img.isNull())
                 self->m_failed.insert(address);
             if (view)

@@ -10,6 +10,7 @@
 namespace ztl {
 
 class APIClient;
+class MemoryImageCache;
 
 // The data a row of the exercise list reads from its model.
 namespace ExerciseRowRole {
@@ -33,7 +34,7 @@ public:
 
     enum class Hit { Pick, Preview, Favorite };
 
-    explicit ExerciseRowV2(APIClient& api, QObject* parent = nullptr);
+    ExerciseRowV2(APIClient& api, MemoryImageCache& images, QObject* parent = nullptr);
 
     // Where the parts sit inside a row's rectangle.
     static QRect cardRect(const QRect& row);
@@ -66,6 +67,7 @@ private:
                         const QStyleOptionViewItem& option) const;
 
     APIClient& m_api;
+    MemoryImageCache& m_images;
     mutable QSet<QUrl> m_failed; // not asked again for this delegate's life
 };
 

@@ -176,7 +176,7 @@ QFont captionFont() { return Theme::font(TextStyle::Caption); }
 
 // --- Group model and delegate ---
 
-TrainerGroupModel::TrainerGroupModel(QObject* parent) : QAbstractListModel(parent) {}
+TrainerGroupModel::TrainerGroupModel(QObject* parent) : RangedListModel(parent) {}
 
 void TrainerGroupModel::setExercises(const QList<LibraryExercise>& tabList)
 {
@@ -184,9 +184,8 @@ void TrainerGroupModel::setExercises(const QList<LibraryExercise>& tabList)
     QList<TrainerGroup> groups;
     for (const QString& key : trainerGroupOrder(grouped))
         groups.append({key, grouped.value(key)});
-    beginResetModel();
-    m_groups = std::move(groups);
-    endResetModel();
+    updateRows(m_groups, std::move(groups), [](const TrainerGroup& g) { return g.key; },
+               [](const TrainerGroup& a, const TrainerGroup& b) { return a.exercises.size() == b.exercises.size(); });
 }
 
 std::optional<TrainerGroup> TrainerGroupModel::group(const QString& key) const
@@ -284,13 +283,22 @@ QSize TrainerGroupDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
 
 // --- Exercise model and delegate ---
 
-TrainerExerciseListModel::TrainerExerciseListModel(QObject* parent) : QAbstractListModel(parent) {}
+TrainerExerciseListModel::TrainerExerciseListModel(QObject* parent) : RangedListModel(parent) {}
 
 void TrainerExerciseListModel::setExercises(const QList<LibraryExercise>& exercises)
 {
-    beginResetModel();
-    m_exercises = exercises;
-    endResetModel();
+    // The placeholder row comes and goes with a reset.
+    if (m_exercises.isEmpty() || exercises.isEmpty()) {
+        beginResetModel();
+        m_exercises = exercises;
+        endResetModel();
+        return;
+    }
+    updateRows(m_exercises, exercises, [](const LibraryExercise& e) { return e.id; },
+               [](const LibraryExercise& a, const LibraryExercise& b) {
+                   return a.name == b.name && a.nameEn == b.nameEn && a.muscleGroup == b.muscleGroup &&
+                          a.description == b.description && a.imageURL == b.imageURL;
+               });
 }
 
 std::optional<LibraryExercise> TrainerExerciseListModel::exerciseAt(const QModelIndex& index) const
@@ -340,8 +348,8 @@ Qt::ItemFlags TrainerExerciseListModel::flags(const QModelIndex& index) const
     return QAbstractListModel::flags(index);
 }
 
-TrainerExerciseDelegate::TrainerExerciseDelegate(APIClient& api, QObject* parent)
-    : QStyledItemDelegate(parent), m_api(api)
+TrainerExerciseDelegate::TrainerExerciseDelegate(APIClient& api, MemoryImageCache& images, QObject* parent)
+    : QStyledItemDelegate(parent), m_api(api), m_images(images)
 {
 }
 
@@ -391,7 +399,7 @@ void TrainerExerciseDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (exercise) {
         if (const auto url = thumbnailURL(*exercise)) {
             QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(parent());
-            image = MemoryImageCache::shared().requestImage(*url, const_cast<TrainerExerciseDelegate*>(this),
+            image = m_images.requestImage(*url, const_cast<TrainerExerciseDelegate*>(this),
                                                             [view](const QImage& loaded) {
                                                                 if (view && !loaded.isNull())
                                                                     view->viewport()->update();

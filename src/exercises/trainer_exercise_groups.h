@@ -1,9 +1,9 @@
 #pragma once
 
+#include "exercises/ranged_list_model.h"
 #include "models/library_exercise.h"
 #include "ui/theme.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -19,6 +19,7 @@ class QAbstractItemView;
 namespace ztl {
 
 class APIClient;
+class MemoryImageCache;
 
 // --- What the trainer's exercises tab shows, without drawing ---
 
@@ -53,8 +54,8 @@ struct TrainerGroup {
     QList<LibraryExercise> exercises;
 };
 
-// One card per muscle group, in card order. Rows are replaced as a whole on every change.
-class TrainerGroupModel : public QAbstractListModel {
+// One card per muscle group, in card order; a change moves card by card.
+class TrainerGroupModel : public RangedListModel {
     Q_OBJECT
 public:
     enum Role { KeyRole = Qt::UserRole + 1, CountRole, CountTextRole };
@@ -86,8 +87,9 @@ public:
 
 // --- Exercise rows (a group's list and the search results) ---
 
-// The exercises of one section; with none, a single inert row "Niciun exercițiu.".
-class TrainerExerciseListModel : public QAbstractListModel {
+// The exercises of one section, updated row by row; with none, a single inert row
+// "Niciun exercițiu.".
+class TrainerExerciseListModel : public RangedListModel {
     Q_OBJECT
 public:
     enum Role { ExerciseRole = Qt::UserRole + 1, PlaceholderRole, MuscleLabelRole, DescriptionRole };
@@ -111,7 +113,7 @@ private:
 class TrainerExerciseDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TrainerExerciseDelegate(APIClient& api, QObject* parent = nullptr);
+    TrainerExerciseDelegate(APIClient& api, MemoryImageCache& images, QObject* parent = nullptr);
 
     bool ownerMode() const { return m_owner; }
     void setOwnerMode(bool owner) { m_owner = owner; }
@@ -135,6 +137,7 @@ protected:
 
 private:
     APIClient& m_api;
+    MemoryImageCache& m_images;
     bool m_owner = false;
     bool m_buttonTookClick = false;
 };

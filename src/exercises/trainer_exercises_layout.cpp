@@ -54,14 +54,11 @@ QToolButton* symbolButton(const QString& name, const QString& symbol, const QCol
 } // namespace
 
 TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+    : QWidget(parent), m_context(context), m_controller(new TrainerExercisesController(context.api, this))
 {
     setObjectName(u"TrainerExercisesView"_s);
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Color::ztlBackground());
-    setPalette(pal);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -139,6 +136,8 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     connect(m_refresh, &QAction::triggered, this, &TrainerExercisesView::load);
     addAction(m_refresh);
 
+    connect(m_controller, &TrainerExercisesController::changed, this, &TrainerExercisesView::refresh);
+    connect(m_controller, &TrainerExercisesController::deleteFailed, this, &TrainerExercisesView::showDeleteFailure);
     refresh();
 }
 
@@ -182,9 +181,7 @@ QWidget* TrainerExercisesView::buildSections()
     auto* box = new QWidget(searchRow);
     box->setObjectName(u"searchBox"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"#searchBox { background-color: %1; border-radius: 10px; }"
-                       " QLineEdit { background: transparent; border: none; padding: 0; }"_s.arg(
-                           Color::ztlCard2().name()));
+    Theme::setStyleRole(*box, StyleRole::SearchBox);
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(10, 10, 10, 10);
     boxLayout->setSpacing(8);
@@ -195,14 +192,10 @@ QWidget* TrainerExercisesView::buildSections()
     m_searchField->setObjectName(u"searchField"_s);
     m_searchField->setPlaceholderText(localized(u"Caută exercițiu…"_s));
     m_searchField->setFont(Theme::font(TextStyle::Body));
-    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_search = text;
-        refresh();
-    });
+    connect(m_searchField, &QLineEdit::textChanged, m_controller, &TrainerExercisesController::setSearch);
     boxLayout->addWidget(m_searchField, 1);
     m_clearSearch = symbolButton(u"clearSearchButton"_s, u"xmark.circle.fill"_s, Color::ztlTextSecondary(), box);
     m_clearSearch->setIconSize(QSize(18, 18));
-    m_clearSearch->setStyleSheet(u"QToolButton { padding: 0; }"_s);
     connect(m_clearSearch, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     boxLayout->addWidget(m_clearSearch);
     searchRowLayout->addWidget(box);
@@ -287,7 +280,7 @@ QListView* TrainerExercisesView::buildExerciseList(const QString& name, TrainerE
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     model = new TrainerExerciseListModel(this);
     view->setModel(model);
-    delegate = new TrainerExerciseDelegate(m_context.api, view);
+    delegate = new TrainerExerciseDelegate(m_context.api, m_context.images, view);
     view->setItemDelegate(delegate);
     connect(delegate, &TrainerExerciseDelegate::editClicked, this, &TrainerExercisesView::requestEdit);
     connect(view, &QListView::clicked, this, [this, delegate](const QModelIndex& index) { rowClicked(index, delegate); });

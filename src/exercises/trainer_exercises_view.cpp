@@ -1,6 +1,5 @@
 #include "exercises/trainer_exercises_view.h"
 
-#include "api/api_client.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "exercises/custom_exercise_form_view.h"
@@ -15,8 +14,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -30,26 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace ztl {
-
-std::optional<QString> trainerDeleteFailure(const Result<QByteArray>& reply)
-{
-    if (!reply)
-        return reply.error().errorDescription();
-    const QJsonDocument doc = QJsonDocument::fromJson(*reply);
-    if (!doc.isObject())
-        return APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription();
-    const QJsonObject o = doc.object();
-    const QJsonValue success = o.value("success"_L1);
-    if (!success.isBool() || success.toBool())
-        return std::nullopt;
-    // A refusal: the service's own words when it gives them.
-    for (const auto key : {"error"_L1, "message"_L1}) {
-        const QString text = o.value(key).toString();
-        if (!text.trimmed().isEmpty())
-            return APIError::server(text).errorDescription();
-    }
-    return localized(u"Exercițiul nu a putut fi șters."_s);
-}
 
 void TrainerExercisesView::rowClicked(const QModelIndex& index, TrainerExerciseDelegate* delegate)
 {
@@ -75,7 +52,7 @@ void TrainerExercisesView::showMenuAt(QListView* view, const QPoint& pos)
 
 QMenu* TrainerExercisesView::buildExerciseMenu(const LibraryExercise& exercise, QWidget* parent)
 {
-    if (m_tab != 1)
+    if (tab() != 1)
         return nullptr;
     auto* menu = new QMenu(parent);
     menu->setObjectName(u"exerciseMenu"_s);
@@ -90,10 +67,7 @@ QMenu* TrainerExercisesView::buildExerciseMenu(const LibraryExercise& exercise, 
 
 void TrainerExercisesView::setTab(int tab)
 {
-    m_tab = tab == 1 ? 1 : 0;
-    if (auto* b = m_tabs->button(m_tab); b && !b->isChecked())
-        b->setChecked(true);
-    refresh();
+    m_controller->setTab(tab);
 }
 
 void TrainerExercisesView::showEvent(QShowEvent* event)
@@ -123,47 +97,29 @@ void TrainerExercisesView::updateGridSize()
 
 void TrainerExercisesView::load()
 {
-    m_error.reset();
-    refresh();
-    m_context.api.get<QList<LibraryExercise>>(u"exercises_list"_s, {}, this, [this](Result<QList<LibraryExercise>> r) {
-        if (r)
-            m_exercises = std::move(*r);
-        else
-            m_error = r.error().errorDescription();
-        m_loading = false;
-        refresh();
-    });
+    m_controller->load();
 }
 
 void TrainerExercisesView::requestDelete(const LibraryExercise& exercise)
 {
-    m_deleteTarget = exercise;
     Alerts::show(this, localized(u"Ștergi definitiv acest exercițiu?"_s),
                  localized(u"Ștergerea este definitivă. Exercițiile deja puse în antrenamente rămân în istoric."_s),
                  {{localized(u"Șterge"_s), AlertButton::Role::Destructive},
                   {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
-                 [this](int choice) {
-                     // The delete keeps its own copy: the target is cleared whichever button.
-                     const auto target = std::exchange(m_deleteTarget, std::nullopt);
-                     if (choice == 0 && target)
-                         deleteExercise(*target);
+                 [this, id = exercise.id](int choice) {
+                     if (choice == 0)
+                         m_controller->deleteExercise(id);
                  });
 }
 
 void TrainerExercisesView::deleteExercise(const LibraryExercise& exercise)
 {
-    const qint64 id = exercise.id;
-    m_context.api.request(Method::Post, u"custom_exercise_delete"_s, {}, QJsonObject{{u"id"_s, id}}, this,
-                          [this, id](Result<QByteArray> reply) {
-                              if (const auto failure = trainerDeleteFailure(reply)) {
-                                  m_deleteError = *failure;
-                                  Alerts::show(this, localized(u"Eroare"_s), m_deleteError.value_or(QString()),
-                                               {alertOKButton()}, [this](int) { m_deleteError.reset(); });
-                                  return;
-                              }
-                              m_exercises.removeIf([id](const LibraryExercise& e) { return e.id == id; });
-                              refresh();
-                          });
+    m_controller->deleteExercise(exercise.id);
+}
+
+void TrainerExercisesView::showDeleteFailure(const QString& text)
+{
+    Alerts::show(this, localized(u"Eroare"_s), text, {alertOKButton()});
 }
 
 void TrainerExercisesView::requestEdit(const LibraryExercise& exercise)
@@ -206,7 +162,7 @@ void TrainerExercisesView::openPreview(const LibraryExercise& exercise)
     preview->setObjectName(u"exercisePreview"_s);
     connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
     PreviewActions actions;
-    actions.isOwner = m_tab == 1;
+    actions.isOwner = tab() == 1;
     if (actions.isOwner) {
         // The preview stays open after its owner buttons; the form or the confirmation replaces it.
         QPointer<ExercisePreviewView> guard(preview);
@@ -228,9 +184,10 @@ void TrainerExercisesView::openPreview(const LibraryExercise& exercise)
 
 void TrainerExercisesView::showError()
 {
-    if (m_shownError == m_error.value_or(QString()) && m_errorLayout->count() > 0)
+    const QString text = error().value_or(QString());
+    if (m_shownError == text && m_errorLayout->count() > 0)
         return;
-    m_shownError = m_error.value_or(QString());
+    m_shownError = text;
     while (auto* item = m_errorLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -243,29 +200,32 @@ void TrainerExercisesView::showError()
 
 void TrainerExercisesView::refresh()
 {
-    const bool owner = m_tab == 1;
+    const TrainerExercisesState& state = m_controller->state();
+    const bool owner = state.tab == 1;
+    if (auto* b = m_tabs->button(state.tab); b && !b->isChecked())
+        b->setChecked(true);
     m_addButton->setVisible(owner);
-    if (m_loading && m_exercises.isEmpty()) {
+    if (state.phase == LoadPhase::Loading && state.exercises.isEmpty()) {
         m_state->setCurrentIndex(0);
-    } else if (m_error && m_exercises.isEmpty()) {
+    } else if (state.phase == LoadPhase::Failed && state.exercises.isEmpty()) {
         showError();
         m_state->setCurrentIndex(1);
     } else {
         m_state->setCurrentIndex(2);
     }
 
-    const QList<LibraryExercise> tabList = trainerTabExercises(m_exercises, m_tab);
-    m_clearSearch->setVisible(!m_search.isEmpty());
+    const QList<LibraryExercise> tabList = m_controller->tabExercises();
+    m_clearSearch->setVisible(!state.search.isEmpty());
     m_resultsDelegate->setOwnerMode(owner);
     m_groupListDelegate->setOwnerMode(owner);
-    if (trainerSearchActive(m_search)) {
-        m_resultsModel->setExercises(trainerSearchResults(tabList, m_search));
+    if (m_controller->searching()) {
+        m_resultsModel->setExercises(m_controller->searchResults());
         m_library->setCurrentIndex(1);
     } else {
         m_groupModel->setExercises(tabList);
         m_grid->setVisible(!tabList.isEmpty());
         m_emptyMessage->setVisible(tabList.isEmpty());
-        m_emptyText->setText(trainerEmptyLibraryMessage(m_tab));
+        m_emptyText->setText(trainerEmptyLibraryMessage(state.tab));
         m_library->setCurrentIndex(0);
     }
     if (m_openGroup)

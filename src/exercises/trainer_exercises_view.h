@@ -1,10 +1,9 @@
 #pragma once
 
-#include "api/api_error.h"
+#include "exercises/trainer_exercises_controller.h"
 #include "services/services.h"
 #include "models/library_exercise.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -29,26 +28,23 @@ class TrainerExerciseDelegate;
 class TrainerExerciseListModel;
 class TrainerGroupModel;
 
-// The outcome of a custom_exercise_delete reply: nothing for a success, else the text to show.
-// A 200 reply must be a JSON object; one whose "success" is false is refused as well.
-std::optional<QString> trainerDeleteFailure(const Result<QByteArray>& reply);
-
 // The trainer's "Exerciții" tab: the application's and the trainer's own exercises by muscle
 // group, a name search, previews, and the trainer's own exercises created, edited and deleted.
 // The library is loaded whenever the tab is shown and on F5; a delete shortens the list in
-// place without a reload.
+// place without a reload. The state is the controller's; the view renders it.
 class TrainerExercisesView : public QWidget {
     Q_OBJECT
 public:
     explicit TrainerExercisesView(Services& context, QWidget* parent = nullptr);
     ~TrainerExercisesView() override;
 
-    int tab() const { return m_tab; }
+    TrainerExercisesController& controller() const { return *m_controller; }
+    int tab() const { return m_controller->state().tab; }
     void setTab(int tab);
-    const QList<LibraryExercise>& exercises() const { return m_exercises; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString>& error() const { return m_error; }
-    QString search() const { return m_search; }
+    const QList<LibraryExercise>& exercises() const { return m_controller->state().exercises; }
+    bool isLoading() const { return m_controller->state().phase == LoadPhase::Loading; }
+    const std::optional<QString>& error() const { return m_controller->state().error; }
+    QString search() const { return m_controller->state().search; }
     // The group whose list is pushed, if any.
     std::optional<QString> openGroupKey() const { return m_openGroup; }
 
@@ -76,19 +72,13 @@ private:
     void openForm(const std::optional<LibraryExercise>& exercise);
     void refresh();
     void showError();
+    void showDeleteFailure(const QString& text);
     void rowClicked(const QModelIndex& index, TrainerExerciseDelegate* delegate);
     void showMenuAt(QListView* view, const QPoint& pos);
     void updateGridSize();
 
     Services& m_context;
-
-    int m_tab = 0;
-    QList<LibraryExercise> m_exercises;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    QString m_search;
-    std::optional<LibraryExercise> m_deleteTarget;
-    std::optional<QString> m_deleteError;
+    TrainerExercisesController* m_controller = nullptr;
     std::optional<QString> m_openGroup;
     QString m_shownError;
 

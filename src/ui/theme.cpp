@@ -115,6 +115,10 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@dangerSoft"_s, qss(withAlpha(resolved(ThemeColor::Danger, a), 0.08))},
         {u"@danger"_s, qss(resolved(ThemeColor::Danger, a))},
         {u"@navySecondary"_s, qss(resolved(ThemeColor::TextSecondary, Appearance::Dark))},
+        {u"@warning"_s, qss(resolved(ThemeColor::Warning, a))},
+        {u"@info"_s, qss(resolved(ThemeColor::Info, a))},
+        {u"@blue"_s, qss(resolved(ThemeColor::Blue, a))},
+        {u"@outline"_s, qss(withAlpha(resolved(ThemeColor::Border, a), 0.6))},
         {u"@pressed"_s, qss(withAlpha(text, 0.08))},
         {u"@handleHover"_s, qss(withAlpha(text, 0.45))},
         {u"@handle"_s, qss(withAlpha(text, 0.25))},
@@ -155,6 +159,27 @@ const QString kStyleTemplate = QStringLiteral(
     " border: none; padding: 4px 6px; }\n"
     "QPushButton[ztlRole=\"plain\"]:pressed, QToolButton:pressed { background-color: @pressed; }\n"
     "QPushButton[ztlRole=\"plain\"]:disabled, QToolButton:disabled { color: @textSecondary; }\n"
+
+    "QLabel[ztlRole=\"warning\"] { color: @warning; }\n"
+    "QLabel[ztlRole=\"info\"] { color: @info; }\n"
+    "*[ztlRole=\"searchBox\"] { background-color: @card2; border-radius: 10px; }\n"
+    "*[ztlRole=\"searchBox\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
+    "*[ztlRole=\"searchBox\"] QToolButton { padding: 0; }\n"
+    "QLineEdit[ztlRole=\"search\"] { color: @text; background: @card2; border: none; border-radius: 10px;"
+    " padding: 0 14px 0 6px; }\n"
+    "QPushButton[ztlRole=\"tile\"], QPushButton[ztlRole=\"chip\"] { background: @card;"
+    " border: 1px solid @outline; border-radius: 14px; text-align: left; }\n"
+    "QPushButton[ztlRole=\"chip\"] { border-radius: 10px; }\n"
+    "QPushButton[ztlRole=\"tile\"]:pressed, QPushButton[ztlRole=\"chip\"]:pressed { background: @card2; }\n"
+    "QPushButton[ztlRole=\"circleButton\"] { background: @card; border: none; border-radius: 21px; }\n"
+    "*[ztlRole=\"segments\"] { background: @card2; border-radius: 14px; }\n"
+    "QPushButton[ztlRole=\"segment\"] { color: @textSecondary; background: transparent; border: none;"
+    " border-radius: 10px; font-weight: 500; font-size: 15pt; }\n"
+    "QPushButton[ztlRole=\"segment\"]:checked { color: @text; background: @card; font-weight: 700; }\n"
+    "QPushButton[ztlRole=\"capsule\"] { color: #ffffff; background: @accent; border: none; border-radius: 20px; }\n"
+    "QLabel[ztlRole=\"iconTile\"] { background: @blue; border-radius: 10px; }\n"
+    "QLabel[ztlRole=\"artFrame\"] { background: @card2; border-radius: 10px; }\n"
+    "QLabel[ztlRole=\"photoFrame\"] { background: @card2; border-radius: 14px; }\n"
 
     "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateEdit, QTimeEdit, QComboBox"
     " { color: @text; background-color: @card; border: 1px solid @border; border-radius: 10px;"
@@ -222,6 +247,19 @@ QString roleName(StyleRole role)
     case StyleRole::Tab: return u"tab"_s;
     case StyleRole::OnNavy: return u"onNavy"_s;
     case StyleRole::OnNavySecondary: return u"onNavySecondary"_s;
+    case StyleRole::Warning: return u"warning"_s;
+    case StyleRole::Info: return u"info"_s;
+    case StyleRole::SearchBox: return u"searchBox"_s;
+    case StyleRole::Search: return u"search"_s;
+    case StyleRole::Tile: return u"tile"_s;
+    case StyleRole::Chip: return u"chip"_s;
+    case StyleRole::CircleButton: return u"circleButton"_s;
+    case StyleRole::Segments: return u"segments"_s;
+    case StyleRole::Segment: return u"segment"_s;
+    case StyleRole::Capsule: return u"capsule"_s;
+    case StyleRole::IconTile: return u"iconTile"_s;
+    case StyleRole::ArtFrame: return u"artFrame"_s;
+    case StyleRole::PhotoFrame: return u"photoFrame"_s;
     }
     return {};
 }

@@ -74,6 +74,19 @@ enum class StyleRole {
     Tab,         // a tab bar button: secondary text, accent when checked
     OnNavy,      // white text on the navy sign-in card (the same in both appearances)
     OnNavySecondary, // the sign-in card's blue-gray description text
+    Warning,     // warning text colour
+    Info,        // info text colour
+    SearchBox,   // second card surface holding a borderless line edit and its clear button
+    Search,      // borderless line edit on the second card surface
+    Tile,        // card-faced button with a faint outline, large corners
+    Chip,        // card-faced button with a faint outline, small corners
+    CircleButton, // round card-faced button of 42 points
+    Segments,    // the track of a segmented picker
+    Segment,     // a checkable segment on that track
+    Capsule,     // filled accent capsule button with white text
+    IconTile,    // blue square behind a white symbol
+    ArtFrame,    // second card surface behind a picture, small corners
+    PhotoFrame,  // second card surface behind a picture, large corners
 };
 
 class Theme final : public QObject {

@@ -314,28 +314,6 @@ private slots:
         QVERIFY(!canSaveCustomExercise(state));
     }
 
-    void deleteReply_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("failure"); // empty: success
-        QTest::newRow("texts") << QByteArray("{\"status\":\"deleted\",\"id\":\"5\"}") << "";
-        QTest::newRow("success true") << QByteArray("{\"success\":true}") << "";
-        QTest::newRow("non-text values") << QByteArray("{\"success\":1,\"id\":5}") << "";
-        QTest::newRow("empty object") << QByteArray("{}") << "";
-        QTest::newRow("success false with error") << QByteArray("{\"success\":false,\"error\":\"Nu se poate.\"}") << "Nu se poate.";
-        QTest::newRow("success false alone") << QByteArray("{\"success\":false}") << "Exercițiul nu a putut fi șters.";
-        QTest::newRow("success 0") << QByteArray("{\"success\":0}") << "Exercițiul nu a putut fi șters.";
-        QTest::newRow("success text 0") << QByteArray("{\"success\":\"0\"}") << "Exercițiul nu a putut fi șters.";
-        QTest::newRow("array") << QByteArray("[]") << "Răspuns invalid de la server.";
-        QTest::newRow("not json") << QByteArray("ok") << "Răspuns invalid de la server.";
-    }
-    void deleteReply()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, failure);
-        QCOMPARE(customExerciseDeleteFailure(reply).value_or(QString()), failure);
-    }
-
     void saveFailureText_data()
     {
         QTest::addColumn<bool>("timedOut");

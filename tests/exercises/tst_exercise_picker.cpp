@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ztl;
@@ -340,29 +341,6 @@ private slots:
         QCOMPARE(urls[4], std::optional<QUrl>(QUrl("http://h/HTTP.jpg")));
     }
 
-    void changeReplies_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("requireObject");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("success true") << QByteArray("{\"success\":true}") << true << "";
-        QTest::newRow("no success key") << QByteArray("{\"deleted\":1}") << true << "";
-        QTest::newRow("success text") << QByteArray("{\"success\":\"1\"}") << true << "";
-        QTest::newRow("success false with error") << QByteArray("{\"success\":false,\"error\":\"Nu poți\"}") << true
-                                                  << "Nu poți";
-        QTest::newRow("success zero") << QByteArray("{\"success\":0}") << true << "Operația nu a reușit.";
-        QTest::newRow("not an object") << QByteArray("[1]") << true << "Răspuns invalid de la server.";
-        QTest::newRow("not an object, tolerated") << QByteArray("ok") << false << "";
-    }
-
-    void changeReplies()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(bool, requireObject);
-        QFETCH(QString, error);
-        QCOMPARE(changeReplyError(body, requireObject).value_or(QString()), error);
-    }
-
     void rowHitAreasAndStar()
     {
         const QRect row(0, 0, 400, ExerciseRowV2::rowHeight);
@@ -373,7 +351,7 @@ private slots:
         QVERIFY(!ExerciseRowV2::infoRect(row).intersects(ExerciseRowV2::starRect(row)));
         QCOMPARE(ExerciseRowV2::starText(true), QString("★"));
         QCOMPARE(ExerciseRowV2::starAccessibleName(false), QString("Adaugă la favorite"));
-        ExerciseRowV2 delegate(*api);
+        ExerciseRowV2 delegate(*api, context->images);
         QCOMPARE(delegate.thumbnailURL(ex(1)), std::nullopt);
         QVERIFY(delegate.thumbnailURL(ex(1, "image=uploads/exercises/a b.jpg"))->toString().contains("thumb.php"));
     }
@@ -402,6 +380,131 @@ private slots:
         QVERIFY(model.index(0).data(ExerciseRowRole::IsHeader).toBool());
         QVERIFY(!model.exerciseAt(model.index(0)));
         QCOMPARE(model.exerciseAt(model.index(1))->id, 1);
+    }
+
+    // A new set of sections moves row by row: what the view holds on to stays.
+    void modelMovesInRanges_data()
+    {
+        QTest::addColumn<QString>("after");      // the state's change, as the list applies it
+        QTest::addColumn<int>("removed");        // rows removed
+        QTest::addColumn<int>("inserted");       // rows inserted
+        QTest::addColumn<QList<int>>("changed"); // rows reported changed, after the moves
+        QTest::newRow("star in place") << "star 3" << 0 << 0 << QList<int>{3};
+        QTest::newRow("search narrows") << "search ex 1" << 2 << 0 << QList<int>{};
+        QTest::newRow("delete") << "drop 2" << 1 << 0 << QList<int>{};
+        QTest::newRow("new exercise") << "add 9" << 0 << 1 << QList<int>{};
+    }
+    void modelMovesInRanges()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, removed);
+        QFETCH(int, inserted);
+        QFETCH(QList<int>, changed);
+        QList<LibraryExercise> exercises = list({"1:user=1", "2:user=1", "3:user=1", "10:user=1"});
+        FavoriteOverrides overrides;
+        QString query;
+        ExercisePickerListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto apply = [&] { model.setSections(pickerSections(exercises, true, query, overrides), overrides); };
+        apply();
+        QCOMPARE(model.rowCount(), 5);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        const QString verb = after.section(' ', 0, 0), argument = after.section(' ', 1);
+        if (verb == "star")
+            overrides.insert(argument.toLongLong(), true);
+        else if (verb == "search")
+            query = searchFold(argument);
+        else if (verb == "drop")
+            exercises.removeIf([&](const LibraryExercise& e) { return e.id == argument.toLongLong(); });
+        else
+            exercises.append(ex(argument.toLongLong(), "user=1"));
+        apply();
+        QCOMPARE(resets.size(), 0);
+        int removedRows = 0, insertedRows = 0;
+        for (const auto& r : removals)
+            removedRows += r.at(2).toInt() - r.at(1).toInt() + 1;
+        for (const auto& r : insertions)
+            insertedRows += r.at(2).toInt() - r.at(1).toInt() + 1;
+        QCOMPARE(removedRows, removed);
+        QCOMPARE(insertedRows, inserted);
+        QList<int> changedRows;
+        for (const auto& c : changes) {
+            for (int row = c.at(0).toModelIndex().row(); row <= c.at(1).toModelIndex().row(); ++row)
+                changedRows.append(row);
+        }
+        QCOMPARE(changedRows, changed);
+    }
+
+    // The current row and the scroll position survive a search, a star and a delete.
+    void currentRowAndScrollSurvive()
+    {
+        handle("exercise_favorite_toggle", "{\"success\":true}");
+        QStringList specs;
+        for (int id = 1; id <= 40; ++id)
+            specs.append(QString("%1:base=1;name=%2 %1").arg(id).arg(id <= 30 ? "Alfa" : "Beta"));
+        PickerListInputs in;
+        in.exercises = list(specs);
+        in.showSearchField = true;
+        ExercisePickerListV2 list(*context, in);
+        list.resize(420, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QListView& view = list.view();
+        const auto rowOf = [&](qint64 id) {
+            for (int row = 0; row < list.model().rowCount(); ++row) {
+                if (const auto e = list.model().exerciseAt(list.model().index(row)); e && e->id == id)
+                    return list.model().index(row);
+            }
+            return QModelIndex();
+        };
+        const auto currentId = [&] {
+            const auto e = list.model().exerciseAt(view.currentIndex());
+            return e ? e->id : -1;
+        };
+        auto* search = list.findChild<QLineEdit*>("listSearch");
+        QTest::keyClicks(search, "a");
+        view.setCurrentIndex(rowOf(20));
+        QScrollBar* bar = view.verticalScrollBar();
+        bar->setValue(600);
+        QCOMPARE(bar->value(), 600);
+
+        QTest::keyClicks(search, "l"); // "al": the Beta rows below go
+        QVERIFY(!rowOf(35).isValid());
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(bar->value(), 600);
+
+        list.toggleFavorite(in.exercises[24]); // into the favourites above
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(bar->value(), 600);
+
+        list.setExercises(in.exercises.mid(0, 28)); // the holder reloaded after a delete
+        QVERIFY(!rowOf(29).isValid());
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(bar->value(), 600);
+    }
+
+    // The picker's surfaces take the colours of the appearance shown, also after a switch.
+    void surfacesFollowTheAppearance()
+    {
+        Theme::setForcedAppearance(Appearance::Light);
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST", "2:base=1;fav=1"}));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        const auto colourAt = [&](const char* name, int y) {
+            auto* widget = picker.findChild<QWidget*>(name);
+            const QImage image = widget->grab().toImage();
+            return image.pixelColor(image.width() / 2, y);
+        };
+        for (const Appearance a : {Appearance::Light, Appearance::Dark}) {
+            Theme::setForcedAppearance(a);
+            QCOMPARE(colourAt("myExercisesCard", 3), Color::ztlCard(a));
+            QCOMPARE(colourAt("pickerTabs", 2), Color::ztlCard2(a));
+            QCOMPARE(colourAt("pickerSearch", 2), Color::ztlCard2(a));
+        }
     }
 
     void favouriteSendsTextIdAndRevertsOnFailure_data()

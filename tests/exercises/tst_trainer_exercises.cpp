@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -277,34 +278,6 @@ private slots:
         QCOMPARE(ids(trainerAppExercises(all)), (QList<qint64>{1, 2, 3, 4, 5, 6, 7}));
     }
 
-    void deleteOutcome_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("fails");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("success true") << QByteArray("{\"success\":true}") << false << "";
-        QTest::newRow("success as text") << QByteArray("{\"success\":\"1\"}") << false << "";
-        QTest::newRow("no success") << QByteArray("{}") << false << "";
-        QTest::newRow("success null") << QByteArray("{\"success\":null}") << false << "";
-        QTest::newRow("success false") << QByteArray("{\"success\":false}") << true
-                                        << QString::fromUtf8("Exercițiul nu a putut fi șters.");
-        QTest::newRow("success false with error")
-            << QByteArray("{\"success\":false,\"error\":\"Exercițiul e folosit.\"}") << true
-            << QString::fromUtf8("Exercițiul e folosit.");
-        QTest::newRow("not an object") << QByteArray("[1]") << true << QString::fromUtf8("Răspuns invalid de la server.");
-        QTest::newRow("not JSON") << QByteArray("<html>") << true << QString::fromUtf8("Răspuns invalid de la server.");
-    }
-    void deleteOutcome()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(bool, fails);
-        QFETCH(QString, text);
-        const auto failure = trainerDeleteFailure(Result<QByteArray>(body));
-        QCOMPARE(failure.has_value(), fails);
-        if (fails)
-            QCOMPARE(*failure, text);
-    }
-
     void exerciseListModel()
     {
         TrainerExerciseListModel model;
@@ -497,6 +470,48 @@ private slots:
         QTRY_VERIFY(listModel(*view, "groupList").exercises().isEmpty());
         QTest::mouseClick(view->findChild<QPushButton*>("groupBackButton"), Qt::LeftButton);
         QVERIFY(!view->openGroupKey());
+    }
+
+    // A search that narrows and a delete leave the current row and the scroll position.
+    void currentRowAndScrollSurvive()
+    {
+        served = {};
+        for (int id = 1; id <= 40; ++id)
+            served.append(exerciseJson(id, qPrintable(QString("%1 %2").arg(id <= 30 ? "Alfa" : "Beta").arg(id)),
+                                       "CHEST", 1));
+        auto view = shownView();
+        QTRY_COMPARE(view->exercises().size(), 40);
+        view->setTab(1);
+        auto* field = view->findChild<QLineEdit*>("searchField");
+        auto* results = view->findChild<QListView*>("searchResults");
+        auto& model = listModel(*view, "searchResults");
+        const auto rowOf = [&](qint64 id) {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                if (const auto e = model.exerciseAt(model.index(row)); e && e->id == id)
+                    return model.index(row);
+            }
+            return QModelIndex();
+        };
+        const auto currentId = [&] {
+            const auto e = model.exerciseAt(results->currentIndex());
+            return e ? e->id : -1;
+        };
+        QTest::keyClicks(field, "a");
+        QTRY_VERIFY(results->isVisible());
+        results->setCurrentIndex(rowOf(20));
+        results->verticalScrollBar()->setValue(600);
+        QCOMPARE(results->verticalScrollBar()->value(), 600);
+
+        QTest::keyClicks(field, "l"); // "al": the Beta rows below go
+        QCOMPARE(model.exercises().size(), 30);
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(results->verticalScrollBar()->value(), 600);
+
+        answers = {0};
+        view->requestDelete(view->exercises().at(24));
+        QTRY_COMPARE(model.exercises().size(), 29);
+        QCOMPARE(currentId(), 20);
+        QCOMPARE(results->verticalScrollBar()->value(), 600);
     }
 
     void rowsOpenPreviewAndForms()
