@@ -1,5 +1,7 @@
 #include "platform/diagnostics.h"
 
+#include "platform/private_files.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -217,24 +219,6 @@ extern "C" void onFatalSignal(int signal, siginfo_t* info, void* context)
     // Blocked while the handler runs: delivered with the default action when it returns (a
     // fault would simply recur then too).
     ::raise(signal);
-}
-
-// A directory of our own that nobody else can read: created 0700, or an existing one of ours
-// narrowed to 0700.
-bool makePrivateDirectory(const QString& directory)
-{
-    const QString parent = QFileInfo(directory).absolutePath();
-    if (!QDir().mkpath(parent))
-        return false;
-    const QByteArray path = QFile::encodeName(directory);
-    if (::mkdir(path.constData(), 0700) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat info{};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    return (info.st_mode & 0777) == 0700 || ::chmod(path.constData(), 0700) == 0;
 }
 
 // One line of the report's header: no line breaks inside.
