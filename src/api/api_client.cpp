@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kResendDelayMs = 600;
 // How far the network thread may read ahead of the body collected against the size cap.
-constexpr qint64 kReadAheadBytes = 1024 * 1024;
+constexpr qint64 kReadAheadBytes = 4 * 1024 * 1024;
 
 std::atomic<APIClient*> g_shared{nullptr};
 
@@ -117,11 +117,16 @@ protected:
             m_body.reserve(length.toLongLong());
         });
         connect(reply, &QNetworkReply::readyRead, this, [this, reply, cap] {
-            if (m_tooLarge)
+            const qint64 available = reply->bytesAvailable();
+            if (m_tooLarge || available <= 0)
                 return;
-            m_body += reply->readAll();
-            if (m_body.size() > cap)
-                refuseOversized();
+            if (m_body.size() + available > cap)
+                return refuseOversized();
+            // Read straight into the body: one copy of a large reply, not two.
+            const qsizetype before = m_body.size();
+            m_body.resize(before + available);
+            const qint64 read = reply->read(m_body.data() + before, available);
+            m_body.resize(before + std::max<qint64>(read, 0));
         });
     }
 
