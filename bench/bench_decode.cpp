@@ -1,6 +1,7 @@
 // Decoding cost of the two largest replies, against parsing the same bytes alone.
 #include "models/session.h"
 #include "models/workout.h"
+#include "sample_replies.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -16,35 +17,6 @@ using namespace ztl;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray workoutsList(int workouts, int lines)
-{
-    QJsonArray list;
-    for (int i = 0; i < workouts; ++i) {
-        QJsonArray exercises;
-        for (int j = 0; j < lines; ++j) {
-            exercises.append(QJsonObject{
-                {u"id"_s, i * lines + j}, {u"workout_id"_s, i}, {u"exercise_id"_s, 100 + j},
-                {u"exercise_type_id"_s, 1}, {u"exercise_order"_s, j + 1}, {u"sets"_s, u"4"_s},
-                {u"target_reps"_s, 10}, {u"target_weight"_s, u"62.5"_s}, {u"rest_seconds"_s, 90},
-                {u"set_weights"_s, u"60,62.5,65,67.5"_s}, {u"set_reps"_s, u"12,10,8,6"_s},
-                {u"name"_s, u"Împins cu haltera"_s}, {u"muscle_group"_s, u"CHEST"_s},
-                {u"image_url"_s, u"uploads/exercises/bench.jpg"_s}, {u"type_name"_s, u"Forță"_s},
-                {u"type_code"_s, u"STRENGTH"_s}});
-        }
-        list.append(QJsonObject{
-            {u"id"_s, i}, {u"client_id"_s, 40 + i % 25}, {u"trainer_id"_s, 2},
-            {u"workout_date"_s, u"2026-12-18"_s}, {u"workout_time"_s, u"18:00:00"_s},
-            {u"title"_s, u"Piept și triceps"_s}, {u"notes"_s, u"Atenție la umăr"_s},
-            {u"status"_s, u"COMPLETED"_s}, {u"visibility"_s, u"CLIENT"_s}, {u"first_name"_s, u"Ana"_s},
-            {u"last_name"_s, u"Popescu"_s}, {u"worked_groups"_s, u"CHEST,TRICEPS"_s},
-            {u"exercise_names"_s, u"Împins cu haltera, Flotări"_s},
-            {u"session_start"_s, u"2026-12-18 18:02:11"_s}, {u"session_finish"_s, u"2026-12-18 19:01:40"_s},
-            {u"total_seconds"_s, 3569}, {u"pause_seconds"_s, 120}, {u"volume"_s, u"8450.5"_s},
-            {u"is_free"_s, 0}, {u"exercises"_s, exercises}});
-    }
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
 
 QByteArray sessionGet(int exercises, int sets)
 {
@@ -108,7 +80,7 @@ bool report(const char* name, const QByteArray& bytes, int runs, Decode&& decode
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QByteArray list = workoutsList(10000, 6);
+    const QByteArray list = bench::workoutsList(10000, 6);
     const QByteArray session = sessionGet(30, 10);
 
     bool ok = report("workouts_list 10000 x 6 lines", list, 9, [](const QByteArray& b) {

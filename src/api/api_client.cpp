@@ -8,8 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkRequest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 
@@ -20,6 +22,8 @@ namespace ztl {
 namespace {
 
 constexpr int kResendDelayMs = 600;
+// How far the network thread may read ahead of the body collected against the size cap.
+constexpr qint64 kReadAheadBytes = 4 * 1024 * 1024;
 
 std::atomic<APIClient*> g_shared{nullptr};
 
@@ -36,11 +40,17 @@ bool mentionsCsrf(const QByteArray& body)
     return isValidUtf8(body) && body.contains("CSRF");
 }
 
-// Qt gives HTTP error statuses error codes of their own (from 201 on); below that the reply
-// failed on the way, even when a status line had arrived.
-bool isTransportFailure(QNetworkReply::NetworkError code)
+// A failure on the way (the connection, a time-out, an abort) even when a status line had
+// arrived. Every other code that comes with a status (a proxy code for 407, a content code for
+// 404) is Qt's name for that status: the server answered.
+bool brokeOnTheWay(QNetworkReply::NetworkError code)
 {
-    return code != QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied;
+    return code != QNetworkReply::NoError && code < QNetworkReply::ProxyConnectionRefusedError;
+}
+
+bool isServerAnswer(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !brokeOnTheWay(reply->error());
 }
 
 // A URL only when the text parses strictly as an absolute address.
@@ -55,13 +65,19 @@ std::optional<QUrl> strictURL(const QString& text)
 } // namespace
 
 // What both kinds of call share: the reply in flight, our own aborts told apart from Qt's
-// transfer time-out (Qt reports both as a cancellation), and the end of the call when its
-// context goes away (the request is aborted, nothing is called).
+// transfer time-out (Qt reports both as a cancellation), the deadline and size cap of a send,
+// and the end of the call when its context goes away (the request is aborted, nothing is called).
 class NetworkCall : public QObject {
 protected:
     NetworkCall(APIClient* client, QObject* context) : QObject(client), m_client(client)
     {
         connect(context, &QObject::destroyed, this, &NetworkCall::cancel);
+        // The silence time-out never ends a reply that trickles in; the deadline does.
+        m_deadline.setSingleShot(true);
+        m_deadline.callOnTimeout(this, [this] {
+            m_pastDeadline = true;
+            abortReply();
+        });
     }
 
     // The completion is still wanted.
@@ -72,20 +88,67 @@ protected:
     void watch(QNetworkReply* reply)
     {
         m_abortedByUs = false;
+        m_pastDeadline = false;
+        m_tooLarge = false;
         m_reply = reply;
+        m_body.clear();
+        SessionRenewer* renewer = m_client->renewer();
+        m_reloginsAtSend = renewer ? renewer->completedRelogins() : 0;
         reply->setParent(this);
         connect(reply, &QNetworkReply::finished, this, [this] {
             QNetworkReply* done = std::exchange(m_reply, nullptr);
             done->deleteLater();
+            m_deadline.stop();
             if (active())
                 replyFinished(done);
         });
+        m_deadline.start(m_client->deadlineMs());
+
+        // An oversized reply is refused as it arrives, never held whole: the network thread
+        // buffers little ahead of us, and the body is collected here against the cap.
+        const qint64 cap = m_client->maxReplyBytes();
+        reply->setReadBufferSize(kReadAheadBytes);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, cap] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (!length.isValid())
+                return;
+            if (length.toLongLong() > cap)
+                return refuseOversized();
+            m_body.reserve(length.toLongLong());
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply, cap] {
+            const qint64 available = reply->bytesAvailable();
+            if (m_tooLarge || available <= 0)
+                return;
+            if (m_body.size() + available > cap)
+                return refuseOversized();
+            // Read straight into the body: one copy of a large reply, not two.
+            const qsizetype before = m_body.size();
+            m_body.resize(before + available);
+            const qint64 read = reply->read(m_body.data() + before, available);
+            m_body.resize(before + std::max<qint64>(read, 0));
+        });
+    }
+
+    // The whole body of a finished reply.
+    QByteArray takeBody(QNetworkReply* reply)
+    {
+        m_body += reply->readAll();
+        return std::exchange(m_body, {});
     }
 
     bool timedOut(QNetworkReply::NetworkError error) const
     {
         return error == QNetworkReply::TimeoutError
-               || (error == QNetworkReply::OperationCanceledError && !m_abortedByUs);
+               || (error == QNetworkReply::OperationCanceledError && (!m_abortedByUs || m_pastDeadline));
+    }
+    bool tooLarge() const { return m_tooLarge; }
+
+    // A session renewal finished after this send went out: it carried the old session.
+    bool sentBeforeLastRelogin() const
+    {
+        SessionRenewer* renewer = m_client->renewer();
+        return renewer && renewer->completedRelogins() > m_reloginsAtSend;
     }
 
     APIClient* m_client;
@@ -95,14 +158,53 @@ private:
     void cancel()
     {
         dropCompletion();
+        abortReply();
+        deleteLater();
+    }
+
+    void abortReply()
+    {
         if (m_reply) {
             m_abortedByUs = true;
             m_reply->abort();
         }
-        deleteLater();
     }
 
+    void refuseOversized()
+    {
+        if (m_tooLarge)
+            return;
+        m_tooLarge = true;
+        m_body = QByteArray();
+        abortReply();
+    }
+
+    QTimer m_deadline;
+    QByteArray m_body;
+    quint64 m_reloginsAtSend = 0;
     bool m_abortedByUs = false;
+    bool m_pastDeadline = false;
+    bool m_tooLarge = false;
+};
+
+// The completion of the untyped request path: the body as it came.
+class BytesCompletion final : public detail::Completion {
+public:
+    explicit BytesCompletion(APIClient::BytesDone done) : m_done(std::move(done)) {}
+    bool decodes() const override { return false; }
+    void decode(QByteArray body) override { m_body = std::move(body); }
+    void deliver() override { run(std::move(m_body)); }
+    void fail(APIError error) override { run(std::unexpected(std::move(error))); }
+    void drop() override { m_done = nullptr; }
+
+private:
+    void run(Result<QByteArray>&& result)
+    {
+        if (auto done = std::exchange(m_done, nullptr))
+            done(std::move(result));
+    }
+    APIClient::BytesDone m_done;
+    QByteArray m_body;
 };
 
 // One request of the request path, with its resend and relogin. Lives until its completion
@@ -110,9 +212,9 @@ private:
 class ApiCall final : public NetworkCall {
 public:
     ApiCall(APIClient* client, Method method, QString action, QueryItems query, std::optional<QJsonObject> body,
-            QObject* context, APIClient::BytesDone done)
+            QObject* context, std::shared_ptr<detail::Completion> completion)
         : NetworkCall(client, context), m_method(method), m_action(std::move(action)),
-          m_query(std::move(query)), m_body(std::move(body)), m_done(std::move(done))
+          m_query(std::move(query)), m_body(std::move(body)), m_completion(std::move(completion))
     {
     }
 
@@ -150,14 +252,23 @@ public:
     }
 
 private:
-    bool active() const override { return bool(m_done); }
-    void dropCompletion() override { m_done = nullptr; }
+    bool active() const override { return !m_finished; }
+    void dropCompletion() override
+    {
+        m_finished = true;
+        m_completion->drop();
+        // A large body may be decoding, or decoded and not yet delivered: its records are
+        // freed on the worker, not here.
+        if (m_decoding)
+            disposeInBackground(std::shared_ptr<void>(std::exchange(m_completion, nullptr)));
+    }
 
     void replyFinished(QNetworkReply* reply) override
     {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (tooLarge())
+            return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
         const QNetworkReply::NetworkError error = reply->error();
-        if (isTransportFailure(error) || !status.isValid()) {
+        if (!isServerAnswer(reply)) {
             if (error == QNetworkReply::NoError)
                 return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
             if (!m_isRetry && m_action != kAuthLogin && APIClient::isTransientNetworkError(error, timedOut(error))) {
@@ -166,20 +277,23 @@ private:
             }
             return fail(APIError::network(reply->errorString()));
         }
-        mapStatus(status.toInt(), reply->readAll());
+        mapStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), takeBody(reply));
     }
 
-    void mapStatus(int status, const QByteArray& body)
+    void mapStatus(int status, QByteArray body)
     {
         if (status == 200)
-            return finish(body);
+            return finish(std::move(body));
         if (status == 401 || status == 403) {
             const bool reloginAllowed = !m_isRetry && (status == 401 || mentionsCsrf(body));
             SessionRenewer* renewer = m_client->renewer();
             if (reloginAllowed && m_action != kAuthLogin && renewer) {
+                // The session was renewed while this was on its way: no second relogin.
+                if (sentBeforeLastRelogin())
+                    return start(true);
                 QPointer<ApiCall> self(this);
                 renewer->relogin([self, status, body](bool renewed) {
-                    if (!self || !self->m_done)
+                    if (!self || !self->active())
                         return;
                     if (renewed)
                         self->start(true);
@@ -213,27 +327,48 @@ private:
         fail(APIError::server(QString::fromUtf16(errorText::csrfInvalid)));
     }
 
-    void finish(Result<QByteArray> result)
+    // A large body is parsed and decoded on a worker thread; the completion still runs here,
+    // and not at all once the context is gone.
+    void finish(QByteArray body)
     {
-        if (auto done = std::exchange(m_done, nullptr))
-            done(std::move(result));
-        deleteLater();
+        if (!m_completion->decodes() || body.size() < kWorkerDecodeBytes) {
+            m_completion->decode(std::move(body));
+            return done([](detail::Completion& c) { c.deliver(); });
+        }
+        m_decoding = true;
+        QtConcurrent::run([completion = m_completion, body = std::move(body)]() mutable {
+            completion->decode(std::move(body));
+        }).then(this, [this] { done([](detail::Completion& c) { c.deliver(); }); });
     }
 
-    void fail(APIError error) { finish(std::unexpected(std::move(error))); }
+    void fail(APIError error)
+    {
+        done([&error](detail::Completion& c) { c.fail(std::move(error)); });
+    }
+
+    template <typename F>
+    void done(F&& complete)
+    {
+        if (std::exchange(m_finished, true))
+            return;
+        complete(*m_completion);
+        deleteLater();
+    }
 
     // Failures found before anything was sent still reach the caller from the event loop.
     void finishLater(APIError error)
     {
-        QTimer::singleShot(0, this, [this, error] { finish(std::unexpected(error)); });
+        QTimer::singleShot(0, this, [this, error] { fail(error); });
     }
 
     Method m_method;
     QString m_action;
     QueryItems m_query;
     std::optional<QJsonObject> m_body;
-    APIClient::BytesDone m_done;
+    std::shared_ptr<detail::Completion> m_completion;
     bool m_isRetry = false;
+    bool m_finished = false;
+    bool m_decoding = false;
 };
 
 // One multipart upload with its resend and relogin.
@@ -284,9 +419,10 @@ private:
 
     void replyFinished(QNetworkReply* reply) override
     {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (tooLarge())
+            return finish(std::unexpected(APIError::server(QString::fromUtf16(errorText::invalidReply))));
         const QNetworkReply::NetworkError error = reply->error();
-        if (isTransportFailure(error)) {
+        if (brokeOnTheWay(error)) {
             const bool expired = timedOut(error);
             if (!m_isRetry && APIClient::isTransientNetworkError(error, expired)) {
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
@@ -294,15 +430,17 @@ private:
             }
             return finish(std::unexpected(TransportError{error, expired, reply->errorString()}));
         }
-        if (!status.isValid())
+        if (!isServerAnswer(reply))
             return finish(std::unexpected(APIError::badURL()));
 
-        const int code = status.toInt();
-        const QByteArray body = reply->readAll();
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray body = takeBody(reply);
         if (code == 401 || (code == 403 && mentionsCsrf(body))) {
             SessionRenewer* renewer = m_client->renewer();
             if (m_isRetry || !renewer)
                 return finish(std::unexpected(APIError::unauthorized()));
+            if (sentBeforeLastRelogin())
+                return start(true);
             QPointer<UploadCall> self(this);
             renewer->relogin([self](bool renewed) {
                 if (!self || !self->m_done)
@@ -350,7 +488,8 @@ private:
 // APIClient
 
 APIClient::APIClient(Preferences& prefs, QNetworkAccessManager* network, QObject* parent)
-    : QObject(parent), m_prefs(prefs), m_network(network ? network : new QNetworkAccessManager(this))
+    : QObject(parent), m_prefs(prefs), m_network(network ? network : new QNetworkAccessManager(this)),
+      m_deadlineMs(ZTL_REQUEST_DEADLINE_S * 1000), m_maxReplyBytes(qint64(ZTL_MAX_REPLY_MB) * 1024 * 1024)
 {
     // The default jar keeps cookies in memory only: the session cookie is never written out.
     m_baseURL = baseURLFromStored(m_prefs.find(prefs::serverBaseURL));
@@ -423,6 +562,12 @@ void APIClient::setTimeouts(int requestMs, int uploadMs)
     m_uploadTimeoutMs = uploadMs;
 }
 
+void APIClient::setLimits(int deadlineMs, qint64 maxReplyBytes)
+{
+    m_deadlineMs = deadlineMs;
+    m_maxReplyBytes = maxReplyBytes;
+}
+
 void APIClient::setSessionRenewer(SessionRenewer* renewer, QObject* lifetime)
 {
     m_renewer = renewer;
@@ -447,8 +592,15 @@ bool APIClient::personalModeOn() const
 void APIClient::request(Method method, const QString& action, const QueryItems& query,
                         const std::optional<QJsonObject>& body, QObject* context, BytesDone done)
 {
+    send(method, action, query, body, context, std::make_shared<BytesCompletion>(std::move(done)));
+}
+
+void APIClient::send(Method method, const QString& action, const QueryItems& query,
+                     const std::optional<QJsonObject>& body, QObject* context,
+                     std::shared_ptr<detail::Completion> completion)
+{
     Q_ASSERT(context);
-    auto* call = new ApiCall(this, method, action, query, body, context, std::move(done));
+    auto* call = new ApiCall(this, method, action, query, body, context, std::move(completion));
     call->start(false);
 }
 
@@ -542,6 +694,11 @@ Decoded<TextMap> ReplyDecoder<TextMap>::decode(const QByteArray& bytes)
         map.insert(it.key(), it.value().toString());
     }
     return map;
+}
+
+void disposeInBackground(std::shared_ptr<void> value)
+{
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { value.reset(); });
 }
 
 QString encodeQuery(const QueryItems& items)

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -35,6 +36,9 @@ class SessionRenewer {
 public:
     virtual ~SessionRenewer() = default;
     virtual void relogin(std::function<void(bool)> done) = 0;
+    // How many relogins have succeeded so far: a request sent before the latest one finished
+    // carried the old session. A renewer that does not count gives 0.
+    virtual quint64 completedRelogins() const { return 0; }
 };
 
 // A transport failure exactly as the network layer reported it (the upload passes these on
@@ -62,6 +66,62 @@ template <>
 struct ReplyDecoder<TextMap> {
     static Decoded<TextMap> decode(const QByteArray& bytes);
 };
+
+// Bodies from this size on are parsed and decoded on a worker thread: below it the work takes
+// well under a frame on the main thread, above it a worker's hand-off is cheaper than the stall.
+inline constexpr qsizetype kWorkerDecodeBytes = 256 * 1024;
+
+// Destroys `value` on a worker thread: freeing a list of thousands of records costs the main
+// thread tens of milliseconds.
+void disposeInBackground(std::shared_ptr<void> value);
+template <typename T>
+void disposeInBackground(T&& value)
+{
+    disposeInBackground(std::shared_ptr<void>(std::make_shared<std::decay_t<T>>(std::forward<T>(value))));
+}
+
+namespace detail {
+// The completion of one request. decode() turns the body of a 200 reply into the caller's
+// value, on a worker thread for a large body; deliver() and fail() run on the main thread.
+class Completion {
+public:
+    virtual ~Completion() = default;
+    // False when the body is handed over as it is (nothing worth a worker thread).
+    virtual bool decodes() const { return true; }
+    virtual void decode(QByteArray body) = 0;
+    virtual void deliver() = 0;
+    virtual void fail(APIError error) = 0;
+    // The caller went away: its completion is forgotten (on the main thread).
+    virtual void drop() = 0;
+};
+
+template <typename T, typename F>
+class TypedCompletion final : public Completion {
+public:
+    explicit TypedCompletion(F done) : m_done(std::move(done)) {}
+    void decode(QByteArray body) override { m_decoded.emplace(ReplyDecoder<T>::decode(body)); }
+    void deliver() override
+    {
+        if (!m_decoded || !*m_decoded)
+            return fail(APIError::server(QString::fromUtf16(errorText::invalidServerReply)));
+        // Moved, never copied: a decoded list can hold hundreds of thousands of records.
+        Result<T> result(std::move(**m_decoded));
+        m_decoded.reset();
+        run(std::move(result));
+    }
+    void fail(APIError error) override { run(std::unexpected(std::move(error))); }
+    void drop() override { m_done.reset(); }
+
+private:
+    void run(Result<T>&& result)
+    {
+        if (auto done = std::exchange(m_done, std::nullopt))
+            (*done)(std::move(result));
+    }
+    std::optional<F> m_done;
+    std::optional<Decoded<T>> m_decoded;
+};
+} // namespace detail
 
 // The one client of the web service. Every operation goes to the base address followed by
 // "/api.php" with the operation in the query item `action`. All retry rules live here: one
@@ -109,10 +169,15 @@ public:
 
     QNetworkAccessManager& network() const { return *m_network; }
 
-    // The transfer time-outs: 30 s for requests, 25 s for uploads. Tests shorten them.
+    // The transfer time-outs (silence): 30 s for requests, 25 s for uploads. Tests shorten them.
     void setTimeouts(int requestMs, int uploadMs);
     int requestTimeoutMs() const { return m_requestTimeoutMs; }
     int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
+    // Besides the silence, no send may last longer than this (a build setting, 120 s), nor its
+    // reply exceed the size cap (a build setting, 64 MB). Tests lower them.
+    void setLimits(int deadlineMs, qint64 maxReplyBytes);
+    int deadlineMs() const { return m_deadlineMs; }
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     // Forgets the session cookie (sign-out).
     void clearCookies();
 
@@ -120,18 +185,19 @@ public:
     void request(Method method, const QString& action, const QueryItems& query,
                  const std::optional<QJsonObject>& body, QObject* context, BytesDone done);
 
+    // The typed operations: the reply decoded as T (on a worker thread when it is large), the
+    // completion on the main thread.
     template <typename T, typename F>
     void get(const QString& action, const QueryItems& query, QObject* context, F done)
     {
-        request(Method::Get, action, query, std::nullopt, context,
-                [done = std::move(done)](Result<QByteArray> r) mutable { done(decodeResult<T>(std::move(r))); });
+        send(Method::Get, action, query, std::nullopt, context,
+             std::make_shared<detail::TypedCompletion<T, F>>(std::move(done)));
     }
 
     template <typename T, typename F>
     void post(const QString& action, const QJsonObject& body, QObject* context, F done)
     {
-        request(Method::Post, action, {}, body, context,
-                [done = std::move(done)](Result<QByteArray> r) mutable { done(decodeResult<T>(std::move(r))); });
+        send(Method::Post, action, {}, body, context, std::make_shared<detail::TypedCompletion<T, F>>(std::move(done)));
     }
 
     // A multipart form with the text fields and, when both are given, one file part. Any 2xx
@@ -152,26 +218,17 @@ public:
 
     static bool isTransientNetworkError(QNetworkReply::NetworkError code, bool timedOut);
 
-
-    template <typename T>
-    static Result<T> decodeResult(Result<QByteArray>&& bytes)
-    {
-        if (!bytes)
-            return std::unexpected(std::move(bytes.error()));
-        auto decoded = ReplyDecoder<T>::decode(*bytes);
-        if (!decoded)
-            return std::unexpected(APIError::server(QString::fromUtf16(errorText::invalidServerReply)));
-        return std::move(*decoded);
-    }
-
 signals:
     void baseURLChanged();
     void csrfTokenChanged();
 
 private:
+    friend class NetworkCall;
     friend class ApiCall;
     friend class UploadCall;
 
+    void send(Method method, const QString& action, const QueryItems& query, const std::optional<QJsonObject>& body,
+              QObject* context, std::shared_ptr<detail::Completion> completion);
     SessionRenewer* renewer() const { return m_renewerLifetime ? m_renewer : nullptr; }
     QString userAgent() const;
     bool personalModeOn() const;
@@ -182,6 +239,8 @@ private:
     QString m_csrfToken;
     int m_requestTimeoutMs = 30000;
     int m_uploadTimeoutMs = 25000;
+    int m_deadlineMs;
+    qint64 m_maxReplyBytes;
     SessionRenewer* m_renewer = nullptr;
     QPointer<QObject> m_renewerLifetime;
 };

@@ -175,6 +175,9 @@ void AuthStore::relogin(std::function<void(bool)> done)
     if (m_reloginWaiters.size() > 1)
         return; // one relogin serves everyone who asks while it runs
     performRelogin([this](bool renewed) {
+        // Counted before anyone resends: a late 401 of the same storm needs no relogin of its own.
+        if (renewed)
+            ++m_completedRelogins;
         const auto waiters = std::exchange(m_reloginWaiters, {});
         for (const auto& waiter : waiters)
             waiter(renewed);

@@ -46,6 +46,7 @@ public:
     void setPersonalMode(bool on, QObject* context, Done done);
 
     void relogin(std::function<void(bool)> done) override;
+    quint64 completedRelogins() const override { return m_completedRelogins; }
 
     bool isSolo() const;
     bool isClientSide() const;
@@ -97,6 +98,7 @@ private:
     quint64 m_logoutCount = 0;
     // Everyone waiting for the relogin in flight; empty when none runs.
     QList<std::function<void(bool)>> m_reloginWaiters;
+    quint64 m_completedRelogins = 0;
 };
 
 } // namespace ztl

@@ -1,5 +1,7 @@
 #include "platform/diagnostics.h"
 
+#include "platform/private_files.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -20,9 +22,13 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <new>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -68,8 +74,57 @@ struct HandlerState {
 };
 HandlerState g_state;
 std::atomic<bool> g_reporting{false};
-// Room to run the handler when the crash is a stack overflow.
-alignas(16) char g_alternateStack[64 * 1024];
+std::atomic<bool> g_installed{false};
+// Room to run the handler when the crash is a stack overflow: the main thread's, and one
+// mapped per thread for every other (see pthread_create below).
+constexpr std::size_t kAlternateStackBytes = 64 * 1024;
+alignas(16) char g_alternateStack[kAlternateStackBytes];
+
+// The spare signal stack of a thread other than the main one, for as long as it runs.
+class ThreadAlternateStack {
+public:
+    ThreadAlternateStack()
+    {
+        void* memory = ::mmap(nullptr, kAlternateStackBytes, PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        stack_t alternate{};
+        alternate.ss_sp = memory;
+        alternate.ss_size = kAlternateStackBytes;
+        if (::sigaltstack(&alternate, nullptr) == 0)
+            m_memory = memory;
+        else
+            ::munmap(memory, kAlternateStackBytes);
+    }
+    ~ThreadAlternateStack()
+    {
+        if (!m_memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        ::munmap(m_memory, kAlternateStackBytes);
+    }
+    ThreadAlternateStack(const ThreadAlternateStack&) = delete;
+    ThreadAlternateStack& operator=(const ThreadAlternateStack&) = delete;
+
+private:
+    void* m_memory = nullptr;
+};
+
+struct ThreadStart {
+    void* (*routine)(void*);
+    void* argument;
+};
+
+void* startWithAlternateStack(void* raw)
+{
+    const ThreadStart start = *static_cast<ThreadStart*>(raw);
+    delete static_cast<ThreadStart*>(raw);
+    const ThreadAlternateStack stack;
+    return start.routine(start.argument);
+}
 
 std::size_t textLength(const char* text)
 {
@@ -217,24 +272,6 @@ extern "C" void onFatalSignal(int signal, siginfo_t* info, void* context)
     // Blocked while the handler runs: delivered with the default action when it returns (a
     // fault would simply recur then too).
     ::raise(signal);
-}
-
-// A directory of our own that nobody else can read: created 0700, or an existing one of ours
-// narrowed to 0700.
-bool makePrivateDirectory(const QString& directory)
-{
-    const QString parent = QFileInfo(directory).absolutePath();
-    if (!QDir().mkpath(parent))
-        return false;
-    const QByteArray path = QFile::encodeName(directory);
-    if (::mkdir(path.constData(), 0700) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    struct stat info{};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    return (info.st_mode & 0777) == 0700 || ::chmod(path.constData(), 0700) == 0;
 }
 
 // One line of the report's header: no line breaks inside.
@@ -441,6 +478,7 @@ bool CrashHandler::install(const QString& directory)
     alternate.ss_sp = g_alternateStack;
     alternate.ss_size = sizeof g_alternateStack;
     ::sigaltstack(&alternate, nullptr);
+    g_installed.store(true, std::memory_order_release);
 
     struct sigaction action{};
     action.sa_sigaction = onFatalSignal;
@@ -580,3 +618,23 @@ bool SystemDiagnostics::start(const QString& directory, WatchdogTimings timings)
 }
 
 } // namespace ztl
+
+// Every thread started after the handler is installed gets a spare signal stack of its own: the
+// kernel gives a new thread none, and a stack overflow then leaves the handler no room to run.
+// Qt, the C++ library and every loaded library start their threads here: a definition in the
+// program takes the place of the C library's for all of them.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                              void* argument) noexcept
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (!ztl::g_installed.load(std::memory_order_acquire))
+        return next(thread, attributes, routine, argument);
+    auto* start = new (std::nothrow) ztl::ThreadStart{routine, argument};
+    if (!start)
+        return next(thread, attributes, routine, argument);
+    const int result = next(thread, attributes, ztl::startWithAlternateStack, start);
+    if (result != 0)
+        delete start;
+    return result;
+}

@@ -99,7 +99,8 @@ public:
     static QString reportPath(const QString& directory);
 
     // Creates the directory (0700; an existing one of ours is narrowed to 0700) and installs the
-    // handler for the whole process, with an alternate signal stack for the calling thread.
+    // handler for the whole process, with an alternate signal stack for the calling thread and
+    // for every thread started from then on (threads already running have none).
     // False when the directory is unusable.
     static bool install(const QString& directory);
 

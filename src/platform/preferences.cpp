@@ -1,6 +1,9 @@
 #include "platform/preferences.h"
 
+#include "platform/private_files.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMap>
 #include <QSettings>
 
@@ -46,6 +49,16 @@ private:
 
 std::atomic<Preferences*> g_shared{nullptr};
 
+// The file is created 0600 before QSettings first writes it (its rewrites keep the mode) and its
+// folder 0700. A folder given by hand may be shared: it is only made private when we create it.
+std::unique_ptr<Preferences> privateSettings(std::unique_ptr<QSettings> settings, bool ownFolder)
+{
+    const QString path = settings->fileName();
+    if (makePrivateDirectory(QFileInfo(path).absolutePath(), ownFolder))
+        makePrivateFile(path);
+    return std::make_unique<Preferences>(std::make_unique<SettingsBackend>(std::move(settings)));
+}
+
 } // namespace
 
 Preferences::Preferences(std::unique_ptr<PreferencesBackend> backend, QObject* parent)
@@ -61,15 +74,14 @@ Preferences::~Preferences()
 
 std::unique_ptr<Preferences> Preferences::standard()
 {
-    auto settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                QStringLiteral(ZTL_BUNDLE_ID), QStringLiteral("preferences"));
-    return std::make_unique<Preferences>(std::make_unique<SettingsBackend>(std::move(settings)));
+    return privateSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                       QStringLiteral(ZTL_BUNDLE_ID), QStringLiteral("preferences")),
+                           true);
 }
 
 std::unique_ptr<Preferences> Preferences::atFile(const QString& path)
 {
-    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    return std::make_unique<Preferences>(std::make_unique<SettingsBackend>(std::move(settings)));
+    return privateSettings(std::make_unique<QSettings>(path, QSettings::IniFormat), false);
 }
 
 std::unique_ptr<Preferences> Preferences::inMemory()

@@ -6,6 +6,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +29,16 @@ QWidget* desktopWindow(QWidget* widget)
         top = proxy->scene()->views().first()->window();
     }
     return top;
+}
+
+// Server texts reach alerts (error messages, release notes): a label of the box shows them as
+// they are and never opens an address itself.
+void makePlain(QLabel* label)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setOpenExternalLinks(false);
+    label->setTextInteractionFlags(label->textInteractionFlags()
+                                   & ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
 }
 
 Alerts::Responder& responder()
@@ -59,6 +70,12 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(title);
     box->setText(title);
+    // The informative label comes with the first text, in automatic format: it is made plain
+    // on a blank before the message goes in.
+    if (!message.isEmpty())
+        box->setInformativeText(u" "_s);
+    for (QLabel* label : box->findChildren<QLabel*>())
+        makePlain(label);
     box->setInformativeText(message);
     QList<QAbstractButton*> made;
     for (const AlertButton& b : buttons) {

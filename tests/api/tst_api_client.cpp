@@ -7,8 +7,13 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace ztl;
 
@@ -39,6 +44,17 @@ public:
     }
 };
 
+// An upload without a file, waited for.
+UploadResult uploadNoFile(APIClient& api, const QString& action)
+{
+    Outcome<UploadResult> out;
+    QObject context;
+    api.postMultipart(action, {}, std::nullopt, std::nullopt, "photo.jpg", "image/jpeg", &context, out.callback());
+    if (!QTest::qWaitFor([&] { return out.arrived(); }, 10000))
+        qFatal("no completion for the upload %s", qPrintable(action));
+    return *out.result;
+}
+
 Result<QByteArray> send(APIClient& api, Method method, const QString& action, const QueryItems& query = {},
                         const std::optional<QJsonObject>& body = std::nullopt)
 {
@@ -50,7 +66,117 @@ Result<QByteArray> send(APIClient& api, Method method, const QString& action, co
     return *out.result;
 }
 
+// A web service that answers the way the local one cannot: a reply that trickles in, or one far
+// larger than the client accepts. The n-th request gets the n-th answer (the last one repeats).
+class ScriptedHttpServer : public QTcpServer {
+public:
+    struct Answer {
+        QByteArray head;      // status line and headers
+        qint64 bodyBytes = 0; // body bytes sent in all
+        int chunk = 64 * 1024;
+        int intervalMs = 0;   // pause between two writes; 0 writes as fast as the client reads
+    };
+
+    explicit ScriptedHttpServer(QList<Answer> script) : m_script(std::move(script))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection())
+                serve(socket);
+        });
+        if (!listen(QHostAddress::LocalHost))
+            qFatal("the scripted server did not start");
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+    int requests = 0;
+    qint64 bodyBytesSent = 0;
+
+private:
+    void serve(QTcpSocket* socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+            *received += socket->readAll();
+            if (!received->contains("\r\n\r\n"))
+                return;
+            received->clear();
+            const Answer answer = m_script.at(std::min<qsizetype>(requests, m_script.size() - 1));
+            ++requests;
+            socket->write(answer.head + "\r\n\r\n");
+            auto left = std::make_shared<qint64>(answer.bodyBytes);
+            auto pump = [this, socket, left, answer] {
+                while (*left > 0 && socket->bytesToWrite() < 4 * answer.chunk) {
+                    const qint64 n = std::min<qint64>(*left, answer.chunk);
+                    socket->write(QByteArray(n, 'x'));
+                    *left -= n;
+                    bodyBytesSent += n;
+                    if (answer.intervalMs > 0)
+                        break;
+                }
+                if (*left == 0 && socket->bytesToWrite() == 0 && answer.head.contains("Connection: close"))
+                    socket->disconnectFromHost();
+            };
+            if (answer.intervalMs > 0) {
+                auto* timer = new QTimer(socket);
+                timer->callOnTimeout(socket, pump);
+                timer->start(answer.intervalMs);
+            } else {
+                connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+            }
+            pump();
+        });
+    }
+
+    QList<Answer> m_script;
+};
+
+// A record that notes the thread it was decoded on and, through its witness, the thread its
+// last copy was freed on. Its decoding waits while `hold` is taken, so that a test can act in
+// the middle of it.
+struct ThreadProbe {
+    struct Witness {
+        ~Witness() { freedOn = QThread::currentThread(); }
+        static inline std::atomic<QThread*> freedOn{nullptr};
+    };
+    QThread* decodedOn = nullptr;
+    std::shared_ptr<Witness> witness;
+
+    ThreadProbe() = default;
+    ThreadProbe(QThread* thread, std::shared_ptr<Witness> w) : decodedOn(thread), witness(std::move(w)) {}
+    ThreadProbe(const ThreadProbe& other) : decodedOn(other.decodedOn), witness(other.witness) { ++copies; }
+    ThreadProbe(ThreadProbe&&) = default;
+    ThreadProbe& operator=(const ThreadProbe& other)
+    {
+        ++copies;
+        decodedOn = other.decodedOn;
+        witness = other.witness;
+        return *this;
+    }
+    ThreadProbe& operator=(ThreadProbe&&) = default;
+
+    static Decoded<ThreadProbe> fromJson(const QJsonValue&)
+    {
+        decoding = true;
+        if (hold.available() == 0 && hold.tryAcquire(1, 5000))
+            hold.release();
+        return ThreadProbe(QThread::currentThread(), std::make_shared<Witness>());
+    }
+
+    static inline std::atomic<int> copies{0};
+    static inline std::atomic<bool> decoding{false};
+    static inline QSemaphore hold{1}; // taken by a test: decoding waits until it is released
+};
+
+// A JSON object of about `size` bytes.
+QByteArray paddedObject(qsizetype size)
+{
+    return "{\"pad\":\"" + QByteArray(std::max<qsizetype>(size - 10, 0), 'a') + "\"}";
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<ScriptedHttpServer::Answer>)
 
 class TestAPIClient : public QObject {
     Q_OBJECT
@@ -195,6 +321,10 @@ private slots:
         QTest::newRow("403 CSRF without store") << "x" << 403 << QByteArray(R"({"error":"CSRF token"})") << K::Server
                                                 << csrf;
         QTest::newRow("403 other") << "x" << 403 << QByteArray(R"({"error":"Interzis"})") << K::Server << csrf;
+        QTest::newRow("407 with message") << "x" << 407 << QByteArray(R"({"error":"Proxy?"})") << K::Server
+                                          << "Proxy?";
+        QTest::newRow("407 html") << "x" << 407 << QByteArray("<html>proxy</html>") << K::Server
+                                  << "Eroare server (407).";
         QTest::newRow("login 401 message") << "auth_login" << 401 << QByteArray(R"({"error":"Parolă incorectă."})")
                                            << K::Server << QStringLiteral("Parolă incorectă.");
         QTest::newRow("login 401 empty message") << "auth_login" << 401 << QByteArray(R"({"error":""})")
@@ -378,6 +508,115 @@ private slots:
         QCOMPARE(second.result->value().value("is_favorite"), "0");
     }
 
+    // Large bodies are parsed and decoded on a worker; the completion always runs here, with
+    // the record moved in, never copied.
+    void largeRepliesDecodeOnAWorker_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("1 KB") << qsizetype(1024) << false;
+        QTest::newRow("100 KB") << qsizetype(100 * 1024) << false;
+        QTest::newRow("300 KB") << qsizetype(300 * 1024) << true;
+        QTest::newRow("8 MB") << qsizetype(8 * 1024 * 1024) << true;
+    }
+    void largeRepliesDecodeOnAWorker()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, onWorker);
+        (*server)->failNext("x", 200, paddedObject(size));
+        ThreadProbe::copies = 0;
+        QThread* completedOn = nullptr;
+        Outcome<Result<ThreadProbe>> out;
+        QObject context;
+        api->get<ThreadProbe>("x", {}, &context, [&](Result<ThreadProbe> r) {
+            completedOn = QThread::currentThread();
+            out.result = std::move(r);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(out.arrived(), 10000);
+        QVERIFY(out.result->has_value());
+        QCOMPARE(completedOn, QThread::currentThread());
+        QCOMPARE((*out.result)->decodedOn != QThread::currentThread(), onWorker);
+        QCOMPARE(ThreadProbe::copies.load(), 0);
+    }
+
+    // A screen that closes while its large reply decodes: nothing is called, and the decoded
+    // record is freed on the worker.
+    void closedContextDuringDecode()
+    {
+        (*server)->failNext("x", 200, paddedObject(1024 * 1024));
+        ThreadProbe::decoding = false;
+        ThreadProbe::Witness::freedOn = nullptr;
+        QVERIFY(ThreadProbe::hold.tryAcquire());
+        bool called = false;
+        auto context = std::make_unique<QObject>();
+        api->get<ThreadProbe>("x", {}, context.get(), [&](Result<ThreadProbe>) { called = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ThreadProbe::decoding.load(), 5000);
+        context.reset();
+        ThreadProbe::hold.release();
+        QTRY_VERIFY(ThreadProbe::Witness::freedOn.load() != nullptr);
+        QVERIFY(ThreadProbe::Witness::freedOn.load() != QThread::currentThread());
+        QTest::qWait(50);
+        QVERIFY(!called);
+    }
+
+    // Replies refused as they arrive, sends that may not last for ever.
+    void boundedReplies_data()
+    {
+        using Answer = ScriptedHttpServer::Answer;
+        QTest::addColumn<QList<Answer>>("script");
+        QTest::addColumn<qint64>("bodySize"); // -1: the call fails
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("requests");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json";
+        const QString invalid = QStringLiteral("Răspuns invalid.");
+        const qint64 cap = 1024 * 1024;
+        QTest::newRow("size header over the cap")
+            << QList<Answer>{{ok + "\r\nContent-Length: " + QByteArray::number(cap + 1), 0}} << qint64(-1) << invalid
+            << 1;
+        QTest::newRow("no size header, body over the cap")
+            << QList<Answer>{{ok + "\r\nConnection: close", 32 * cap}} << qint64(-1) << invalid << 1;
+        QTest::newRow("at the cap")
+            << QList<Answer>{{ok + "\r\nContent-Length: " + QByteArray::number(cap), cap}} << cap << QString() << 1;
+        const Answer trickle{ok + "\r\nContent-Length: 1000", 1000, 1, 100};
+        QTest::newRow("trickles past the deadline, resent, answered")
+            << QList<Answer>{trickle, {ok + "\r\nContent-Length: 2", 2}} << qint64(2) << QString() << 2;
+        QTest::newRow("trickles past the deadline twice")
+            << QList<Answer>{trickle} << qint64(-1) << QStringLiteral("Nu m-am putut conecta la server") << 2;
+    }
+    void boundedReplies()
+    {
+        QFETCH(QList<ScriptedHttpServer::Answer>, script);
+        QFETCH(qint64, bodySize);
+        QFETCH(QString, text);
+        QFETCH(int, requests);
+        ScriptedHttpServer scripted(script);
+        api->setBaseURL(scripted.baseUrl());
+        api->setLimits(1500, 1024 * 1024);
+        Outcome<Result<QByteArray>> out;
+        QObject context;
+        api->request(Method::Get, "workouts_list", {}, std::nullopt, &context, out.callback());
+        QTRY_VERIFY_WITH_TIMEOUT(out.arrived(), 10000);
+        QCOMPARE(out.result->has_value() ? out.result->value().size() : qint64(-1), bodySize);
+        if (!out.result->has_value())
+            QVERIFY2(out.result->error().errorDescription().startsWith(text),
+                     qPrintable(out.result->error().errorDescription()));
+        QCOMPARE(scripted.requests, requests);
+        if (bodySize < 0) // refused while it arrived: the rest of the body was never sent
+            QVERIFY(scripted.bodyBytesSent < std::max<qint64>(script.first().bodyBytes, 1));
+    }
+
+    void uploadReplyOverTheCap()
+    {
+        ScriptedHttpServer scripted({{"HTTP/1.1 200 OK\r\nContent-Length: 2000000", 0}});
+        api->setBaseURL(scripted.baseUrl());
+        api->setLimits(5000, 1024 * 1024);
+        const UploadResult result = uploadNoFile(*api, "custom_exercise_update");
+        QVERIFY(!result);
+        const auto* error = std::get_if<APIError>(&result.error());
+        QVERIFY(error);
+        QCOMPARE(error->errorDescription(), QStringLiteral("Răspuns invalid."));
+    }
+
     // A screen that closes takes its loads with it.
     void destroyedContextDropsTheCompletion()
     {
@@ -461,6 +700,7 @@ private slots:
         QTest::newRow("403 with message") << 403 << QByteArray(R"({"error":"Nu ai voie."})") << false
                                           << "Nu ai voie.";
         QTest::newRow("500 html") << 500 << QByteArray("<html>x</html>") << false << "Eroare server (500).";
+        QTest::newRow("407 with message") << 407 << QByteArray(R"({"error":"Proxy?"})") << false << "Proxy?";
         QTest::newRow("400 message not a text") << 400 << QByteArray(R"({"error":[1]})") << false
                                                 << "Eroare server (400).";
     }
@@ -499,13 +739,9 @@ private slots:
     {
         api->setTimeouts(300, 300);
         (*server)->delayNext("custom_exercise_update", 1500, 2);
-        Outcome<UploadResult> out;
-        QObject context;
-        api->postMultipart("custom_exercise_update", {}, std::nullopt, std::nullopt, "photo.jpg", "image/jpeg",
-                           &context, out.callback());
-        QTRY_VERIFY_WITH_TIMEOUT(out.arrived(), 10000);
-        QVERIFY(!out.result->has_value());
-        const auto* transport = std::get_if<TransportError>(&out.result->error());
+        const UploadResult result = uploadNoFile(*api, "custom_exercise_update");
+        QVERIFY(!result);
+        const auto* transport = std::get_if<TransportError>(&result.error());
         QVERIFY(transport);
         QVERIFY(transport->timedOut);
         const auto sent = server->requests("custom_exercise_update");
@@ -518,13 +754,9 @@ private slots:
         FakeRenewer renewer;
         api->setSessionRenewer(&renewer, &renewer);
         (*server)->failNext("custom_exercise_update", 401, "{}", 2);
-        Outcome<UploadResult> out;
-        QObject context;
-        api->postMultipart("custom_exercise_update", {}, std::nullopt, std::nullopt, "photo.jpg", "image/jpeg",
-                           &context, out.callback());
-        QTRY_VERIFY(out.arrived());
+        const UploadResult result = uploadNoFile(*api, "custom_exercise_update");
         QCOMPARE(renewer.calls, 1);
-        QCOMPARE(std::get<APIError>(out.result->error()).kind(), APIError::Kind::Unauthorized);
+        QCOMPARE(std::get<APIError>(result.error()).kind(), APIError::Kind::Unauthorized);
         QCOMPARE(server->requests("custom_exercise_update").size(), 2);
     }
 };

@@ -176,6 +176,30 @@ class TestAuthStore : public QObject {
         return sessions.size() == 1 ? QString::fromLatin1(sessions.first().csrfToken) : QString();
     }
 
+    // A signed-in trainer whose session (or only its CSRF token) the server has just dropped.
+    void signedInThenRefused(bool csrfOnly)
+    {
+        if (login(sample::trainer))
+            qFatal("the sign-in failed");
+        server->clearRequests();
+        (*server)->resetLoginCount();
+        if (csrfOnly)
+            (*server)->invalidateCsrfTokens();
+        else
+            (*server)->expireSessions();
+    }
+
+    // Sends request i of a storm; its outcome lands in results[i].
+    void sendStormRequest(const QString& method, const QString& action, int i,
+                          QList<std::optional<Result<QByteArray>>>& results)
+    {
+        const std::optional<QJsonObject> body =
+            method == u"POST"
+                ? std::optional(QJsonObject{{"token", QStringLiteral("tok-%1").arg(i)}, {"platform", "linux"}})
+                : std::nullopt;
+        api->request(methodNamed(method), action, {}, body, this, [&results, i](Result<QByteArray> r) { results[i] = r; });
+    }
+
     QList<QNetworkCookie> cookies() const { return api->network().cookieJar()->cookiesForUrl(server->baseUrl()); }
 
 private slots:
@@ -741,25 +765,14 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, action);
         QFETCH(bool, csrfOnly);
-        QVERIFY(!login(sample::trainer));
+        signedInThenRefused(csrfOnly);
         const QString oldToken = api->csrfToken();
-        server->clearRequests();
-        (*server)->resetLoginCount();
-        if (csrfOnly)
-            (*server)->invalidateCsrfTokens();
-        else
-            (*server)->expireSessions();
 
         const int readsBefore = secrets->reads;
         constexpr int count = 10;
         QList<std::optional<Result<QByteArray>>> results(count);
-        for (int i = 0; i < count; ++i) {
-            const std::optional<QJsonObject> body =
-                method == u"POST" ? std::optional(QJsonObject{{"token", QStringLiteral("tok-%1").arg(i)},
-                                                              {"platform", "linux"}})
-                                  : std::nullopt;
-            api->request(methodNamed(method), action, {}, body, this, [&results, i](Result<QByteArray> r) { results[i] = r; });
-        }
+        for (int i = 0; i < count; ++i)
+            sendStormRequest(method, action, i, results);
         QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }), 10000);
         for (const auto& r : results)
             QVERIFY2(r->has_value(), qPrintable(describe(*r)));
@@ -781,6 +794,48 @@ private slots:
         }
         QCOMPARE(store->state(), State::LoggedIn);
         QCOMPARE(storedCredentials(), credentialsOf(sample::trainer));
+    }
+
+    // 401s (or CSRF 403s) that arrive after the relogin they belong to has finished: each such
+    // request carried the old session and is resent at once, with no second relogin.
+    void lateRefusalsOfOneStormShareItsRelogin_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("csrfOnly");
+        QTest::newRow("GET, session expired") << "GET" << "auth_me" << false;
+        QTest::newRow("POST, CSRF token renewed") << "POST" << "push_register" << true;
+    }
+    void lateRefusalsOfOneStormShareItsRelogin()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, action);
+        QFETCH(bool, csrfOnly);
+        signedInThenRefused(csrfOnly);
+        constexpr int count = 3;
+        QList<std::optional<Result<QByteArray>>> results(count);
+        // The first refusal comes at once and starts a relogin that takes a while; the other
+        // two were sent before it finished, and are refused only after it has.
+        (*server)->delayNext("auth_login", 400);
+        sendStormRequest(method, action, 0, results);
+        QVERIFY(server->waitForRequests(action));
+        (*server)->delayNext(action, 1200, count - 1);
+        for (int i = 1; i < count; ++i)
+            sendStormRequest(method, action, i, results);
+        QTRY_VERIFY_WITH_TIMEOUT(std::ranges::all_of(results, [](const auto& r) { return r.has_value(); }), 10000);
+        for (const auto& r : results)
+            QVERIFY2(r->has_value(), qPrintable(describe(*r)));
+
+        QCOMPARE((*server)->loginCount(), 1);
+        QCOMPARE(server->requests("auth_login").size(), 1);
+        const auto sent = server->requests(action);
+        QCOMPARE(sent.size(), 2 * count);
+        const dev::Session session = (*server)->sessions().first();
+        for (int i = count; i < 2 * count; ++i) {
+            QCOMPARE(sent[i].sessionCookie, session.id);
+            if (method == u"POST")
+                QCOMPARE(sent[i].header("X-CSRF-Token"), session.csrfToken);
+        }
     }
 
     void failedRelogin_data()

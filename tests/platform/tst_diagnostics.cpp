@@ -34,6 +34,17 @@ volatile std::uintptr_t g_badAddress = 16;
     *reinterpret_cast<volatile int*>(g_badAddress) = 1;
 }
 
+// Deep enough to overflow any thread's stack; the volatile test keeps it from being proven
+// endless or turned into a loop.
+[[gnu::noinline]] int recurse(int depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (g_badAddress == 0)
+        return frame[0];
+    return recurse(depth + 1) + frame[0];
+}
+
 // The child side of the crash tests: installs the handler, then crashes as asked.
 int crashChild(const char* directory, const char* kind)
 {
@@ -44,6 +55,13 @@ int crashChild(const char* directory, const char* kind)
         fault();
     else if (std::strcmp(kind, "segv-thread") == 0)
         std::thread([] { fault(); }).join();
+    else if (std::strcmp(kind, "overflow-thread") == 0)
+        std::thread([] { recurse(0); }).join();
+    else if (std::strcmp(kind, "overflow-qthread") == 0) {
+        QThread* thread = QThread::create([] { recurse(0); });
+        thread->start();
+        thread->wait();
+    }
     else if (std::strcmp(kind, "abort") == 0)
         std::abort();
     else if (std::strcmp(kind, "bus") == 0)
@@ -132,6 +150,8 @@ private slots:
         QTest::addColumn<bool>("directoryExists"); // beforehand, readable by all
         QTest::newRow("segv") << "segv" << SIGSEGV << true << false;
         QTest::newRow("segv on another thread") << "segv-thread" << SIGSEGV << true << true;
+        QTest::newRow("stack overflow on another thread") << "overflow-thread" << SIGSEGV << false << false;
+        QTest::newRow("stack overflow on a QThread") << "overflow-qthread" << SIGSEGV << false << false;
         QTest::newRow("abort") << "abort" << SIGABRT << false << false;
         QTest::newRow("raised SIGBUS") << "bus" << SIGBUS << false << true;
         QTest::newRow("raised SIGFPE") << "fpe" << SIGFPE << false << false;

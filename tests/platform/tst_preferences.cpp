@@ -1,10 +1,26 @@
 #include "platform/preference_keys.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace ztl;
+
+namespace {
+
+int mode(const QString& path)
+{
+    struct stat info{};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+} // namespace
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -68,6 +84,49 @@ private slots:
         prefs->remove(prefs::appLanguage);
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toString(), u"appLanguage");
+    }
+
+    // The file will hold a workout's local copy: only the user may read it, whatever the umask.
+    void filesArePrivate_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<bool>("existing"); // folder 0755 and file 0644 beforehand
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("standard place, new") << true << false << 0700;
+        QTest::newRow("standard place, readable by all before") << true << true << 0700;
+        QTest::newRow("file given, new folder") << false << false << 0700;
+        QTest::newRow("file given, folder of the user's choice") << false << true << 0755;
+    }
+    void filesArePrivate()
+    {
+        QFETCH(bool, standard);
+        QFETCH(bool, existing);
+        QFETCH(int, folderMode);
+        const mode_t umask = ::umask(022);
+        QTemporaryDir tmp;
+        const QString path = standard ? QSettings(QSettings::IniFormat, QSettings::UserScope, ZTL_BUNDLE_ID, "preferences").fileName()
+                                      : tmp.filePath("state/prefs.ini");
+        const QString folder = QFileInfo(path).absolutePath();
+        QDir(folder).removeRecursively();
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+
+        auto prefs = standard ? Preferences::standard() : Preferences::atFile(path);
+        for (const char* language : {"en", "ro"}) { // written, then rewritten
+            prefs->set(prefs::appLanguage, QString(language));
+            prefs->sync();
+            QCOMPARE(mode(path), 0600);
+        }
+        QCOMPARE(mode(folder), folderMode);
+        prefs.reset();
+        QCOMPARE(Preferences::atFile(path)->get(prefs::appLanguage), u"ro");
+        ::umask(umask);
     }
 
     void sharedInstanceIsReplaceable()

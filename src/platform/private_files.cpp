@@ -1,0 +1,54 @@
+#include "platform/private_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ztl {
+
+namespace {
+
+// Narrows an existing entry of the user's of the given type to `mode`.
+bool narrow(const QByteArray& path, mode_t type, mode_t mode)
+{
+    struct stat info{};
+    if (::lstat(path.constData(), &info) != 0 || (info.st_mode & S_IFMT) != type || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 0777) == mode || ::chmod(path.constData(), mode) == 0;
+}
+
+} // namespace
+
+bool makePrivateDirectory(const QString& directory, bool narrowExisting)
+{
+    const QString parent = QFileInfo(directory).absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    const QByteArray path = QFile::encodeName(directory);
+    if (::mkdir(path.constData(), 0700) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    if (!narrowExisting)
+        return QFileInfo(directory).isDir();
+    return narrow(path, S_IFDIR, 0700);
+}
+
+bool makePrivateFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == EEXIST && narrow(name, S_IFREG, 0600);
+}
+
+} // namespace ztl
