@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
@@ -336,9 +337,16 @@ private:
             return done([](detail::Completion& c) { c.deliver(); });
         }
         m_decoding = true;
-        QtConcurrent::run([completion = m_completion, body = std::move(body)]() mutable {
+        // A watcher owned by the call rather than QFuture::then(this, ...): Qt 6.4's
+        // continuation asserts (and misbehaves) when its context dies before the work ends.
+        auto* watcher = new QFutureWatcher<void>(this);
+        connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            done([](detail::Completion& c) { c.deliver(); });
+        });
+        watcher->setFuture(QtConcurrent::run([completion = m_completion, body = std::move(body)]() mutable {
             completion->decode(std::move(body));
-        }).then(this, [this] { done([](detail::Completion& c) { c.deliver(); }); });
+        }));
     }
 
     void fail(APIError error)
