@@ -76,12 +76,15 @@ int main(int argc, char* argv[])
     const QString zentrel = QStringLiteral(ZTL_APP_PATH);
     const QString empty = QStringLiteral(ZTL_EMPTY_WINDOW_PATH);
     const QString oneLine = QStringLiteral(ZTL_ONE_LINE_WINDOW_PATH);
-    // The application as on its first start (no settings, nothing stored, the splash due)
-    // against an address nobody answers: it reaches the sign-in screen without the web service.
+    // The application as on its first start (nothing stored, no splash yet, so it is due) with
+    // an address nobody answers: it reaches the sign-in screen without the web service. The
+    // address is in the settings beforehand, as after a first run.
     const auto appArgs = [&](const char* until) {
-        QFile::remove(settings);
+        QFile file(settings);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write("[General]\nserver_base_url=http://127.0.0.1:9\n") < 0)
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(settings));
         return QStringList{QStringLiteral("--settings"), settings, QStringLiteral("--no-keyring"),
-                           QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9"),
                            QStringLiteral("--startup-probe"), QString::fromLatin1(until)};
     };
     // Warm the caches of all three.

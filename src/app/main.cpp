@@ -50,9 +50,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(serverOption))
         prefs->set(ztl::prefs::serverBaseURL, parser.value(serverOption));
 
-    // Every text lookup goes through the language bundle before the first window is built.
+    // Every text lookup goes through the language bundle before the first window is built. The
+    // style sheet comes after the first frame (ZentrelApp::start).
     ztl::LanguageBundle::install();
-    ztl::Theme::applyTo(app);
+    ztl::Theme::applyBeforeFirstFrame(app);
 
     // A crash of the last run is reported now; hangs of this one as they end.
     ztl::CrashReporter::shared().subscribe(ztl::SystemDiagnostics::shared());
