@@ -1,19 +1,43 @@
-// Process start to the first painted frame of the sign-in screen, against a minimal Qt Widgets
-// program that opens one empty window; both started the same way, median of several runs.
+// Process start to the first finished frame (painted and flushed), for the application and two
+// floors started the same way in the same run: an empty window and a window showing one line of
+// text in the application's font. Runs are interleaved, so load on the machine meets all three;
+// medians are reported. Peak memory: the application once its sign-in screen is on screen
+// against the one-line window at its first frame.
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// From just before the process is started to the moment it reports its first painted frame
-// (both on the monotonic clock); the teardown after it does not count.
-double runOnce(const QString& program, const QStringList& args)
+constexpr double kFrameTarget = 1.2;  // application / one-line window, to the finished frame
+constexpr double kMemoryTarget = 1.5; // application at the sign-in screen / one-line window
+
+struct Run {
+    double frameMs = -1;  // process start to the first finished frame
+    double peakMiB = -1;  // peak resident memory at the last report
+};
+
+std::optional<qint64> reported(const QByteArray& out, const QByteArray& key)
+{
+    const qsizetype at = out.indexOf(key + ' ');
+    if (at < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = out.mid(at + key.size() + 1).split('\n').first().trimmed().toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+// From just before the process is started to the moment it reports its first finished frame
+// (both on the monotonic clock); the teardown after it does not count. `last` names the report
+// whose peak memory is taken.
+Run runOnce(const QString& program, const QStringList& args, const QByteArray& last = "first-frame")
 {
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -21,27 +45,22 @@ double runOnce(const QString& program, const QStringList& args)
     process.start(program, args);
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         std::fprintf(stderr, "%s did not finish cleanly\n", qPrintable(program));
-        return -1;
+        return {};
     }
     const QByteArray out = process.readAllStandardOutput();
-    const qsizetype at = out.indexOf("first-frame-ns ");
-    if (at < 0) {
-        std::fprintf(stderr, "%s reported no first frame\n", qPrintable(program));
-        return -1;
+    const auto frame = reported(out, "first-frame-ns");
+    const auto peak = reported(out, last + "-rss-kib");
+    if (!frame || !peak) {
+        std::fprintf(stderr, "%s reported no %s\n", qPrintable(program), last.constData());
+        return {};
     }
-    bool ok = false;
-    const qint64 frame = out.mid(at + 15).trimmed().split('\n').first().toLongLong(&ok);
-    const qint64 start = std::chrono::nanoseconds(started).count();
-    return ok ? (frame - start) / 1e6 : -1;
+    return {(*frame - std::chrono::nanoseconds(started).count()) / 1e6, *peak / 1024.0};
 }
 
-double median(const QString& program, const QStringList& args, int runs)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(runOnce(program, args));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
 }
 
 } // namespace
@@ -55,19 +74,52 @@ int main(int argc, char* argv[])
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
     const QString settings = dir.filePath(QStringLiteral("preferences.ini"));
     const QString zentrel = QStringLiteral(ZTL_APP_PATH);
-    const QString minimal = QStringLiteral(ZTL_MINIMAL_PATH);
-    // The application against an address nobody answers: with nothing stored it goes straight
-    // to the sign-in screen without asking the web service.
-    const QStringList appArgs{QStringLiteral("--settings"), settings, QStringLiteral("--no-keyring"),
-                              QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9"),
-                              QStringLiteral("--quit-after-sign-in-frame")};
-    runOnce(minimal, {}); // warm the caches of both
-    runOnce(zentrel, appArgs);
-    constexpr int kRuns = 9;
-    const double reference = median(minimal, {}, kRuns);
-    const double ours = median(zentrel, appArgs, kRuns);
-    const double ratio = ours / reference;
-    std::printf("start to first frame: minimal window %.1f ms, sign-in screen %.1f ms, ratio %.2f  %s\n", reference,
-                ours, ratio, ratio <= 1.5 ? "ok (<= 1.5)" : "OVER TARGET (1.5)");
-    return ratio <= 1.5 ? 0 : 1;
+    const QString empty = QStringLiteral(ZTL_EMPTY_WINDOW_PATH);
+    const QString oneLine = QStringLiteral(ZTL_ONE_LINE_WINDOW_PATH);
+    // The application as on its first start (nothing stored, no splash yet, so it is due) with
+    // an address nobody answers: it reaches the sign-in screen without the web service. The
+    // address is in the settings beforehand, as after a first run.
+    const auto appArgs = [&](const char* until) {
+        QFile file(settings);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write("[General]\nserver_base_url=http://127.0.0.1:9\n") < 0)
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(settings));
+        return QStringList{QStringLiteral("--settings"), settings, QStringLiteral("--no-keyring"),
+                           QStringLiteral("--startup-probe"), QString::fromLatin1(until)};
+    };
+    // Warm the caches of all three.
+    runOnce(empty, {});
+    runOnce(oneLine, {});
+    runOnce(zentrel, appArgs("first-frame"));
+
+    constexpr int kRounds = 15;
+    std::vector<double> emptyMs, oneLineMs, appMs, emptyMiB, oneLineMiB;
+    for (int i = 0; i < kRounds; ++i) {
+        const Run e = runOnce(empty, {});
+        const Run o = runOnce(oneLine, {});
+        const Run a = runOnce(zentrel, appArgs("first-frame"));
+        emptyMs.push_back(e.frameMs);
+        oneLineMs.push_back(o.frameMs);
+        appMs.push_back(a.frameMs);
+        emptyMiB.push_back(e.peakMiB);
+        oneLineMiB.push_back(o.peakMiB);
+    }
+    // The sign-in screen comes after the splash (seconds): a few runs for the memory.
+    std::vector<double> signInMiB;
+    for (int i = 0; i < 3; ++i)
+        signInMiB.push_back(runOnce(zentrel, appArgs("sign-in"), "sign-in").peakMiB);
+
+    const double e = median(emptyMs), o = median(oneLineMs), a = median(appMs);
+    const double frameRatio = a / o;
+    const double memoryRatio = median(signInMiB) / median(oneLineMiB);
+    std::printf("start to first finished frame (median of %d interleaved runs):\n"
+                "  empty window %.1f ms, one-line window %.1f ms, application %.1f ms\n"
+                "  application / one-line %.2f  %s (target <= %.1f); application / empty %.2f; one-line / empty %.2f\n",
+                kRounds, e, o, a, frameRatio, frameRatio <= kFrameTarget ? "ok" : "OVER TARGET", kFrameTarget, a / e,
+                o / e);
+    std::printf("peak memory: empty window %.1f MiB, one-line window %.1f MiB, application at the sign-in screen "
+                "%.1f MiB\n  application / one-line %.2f  %s (target <= %.1f)\n",
+                median(emptyMiB), median(oneLineMiB), median(signInMiB), memoryRatio,
+                memoryRatio <= kMemoryTarget ? "ok" : "OVER TARGET", kMemoryTarget);
+    return frameRatio <= kFrameTarget && memoryRatio <= kMemoryTarget ? 0 : 1;
 }

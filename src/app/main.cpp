@@ -1,4 +1,5 @@
 #include "api/crash_reporter.h"
+#include "app/first_frame.h"
 #include "api/language_bundle.h"
 #include "app/zentrel_app.h"
 #include "platform/diagnostics.h"
@@ -10,39 +11,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
-#include <chrono>
-#include <cstdio>
 #include <memory>
-
-namespace {
-
-// Quits right after the first paint of the sign-in screen, or of the splash laid over it when
-// one is due (an opaque splash keeps the screen under it from being painted).
-class FirstFrameWatch : public QObject {
-public:
-    explicit FirstFrameWatch(bool on)
-    {
-        if (on)
-            qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint
-            && (watched->objectName() == u"LoginView" || watched->objectName() == u"SplashView")) {
-            qApp->removeEventFilter(this);
-            // The moment on the monotonic clock, which the benchmark compares with its own.
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -67,10 +36,12 @@ int main(int argc, char* argv[])
     QCommandLineOption noKeyringOption(QStringLiteral("no-keyring"),
                                        QStringLiteral("Do not use the desktop keyring (nothing is remembered)."));
     parser.addOption(noKeyringOption);
-    QCommandLineOption firstFrameOption(QStringLiteral("quit-after-sign-in-frame"),
-                                        QStringLiteral("Quit once the sign-in screen has been painted (benchmark)."));
-    firstFrameOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(firstFrameOption);
+    QCommandLineOption probeOption(QStringLiteral("startup-probe"),
+                                   QStringLiteral("Report the first finished frame and quit after it (first-frame) or "
+                                                  "after the sign-in screen's (sign-in) (benchmark)."),
+                                   QStringLiteral("until"));
+    probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(probeOption);
     parser.process(app);
 
     auto prefs = parser.isSet(settingsOption) ? ztl::Preferences::atFile(parser.value(settingsOption))
@@ -79,9 +50,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(serverOption))
         prefs->set(ztl::prefs::serverBaseURL, parser.value(serverOption));
 
-    // Every text lookup goes through the language bundle before the first window is built.
+    // Every text lookup goes through the language bundle before the first window is built. The
+    // style sheet comes after the first frame (ZentrelApp::start).
     ztl::LanguageBundle::install();
-    ztl::Theme::applyTo(app);
+    ztl::Theme::applyBeforeFirstFrame(app);
 
     // A crash of the last run is reported now; hangs of this one as they end.
     ztl::CrashReporter::shared().subscribe(ztl::SystemDiagnostics::shared());
@@ -92,10 +64,23 @@ int main(int argc, char* argv[])
         memorySecrets = ztl::SecretStore::inMemory();
         ztl::SecretStore::setShared(memorySecrets.get());
     }
-    FirstFrameWatch firstFrame(parser.isSet(firstFrameOption));
-
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());
     zentrel.start();
+    // The window is painted from the event loop, so the watch set up now sees its first frame.
+    if (parser.isSet(probeOption)) {
+        const bool untilSignIn = parser.value(probeOption) == u"sign-in";
+        ztl::firstFrame::after(zentrel.window(), &app, [untilSignIn] {
+            ztl::firstFrame::report("first-frame");
+            if (!untilSignIn)
+                QCoreApplication::quit();
+        });
+        if (untilSignIn) {
+            ztl::firstFrame::afterFirstPaint([](const QWidget* w) { return w->objectName() == u"LoginView"; }, &app, [] {
+                ztl::firstFrame::report("sign-in");
+                QCoreApplication::quit();
+            });
+        }
+    }
     const int status = app.exec();
     prefs->sync();
     return status;

@@ -1,5 +1,6 @@
 #include "app/root_view.h"
 
+#include "app/first_frame.h"
 #include "app/login_view.h"
 #include "app/main_tab_view.h"
 #include "app/splash_view.h"
@@ -58,8 +59,8 @@ RootView::RootView(Services& context, SecretStore& secrets, RootServices service
     setObjectName(u"RootView"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scaled = new MacScaled(makeContent(), this);
-    layout->addWidget(m_scaled);
+    if (!m_services.deferToFirstFrame)
+        buildContent();
 
     m_updateCheck.setSingleShot(true);
     m_updateCheck.setInterval(updateCheckDelayMs);
@@ -94,7 +95,17 @@ void RootView::resetSplashDecisionForTesting()
 
 QWidget* RootView::content() const
 {
-    return m_scaled->content();
+    return m_scaled ? m_scaled->content() : nullptr;
+}
+
+void RootView::buildContent()
+{
+    if (m_scaled)
+        return;
+    m_scaled = new MacScaled(makeContent(), this);
+    layout()->addWidget(m_scaled);
+    if (m_splash)
+        m_splash->raise(); // a new child would lie over it
 }
 
 QWidget* RootView::makeContent()
@@ -112,6 +123,8 @@ QWidget* RootView::makeContent()
 
 void RootView::rebuild()
 {
+    if (!m_scaled)
+        return; // built later, for the state of then
     m_scaled->setContent(makeContent());
     if (m_shown)
         onContentShown();
@@ -119,7 +132,8 @@ void RootView::rebuild()
 
 void RootView::onStateChanged(AuthStore::State state)
 {
-    m_scaled->setContent(makeContent());
+    if (m_scaled)
+        m_scaled->setContent(makeContent());
     if (state == AuthStore::State::LoggedIn && m_services.uploadPendingToken)
         m_services.uploadPendingToken();
 }
@@ -152,14 +166,21 @@ void RootView::resizeEvent(QResizeEvent* event)
 
 // Splash
 
+// Due by the time of the last one: shown at once, in the first frame. Otherwise only the stored
+// credentials can tell, and the keyring is asked once the first frame is out, so its answer
+// never holds that frame back.
 void RootView::decideSplash()
 {
     if (g_splashDecided.exchange(true))
         return;
-    QPointer<RootView> self(this);
-    SplashView::shouldShow(m_secrets, m_context.prefs, this, [self](bool due) {
-        if (self && due)
-            self->runSplash();
+    if (SplashView::dueByTime(m_context.prefs))
+        return runSplash();
+    firstFrame::after(window(), this, [this] {
+        QPointer<RootView> self(this);
+        SplashView::shouldShow(m_secrets, m_context.prefs, this, [self](bool due) {
+            if (self && due)
+                self->runSplash();
+        });
     });
 }
 
@@ -169,7 +190,13 @@ void RootView::runSplash()
     m_splash->setGeometry(rect());
     m_splash->show();
     m_splash->raise();
-    m_context.prefs.set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    // Writing the preferences goes to disk on the next event-loop turn: at start, after the frame.
+    const double shownAt = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const auto writeDown = [this, shownAt] { m_context.prefs.set(prefs::lastSplashAt, shownAt); };
+    if (m_services.deferToFirstFrame)
+        firstFrame::after(window(), this, writeDown);
+    else
+        writeDown();
     const int minimum = m_services.reduceMotion ? kSplashMinimumReducedMs : kSplashMinimumMs;
     QTimer::singleShot(minimum, this, [this] { pollSplash(0); });
 }

@@ -22,6 +22,9 @@ struct RootServices {
     std::function<void(QWidget* window)> configureWindow;
     std::function<void(QWidget* parent)> checkUpdate;
     bool reduceMotion = false;
+    // The application's start: the content waits for buildContent() (called right after the
+    // first frame), and what the splash writes down waits for the first frame too.
+    bool deferToFirstFrame = false;
 };
 
 // The window's content: "Se conectează…" while the session is restored, the sign-in screen when
@@ -33,9 +36,13 @@ public:
     RootView(Services& context, SecretStore& secrets, RootServices services, QWidget* parent = nullptr);
     ~RootView() override;
 
+    // Nothing until the content is built.
     QWidget* content() const;
     SplashView* splash() const { return m_splash; }
     MacScaled* scaled() const { return m_scaled; }
+
+    // Builds the content for the session's state, once; the constructor does it unless deferred.
+    void buildContent();
 
     // The splash is decided once per process; tests start over.
     static void resetSplashDecisionForTesting();

@@ -54,13 +54,17 @@ SplashView::SplashView(bool reduceMotion, QWidget* parent) : QWidget(parent), m_
     });
 }
 
+bool SplashView::dueByTime(Preferences& prefs)
+{
+    return dueAfter(prefs.get(prefs::lastSplashAt), QDateTime::currentMSecsSinceEpoch() / 1000.0);
+}
+
 void SplashView::shouldShow(SecretStore& secrets, Preferences& prefs, QObject* context, std::function<void(bool)> done)
 {
+    if (dueByTime(prefs))
+        return done(true);
     StoredCredentials::load(secrets, context, [&prefs, done](std::optional<StoredCredentials> stored) {
-        if (!stored)
-            return done(true);
-        const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-        done(dueAfter(prefs.get(prefs::lastSplashAt), now));
+        done(!stored || dueByTime(prefs));
     });
 }
 
@@ -128,21 +132,25 @@ void SplashView::paintEvent(QPaintEvent*)
     p.drawPixmap(QPointF(-32, -32), mark);
     p.restore();
 
+    // Text at opacity 0 draws nothing: skipped, the first frames do not shape it.
     const double top = centre.y() + 85 + 10;
-    p.save();
-    p.setOpacity(textIn);
-    p.setFont(nameFont);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, top + 10 * (1 - textIn), width(), nameHeight), Qt::AlignCenter, localized(u"Zentrel"_s));
-    p.restore();
-
-    p.save();
-    p.setOpacity(tagIn);
-    p.setFont(tagFont);
-    p.setPen(kTagline);
-    p.drawText(QRectF(0, top + nameHeight + 10, width(), tagHeight), Qt::AlignCenter,
-               localized(u"Tu te antrenezi. Noi ținem progresul."_s));
-    p.restore();
+    if (textIn > 0) {
+        p.save();
+        p.setOpacity(textIn);
+        p.setFont(nameFont);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, top + 10 * (1 - textIn), width(), nameHeight), Qt::AlignCenter, localized(u"Zentrel"_s));
+        p.restore();
+    }
+    if (tagIn > 0) {
+        p.save();
+        p.setOpacity(tagIn);
+        p.setFont(tagFont);
+        p.setPen(kTagline);
+        p.drawText(QRectF(0, top + nameHeight + 10, width(), tagHeight), Qt::AlignCenter,
+                   localized(u"Tu te antrenezi. Noi ținem progresul."_s));
+        p.restore();
+    }
 }
 
 } // namespace ztl

@@ -19,9 +19,12 @@ public:
     explicit SplashView(bool reduceMotion, QWidget* parent = nullptr);
 
     // Whether a splash is due: nothing stored to sign in with, or more than three hours since the
-    // last one. Answers through `done` (the stored credentials are read asynchronously).
+    // last one. Answers through `done`: at once when due by the time, else once the stored
+    // credentials are read (asynchronously).
     static void shouldShow(SecretStore& secrets, Preferences& prefs, QObject* context, std::function<void(bool)> done);
     static bool dueAfter(double lastSplashAt, double now) { return now - lastSplashAt > 10800; }
+    // More than three hours since the last one, whatever is stored.
+    static bool dueByTime(Preferences& prefs);
 
     // Seconds since the animation started (the picture is a function of it).
     double elapsed() const;

@@ -1,9 +1,11 @@
 #include "app/zentrel_app.h"
 
 #include "app/desktop_window.h"
+#include "app/first_frame.h"
 #include "app/push_registrar.h"
 #include "app/root_view.h"
 #include "app/update_check.h"
+#include "ui/theme.h"
 
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -42,19 +44,33 @@ void ZentrelApp::start()
     m_window->setWindowTitle(u"Zentrel Zizazaze"_s);
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    // What the application delegate does when launching ends: push and notifications (the
-    // crash reporter is subscribed by main, before anything else can go wrong).
-    configurePushLaunchServices();
 
     RootServices services;
     services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(context().api, this); };
     services.configureWindow = [](QWidget* window) { configureMacWindow(window); };
     services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(context().api.baseURL(), parent, &context().api.network()); };
+    services.deferToFirstFrame = true;
     m_root = new RootView(context(), m_secrets, std::move(services), m_window.get());
     layout->addWidget(m_root);
     m_window->resize(420, 760);
+    // A splash due by the time is the whole first frame; without one the content is.
+    if (!m_root->splash())
+        showContent();
+    firstFrame::after(m_window.get(), this, [this] {
+        showContent();
+        // What the application delegate does when launching ends: push and notifications (the
+        // crash reporter is subscribed by main, before anything else can go wrong). Like the
+        // restore, it talks to the session bus, which must not hold the first frame back.
+        configurePushLaunchServices();
+        context().auth.restore();
+    });
     m_window->show();
-    context().auth.restore();
+}
+
+void ZentrelApp::showContent()
+{
+    Theme::applyStyleSheet();
+    m_root->buildContent();
 }
 
 } // namespace ztl

@@ -24,10 +24,14 @@ public:
     QWidget* window() const { return m_window.get(); }
     RootView* rootView() const { return m_root; }
 
-    // Shows the window and starts the session restore.
+    // Shows the window with the splash when one is due by the time (else with the content), and
+    // right after that first frame applies the style sheet, builds the content and starts the
+    // launch services and the session restore.
     void start();
 
 private:
+    void showContent();
+
     Preferences& m_prefs;
     SecretStore& m_secrets;
     ServiceGraph m_graph;

@@ -1,19 +1,18 @@
 #include "exercises/camera_picker.h"
 
 #include "core/interface_language.h"
+#include "exercises/camera_module.h"
 #include "exercises/exercise_photo.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
-#include <QCamera>
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QImageCapture>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -28,9 +27,11 @@ CameraPicker::CameraPicker(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
-    m_preview = new QVideoWidget(this);
+    // The module's live preview goes in here.
+    m_preview = new QWidget(this);
     m_preview->setObjectName(u"cameraPreview"_s);
     m_preview->setMinimumSize(320, 240);
+    (new QVBoxLayout(m_preview))->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_preview, 1);
 
     m_status = new QLabel(this);
@@ -55,9 +56,9 @@ CameraPicker::CameraPicker(QWidget* parent) : QDialog(parent)
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_shutter, &QPushButton::clicked, this, [this] {
-        if (m_capture && m_capture->isReadyForCapture()) {
+        if (m_camera && m_camera->isReadyForCapture()) {
             m_shutter->setEnabled(false);
-            m_capture->capture();
+            m_camera->capture();
         }
     });
 }
@@ -92,43 +93,42 @@ void CameraPicker::startCamera()
 {
     if (m_camera)
         return;
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) {
-        m_status->setText(localized(u"Nicio cameră disponibilă."_s));
-        m_status->show();
-        return;
-    }
-    m_session = new QMediaCaptureSession(this);
-    m_camera = new QCamera(device, this);
-    m_capture = new QImageCapture(this);
-    m_session->setCamera(m_camera);
-    m_session->setImageCapture(m_capture);
-    m_session->setVideoOutput(m_preview);
-    connect(m_capture, &QImageCapture::readyForCaptureChanged, m_shutter, &QPushButton::setEnabled);
-    connect(m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage& frame) { deliver(frame); });
-    connect(m_capture, &QImageCapture::errorOccurred, this, [this](int, QImageCapture::Error, const QString& text) {
-        m_status->setText(text);
-        m_status->show();
-        m_shutter->setEnabled(m_capture->isReadyForCapture());
-    });
-    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
-        m_status->setText(text);
-        m_status->show();
-    });
-    m_camera->start();
+    CameraModule* module = cameraModule();
+    // The device outlives a stop by one event-loop turn (see stopCamera): the screen may be gone.
+    QPointer<CameraPicker> self(this);
+    CameraDevice::Handlers handlers;
+    handlers.readyForCaptureChanged = [self](bool ready) {
+        if (self && self->m_camera)
+            self->m_shutter->setEnabled(ready);
+    };
+    handlers.captured = [self](const QImage& frame) {
+        if (self && self->m_camera)
+            self->deliver(frame);
+    };
+    handlers.failed = [self](const QString& text) {
+        if (!self || !self->m_camera)
+            return;
+        self->showStatus(text);
+        self->m_shutter->setEnabled(self->m_camera->isReadyForCapture());
+    };
+    m_camera = module ? module->open(m_preview, std::move(handlers)) : nullptr;
+    if (!m_camera)
+        showStatus(localized(u"Nicio cameră disponibilă."_s));
+}
+
+void CameraPicker::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->show();
 }
 
 void CameraPicker::stopCamera()
 {
     if (!m_camera)
         return;
-    m_camera->stop();
-    delete m_session;
-    delete m_capture;
-    delete m_camera;
-    m_session = nullptr;
-    m_capture = nullptr;
-    m_camera = nullptr;
+    // Stopping can come from the device's own report (a capture closes the screen): it is
+    // destroyed once that report has returned.
+    QTimer::singleShot(0, qApp, [device = std::shared_ptr<CameraDevice>(std::move(m_camera))] {});
     m_shutter->setEnabled(false);
 }
 

@@ -4,21 +4,20 @@
 #include <QDialog>
 #include <QImage>
 
+#include <memory>
 #include <optional>
 
-class QCamera;
-class QImageCapture;
 class QLabel;
-class QMediaCaptureSession;
 class QPushButton;
-class QVideoWidget;
 
 namespace ztl {
+
+class CameraDevice;
 
 // The camera screen: a live preview of the default camera with a shutter and "Anulează".
 // A taken picture is encoded as JPEG at quality 85 at full size and reported through
 // captured(); the screen then closes. Cancelling closes it without a report. The camera is
-// started only while the screen is shown.
+// started only while the screen is shown, through the camera module (loaded on first use).
 class CameraPicker : public QDialog {
     Q_OBJECT
 
@@ -44,13 +43,13 @@ private:
     void startCamera();
     void stopCamera();
 
-    QVideoWidget* m_preview = nullptr;
+    void showStatus(const QString& text);
+
+    QWidget* m_preview = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_shutter = nullptr;
     QPushButton* m_cancel = nullptr;
-    QMediaCaptureSession* m_session = nullptr;
-    QCamera* m_camera = nullptr;
-    QImageCapture* m_capture = nullptr;
+    std::unique_ptr<CameraDevice> m_camera;
 };
 
 } // namespace ztl

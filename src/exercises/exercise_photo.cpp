@@ -1,13 +1,13 @@
 #include "exercises/exercise_photo.h"
 
 #include "core/interface_language.h"
+#include "exercises/camera_module.h"
 #include "exercises/camera_picker.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -91,7 +91,11 @@ bool ExercisePhotoSources::cameraAvailable()
 {
     if (cameraAvailabilityOverride())
         return cameraAvailabilityOverride()();
-    return !QMediaDevices::videoInputs().isEmpty();
+    // Cameras are video4linux devices: without one the camera module is not even loaded.
+    if (QDir(u"/dev"_s).entryList({u"video*"_s}, QDir::System).isEmpty())
+        return false;
+    CameraModule* module = cameraModule();
+    return module && module->hasCamera();
 }
 
 QString ExercisePhotoSources::galleryNameFilter()

@@ -45,7 +45,7 @@ public:
     using BytesDone = std::function<void(QByteArray bytes)>;
     using Source = std::function<void(QWidget* parent, BytesDone done)>;
 
-    // A camera is attached (QMediaDevices::videoInputs), asked every time.
+    // A camera is attached (asked of the camera module), asked every time.
     static bool cameraAvailable();
     // The gallery: a file dialog with image filters; the chosen file's bytes.
     static void pickFromGallery(QWidget* parent, BytesDone done);

@@ -68,15 +68,41 @@ QColor resolved(ThemeColor c, Appearance a)
     return kColors[std::size_t(c)].resolve(a);
 }
 
+// The embedded faces and the face each stands in for.
+struct EmbeddedFace {
+    QStringView file;
+    QStringView family;
+    QStringView style;
+};
+constexpr std::array<EmbeddedFace, 5> kEmbeddedFaces{{
+    {u"Inter-Regular.otf", u"Inter", u"Regular"},
+    {u"Inter-Medium.otf", u"Inter", u"Medium"},
+    {u"Inter-SemiBold.otf", u"Inter", u"Semi Bold"},
+    {u"Inter-Bold.otf", u"Inter", u"Bold"},
+    {u"MaterialIcons-Regular.ttf", u"Material Icons", u"Regular"},
+}};
+
 const QStringList& fontFiles()
 {
-    static const QString kFontDir = u":/ztl/fonts/"_s;
-    static const QStringList files{
-        kFontDir + u"Inter-Regular.otf"_s, kFontDir + u"Inter-Medium.otf"_s,
-        kFontDir + u"Inter-SemiBold.otf"_s, kFontDir + u"Inter-Bold.otf"_s,
-        kFontDir + u"MaterialIcons-Regular.ttf"_s,
-    };
+    static const QStringList files = [] {
+        QStringList all;
+        for (const EmbeddedFace& face : kEmbeddedFaces)
+            all.append(u":/ztl/fonts/"_s + face.file);
+        return all;
+    }();
     return files;
+}
+
+// The text styles' font, without making sure the faces are there.
+QFont textFont(TextStyle style, QFont::Weight weight)
+{
+    QFont f(Theme::fontFamily());
+    f.setStyleHint(QFont::SansSerif); // the desktop's sans-serif if Inter is missing
+    // The sizes are the original platform's points, one logical pixel each; Qt's points are
+    // 1/72 inch and would draw a third larger at 96 dpi.
+    f.setPixelSize(qRound(Theme::pointSize(style)));
+    f.setWeight(weight);
+    return f;
 }
 
 QString qss(const QColor& c)
@@ -413,7 +439,8 @@ void Theme::install()
     const Appearance a = currentAppearance();
     m_installing = true;
     QApplication::setPalette(palette(a));
-    qApp->setStyleSheet(styleSheet(a));
+    if (m_sheetApplied)
+        qApp->setStyleSheet(styleSheet(a));
     m_installing = false;
 }
 
@@ -443,13 +470,7 @@ QFont Theme::font(TextStyle style)
 QFont Theme::font(TextStyle style, QFont::Weight weight)
 {
     loadFonts();
-    QFont f(fontFamily());
-    f.setStyleHint(QFont::SansSerif); // the desktop's sans-serif if Inter is missing
-    // The sizes are the original platform's points, one logical pixel each; Qt's points are
-    // 1/72 inch and would draw a third larger at 96 dpi.
-    f.setPixelSize(qRound(pointSize(style)));
-    f.setWeight(weight);
-    return f;
+    return textFont(style, weight);
 }
 
 QString Theme::fontFamily()
@@ -477,9 +498,15 @@ bool Theme::loadFonts()
     static const bool registered = (initFontResources(), true);
     if (!registered || !qGuiApp)
         return false;
+    // Asking the font database starts fontconfig, which the first text drawn needs anyway; a
+    // face the system has is not registered again (its copy would cost memory and a second
+    // scan of the database).
     bool all = true;
-    for (const QString& file : fontFiles())
-        all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+    for (std::size_t i = 0; i < kEmbeddedFaces.size(); ++i) {
+        const EmbeddedFace& face = kEmbeddedFaces[i];
+        if (!QFontDatabase::styles(face.family.toString()).contains(face.style.toString()))
+            all = QFontDatabase::addApplicationFont(fontFiles()[qsizetype(i)]) >= 0 && all;
+    }
     loaded = all;
     return all;
 }
@@ -534,19 +561,34 @@ QString Theme::styleSheet(Appearance a)
 
 void Theme::applyTo(QApplication& app)
 {
+    applyBeforeFirstFrame(app);
+    applyStyleSheet();
+}
+
+void Theme::applyBeforeFirstFrame(QApplication& app)
+{
     Theme& theme = instance();
-    loadFonts();
     if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s))
         app.setStyle(fusion);
     // After the style: a new style can bring its own standard palette.
     if (!theme.m_applied)
         g_desktopDark = paletteIsDark(QGuiApplication::palette());
-    app.setFont(font(TextStyle::Body));
+    // The faces are looked for when the first text is measured, not here.
+    app.setFont(textFont(TextStyle::Body, QFont::Normal));
     theme.m_applied = true;
     const bool changed = theme.takeChange();
     theme.install();
     if (changed)
         emit theme.appearanceChanged(appearance());
+}
+
+void Theme::applyStyleSheet()
+{
+    Theme& theme = instance();
+    if (theme.m_sheetApplied)
+        return;
+    theme.m_sheetApplied = true;
+    theme.install();
 }
 
 void Theme::setStyleRole(QWidget& widget, StyleRole role)

@@ -110,8 +110,9 @@ public:
     static QFont font(TextStyle style, QFont::Weight weight);
     static QString fontFamily();
 
-    // Registers the embedded Inter faces and the icon font with the font database once.
-    // Needs a QGuiApplication; true when every file is registered.
+    // Makes sure of the Inter faces and the icon font once: the system's where it has them, else
+    // the embedded copies, registered with the font database. Needs a QGuiApplication; true when
+    // every face is there.
     static bool loadFonts();
     // The resource paths of the embedded font files.
     static QStringList embeddedFontFiles();
@@ -121,9 +122,13 @@ public:
     static QString styleSheet(Appearance appearance);
     static QString styleSheet() { return styleSheet(appearance()); }
 
-    // Fusion style, the embedded fonts with body as the default font, the palette and the style
-    // sheet of the current appearance; reinstalled whenever the appearance changes.
+    // Fusion style, body as the default font, the palette and the style sheet of the current
+    // appearance; reinstalled whenever the appearance changes.
     static void applyTo(QApplication& app);
+    // All of applyTo but the style sheet, which applyStyleSheet() adds: the start-up applies it
+    // after the first frame (parsing it and polishing with it is the costly part).
+    static void applyBeforeFirstFrame(QApplication& app);
+    static void applyStyleSheet();
 
     // Sets the dynamic property the style sheet selects on ("ztlRole") and repolishes when it
     // changed. The application's sheet restyles every role on an appearance change.
@@ -145,6 +150,7 @@ private:
 
     bool m_watching = false;
     bool m_applied = false;
+    bool m_sheetApplied = false;
     bool m_installing = false;
     bool m_resyncQueued = false;
     std::optional<Appearance> m_last;

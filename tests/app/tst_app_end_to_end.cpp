@@ -32,7 +32,8 @@ class TestAppEndToEnd : public QObject {
 
     void signIn(RootView* root, const sample::Credentials& account)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(root->content()->objectName(), "LoginView", 5000);
+        // The content is built right after the window's first frame.
+        QTRY_COMPARE_WITH_TIMEOUT(root->content() ? root->content()->objectName() : QString(), "LoginView", 5000);
         QWidget* login = root->content();
         auto* email = login->findChild<QLineEdit*>("email");
         auto* password = login->findChild<QWidget*>("password")->findChild<QLineEdit*>("input");

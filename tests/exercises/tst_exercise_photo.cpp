@@ -1,6 +1,10 @@
+#include "exercises/camera_module.h"
 #include "exercises/camera_picker.h"
 #include "exercises/exercise_photo.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -8,7 +12,7 @@
 using namespace ztl;
 
 // Preparing a picture for upload: the 1200 bound, the JPEG qualities, undecodable input,
-// and the camera screen's capture.
+// and the camera screen's capture and its module.
 class TestExercisePhoto : public QObject {
     Q_OBJECT
 
@@ -21,6 +25,12 @@ class TestExercisePhoto : public QObject {
     static QSize decodedSize(const std::optional<QByteArray>& jpeg)
     {
         return jpeg ? QImage::fromData(*jpeg, "JPEG").size() : QSize();
+    }
+
+    static bool multimediaLoaded()
+    {
+        QFile maps("/proc/self/maps");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia.so");
     }
 
 private slots:
@@ -128,6 +138,31 @@ private slots:
         QTest::mouseClick(picker.findChild<QPushButton*>("cameraCancel"), Qt::LeftButton);
         QCOMPARE(picker.result(), int(QDialog::Rejected));
         QCOMPARE(captured.size(), 0);
+    }
+
+    // QtMultimedia comes with the camera module, loaded when the camera screen first needs it;
+    // asking whether there is a camera loads it only when a video device exists.
+    void cameraModuleLoadsOnFirstUse()
+    {
+        QVERIFY(!multimediaLoaded());
+        const bool devices = !QDir("/dev").entryList({"video*"}, QDir::System).isEmpty();
+        const bool available = ExercisePhotoSources::cameraAvailable();
+        QCOMPARE(multimediaLoaded(), devices);
+
+        CameraPicker picker;
+        QCOMPARE(multimediaLoaded(), devices); // building the screen loads nothing
+        picker.show();
+        QVERIFY(multimediaLoaded());
+        CameraModule* module = cameraModule();
+        QVERIFY(module);
+        QCOMPARE(module->hasCamera(), available);
+        auto* status = picker.findChild<QLabel*>("cameraStatus");
+        if (!available) {
+            QVERIFY(status->isVisible());
+            QCOMPARE(status->text(), QString::fromUtf8("Nicio cameră disponibilă."));
+        }
+        QVERIFY(!picker.findChild<QPushButton*>("cameraShutter")->isEnabled());
+        picker.reject();
     }
 };
 
