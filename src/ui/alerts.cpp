@@ -1,35 +1,21 @@
 #include "ui/alerts.h"
 
 #include "core/interface_language.h"
+#include "ui/sheets.h"
 
 #include <QCoreApplication>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace ztl {
 
 namespace {
-
-// The desktop window that shows `widget`, also when it sits inside the scaled content (whose
-// own window() is the content itself): alerts open there as real modal windows.
-QWidget* desktopWindow(QWidget* widget)
-{
-    QWidget* top = widget ? widget->window() : nullptr;
-    while (top) {
-        QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
-        if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
-            break;
-        top = proxy->scene()->views().first()->window();
-    }
-    return top;
-}
 
 // Server texts reach alerts (error messages, release notes): a label of the box shows them as
 // they are and never opens an address itself.
@@ -64,7 +50,7 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
         });
         return;
     }
-    auto* box = new QMessageBox(desktopWindow(screen));
+    auto* box = new QMessageBox(desktopWindowOf(screen));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
@@ -83,6 +69,18 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
                           : b.role == AlertButton::Role::Destructive ? QMessageBox::DestructiveRole
                                                                      : QMessageBox::AcceptRole;
         made.append(box->addButton(b.text, role));
+    }
+    // Enter must never destroy: where a destructive choice is offered, the cancel button is
+    // the default (and Escape's).
+    const auto isRole = [&buttons](AlertButton::Role role) {
+        return [&buttons, role](const AlertButton& b) { return b.role == role; };
+    };
+    const auto cancel = std::ranges::find_if(buttons, isRole(AlertButton::Role::Cancel));
+    if (cancel != buttons.end()) {
+        auto* cancelButton = qobject_cast<QPushButton*>(made.at(cancel - buttons.begin()));
+        box->setEscapeButton(cancelButton);
+        if (std::ranges::any_of(buttons, isRole(AlertButton::Role::Destructive)))
+            box->setDefaultButton(cancelButton);
     }
     // The answer belongs to the screen: dropped once it is gone, and the box goes with it.
     QObject* context = screen ? static_cast<QObject*>(screen) : box;

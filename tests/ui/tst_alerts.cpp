@@ -15,6 +15,8 @@
 
 using namespace ztl;
 
+Q_DECLARE_METATYPE(QList<ztl::AlertButton>)
+
 namespace {
 
 // Catches whatever a label would hand to the desktop's opener.
@@ -153,6 +155,35 @@ private slots:
             button->click();
         QCOMPARE(answers, answer < 0 ? QList<int>() : QList<int>{answer});
         QTRY_VERIFY(!box);
+    }
+
+    // Enter answers with the default button: never the destructive one.
+    void enterNeverDestroys_data()
+    {
+        QTest::addColumn<QList<AlertButton>>("buttons");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("delete confirmation")
+            << QList<AlertButton>{{"Șterge", AlertButton::Role::Destructive}, {"Anulează", AlertButton::Role::Cancel}} << 1;
+        QTest::newRow("cancel first")
+            << QList<AlertButton>{{"Anulează", AlertButton::Role::Cancel}, {"Deconectare", AlertButton::Role::Destructive}} << 0;
+        QTest::newRow("information") << QList<AlertButton>{{"OK", AlertButton::Role::Default}} << 0;
+    }
+    void enterNeverDestroys()
+    {
+        QFETCH(QList<AlertButton>, buttons);
+        QFETCH(int, answer);
+        QWidget screen;
+        screen.resize(400, 300);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QList<int> answers;
+        Alerts::show(&screen, "Ștergi exercițiul?", "Nu se poate anula.", buttons,
+                     [&answers](int button) { answers.append(button); });
+        QPointer<QMessageBox> box = screen.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(answers, QList<int>{answer});
     }
 };
 
