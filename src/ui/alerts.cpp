@@ -14,10 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-namespace {
-
-// The desktop window that shows `widget`, also when it sits inside the scaled content (whose
-// own window() is the content itself): alerts open there as real modal windows.
+// Alerts open in the desktop window as real modal windows.
 QWidget* desktopWindow(QWidget* widget)
 {
     QWidget* top = widget ? widget->window() : nullptr;
@@ -29,6 +26,8 @@ QWidget* desktopWindow(QWidget* widget)
     }
     return top;
 }
+
+namespace {
 
 Alerts::Responder& responder()
 {

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace ztl {
 
+// The desktop window that shows `widget`, also when it sits inside the scaled content (whose
+// own window() is the content itself).
+QWidget* desktopWindow(QWidget* widget);
+
 struct AlertButton {
     enum class Role { Default, Cancel, Destructive };
     QString text;

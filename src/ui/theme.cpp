@@ -112,6 +112,7 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@accentMuted"_s, qss(withAlpha(accent, 0.4))},
         {u"@accent"_s, qss(accent)},
         {u"@danger"_s, qss(resolved(ThemeColor::Danger, a))},
+        {u"@info"_s, qss(resolved(ThemeColor::Info, a))},
         {u"@pressed"_s, qss(withAlpha(text, 0.08))},
         {u"@handleHover"_s, qss(withAlpha(text, 0.45))},
         {u"@handle"_s, qss(withAlpha(text, 0.25))},
@@ -126,6 +127,9 @@ const QString kStyleTemplate = QStringLiteral(
     "*[ztlRole=\"card2\"] { background-color: @card2; border: 1px solid @border; border-radius: 12px; }\n"
     "QLabel { background: transparent; }\n"
     "QLabel[ztlRole=\"secondary\"] { color: @textSecondary; }\n"
+    "QLabel[ztlRole=\"danger\"] { color: @danger; }\n"
+    "QLabel[ztlRole=\"accent\"] { color: @accent; }\n"
+    "QLabel[ztlRole=\"info\"] { color: @info; }\n"
 
     "QPushButton { color: @text; background-color: @card; border: 1px solid @border;"
     " border-radius: 10px; padding: 8px 16px; }\n"
@@ -197,6 +201,9 @@ QString roleName(StyleRole role)
     case StyleRole::Destructive: return u"destructive"_s;
     case StyleRole::Plain: return u"plain"_s;
     case StyleRole::Secondary: return u"secondary"_s;
+    case StyleRole::DangerText: return u"danger"_s;
+    case StyleRole::AccentText: return u"accent"_s;
+    case StyleRole::InfoText: return u"info"_s;
     }
     return {};
 }

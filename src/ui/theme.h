@@ -67,6 +67,9 @@ enum class StyleRole {
     Destructive, // button with danger text
     Plain,       // borderless accent-coloured button
     Secondary,   // secondary text colour
+    DangerText,  // error text
+    AccentText,  // accent-coloured text
+    InfoText,    // information text
 };
 
 class Theme final : public QObject {
