@@ -144,8 +144,8 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
     column->addLayout(grid);
 
     auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    Theme::setStyleRole(*divider, StyleRole::Secondary);
+    divider->setFixedHeight(1);
+    Theme::setStyleRole(*divider, StyleRole::Card); // a hairline in the border colour
     column->addWidget(divider);
 
     // Advanced options.
@@ -281,7 +281,7 @@ void BuilderLineCard::render()
 
     const bool active = line.advancedInUse();
     m_advanced->setText(localized(active ? u"⚙ Opțiuni avansate (activate)"_s : u"⚙ Opțiuni avansate"_s));
-    Theme::setStyleRole(*m_advanced, active ? StyleRole::Plain : StyleRole::None);
+    Theme::setStyleRole(*m_advanced, active ? StyleRole::Plain : StyleRole::Secondary);
     m_advanced->setArrowType(line.advOpen ? Qt::DownArrow : Qt::RightArrow);
     m_advanced->setChecked(line.advOpen);
     m_advancedBox->setVisible(line.advOpen);

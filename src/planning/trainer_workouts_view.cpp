@@ -43,6 +43,8 @@ void replaceChild(QWidget* holder, QWidget* child)
         delete item;
     }
     layout->addWidget(child);
+    // Added to a holder already on screen, a new child stays hidden until shown.
+    child->show();
 }
 
 } // namespace

@@ -207,7 +207,8 @@ bool WorkoutBuilderController::canSave() const
 void WorkoutBuilderController::save()
 {
     const auto clientID = client();
-    if (!clientID || m_state.saving)
+    // Until the stored workout is read, the form is not it: saving would overwrite it.
+    if (!clientID || m_state.saving || (isEditing() && !m_state.workoutLoaded))
         return;
     m_state.saving = true;
     m_state.error.reset();

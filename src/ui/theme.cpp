@@ -128,6 +128,7 @@ const QString kStyleTemplate = QStringLiteral(
     "QLabel { background: transparent; }\n"
     "QLabel[ztlRole=\"secondary\"] { color: @textSecondary; }\n"
     "QLabel[ztlRole=\"danger\"] { color: @danger; }\n"
+    "QToolButton[ztlRole=\"secondary\"] { color: @textSecondary; }\n"
     "QLabel[ztlRole=\"accent\"] { color: @accent; }\n"
     "QLabel[ztlRole=\"info\"] { color: @info; }\n"
 
