@@ -177,7 +177,7 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
     advanced->addWidget(m_tempo);
     column->addWidget(m_advancedBox);
 
-    render();
+    refresh();
 }
 
 const BuilderItem& BuilderLineCard::item() const
@@ -246,7 +246,7 @@ QLineEdit* BuilderLineCard::perSetField(Progression which, int k) const
     return k >= 0 && k < group.cells.size() ? group.cells.at(k)->field() : nullptr;
 }
 
-void BuilderLineCard::render()
+void BuilderLineCard::refresh()
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return;

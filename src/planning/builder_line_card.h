@@ -18,7 +18,7 @@ class LabeledNumberField;
 class WorkoutBuilderController;
 
 // The card of one builder line: its exercise, type, numbers and advanced options. Edits go to
-// the controller; render() shows the line as the controller holds it, touching only what
+// the controller; refresh() shows the line as the controller holds it, touching only what
 // differs, so typing repaints this card alone.
 class BuilderLineCard : public QFrame {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     BuilderLineCard(WorkoutBuilderController& controller, int index, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
-    void render();
+    void refresh();
 
     QLineEdit* setsField() const;
     QLineEdit* perSetField(Progression which, int k) const;

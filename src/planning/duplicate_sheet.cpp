@@ -99,7 +99,7 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     m_errorLabel->setObjectName(u"duplicateError"_s);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
-    render();
+    refresh();
 }
 
 QDate DuplicateSheet::date() const
@@ -112,7 +112,7 @@ void DuplicateSheet::duplicate()
     if (m_saving)
         return;
     m_saving = true;
-    render();
+    refresh();
     const QJsonObject body = planning::duplicateBody(m_workout, m_date->date(), m_title->text());
     // The copy is made even when the sheet closes meanwhile: the client is the context.
     QPointer<DuplicateSheet> self(this);
@@ -126,7 +126,7 @@ void DuplicateSheet::duplicate()
         }
         self->m_error = planning::failureText(r.error());
         self->m_saving = false;
-        self->render();
+        self->refresh();
     });
 }
 
@@ -140,7 +140,7 @@ void DuplicateSheet::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void DuplicateSheet::render()
+void DuplicateSheet::refresh()
 {
     m_create->setVisible(!m_saving);
     m_busy->setVisible(m_saving);

@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void render();
+    void refresh();
 
     Services& m_services;
     Workout m_workout;

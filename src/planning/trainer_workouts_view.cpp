@@ -165,16 +165,16 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     connect(&destination, &WorkoutDetailDestination::detailRequested, this,
             [this](const Workout& w) { openBuilder(w.id); });
 
-    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    connect(refresh, &QShortcut::activated, m_controller, &TrainerWorkoutsController::load);
+    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
+    connect(reloadKey, &QShortcut::activated, m_controller, &TrainerWorkoutsController::load);
     refreshOnForeground(*this, [this] { m_controller->load(); });
 
-    connect(m_controller, &TrainerWorkoutsController::changed, this, &TrainerWorkoutsView::render);
+    connect(m_controller, &TrainerWorkoutsController::changed, this, &TrainerWorkoutsView::refresh);
     connect(m_controller, &TrainerWorkoutsController::actionFailed, this, [this] {
         Alerts::show(this, localized(u"Eroare"_s), m_controller->state().actionError.value_or(QString()),
                      {alertOKButton()}, [this](int) { m_controller->clearActionError(); });
     });
-    render();
+    refresh();
 }
 
 void TrainerWorkoutsView::setHeader(QWidget* header)
@@ -207,7 +207,7 @@ std::optional<Workout> TrainerWorkoutsView::currentWorkout() const
     return index.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>();
 }
 
-void TrainerWorkoutsView::render()
+void TrainerWorkoutsView::refresh()
 {
     const TrainerWorkoutsState& s = m_controller->state();
     const bool any = m_controller->filtered().rowCount() > 0;

@@ -46,7 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void render();
+    void refresh();
     void showRowMenu(const QPoint& position);
     std::optional<Workout> currentWorkout() const;
 

@@ -129,10 +129,10 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     m_pages->addWidget(scroll);
     column->addWidget(m_pages, 1);
 
-    connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::render);
+    connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::refresh);
     connect(m_controller, &WorkoutBuilderController::lineChanged, this, &WorkoutBuilderView::renderLine);
     connect(m_controller, &WorkoutBuilderController::savedAlertRequested, this, &WorkoutBuilderView::showSavedAlert);
-    render();
+    refresh();
 }
 
 QWidget* WorkoutBuilderView::buildDetails()
@@ -246,7 +246,7 @@ void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void WorkoutBuilderView::render()
+void WorkoutBuilderView::refresh()
 {
     const BuilderState& s = m_controller->state();
     m_pages->setCurrentIndex(s.loading ? 0 : 1);
@@ -279,7 +279,7 @@ void WorkoutBuilderView::render()
 void WorkoutBuilderView::renderLine(int index)
 {
     if (index >= 0 && index < m_cards.size())
-        m_cards.at(index)->render();
+        m_cards.at(index)->refresh();
     m_save->setEnabled(m_controller->canSave());
 }
 
@@ -290,7 +290,7 @@ void WorkoutBuilderView::rebuildLines()
     while (m_cards.size() > items.size())
         delete m_cards.takeLast();
     for (BuilderLineCard* card : std::as_const(m_cards))
-        card->render();
+        card->refresh();
     while (m_cards.size() < items.size()) {
         auto* card = new BuilderLineCard(*m_controller, int(m_cards.size()), this);
         connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);

@@ -40,7 +40,7 @@ protected:
 
 private:
     QWidget* buildDetails();
-    void render();
+    void refresh();
     void renderLine(int index);
     void rebuildLines();
     void renderClientRow();
