@@ -9,5 +9,6 @@ namespace ztl::dev {
 void registerAuthHandlers(DevServer& server);
 void registerAppHandlers(DevServer& server);
 void registerExerciseHandlers(DevServer& server);
+void registerPlanningHandlers(DevServer& server);
 
 } // namespace ztl::dev

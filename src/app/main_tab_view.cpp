@@ -4,6 +4,7 @@
 #include "api/strings_store.h"
 #include "app/placeholder_screens.h"
 #include "exercises/trainer_exercises_view.h"
+#include "planning/trainer_workouts_view.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
 #include "ui/tab_view.h"
@@ -63,7 +64,9 @@ void MainTabView::build()
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     } else {
         add(new TrainerClientsView(c), u"Clienți"_s, u"person.2.fill"_s);
-        add(new TrainerWorkoutsView(c), u"Antrenamente"_s, u"dumbbell.fill"_s);
+        auto* workouts = new TrainerWorkoutsView(c);
+        workouts->setHeader(modeSwitchHeader(c, workouts));
+        add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);

@@ -25,17 +25,16 @@ QLabel* label(const QString& text, TextStyle style, QWidget* parent)
     return l;
 }
 
-// Placed only while the account may switch, as both workouts tabs do.
-void addModeSwitch(Services& context, QVBoxLayout* body, QWidget* parent)
+} // namespace
+
+QWidget* modeSwitchHeader(Services& context, QWidget* parent)
 {
     auto* cards = new ModeSwitchCards(context.auth, parent);
-    body->insertWidget(1, cards);
     auto follow = [cards, &auth = context.auth] { cards->setVisible(auth.canPersonal()); };
     follow();
     QObject::connect(&context.auth, &AuthStore::sessionChanged, cards, follow);
+    return cards;
 }
-
-} // namespace
 
 PlaceholderScreen::PlaceholderScreen(const QString& title, QWidget* parent)
     : QWidget(parent), m_title(title), m_body(new QVBoxLayout(this))
@@ -72,17 +71,10 @@ ProgressTabView::ProgressTabView(Services&, QWidget* parent) : PlaceholderScreen
     setObjectName(u"ProgressTabView"_s);
 }
 
-TrainerWorkoutsView::TrainerWorkoutsView(Services& context, QWidget* parent)
-    : PlaceholderScreen(u"Antrenamente"_s, parent)
-{
-    setObjectName(u"TrainerWorkoutsView"_s);
-    addModeSwitch(context, body(), this);
-}
-
 WorkoutsTabView::WorkoutsTabView(Services& context, QWidget* parent) : PlaceholderScreen(u"Antrenamente"_s, parent)
 {
     setObjectName(u"WorkoutsTabView"_s);
-    addModeSwitch(context, body(), this);
+    body()->insertWidget(1, modeSwitchHeader(context, this));
 }
 
 ProfileView::ProfileView(Services& context, QWidget* parent)

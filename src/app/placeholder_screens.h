@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
+class QWidget;
 
 namespace ztl {
 
@@ -45,17 +46,14 @@ public:
 };
 
 
-// The trainer's workouts tab; until it is built it offers the mode switch where allowed.
-class TrainerWorkoutsView : public PlaceholderScreen {
-public:
-    explicit TrainerWorkoutsView(Services& context, QWidget* parent = nullptr);
-};
-
 // The client-side workouts hub; until it is built it offers the mode switch where allowed.
 class WorkoutsTabView : public PlaceholderScreen {
 public:
     explicit WorkoutsTabView(Services& context, QWidget* parent = nullptr);
 };
+
+// The mode switch cards, shown while the account may switch (both workouts tabs carry them).
+QWidget* modeSwitchHeader(Services& context, QWidget* parent);
 
 // The profile tab; until it is built it shows who is signed in and offers the sign-out.
 class ProfileView : public PlaceholderScreen {

@@ -108,12 +108,26 @@ size_t qHash(const ExerciseTypeModel& t, size_t seed) noexcept
     return seed;
 }
 
-QHash<QString, QList<LibraryExercise>> groupExercisesByMuscle(const QList<LibraryExercise>& exercises)
+namespace {
+
+QHash<QString, QList<LibraryExercise>> groupByMuscle(const QList<LibraryExercise>& exercises, const QString& noGroupKey)
 {
     QHash<QString, QList<LibraryExercise>> groups;
     for (const LibraryExercise& e : exercises)
-        groups[e.muscleGroup.value_or(QString())].append(e);
+        groups[e.muscleGroup.value_or(noGroupKey)].append(e);
     return groups;
+}
+
+} // namespace
+
+QHash<QString, QList<LibraryExercise>> groupExercisesByMuscle(const QList<LibraryExercise>& exercises)
+{
+    return groupByMuscle(exercises, QString());
+}
+
+QHash<QString, QList<LibraryExercise>> groupExercisesByMuscleOrOther(const QList<LibraryExercise>& exercises)
+{
+    return groupByMuscle(exercises, QStringLiteral("ALTELE"));
 }
 
 } // namespace ztl

@@ -72,6 +72,8 @@ size_t qHash(const ExerciseTypeModel& t, size_t seed = 0) noexcept;
 // Exercises by their muscle-group code as stored (no normalisation); exercises without one
 // go under the empty text. Each group keeps the input order.
 QHash<QString, QList<LibraryExercise>> groupExercisesByMuscle(const QList<LibraryExercise>& exercises);
+// The same, with exercises without a muscle group under "ALTELE" (an empty code stays empty).
+QHash<QString, QList<LibraryExercise>> groupExercisesByMuscleOrOther(const QList<LibraryExercise>& exercises);
 
 } // namespace ztl
 

@@ -19,6 +19,16 @@ AlertButton alertOKButton()
     return {localized(u"OK"_s), AlertButton::Role::Cancel};
 }
 
+ButtonLabel deleteButtonLabel()
+{
+    return {localized(u"Șterge"_s), u"trash"_s};
+}
+
+ButtonLabel editButtonLabel()
+{
+    return {localized(u"Modifică"_s), u"pencil"_s};
+}
+
 WorkoutDetailDestination::WorkoutDetailDestination(QWidget& screen) : QObject(&screen)
 {
     setObjectName(QStringLiteral("workoutDetailDestination"));

@@ -18,6 +18,16 @@ namespace ztl {
 // The single button of an information alert: "OK" (looked up), cancel role, no action.
 AlertButton alertOKButton();
 
+// The text (looked up) and symbol of a recurring action.
+struct ButtonLabel {
+    QString text;
+    QString symbol;
+};
+// "Șterge" with "trash".
+ButtonLabel deleteButtonLabel();
+// "Modifică" with "pencil".
+ButtonLabel editButtonLabel();
+
 // Where a screen sends a chosen workout: it connects detailRequested to pushing the workout's
 // detail on its own stack. Links and attached lists inside the screen find it by walking up
 // their parents, so a row needs no wiring of its own.

@@ -286,6 +286,7 @@ QString roleName(StyleRole role)
     case StyleRole::IconTile: return u"iconTile"_s;
     case StyleRole::ArtFrame: return u"artFrame"_s;
     case StyleRole::PhotoFrame: return u"photoFrame"_s;
+    case StyleRole::AccentText: return u"accent"_s;
     }
     return {};
 }

@@ -87,6 +87,7 @@ enum class StyleRole {
     IconTile,    // blue square behind a white symbol
     ArtFrame,    // second card surface behind a picture, small corners
     PhotoFrame,  // second card surface behind a picture, large corners
+    AccentText,  // accent-coloured text
 };
 
 class Theme final : public QObject {

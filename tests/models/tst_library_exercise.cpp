@@ -237,6 +237,17 @@ private slots:
         QVERIFY(groupExercisesByMuscle({}).isEmpty());
     }
 
+    void groupsWithoutCodeUnderOther()
+    {
+        const QList<LibraryExercise> input{exercise(1, u"CHEST"_s), exercise(2, {}), exercise(3, u""_s),
+                                           exercise(4, u"ALTELE"_s), exercise(5, {})};
+        const auto groups = groupExercisesByMuscleOrOther(input);
+        QCOMPARE(groups.size(), 3);
+        QCOMPARE(ids(groups.value(u"ALTELE"_s)), (QList<qint64>{2, 4, 5})); // input order kept
+        QCOMPARE(ids(groups.value(QString())), QList<qint64>{3});           // an empty code stays its own
+        QCOMPARE(ids(groups.value(u"CHEST"_s)), QList<qint64>{1});
+    }
+
     void onlyObjectsDecode_data()
     {
         QTest::addColumn<QByteArray>("text");

@@ -1,0 +1,149 @@
+// The workout builder with 30 lines of 10 sets each: from the stored workout's arrival to the
+// first painted frame (target under 100 ms) and one keystroke in a per-set field to the repaint
+// (target under 8 ms). The trainer's workouts tab with 5,000 workouts: the search per keystroke
+// (target under 2 ms) and the list's first paint (target under 50 ms).
+#include "api/api_client.h"
+#include "planning/builder_line_card.h"
+#include "planning/trainer_workouts_view.h"
+#include "planning/workout_builder_view.h"
+#include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "services/service_graph.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+
+#include <cstdio>
+
+using namespace ztl;
+
+namespace {
+
+Workout storedWorkout()
+{
+    Workout w;
+    w.id = 1;
+    w.title = QStringLiteral("Forță");
+    w.workoutDate = QStringLiteral("2024-05-14");
+    w.workoutTime = QStringLiteral("18:00:00");
+    QList<WorkoutExercise> lines;
+    for (int i = 0; i < 30; ++i) {
+        WorkoutExercise e;
+        e.id = i + 1;
+        e.exerciseID = i + 1;
+        e.exerciseTypeID = 1;
+        e.exerciseOrder = i;
+        e.sets = 10;
+        e.targetReps = 10;
+        e.targetWeight = QStringLiteral("60.00");
+        e.restSeconds = 90;
+        e.setWeights = QStringLiteral("[50,52.5,55,57.5,60,60,62.5,62.5,65,65]");
+        e.setReps = QStringLiteral("[12,12,10,10,10,8,8,8,6,6]");
+        lines.append(e);
+    }
+    w.exercises = lines;
+    return w;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::applyTo(app);
+    auto prefs = Preferences::inMemory();
+    auto secrets = SecretStore::inMemory();
+    ServiceGraph graph(*prefs, *secrets);
+    Services& services = graph.services();
+    services.api.setBaseURL(QStringLiteral("http://127.0.0.1:1")); // refused at once: the load ends
+
+    // Builder: the load fails fast, then the stored workout arrives.
+    BuilderInputs inputs;
+    inputs.editWorkoutID = 1;
+    inputs.clientID = 7;
+    QElapsedTimer t;
+    t.start();
+    WorkoutBuilderView builder(services, inputs);
+    builder.resize(560, 900);
+    builder.show();
+    const double construction = double(t.nsecsElapsed()) / 1e6;
+    while (builder.controller().state().loading)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const Workout stored = storedWorkout();
+    QPixmap frame(builder.size());
+    t.restart();
+    builder.controller().prefill(stored);
+    app.processEvents();
+    builder.render(&frame);
+    const double openToFrame = construction + double(t.nsecsElapsed()) / 1e6;
+
+    BuilderLineCard* card = builder.lineCards().at(15);
+    QLineEdit* field = card->perSetField(Progression::Weights, 5);
+    field->setFocus();
+    QPixmap cardFrame(card->size());
+    const int keystrokes = 200;
+    t.restart();
+    for (int i = 0; i < keystrokes; ++i) {
+        const bool erase = i % 2;
+        QKeyEvent press(QEvent::KeyPress, erase ? Qt::Key_Backspace : Qt::Key_5, Qt::NoModifier,
+                        erase ? QString() : QStringLiteral("5"));
+        QApplication::sendEvent(field, &press);
+        app.processEvents();
+        card->render(&cardFrame);
+    }
+    const double perKeystroke = double(t.nsecsElapsed()) / 1e6 / keystrokes;
+
+    // Workouts tab.
+    QList<Workout> workouts;
+    const QStringList titles{"Piept + Triceps", "Spate + Biceps", "Picioare", "Forță – ziua A", "Umeri", "Full body"};
+    const QStringList first{"Ioana", "Mihai", "Ana-Maria", "Elena", "Cristian"};
+    const QStringList last{"Marin", "Georgescu", "Ștefănescu", "Dumitrescu", "Pavel"};
+    const QStringList statuses{"SCHEDULED", "COMPLETED", "DRAFT", "CANCELLED", "IN_PROGRESS"};
+    for (int i = 0; i < 5000; ++i) {
+        Workout w;
+        w.id = i + 1;
+        w.title = titles[i % titles.size()] + QStringLiteral(" ") + QString::number(i);
+        w.firstName = first[i % first.size()];
+        w.lastName = last[(i / 3) % last.size()];
+        w.status = statuses[i % statuses.size()];
+        w.workoutDate = QDate(2024, 1, 1).addDays(i % 400).toString(u"yyyy-MM-dd");
+        workouts.append(w);
+    }
+    TrainerWorkoutsModel model;
+    TrainerWorkoutsFilter filter(model);
+    QListView list;
+    list.setModel(&filter);
+    list.setItemDelegate(new TrainerWorkoutDelegate(&list));
+    list.setUniformItemSizes(true);
+    list.resize(460, 800);
+    list.show();
+    QPixmap listFrame(list.size());
+    t.restart();
+    model.setWorkouts(workouts);
+    list.render(&listFrame);
+    const double firstPaint = double(t.nsecsElapsed()) / 1e6;
+
+    const QStringList typed{"p", "pi", "pie", "piep", "piept", "", "ștef", "ioana", "xyz", "1"};
+    const int rounds = 20;
+    qsizetype sink = 0;
+    t.restart();
+    for (int r = 0; r < rounds; ++r) {
+        for (const QString& q : typed) {
+            filter.setSearch(q);
+            sink += filter.rowCount();
+        }
+    }
+    const double perSearch = double(t.nsecsElapsed()) / 1e6 / (rounds * typed.size());
+
+    std::printf("builder, 30 lines x 10 sets, stored workout to first frame: %.1f ms (target < 100 ms)\n", openToFrame);
+    std::printf("builder, per-set keystroke to repaint: %.3f ms (target < 8 ms)\n", perKeystroke);
+    std::printf("workouts tab, search per keystroke, 5000 workouts: %.3f ms (target < 2 ms)\n", perSearch);
+    std::printf("workouts tab, first paint, 5000 workouts: %.1f ms (target < 50 ms)\n", firstPaint);
+    return sink > 0 ? 0 : 1;
+}

@@ -1,0 +1,425 @@
+// Workout planning's operations: exercise_types, trainer_clients, workouts_list, workout_get,
+// workout_create, workout_update, workout_delete, workout_duplicate.
+//
+// Sample files: exercise_types.json, clients.json (the trainers' clients, by profile id) and
+// workouts.json, whose dates are relative to the day of the reset ("{today+2}"). Workouts are
+// kept as the service stores them: decimals as texts with two decimals, per-set lists as the
+// text of a JSON array, times as "HH:mm:ss"; workout_get joins the exercise's name and muscle
+// group (from the sample library) and the type's code and name.
+#include "handlers.h"
+
+#include <QDate>
+#include <QHash>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl::dev {
+
+namespace {
+
+qint64 idOf(const QJsonObject& o)
+{
+    return o.value(u"id"_s).toInteger();
+}
+
+// "{today}", "{today+3}", "{today-7}" as a date relative to `today`; other texts unchanged.
+QString resolveDay(const QString& text, QDate today)
+{
+    static const QRegularExpression pattern(u"^\\{today([+-]\\d+)?\\}$"_s);
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return text;
+    return today.addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd");
+}
+
+bool isWireDate(const QJsonValue& v)
+{
+    static const QRegularExpression pattern(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
+    return v.isString() && pattern.match(v.toString()).hasMatch()
+           && QDate::fromString(v.toString(), u"yyyy-MM-dd").isValid();
+}
+
+// A decimal column: two decimals, as text.
+QJsonValue decimalColumn(const QJsonValue& v)
+{
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        return QJsonValue::Null;
+    return QString::number(v.toDouble(), 'f', 2);
+}
+
+QJsonValue integerColumn(const QJsonValue& v)
+{
+    if (!v.isDouble() || v.toDouble() != std::floor(v.toDouble()))
+        return QJsonValue::Null;
+    return v.toInteger();
+}
+
+QJsonValue textColumn(const QJsonValue& v)
+{
+    return v.isString() ? v : QJsonValue(QJsonValue::Null);
+}
+
+// A per-set list as the column keeps it: the compact text of the array sent.
+QJsonValue arrayColumn(const QJsonValue& v)
+{
+    if (!v.isArray())
+        return QJsonValue::Null;
+    return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+}
+
+class Planning {
+public:
+    explicit Planning(DevServer& server) : m_server(server) {}
+
+    void reset()
+    {
+        const auto& files = m_server.data().files;
+        m_types.clear();
+        for (const QJsonValue& v : files.value(u"exercise_types"_s).object().value(u"types"_s).toArray())
+            m_types.append(v.toObject());
+        m_clients.clear();
+        for (const QJsonValue& v : files.value(u"clients"_s).object().value(u"clients"_s).toArray())
+            m_clients.append(v.toObject());
+        m_library.clear();
+        for (const QString& file : {u"exercises"_s, u"exercises_personal"_s}) {
+            for (const QJsonValue& v : files.value(file).object().value(u"exercises"_s).toArray())
+                m_library.insert(idOf(v.toObject()), v.toObject());
+        }
+        const QDate today = QDate::currentDate();
+        m_workouts.clear();
+        m_nextWorkoutId = 1;
+        m_nextLineId = 1;
+        for (const QJsonValue& v : files.value(u"workouts"_s).object().value(u"workouts"_s).toArray()) {
+            QJsonObject w = v.toObject();
+            w.insert(u"workout_date"_s, resolveDay(w.value(u"workout_date"_s).toString(), today));
+            m_nextWorkoutId = std::max(m_nextWorkoutId, idOf(w) + 1);
+            for (const QJsonValue& line : w.value(u"exercises"_s).toArray())
+                m_nextLineId = std::max(m_nextLineId, idOf(line.toObject()) + 1);
+            m_workouts.append(w);
+        }
+    }
+
+    Reply exerciseTypes(RequestContext&)
+    {
+        QJsonArray out;
+        for (const QJsonObject& t : std::as_const(m_types))
+            out.append(t);
+        return Reply::jsonArray(out);
+    }
+
+    Reply trainerClients(RequestContext& ctx)
+    {
+        if (!isTrainer(ctx))
+            return Reply::error(403, u"Doar antrenorii au clienți."_s);
+        bool ok = false;
+        qint64 per = ctx.query(u"per"_s).toLongLong(&ok);
+        if (ctx.query(u"per"_s).isNull())
+            per = 20;
+        else if (!ok || per < 1 || per > 500)
+            return Reply::error(400, u"Cerere invalidă: per."_s);
+        qint64 page = ctx.query(u"page"_s).isNull() ? 1 : ctx.query(u"page"_s).toLongLong(&ok);
+        if (!ok || page < 1)
+            return Reply::error(400, u"Cerere invalidă: page."_s);
+        QJsonArray all;
+        for (QJsonObject c : std::as_const(m_clients)) {
+            if (c.value(u"trainer_id"_s).toInteger() != ctx.account->id)
+                continue;
+            qint64 scheduled = 0;
+            for (const QJsonObject& w : std::as_const(m_workouts))
+                scheduled += clientOf(w) == idOf(c) && w.value(u"status"_s).toString() == u"SCHEDULED";
+            c.insert(u"scheduled_count"_s, scheduled);
+            all.append(c);
+        }
+        const qint64 total = all.size();
+        QJsonArray pageItems;
+        for (qint64 i = (page - 1) * per; i < std::min(total, page * per); ++i)
+            pageItems.append(all.at(i));
+        return Reply::json({{u"clients"_s, pageItems},
+                            {u"total"_s, total},
+                            {u"page"_s, page},
+                            {u"per"_s, per},
+                            {u"total_pages"_s, (total + per - 1) / per}});
+    }
+
+    Reply list(RequestContext& ctx)
+    {
+        QList<QJsonObject> visible;
+        for (const QJsonObject& w : std::as_const(m_workouts)) {
+            if (visibleTo(ctx, w))
+                visible.append(w);
+        }
+        // Newest day first, as the service lists them.
+        std::stable_sort(visible.begin(), visible.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            const QString da = a.value(u"workout_date"_s).toString(), db = b.value(u"workout_date"_s).toString();
+            return da != db ? da > db : idOf(a) > idOf(b);
+        });
+        QJsonArray out;
+        for (const QJsonObject& w : std::as_const(visible)) {
+            QJsonObject row = wire(w);
+            QStringList names;
+            for (const QJsonValue& line : row.take(u"exercises"_s).toArray())
+                names.append(line.toObject().value(u"name"_s).toString());
+            row.insert(u"exercise_names"_s, names.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(names.join(u", ")));
+            out.append(row);
+        }
+        return Reply::jsonArray(out);
+    }
+
+    Reply get(RequestContext& ctx)
+    {
+        auto w = visibleWorkout(ctx, readId(QJsonValue(ctx.query(u"id"_s))));
+        if (!w)
+            return w.error();
+        return Reply::json(wire(**w));
+    }
+
+    Reply create(RequestContext& ctx)
+    {
+        auto fields = readWorkout(ctx);
+        if (!fields)
+            return fields.error();
+        QJsonObject w = *fields;
+        const qint64 id = m_nextWorkoutId++;
+        w.insert(u"id"_s, id);
+        if (isTrainer(ctx))
+            w.insert(u"trainer_id"_s, ctx.account->id);
+        m_workouts.append(w);
+        return Reply::json({{u"success"_s, true}, {u"id"_s, id}});
+    }
+
+    Reply update(RequestContext& ctx)
+    {
+        auto target = visibleWorkout(ctx, readId(ctx.body.value(u"id"_s)));
+        if (!target)
+            return target.error();
+        auto fields = readWorkout(ctx);
+        if (!fields)
+            return fields.error();
+        QJsonObject& w = **target;
+        for (auto it = fields->begin(); it != fields->end(); ++it)
+            w.insert(it.key(), it.value());
+        if (!fields->contains(u"workout_time"_s))
+            w.remove(u"workout_time"_s);
+        return Reply::success();
+    }
+
+    Reply remove(RequestContext& ctx)
+    {
+        auto target = visibleWorkout(ctx, readId(ctx.body.value(u"id"_s)));
+        if (!target)
+            return target.error();
+        const qint64 id = idOf(**target);
+        m_workouts.removeIf([id](const QJsonObject& w) { return idOf(w) == id; });
+        return Reply::success();
+    }
+
+    Reply duplicate(RequestContext& ctx)
+    {
+        auto source = visibleWorkout(ctx, readId(ctx.body.value(u"workout_id"_s)));
+        if (!source)
+            return source.error();
+        if (!isWireDate(ctx.body.value(u"workout_date"_s)))
+            return Reply::error(400, u"Data este invalidă."_s);
+        const QJsonValue clientValue = ctx.body.value(u"client_id"_s);
+        qint64 client = clientValue.toInteger(-1);
+        if (!clientValue.isDouble() || client < 0)
+            return Reply::error(400, u"Cerere invalidă: client_id."_s);
+        if (client == 0)
+            client = clientOf(**source);
+        if (auto refused = refuseClient(ctx, client))
+            return *refused;
+        QJsonObject copy = **source;
+        const qint64 id = m_nextWorkoutId++;
+        copy.insert(u"id"_s, id);
+        copy.insert(u"client_id"_s, client);
+        copy.insert(u"workout_date"_s, ctx.body.value(u"workout_date"_s));
+        copy.insert(u"status"_s, u"SCHEDULED"_s);
+        if (const QString title = ctx.body.value(u"title"_s).toString(); !title.isEmpty())
+            copy.insert(u"title"_s, title);
+        QJsonArray lines;
+        for (const QJsonValue& v : copy.value(u"exercises"_s).toArray()) {
+            QJsonObject line = v.toObject();
+            line.insert(u"id"_s, m_nextLineId++);
+            lines.append(line);
+        }
+        copy.insert(u"exercises"_s, lines);
+        m_workouts.append(copy);
+        return Reply::json({{u"success"_s, true}, {u"id"_s, id}});
+    }
+
+private:
+    static bool isTrainer(const RequestContext& ctx)
+    {
+        const QString role = ctx.role();
+        return role == u"ADMIN" || role == u"SUPERADMIN";
+    }
+
+    static qint64 profileId(const RequestContext& ctx)
+    {
+        return ctx.account->profile.value(u"id"_s).toInteger();
+    }
+
+    static qint64 clientOf(const QJsonObject& w)
+    {
+        return w.value(u"client_id"_s).toInteger();
+    }
+
+    bool visibleTo(const RequestContext& ctx, const QJsonObject& w) const
+    {
+        if (isTrainer(ctx))
+            return w.value(u"trainer_id"_s).toInteger() == ctx.account->id;
+        return clientOf(w) == profileId(ctx);
+    }
+
+    std::expected<QJsonObject*, Reply> visibleWorkout(const RequestContext& ctx, std::optional<qint64> id)
+    {
+        if (!id)
+            return std::unexpected(Reply::error(400, u"Cerere invalidă: id."_s));
+        const auto it = std::find_if(m_workouts.begin(), m_workouts.end(),
+                                     [&](const QJsonObject& w) { return idOf(w) == *id; });
+        if (it == m_workouts.end() || !visibleTo(ctx, *it))
+            return std::unexpected(Reply::error(404, u"Antrenamentul nu există."_s));
+        return &*it;
+    }
+
+    const QJsonObject* clientRecord(qint64 id) const
+    {
+        for (const QJsonObject& c : m_clients) {
+            if (idOf(c) == id)
+                return &c;
+        }
+        return nullptr;
+    }
+
+    // A trainer plans for the clients of their own; anyone else only for themselves.
+    std::optional<Reply> refuseClient(const RequestContext& ctx, qint64 client) const
+    {
+        if (isTrainer(ctx)) {
+            const QJsonObject* c = clientRecord(client);
+            if (!c || c->value(u"trainer_id"_s).toInteger() != ctx.account->id)
+                return Reply::error(403, u"Clientul nu îți aparține."_s);
+        } else if (client != profileId(ctx)) {
+            return Reply::error(403, u"Poți planifica doar pentru tine."_s);
+        }
+        return std::nullopt;
+    }
+
+    // The stored fields of a create or update body, or the reply that refuses it.
+    std::expected<QJsonObject, Reply> readWorkout(const RequestContext& ctx)
+    {
+        const QJsonObject& b = ctx.body;
+        const auto client = readId(b.value(u"client_id"_s));
+        if (!client || !b.value(u"client_id"_s).isDouble())
+            return std::unexpected(Reply::error(400, u"Alege clientul."_s));
+        if (auto refused = refuseClient(ctx, *client))
+            return std::unexpected(*refused);
+        if (!isWireDate(b.value(u"workout_date"_s)))
+            return std::unexpected(Reply::error(400, u"Data este invalidă."_s));
+        QJsonObject w{{u"client_id"_s, *client},
+                      {u"workout_date"_s, b.value(u"workout_date"_s)},
+                      {u"title"_s, b.value(u"title"_s).toString()},
+                      {u"notes"_s, b.value(u"notes"_s).toString()},
+                      {u"status"_s, b.value(u"status"_s).toString(u"SCHEDULED"_s)}};
+        if (b.contains(u"workout_time"_s)) {
+            static const QRegularExpression hhmm(u"^([01]\\d|2[0-3]):[0-5]\\d$"_s);
+            if (!hhmm.match(b.value(u"workout_time"_s).toString()).hasMatch())
+                return std::unexpected(Reply::error(400, u"Ora este invalidă."_s));
+            w.insert(u"workout_time"_s, QString(b.value(u"workout_time"_s).toString() + u":00"_s));
+        }
+        if (!b.value(u"exercises"_s).isArray())
+            return std::unexpected(Reply::error(400, u"Cerere invalidă: exercises."_s));
+        QJsonArray lines;
+        qint64 order = 0;
+        for (const QJsonValue& v : b.value(u"exercises"_s).toArray()) {
+            const QJsonObject e = v.toObject();
+            const auto exercise = readId(e.value(u"exercise_id"_s));
+            const QJsonValue sets = integerColumn(e.value(u"sets"_s));
+            if (!exercise || sets.isNull() || sets.toInteger() < 1)
+                return std::unexpected(Reply::error(400, u"Cerere invalidă: exercițiul "_s + QString::number(order + 1) + u'.'));
+            lines.append(QJsonObject{{u"id"_s, m_nextLineId++},
+                                     {u"exercise_id"_s, *exercise},
+                                     {u"exercise_type_id"_s, integerColumn(e.value(u"exercise_type_id"_s))},
+                                     {u"exercise_order"_s, ++order},
+                                     {u"sets"_s, sets},
+                                     {u"target_reps"_s, integerColumn(e.value(u"target_reps"_s))},
+                                     {u"target_weight"_s, decimalColumn(e.value(u"target_weight"_s))},
+                                     {u"duration_seconds"_s, integerColumn(e.value(u"duration_seconds"_s))},
+                                     {u"distance_meters"_s, decimalColumn(e.value(u"distance_meters"_s))},
+                                     {u"rest_seconds"_s, integerColumn(e.value(u"rest_seconds"_s))},
+                                     {u"tempo"_s, textColumn(e.value(u"tempo"_s))},
+                                     {u"notes"_s, textColumn(e.value(u"notes"_s))},
+                                     {u"set_weights"_s, arrayColumn(e.value(u"set_weights"_s))},
+                                     {u"set_reps"_s, arrayColumn(e.value(u"set_reps"_s))}});
+        }
+        w.insert(u"exercises"_s, lines);
+        return w;
+    }
+
+    // A stored workout as workout_get sends it: every column present (null when empty), the
+    // client's names and each line's exercise and type joined.
+    QJsonObject wire(const QJsonObject& stored) const
+    {
+        QJsonObject w = stored;
+        const QJsonObject* client = clientRecord(clientOf(w));
+        for (const QString& key : {u"trainer_id"_s, u"workout_time"_s, u"title"_s, u"notes"_s})
+            w.insert(key, w.value(key).isUndefined() ? QJsonValue(QJsonValue::Null) : w.value(key));
+        w.insert(u"first_name"_s, client ? client->value(u"first_name"_s) : QJsonValue(QJsonValue::Null));
+        w.insert(u"last_name"_s, client ? client->value(u"last_name"_s) : QJsonValue(QJsonValue::Null));
+        QJsonArray lines;
+        static const QString lineKeys[] = {u"exercise_type_id"_s, u"target_reps"_s,  u"target_weight"_s,
+                                           u"duration_seconds"_s, u"distance_meters"_s, u"rest_seconds"_s,
+                                           u"tempo"_s, u"notes"_s, u"set_weights"_s, u"set_reps"_s};
+        for (const QJsonValue& v : w.value(u"exercises"_s).toArray()) {
+            QJsonObject line = v.toObject();
+            line.insert(u"workout_id"_s, idOf(w));
+            for (const QString& key : lineKeys) {
+                if (!line.contains(key))
+                    line.insert(key, QJsonValue::Null);
+            }
+            const QJsonObject exercise = m_library.value(line.value(u"exercise_id"_s).toInteger());
+            line.insert(u"name"_s, exercise.value(u"name"_s).isString() ? exercise.value(u"name"_s) : QJsonValue(QJsonValue::Null));
+            line.insert(u"muscle_group"_s, exercise.value(u"muscle_group"_s).isString() ? exercise.value(u"muscle_group"_s) : QJsonValue(QJsonValue::Null));
+            const auto type = std::find_if(m_types.begin(), m_types.end(), [&](const QJsonObject& t) {
+                return idOf(t) == line.value(u"exercise_type_id"_s).toInteger();
+            });
+            line.insert(u"type_code"_s, type != m_types.end() ? type->value(u"code"_s) : QJsonValue(QJsonValue::Null));
+            line.insert(u"type_name"_s, type != m_types.end() ? type->value(u"name"_s) : QJsonValue(QJsonValue::Null));
+            lines.append(line);
+        }
+        w.insert(u"exercises"_s, lines);
+        return w;
+    }
+
+    DevServer& m_server;
+    QList<QJsonObject> m_types;
+    QList<QJsonObject> m_clients;
+    QHash<qint64, QJsonObject> m_library;
+    QList<QJsonObject> m_workouts;
+    qint64 m_nextWorkoutId = 1;
+    qint64 m_nextLineId = 1;
+};
+
+} // namespace
+
+void registerPlanningHandlers(DevServer& server)
+{
+    auto h = std::make_shared<Planning>(server);
+    auto on = [h](Reply (Planning::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
+    server.addResetHook([h] { h->reset(); });
+    server.addHandler(u"exercise_types"_s, Method::Get, Access::Session, on(&Planning::exerciseTypes));
+    server.addHandler(u"trainer_clients"_s, Method::Get, Access::Session, on(&Planning::trainerClients));
+    server.addHandler(u"workouts_list"_s, Method::Get, Access::Session, on(&Planning::list));
+    server.addHandler(u"workout_get"_s, Method::Get, Access::Session, on(&Planning::get));
+    server.addHandler(u"workout_create"_s, Method::Post, Access::Session, on(&Planning::create));
+    server.addHandler(u"workout_update"_s, Method::Post, Access::Session, on(&Planning::update));
+    server.addHandler(u"workout_delete"_s, Method::Post, Access::Session, on(&Planning::remove));
+    server.addHandler(u"workout_duplicate"_s, Method::Post, Access::Session, on(&Planning::duplicate));
+}
+
+} // namespace ztl::dev

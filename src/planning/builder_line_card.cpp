@@ -1,0 +1,367 @@
+#include "planning/builder_line_card.h"
+
+#include "api/strings_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "planning/workout_builder_controller.h"
+#include "ui/icons.h"
+#include "ui/labeled_number_field.h"
+#include "ui/shared_views.h"
+#include "ui/theme.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::font(style, weight));
+    return label;
+}
+
+QToolButton* iconButton(const QString& symbol, const QString& tip, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(Icons::icon(symbol, Color::ztlTextSecondary(), 18));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus); // Tab walks the fields; the context menu has these too
+    return button;
+}
+
+void setTextKeepingCursor(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index, QWidget* parent)
+    : QFrame(parent), m_controller(controller), m_index(index)
+{
+    setObjectName(u"builderLine%1"_s.arg(index));
+    Theme::setStyleRole(*this, StyleRole::Card);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 4 + 8, 12, 4 + 8);
+    column->setSpacing(8);
+
+    // Exercise chooser, with the line's move and remove buttons beside it.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    m_choose = new QPushButton(Icons::icon(u"plus.circle.fill", Qt::white, 18), localized(u"ALEGE EXERCIȚIUL"_s), this);
+    m_choose->setObjectName(u"chooseExercise"_s);
+    m_choose->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
+    Theme::setStyleRole(*m_choose, StyleRole::Prominent);
+    m_choose->setMinimumHeight(40);
+    m_chosen = new QPushButton(this);
+    m_chosen->setObjectName(u"chosenExercise"_s);
+    Theme::setStyleRole(*m_chosen, StyleRole::Plain);
+    auto* chosenRow = new QHBoxLayout(m_chosen);
+    chosenRow->setContentsMargins(4, 4, 4, 4);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_name = textLabel({}, TextStyle::Headline, m_chosen);
+    m_muscle = textLabel({}, TextStyle::Caption, m_chosen);
+    Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
+    auto* hint = textLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
+    Theme::setStyleRole(*hint, StyleRole::Info);
+    texts->addWidget(m_name);
+    texts->addWidget(m_muscle);
+    texts->addWidget(hint);
+    chosenRow->addLayout(texts, 1);
+    auto* chevron = new QLabel(m_chosen);
+    chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 14, devicePixelRatioF()));
+    chosenRow->addWidget(chevron);
+    m_chosen->setMinimumHeight(chosenRow->sizeHint().height());
+    top->addWidget(m_choose, 1);
+    top->addWidget(m_chosen, 1);
+    m_up = iconButton(u"chevron.up"_s, localized(u"Mută mai sus"_s), u"moveUp"_s, this);
+    m_down = iconButton(u"chevron.down"_s, localized(u"Mută mai jos"_s), u"moveDown"_s, this);
+    m_remove = iconButton(deleteButtonLabel().symbol, deleteButtonLabel().text, u"removeLine"_s, this);
+    top->addWidget(m_up);
+    top->addWidget(m_down);
+    top->addWidget(m_remove);
+    column->addLayout(top);
+    connect(m_choose, &QPushButton::clicked, this, [this] { emit chooseExercise(m_index); });
+    connect(m_chosen, &QPushButton::clicked, this, [this] { emit chooseExercise(m_index); });
+    connect(m_up, &QToolButton::clicked, this, [this] { m_controller.moveLine(m_index, m_index - 1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { m_controller.moveLine(m_index, m_index + 1); });
+    connect(m_remove, &QToolButton::clicked, this, [this] { m_controller.removeLine(m_index); });
+
+    // Type menu.
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(textLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
+    m_type = new QComboBox(this);
+    m_type->setObjectName(u"lineType"_s);
+    typeRow->addWidget(m_type, 1);
+    column->addLayout(typeRow);
+    connect(m_type, &QComboBox::activated, this, [this](int i) {
+        const qint64 id = m_type->itemData(i).toLongLong();
+        edit([id](BuilderItem& line) { line.typeID = id; });
+    });
+
+    // Field grid.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    m_sets = numberCell(localized(u"Serii"_s), &BuilderItem::sets);
+    m_reps = numberCell(localized(u"Repetări"_s), &BuilderItem::reps);
+    m_weight = numberCell(localized(u"Greutate (kg)"_s), &BuilderItem::weight);
+    m_rest = numberCell(localized(u"Pauză (sec)"_s), &BuilderItem::rest);
+    m_duration = numberCell(localized(u"Durata (sec)"_s), &BuilderItem::duration);
+    m_distance = numberCell(localized(u"Distanța (m)"_s), &BuilderItem::distance);
+    m_sets->setObjectName(u"sets"_s);
+    m_reps->setObjectName(u"reps"_s);
+    m_weight->setObjectName(u"weight"_s);
+    m_rest->setObjectName(u"rest"_s);
+    m_duration->setObjectName(u"duration"_s);
+    m_distance->setObjectName(u"distance"_s);
+    grid->addWidget(m_sets, 0, 0);
+    grid->addWidget(m_reps, 0, 1);
+    grid->addWidget(m_weight, 1, 0);
+    grid->addWidget(m_rest, 1, 1);
+    grid->addWidget(m_duration, 2, 0);
+    grid->addWidget(m_distance, 2, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+
+    auto* divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    Theme::setStyleRole(*divider, StyleRole::Card); // a hairline in the border colour
+    column->addWidget(divider);
+
+    // Advanced options.
+    m_advanced = new QToolButton(this);
+    m_advanced->setObjectName(u"advancedToggle"_s);
+    m_advanced->setCheckable(true);
+    m_advanced->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_advanced->setFont(Theme::font(TextStyle::Caption, QFont::Bold));
+    m_advanced->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(m_advanced);
+    connect(m_advanced, &QToolButton::toggled, this, [this](bool open) {
+        if (!m_rendering)
+            edit([open](BuilderItem& line) { line.advOpen = open; });
+    });
+    m_advancedBox = new QWidget(this);
+    auto* advanced = new QVBoxLayout(m_advancedBox);
+    advanced->setContentsMargins(0, 0, 0, 0);
+    advanced->setSpacing(8);
+    buildModeGroup(m_weights, Progression::Weights, localized(u"Mod greutate"_s), localized(u"Aceeași greutate"_s));
+    buildModeGroup(m_repsGroup, Progression::Reps, localized(u"Mod repetări"_s), localized(u"Aceleași repetări"_s));
+    advanced->addWidget(m_weights.box);
+    advanced->addWidget(m_repsGroup.box);
+    m_tempo = labeledNumberField(localized(u"Tempo (ex: 2-1-2)"_s), m_advancedBox);
+    m_tempo->setObjectName(u"tempo"_s);
+    // A tempo holds dashes: any text keyboard.
+    m_tempo->field()->setInputMethodHints(Qt::ImhNone);
+    connect(m_tempo->field(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { edit([&text](BuilderItem& line) { line.tempo = text; }); });
+    advanced->addWidget(m_tempo);
+    column->addWidget(m_advancedBox);
+
+    refresh();
+}
+
+const BuilderItem& BuilderLineCard::item() const
+{
+    return m_controller.state().items.at(m_index);
+}
+
+void BuilderLineCard::edit(const std::function<void(BuilderItem&)>& change)
+{
+    m_controller.editLine(m_index, change);
+}
+
+LabeledNumberField* BuilderLineCard::numberCell(const QString& label, QString BuilderItem::*field)
+{
+    auto* cell = labeledNumberField(label, this);
+    connect(cell->field(), &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { edit([&](BuilderItem& line) { line.*field = text; }); });
+    return cell;
+}
+
+void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const QString& label, const QString& sameText)
+{
+    group.box = new QWidget(m_advancedBox);
+    auto* column = new QVBoxLayout(group.box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(textLabel(label, TextStyle::Caption, group.box));
+    row->addStretch(1);
+    group.same = new QPushButton(sameText, group.box);
+    group.perSet = new QPushButton(localized(u"Creștere pe serii"_s), group.box);
+    const QString prefix = which == Progression::Weights ? u"weight"_s : u"reps"_s;
+    group.same->setObjectName(prefix + u"ModeSame"_s);
+    group.perSet->setObjectName(prefix + u"ModePerSet"_s);
+    auto* buttons = new QButtonGroup(group.box);
+    for (QPushButton* b : {group.same, group.perSet}) {
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        b->setFont(Theme::font(TextStyle::Footnote));
+        buttons->addButton(b);
+        row->addWidget(b);
+    }
+    column->addLayout(row);
+    group.fields = new QWidget(group.box);
+    group.grid = new QGridLayout(group.fields);
+    group.grid->setContentsMargins(0, 0, 0, 0);
+    group.grid->setHorizontalSpacing(10);
+    group.grid->setVerticalSpacing(8);
+    column->addWidget(group.fields);
+    connect(group.same, &QPushButton::clicked, this, [this, which] {
+        edit([which](BuilderItem& line) { (which == Progression::Weights ? line.weightProg : line.repsProg) = false; });
+    });
+    connect(group.perSet, &QPushButton::clicked, this,
+            [this, which] { edit([which](BuilderItem& line) { turnProgressionOn(line, which); }); });
+}
+
+QLineEdit* BuilderLineCard::setsField() const
+{
+    return m_sets->field();
+}
+
+QLineEdit* BuilderLineCard::perSetField(Progression which, int k) const
+{
+    const ModeGroup& group = which == Progression::Weights ? m_weights : m_repsGroup;
+    return k >= 0 && k < group.cells.size() ? group.cells.at(k)->field() : nullptr;
+}
+
+void BuilderLineCard::refresh()
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return;
+    m_rendering = true;
+    const BuilderItem& line = item();
+    const auto& types = m_controller.state().types;
+    renderChooser();
+    m_up->setEnabled(m_index > 0);
+    m_down->setEnabled(m_index + 1 < m_controller.state().items.size());
+
+    if (m_shownTypes != types) {
+        m_type->clear();
+        for (const ExerciseTypeModel& t : types)
+            m_type->addItem(t.label(), t.id);
+        m_shownTypes = types;
+    }
+    m_type->setCurrentIndex(m_type->findData(line.typeID));
+
+    const LineFields shown = lineFields(typeOf(types, line.typeID));
+    const std::pair<LabeledNumberField*, const QString*> cells[] = {
+        {m_sets, &line.sets},     {m_reps, &line.reps},         {m_weight, &line.weight},
+        {m_rest, &line.rest},     {m_duration, &line.duration}, {m_distance, &line.distance},
+        {m_tempo, &line.tempo}};
+    for (const auto& [cell, text] : cells)
+        setTextKeepingCursor(cell->field(), *text);
+    m_sets->setVisible(shown.setsRow);
+    m_reps->setVisible(shown.setsRow && shown.reps);
+    m_weight->setVisible(shown.weightRow);
+    m_rest->setVisible(shown.weightRow && shown.rest);
+    m_duration->setVisible(shown.durationRow);
+    m_distance->setVisible(shown.durationRow && shown.distance);
+
+    const bool active = line.advancedInUse();
+    m_advanced->setText(localized(active ? u"⚙ Opțiuni avansate (activate)"_s : u"⚙ Opțiuni avansate"_s));
+    Theme::setStyleRole(*m_advanced, active ? StyleRole::Plain : StyleRole::Secondary);
+    m_advanced->setArrowType(line.advOpen ? Qt::DownArrow : Qt::RightArrow);
+    m_advanced->setChecked(line.advOpen);
+    m_advancedBox->setVisible(line.advOpen);
+    if (line.advOpen) {
+        renderModeGroup(m_weights, Progression::Weights, line.weightProg, shown.weightMode);
+        renderModeGroup(m_repsGroup, Progression::Reps, line.repsProg, shown.repsMode);
+    }
+    m_rendering = false;
+}
+
+void BuilderLineCard::renderChooser()
+{
+    const auto& exercise = item().exercise;
+    m_choose->setVisible(!exercise);
+    m_chosen->setVisible(exercise.has_value());
+    if (exercise) {
+        m_name->setText(exercise->displayName());
+        m_muscle->setText(muscleGroupName(exercise->muscleGroup));
+        m_muscle->setVisible(exercise->muscleGroup.has_value());
+    }
+}
+
+void BuilderLineCard::renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown)
+{
+    group.box->setVisible(shown);
+    group.same->setChecked(!on);
+    group.perSet->setChecked(on);
+    group.fields->setVisible(on);
+    if (!shown || !on)
+        return;
+    const int count = item().setCount();
+    bool rebuilt = false;
+    while (group.cells.size() > count)
+        delete group.cells.takeLast();
+    while (group.cells.size() < count) {
+        const int k = int(group.cells.size());
+        const QString format = which == Progression::Weights ? u"Seria %lld (kg)"_s : u"Seria %lld (repetări)"_s;
+        auto* cell = labeledNumberField(StringsStore::text(format, {qint64(k + 1)}), group.fields);
+        cell->setObjectName((which == Progression::Weights ? u"setWeight%1"_s : u"setReps%1"_s).arg(k + 1));
+        connect(cell->field(), &QLineEdit::textEdited, this, [this, which, k](const QString& text) {
+            edit([&](BuilderItem& line) { setPerSetText(line, which, k, text); });
+        });
+        group.grid->addWidget(cell, k / 2, k % 2);
+        group.cells.append(cell);
+        rebuilt = true;
+    }
+    for (int k = 0; k < count; ++k)
+        setTextKeepingCursor(group.cells.at(k)->field(), perSetText(item(), which, k));
+    if (rebuilt)
+        fixTabOrder();
+}
+
+// Fields made later (per-set cells) would come last in the focus chain; put them in place.
+void BuilderLineCard::fixTabOrder()
+{
+    QList<QWidget*> chain{m_type,           m_sets->field(), m_reps->field(), m_weight->field(), m_rest->field(),
+                          m_duration->field(), m_distance->field(), m_advanced, m_weights.same, m_weights.perSet};
+    for (LabeledNumberField* cell : std::as_const(m_weights.cells))
+        chain.append(cell->field());
+    chain << m_repsGroup.same << m_repsGroup.perSet;
+    for (LabeledNumberField* cell : std::as_const(m_repsGroup.cells))
+        chain.append(cell->field());
+    chain.append(m_tempo->field());
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void BuilderLineCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(localized(u"Mută mai sus"_s), this, [this] { m_controller.moveLine(m_index, m_index - 1); })
+        ->setEnabled(m_index > 0);
+    menu->addAction(localized(u"Mută mai jos"_s), this, [this] { m_controller.moveLine(m_index, m_index + 1); })
+        ->setEnabled(m_index + 1 < m_controller.state().items.size());
+    menu->addSeparator();
+    const ButtonLabel remove = deleteButtonLabel();
+    menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
+                    [this] { m_controller.removeLine(m_index); });
+    menu->popup(event->globalPos());
+}
+
+} // namespace ztl

@@ -1,0 +1,151 @@
+#include "planning/duplicate_sheet.h"
+
+#include "core/interface_language.h"
+#include "planning/planning_operations.h"
+#include "platform/clock.h"
+#include "services/services.h"
+#include "ui/busy_indicator.h"
+#include "ui/theme.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+QLabel* footerLabel(const QString& text, StyleRole role, TextStyle style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::font(style));
+    Theme::setStyleRole(*label, role);
+    return label;
+}
+
+} // namespace
+
+QDateTime duplicateDefaultDate(const QDateTime& now)
+{
+    const QDateTime tomorrow = now.addDays(1);
+    return tomorrow.isValid() ? tomorrow : now;
+}
+
+DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* parent)
+    : QDialog(parent), m_services(services), m_workout(std::move(workout))
+{
+    setObjectName(u"DuplicateSheet"_s);
+    const QString title = localized(u"Folosește antrenamentul"_s);
+    setWindowTitle(title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 16);
+    column->setSpacing(10);
+
+    auto* bar = new QHBoxLayout;
+    auto* cancel = new QPushButton(localized(u"Anulează"_s), this);
+    cancel->setObjectName(u"cancelButton"_s);
+    m_create = new QPushButton(localized(u"Creează copia"_s), this);
+    m_create->setObjectName(u"createCopyButton"_s);
+    for (QPushButton* b : {cancel, m_create}) {
+        b->setAutoDefault(false);
+        Theme::setStyleRole(*b, StyleRole::Plain);
+    }
+    m_create->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+    m_busy = new BusyIndicator(18, this);
+    auto* heading = new QLabel(title, this);
+    heading->setFont(Theme::font(TextStyle::Headline));
+    heading->setAlignment(Qt::AlignCenter);
+    bar->addWidget(cancel);
+    bar->addWidget(heading, 1);
+    bar->addWidget(m_busy);
+    bar->addWidget(m_create);
+    column->addLayout(bar);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_create, &QPushButton::clicked, this, &DuplicateSheet::duplicate);
+
+    auto* card = new QFrame(this);
+    Theme::setStyleRole(*card, StyleRole::Card);
+    auto* form = new QFormLayout(card);
+    form->setContentsMargins(12, 12, 12, 12);
+    m_date = new QDateEdit(duplicateDefaultDate(services.clock.now()).date(), card);
+    m_date->setObjectName(u"dateField"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"d MMM yyyy"_s);
+    m_date->setMinimumDate(QDate(1900, 1, 1));
+    form->addRow(localized(u"Data nouă"_s), m_date);
+    m_title = new QLineEdit(card);
+    m_title->setObjectName(u"titleField"_s);
+    m_title->setPlaceholderText(localized(u"Titlu (opțional — se păstrează originalul)"_s));
+    form->addRow(m_title);
+    column->addWidget(card);
+
+    column->addWidget(footerLabel(
+        localized(u"Se creează o copie nouă ca „Programat”, cu aceleași exerciții. Originalul rămâne neschimbat."_s),
+        StyleRole::Secondary, TextStyle::Footnote, this));
+    column->addWidget(footerLabel(
+        localized(u"Data vine pre-completată cu mâine — atinge câmpul de data pentru a alege altă zi."_s),
+        StyleRole::AccentText, TextStyle::Footnote, this));
+    m_errorLabel = footerLabel({}, StyleRole::Error, TextStyle::Footnote, this);
+    m_errorLabel->setObjectName(u"duplicateError"_s);
+    column->addWidget(m_errorLabel);
+    column->addStretch(1);
+    refresh();
+}
+
+QDate DuplicateSheet::date() const
+{
+    return m_date->date();
+}
+
+void DuplicateSheet::duplicate()
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    refresh();
+    const QJsonObject body = planning::duplicateBody(m_workout, m_date->date(), m_title->text());
+    // The copy is made even when the sheet closes meanwhile: the client is the context.
+    QPointer<DuplicateSheet> self(this);
+    planning::workoutDuplicate(m_services.api, body, &m_services.api, [self](Result<planning::Sent> r) {
+        if (!self)
+            return;
+        if (r) {
+            self->accept();
+            self->m_saving = false;
+            return;
+        }
+        self->m_error = planning::failureText(r.error());
+        self->m_saving = false;
+        self->refresh();
+    });
+}
+
+void DuplicateSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Enter in a field never sends the copy; only the button does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DuplicateSheet::refresh()
+{
+    m_create->setVisible(!m_saving);
+    m_busy->setVisible(m_saving);
+    m_errorLabel->setVisible(m_error.has_value());
+    m_errorLabel->setText(m_error.value_or(QString()));
+}
+
+} // namespace ztl

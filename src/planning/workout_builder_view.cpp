@@ -1,0 +1,339 @@
+#include "planning/workout_builder_view.h"
+
+#include "api/strings_store.h"
+#include "core/interface_language.h"
+#include "planning/builder_line_card.h"
+#include "planning/planning_sheets.h"
+#include "ui/alerts.h"
+#include "ui/busy_indicator.h"
+#include "ui/icons.h"
+#include "ui/shared_views.h"
+#include "ui/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::font(style));
+    return label;
+}
+
+QLabel* sectionHeader(const QString& text, QWidget* parent)
+{
+    auto* label = plainLabel(text, TextStyle::Footnote, parent);
+    Theme::setStyleRole(*label, StyleRole::Secondary);
+    return label;
+}
+
+// A button that never becomes the dialog's default.
+QPushButton* sheetButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs, QWidget* parent)
+    : QDialog(parent), m_services(services), m_controller(new WorkoutBuilderController(services, std::move(inputs), this))
+{
+    setObjectName(u"WorkoutBuilderView"_s);
+    const QString title = localized(m_controller->isEditing() ? u"Editează antrenament"_s : u"Antrenament nou"_s);
+    setWindowTitle(title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 8, 12, 8);
+    m_cancel = sheetButton(localized(u"Anulează"_s), u"cancelButton"_s, this);
+    Theme::setStyleRole(*m_cancel, StyleRole::Plain);
+    m_save = sheetButton(localized(u"Salvează"_s), u"saveButton"_s, this);
+    Theme::setStyleRole(*m_save, StyleRole::Plain);
+    m_save->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+    m_saving = new BusyIndicator(18, this);
+    m_saving->setObjectName(u"savingIndicator"_s);
+    auto* heading = plainLabel(title, TextStyle::Headline, this);
+    heading->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_cancel);
+    bar->addWidget(heading, 1);
+    bar->addWidget(m_saving);
+    bar->addWidget(m_save);
+    column->addLayout(bar);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, m_controller, &WorkoutBuilderController::save);
+
+    m_pages = new QStackedWidget(this);
+    auto* loading = new QWidget(m_pages);
+    auto* loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(new BusyIndicator(36, loading), 0, Qt::AlignHCenter);
+    auto* loadingText = plainLabel(localized(u"Se încarcă…"_s), TextStyle::Subheadline, loading);
+    Theme::setStyleRole(*loadingText, StyleRole::Secondary);
+    loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
+    loadingColumn->addStretch(1);
+    m_pages->addWidget(loading);
+
+    auto* scroll = new QScrollArea(m_pages);
+    scroll->setObjectName(u"builderForm"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* form = new QWidget(scroll);
+    auto* formColumn = new QVBoxLayout(form);
+    formColumn->setContentsMargins(16, 8, 16, 16);
+    formColumn->setSpacing(8);
+    formColumn->addWidget(sectionHeader(localized(u"Detalii"_s), form));
+    formColumn->addWidget(buildDetails());
+    m_linesHeader = sectionHeader({}, form);
+    m_linesHeader->setObjectName(u"linesHeader"_s);
+    formColumn->addSpacing(8);
+    formColumn->addWidget(m_linesHeader);
+    m_lines = new QVBoxLayout;
+    m_lines->setSpacing(10);
+    formColumn->addLayout(m_lines);
+    auto* add = sheetButton(localized(u"Adaugă exercițiu"_s), u"addExercise"_s, form);
+    add->setIcon(Icons::icon(u"plus.circle.fill", Color::ztlAccent(), 18));
+    Theme::setStyleRole(*add, StyleRole::Plain);
+    formColumn->addWidget(add, 0, Qt::AlignLeft);
+    connect(add, &QPushButton::clicked, this, [this] { openChooser(PickerTarget::newLine); });
+    m_error = plainLabel({}, TextStyle::Footnote, form);
+    m_error->setObjectName(u"builderError"_s);
+    m_error->setWordWrap(true);
+    Theme::setStyleRole(*m_error, StyleRole::Error);
+    formColumn->addWidget(m_error);
+    formColumn->addStretch(1);
+    scroll->setWidget(form);
+    m_pages->addWidget(scroll);
+    column->addWidget(m_pages, 1);
+
+    connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::refresh);
+    connect(m_controller, &WorkoutBuilderController::lineChanged, this, &WorkoutBuilderView::renderLine);
+    connect(m_controller, &WorkoutBuilderController::savedAlertRequested, this, &WorkoutBuilderView::showSavedAlert);
+    refresh();
+}
+
+QWidget* WorkoutBuilderView::buildDetails()
+{
+    auto* card = new QFrame(this);
+    Theme::setStyleRole(*card, StyleRole::Card);
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(12, 12, 12, 12);
+    rows->setSpacing(10);
+
+    m_title = new QLineEdit(card);
+    m_title->setObjectName(u"titleField"_s);
+    m_title->setPlaceholderText(localized(u"Titlu (ex: Piept + Triceps)"_s));
+    rows->addWidget(m_title);
+    connect(m_title, &QLineEdit::textEdited, m_controller, &WorkoutBuilderController::setTitle);
+
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(plainLabel(localized(u"Data"_s), TextStyle::Body, card));
+    m_date = new QDateEdit(card);
+    m_date->setObjectName(u"dateField"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"d MMM yyyy"_s);
+    m_date->setMinimumDate(QDate(1900, 1, 1));
+    dateRow->addStretch(1);
+    dateRow->addWidget(m_date);
+    rows->addLayout(dateRow);
+    connect(m_date, &QDateEdit::dateChanged, m_controller, &WorkoutBuilderController::setDate);
+
+    m_includeTime = new QCheckBox(localized(u"Ora programării"_s), card);
+    m_includeTime->setObjectName(u"includeTime"_s);
+    rows->addWidget(m_includeTime);
+    connect(m_includeTime, &QCheckBox::toggled, m_controller, &WorkoutBuilderController::setIncludeTime);
+
+    m_timeRow = new QWidget(card);
+    auto* timeRow = new QHBoxLayout(m_timeRow);
+    timeRow->setContentsMargins(0, 0, 0, 0);
+    timeRow->addWidget(plainLabel(localized(u"Ora"_s), TextStyle::Body, m_timeRow));
+    m_timeSlot = new QComboBox(m_timeRow);
+    m_timeSlot->setObjectName(u"timeSlot"_s);
+    m_timeSlot->addItems(timeSlots());
+    timeRow->addStretch(1);
+    timeRow->addWidget(m_timeSlot);
+    rows->addWidget(m_timeRow);
+    connect(m_timeSlot, &QComboBox::activated, this,
+            [this](int i) { m_controller->setTimeSlot(m_timeSlot->itemText(i)); });
+
+    m_fixedClient = new QWidget(card);
+    auto* fixed = new QHBoxLayout(m_fixedClient);
+    fixed->setContentsMargins(0, 0, 0, 0);
+    fixed->addWidget(plainLabel(localized(u"Client"_s), TextStyle::Subheadline, m_fixedClient));
+    fixed->addStretch(1);
+    m_fixedClientValue = plainLabel({}, TextStyle::Subheadline, m_fixedClient);
+    m_fixedClientValue->setObjectName(u"fixedClient"_s);
+    Theme::setStyleRole(*m_fixedClientValue, StyleRole::Secondary);
+    fixed->addWidget(m_fixedClientValue);
+    rows->addWidget(m_fixedClient);
+
+    m_clientMenu = sheetButton({}, u"clientMenu"_s, card);
+    Theme::setStyleRole(*m_clientMenu, StyleRole::Plain);
+    auto* face = new QHBoxLayout(m_clientMenu);
+    face->setContentsMargins(0, 4, 0, 4);
+    auto* faceText = plainLabel(localized(u"Programare pentru client"_s), TextStyle::Subheadline, m_clientMenu);
+    face->addWidget(faceText);
+    face->addStretch(1);
+    m_clientChoice = plainLabel({}, TextStyle::Subheadline, m_clientMenu);
+    m_clientChoice->setObjectName(u"clientChoice"_s);
+    face->addWidget(m_clientChoice);
+    auto* chevron = new QLabel(m_clientMenu);
+    chevron->setPixmap(Icons::pixmap(u"chevron.up.chevron.down", Color::ztlTextSecondary(), 12, devicePixelRatioF()));
+    face->addWidget(chevron);
+    m_clientMenu->setMinimumHeight(face->sizeHint().height());
+    rows->addWidget(m_clientMenu);
+    connect(m_clientMenu, &QPushButton::clicked, this, [this] {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(u"clientMenuPopup"_s);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (const TrainerClient& c : m_controller->state().clients)
+            menu->addAction(c.displayName(), m_controller, [this, id = c.id] { m_controller->pickClient(id); });
+        menu->popup(m_clientMenu->mapToGlobal(QPoint(m_clientMenu->width() - menu->sizeHint().width(), m_clientMenu->height())));
+    });
+
+    m_notes = new QPlainTextEdit(card);
+    m_notes->setObjectName(u"notesField"_s);
+    m_notes->setPlaceholderText(localized(u"Note (opțional)"_s));
+    m_notes->setTabChangesFocus(true);
+    const int line = m_notes->fontMetrics().lineSpacing();
+    const int chrome = 2 * int(m_notes->document()->documentMargin()) + 20;
+    m_notes->setMinimumHeight(2 * line + chrome);
+    m_notes->setMaximumHeight(4 * line + chrome);
+    rows->addWidget(m_notes);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_controller->setNotes(m_notes->toPlainText()); });
+    return card;
+}
+
+void WorkoutBuilderView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_loadStarted) {
+        m_loadStarted = true;
+        m_controller->load();
+    }
+}
+
+void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
+{
+    // Enter in a field ends the edit; it never reaches a button of the sheet.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void WorkoutBuilderView::refresh()
+{
+    const BuilderState& s = m_controller->state();
+    m_pages->setCurrentIndex(s.loading ? 0 : 1);
+    m_save->setVisible(!s.saving);
+    m_saving->setVisible(s.saving);
+    m_save->setEnabled(m_controller->canSave());
+
+    if (m_title->text() != s.title)
+        m_title->setText(s.title);
+    if (m_date->date() != s.date)
+        m_date->setDate(s.date);
+    m_includeTime->setChecked(s.includeTime);
+    m_timeRow->setVisible(s.includeTime);
+    m_timeSlot->setCurrentIndex(m_timeSlot->findText(s.timeSlot));
+    if (m_notes->toPlainText() != s.notes)
+        m_notes->setPlainText(s.notes);
+    renderClientRow();
+
+    m_linesHeader->setText(StringsStore::text(u"Exerciții (%lld)"_s, {qint64(s.items.size())}));
+    rebuildLines();
+    m_error->setVisible(s.error.has_value());
+    m_error->setText(s.error.value_or(QString()));
+
+    if (m_chooser && m_shownLibrarySize != s.exercises.size()) {
+        setChooserExercises(m_chooser, s.exercises);
+        m_shownLibrarySize = s.exercises.size();
+    }
+}
+
+void WorkoutBuilderView::renderLine(int index)
+{
+    if (index >= 0 && index < m_cards.size())
+        m_cards.at(index)->refresh();
+    m_save->setEnabled(m_controller->canSave());
+}
+
+void WorkoutBuilderView::rebuildLines()
+{
+    const auto& items = m_controller->state().items;
+    // Cards follow positions: keep the ones that still have a line, render them again.
+    while (m_cards.size() > items.size())
+        delete m_cards.takeLast();
+    for (BuilderLineCard* card : std::as_const(m_cards))
+        card->refresh();
+    while (m_cards.size() < items.size()) {
+        auto* card = new BuilderLineCard(*m_controller, int(m_cards.size()), this);
+        connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
+        m_lines->addWidget(card);
+        m_cards.append(card);
+    }
+}
+
+void WorkoutBuilderView::renderClientRow()
+{
+    const BuilderState& s = m_controller->state();
+    const auto& inputs = m_controller->inputs();
+    const bool solo = m_controller->isSolo();
+    const bool menu = !solo && !inputs.clientID;
+    m_fixedClient->setVisible(!menu);
+    m_clientMenu->setVisible(menu);
+    if (!menu) {
+        m_fixedClientValue->setText(solo ? m_controller->soloName() : inputs.clientName.value_or(u"—"_s));
+        return;
+    }
+    m_clientMenu->setEnabled(!s.clients.isEmpty());
+    const auto name = m_controller->pickedClientName();
+    m_clientChoice->setText(name ? *name : s.clients.isEmpty() ? u"Se încarcă…"_s : u"Alege clientul"_s);
+    Theme::setStyleRole(*m_clientChoice, name ? StyleRole::AccentText : StyleRole::Secondary);
+}
+
+void WorkoutBuilderView::openChooser(int targetID)
+{
+    if (m_chooser)
+        return;
+    m_chooserTarget = targetID;
+    const BuilderState& s = m_controller->state();
+    m_shownLibrarySize = s.exercises.size();
+    m_chooser = openExerciseChooser(
+        m_services, this, s.exercises, m_controller->client(),
+        [this](const LibraryExercise& e) { m_controller->addExercise(e, m_chooserTarget); },
+        [this] { m_controller->refreshLibrary(); });
+}
+
+void WorkoutBuilderView::showSavedAlert()
+{
+    Alerts::show(this, localized(u"Succes"_s), localized(u"Antrenamentul a fost salvat cu succes."_s),
+                 {{localized(u"OK"_s), AlertButton::Role::Cancel}}, [this](int) { accept(); });
+}
+
+} // namespace ztl

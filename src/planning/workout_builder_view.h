@@ -1,0 +1,75 @@
+#pragma once
+
+#include "planning/workout_builder_controller.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace ztl {
+
+class BuilderLineCard;
+class BusyIndicator;
+
+// The screen on which one scheduled workout is planned or changed, shown as a sheet: the
+// details (title, date, time slot, client, notes) and the exercise lines. Enter never saves:
+// only "Salvează" does.
+class WorkoutBuilderView : public QDialog {
+    Q_OBJECT
+public:
+    WorkoutBuilderView(Services& services, BuilderInputs inputs = {}, QWidget* parent = nullptr);
+
+    WorkoutBuilderController& controller() const { return *m_controller; }
+    QList<BuilderLineCard*> lineCards() const { return m_cards; }
+    // The exercise picker while it is open.
+    QDialog* exerciseChooser() const { return m_chooser; }
+    void openChooser(int targetID);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* buildDetails();
+    void refresh();
+    void renderLine(int index);
+    void rebuildLines();
+    void renderClientRow();
+    void showSavedAlert();
+
+    Services& m_services;
+    WorkoutBuilderController* m_controller;
+    bool m_loadStarted = false;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_save = nullptr;
+    BusyIndicator* m_saving = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QLineEdit* m_title = nullptr;
+    QDateEdit* m_date = nullptr;
+    QCheckBox* m_includeTime = nullptr;
+    QWidget* m_timeRow = nullptr;
+    QComboBox* m_timeSlot = nullptr;
+    QWidget* m_fixedClient = nullptr;
+    QLabel* m_fixedClientValue = nullptr;
+    QPushButton* m_clientMenu = nullptr;
+    QLabel* m_clientChoice = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QLabel* m_linesHeader = nullptr;
+    QVBoxLayout* m_lines = nullptr;
+    QList<BuilderLineCard*> m_cards;
+    QLabel* m_error = nullptr;
+    QPointer<QDialog> m_chooser;
+    int m_chooserTarget = PickerTarget::newLine;
+    qsizetype m_shownLibrarySize = -1;
+};
+
+} // namespace ztl

@@ -1,0 +1,248 @@
+#include "planning/duplicate_sheet.h"
+#include "planning/planning_operations.h"
+#include "planning/trainer_workouts_view.h"
+#include "platform/preference_keys.h"
+#include "support/app_fixture.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/empty_state_view.h"
+#include "ui/theme.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
+
+namespace {
+
+Workout workout(qint64 id, std::optional<QString> title, std::optional<QString> first = std::nullopt,
+                std::optional<QString> last = std::nullopt)
+{
+    Workout w;
+    w.id = id;
+    w.title = std::move(title);
+    w.firstName = std::move(first);
+    w.lastName = std::move(last);
+    return w;
+}
+
+QList<qint64> ids(const QList<Workout>& list)
+{
+    QList<qint64> out;
+    for (const Workout& w : list)
+        out << w.id;
+    return out;
+}
+
+} // namespace
+
+class TestTrainerWorkouts : public test::AppTestCase {
+    Q_OBJECT
+
+    QList<std::pair<QString, QString>> alerts;
+    QList<int> answers;
+
+    std::unique_ptr<TrainerWorkoutsView> shownTab()
+    {
+        auto view = std::make_unique<TrainerWorkoutsView>(*context);
+        view->resize(480, 760);
+        view->show();
+        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void init()
+    {
+        startApp();
+        prefs->set(prefs::appLanguage, u"ro"_s);
+        alerts.clear();
+        answers.clear();
+        Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>& buttons) {
+            alerts.append({title, message});
+            return answers.isEmpty() ? int(buttons.size()) - 1 : answers.takeFirst();
+        });
+        QVERIFY(fixture->signIn());
+        server->clearRequests();
+    }
+
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        stopApp();
+        Theme::setForcedAppearance(std::nullopt);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<qint64>>("found");
+        QTest::newRow("empty: all, in order") << u""_s << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("case ignored") << u"FORȚĂ"_s << QList<qint64>{1};
+        QTest::newRow("diacritics count") << u"forta"_s << QList<qint64>{};
+        QTest::newRow("last name") << u"ștefă"_s << QList<qint64>{2};
+        QTest::newRow("no title reads Antrenament") << u"antren"_s << QList<qint64>{3};
+        QTest::newRow("one name only is no client") << u"Radu"_s << QList<qint64>{};
+        QTest::newRow("leading blank as typed") << u" ion"_s << QList<qint64>{5};
+    }
+    void search()
+    {
+        QFETCH(QString, search);
+        QFETCH(QList<qint64>, found);
+        const QList<Workout> all{workout(1, u"Forță"_s), workout(2, u"Spate"_s, u"Ana"_s, u"Ștefănescu"_s),
+                                 workout(3, u""_s), workout(4, u"Umeri"_s, u"Radu"_s),
+                                 workout(5, u"Picioare"_s, u"Maria"_s, u" Ion\t"_s)};
+        QCOMPARE(ids(filterWorkouts(all, search)), found);
+        TrainerWorkoutsModel model;
+        QAbstractItemModelTester tester(&model);
+        TrainerWorkoutsFilter filter(model);
+        model.setWorkouts(all);
+        filter.setSearch(search);
+        QCOMPARE(filter.rowCount(), int(found.size()));
+    }
+
+    void listsAndSearchesTheTrainersWorkouts()
+    {
+        auto view = shownTab();
+        QAbstractItemModelTester tester(&view->controller().model());
+        const auto& s = view->controller().state();
+        QCOMPARE(s.workouts.size(), 8); // the sample trainer's, not another trainer's
+        QVERIFY(server->requests(u"workouts_list"_s).first().query.size() == 1); // only the action
+        QCOMPARE(view->list()->model()->rowCount(), 8);
+        QTest::keyClicks(view->findChild<QLineEdit*>(u"searchField"_s), u"xyz"_s);
+        auto* empty = view->findChild<EmptyStateView*>(u"emptyView"_s);
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(empty->message(), std::optional<QString>(u"Nicio potrivire pentru „xyz”."_s));
+        view->findChild<QLineEdit*>(u"searchField"_s)->setText(u"ioana"_s);
+        QCOMPARE(view->list()->model()->rowCount(), 2);
+    }
+
+    void deleteWithoutReload()
+    {
+        auto view = shownTab();
+        const Workout target = view->controller().state().workouts.first();
+        answers = {0}; // "Șterge"
+        view->confirmDelete(target);
+        QTRY_COMPARE(view->controller().state().workouts.size(), 7);
+        QCOMPARE(alerts.first().first, u"Ștergi definitiv „%1”?"_s.arg(target.title.value_or(u"Antrenament"_s)));
+        QCOMPARE(server->requests(u"workout_delete"_s).first().json().value(u"id"_s).toInteger(), target.id);
+        QVERIFY(server->requests(u"workout_delete"_s).first().json().value(u"id"_s).isDouble());
+        QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
+        QCOMPARE(view->list()->model()->rowCount(), 7);
+    }
+
+    void failedDeleteShowsTheError()
+    {
+        auto view = shownTab();
+        (*server)->failNext(u"workout_delete"_s, 500, R"({"error":"Nu se poate șterge."})");
+        answers = {0, 0};
+        view->confirmDelete(view->controller().state().workouts.first());
+        QTRY_COMPARE(alerts.size(), 2);
+        QCOMPARE(alerts.at(1), std::pair(u"Eroare"_s, u"Nu se poate șterge."_s));
+        QTRY_VERIFY(!view->controller().state().actionError);
+        QCOMPARE(view->controller().state().workouts.size(), 8);
+    }
+
+    void failedFirstLoadOffersRetry()
+    {
+        (*server)->failNext(u"workouts_list"_s, 500, R"({"error":"Serverul nu răspunde."})");
+        auto view = shownTab();
+        auto* error = view->findChild<EmptyStateView*>(u"errorView"_s);
+        QVERIFY(error && error->isVisible());
+        QCOMPARE(error->message(), std::optional<QString>(u"Serverul nu răspunde."_s));
+        QTest::mouseClick(error->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(view->list()->model()->rowCount(), 8);
+    }
+
+    // --- The duplicate sheet ---
+
+    void tomorrow_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("ordinary") << QDateTime(QDate(2024, 5, 14), QTime(9, 30)) << QDate(2024, 5, 15);
+        QTest::newRow("year roll-over") << QDateTime(QDate(2024, 12, 31), QTime(23, 50)) << QDate(2025, 1, 1);
+        QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 28), QTime(12, 0)) << QDate(2024, 2, 29);
+    }
+    void tomorrow()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDate, day);
+        QCOMPARE(duplicateDefaultDate(now).date(), day);
+        Workout w;
+        w.id = 7;
+        QCOMPARE(planning::duplicateBody(w, duplicateDefaultDate(now).date(), u" "_s),
+                 (QJsonObject{{u"workout_id"_s, 7}, {u"client_id"_s, 0}, {u"workout_date"_s, day.toString(u"yyyy-MM-dd")},
+                              {u"title"_s, u" "_s}}));
+    }
+
+    void duplicateCreatesTheCopy()
+    {
+        auto view = shownTab();
+        Workout source = view->controller().state().workouts.first();
+        DuplicateSheet sheet(*context, source);
+        sheet.show();
+        QCOMPARE(sheet.date(), QDate::currentDate().addDays(1));
+        (*server)->failNext(u"workout_duplicate"_s, 500, R"({"error":"Încearcă mai târziu."})");
+        QTest::mouseClick(sheet.findChild<QPushButton*>(u"createCopyButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(sheet.error(), std::optional<QString>(u"Încearcă mai târziu."_s));
+        QVERIFY(sheet.isVisible());
+        QTest::keyClicks(sheet.findChild<QLineEdit*>(u"titleField"_s), u"Copie"_s);
+        QTest::keyClick(sheet.findChild<QLineEdit*>(u"titleField"_s), Qt::Key_Return); // never sends
+        QCOMPARE(server->requests(u"workout_duplicate"_s).size(), 1);
+        QTest::mouseClick(sheet.findChild<QPushButton*>(u"createCopyButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(!sheet.isVisible());
+        const QJsonObject body = server->requests(u"workout_duplicate"_s).last().json();
+        QCOMPARE(body.value(u"workout_id"_s).toInteger(), source.id);
+        QCOMPARE(body.value(u"client_id"_s).toInteger(), *source.clientID);
+        QCOMPARE(body.value(u"workout_date"_s).toString(), QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd"));
+        QCOMPARE(body.value(u"title"_s).toString(), u"Copie"_s);
+        view->controller().load();
+        QTRY_COMPARE(view->controller().state().workouts.size(), 9);
+        const auto& all = view->controller().state().workouts;
+        const auto copy = *std::max_element(all.begin(), all.end(), [](const Workout& a, const Workout& b) { return a.id < b.id; });
+        QCOMPARE(copy.title, std::optional<QString>(u"Copie"_s));
+        QCOMPARE(copy.workoutDate, std::optional<QString>(QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd")));
+        QCOMPARE(copy.status, std::optional<QString>(u"SCHEDULED"_s));
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::Light;
+        QTest::newRow("dark") << Appearance::Dark;
+    }
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        Theme::setForcedAppearance(appearance);
+        const QString suffix = appearance == Appearance::Dark ? u"dark"_s : u"light"_s;
+        auto view = shownTab();
+        QTest::qWait(30);
+        QVERIFY(view->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-tab-"_s + suffix + u".png"_s)));
+        DuplicateSheet sheet(*context, view->controller().state().workouts.first());
+        sheet.resize(sheet.sizeHint().expandedTo(QSize(460, 300)));
+        sheet.show();
+        QTest::qWait(30);
+        QVERIFY(sheet.grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"duplicate-sheet-"_s + suffix + u".png"_s)));
+    }
+};
+
+QTEST_MAIN(TestTrainerWorkouts)
+#include "tst_trainer_workouts.moc"

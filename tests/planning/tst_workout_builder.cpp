@@ -1,0 +1,450 @@
+#include "api/auth_store.h"
+#include "planning/builder_line_card.h"
+#include "planning/planning_operations.h"
+#include "planning/workout_builder_view.h"
+#include "platform/preference_keys.h"
+#include "support/app_fixture.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+namespace sample = ztl::test::sample;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
+
+namespace {
+
+std::optional<LibraryExercise> sampleExercise(qint64 id)
+{
+    LibraryExercise e;
+    e.id = id;
+    e.name = u"Împins la piept"_s;
+    e.muscleGroup = u"CHEST"_s;
+    return e;
+}
+
+BuilderInputs inputsFor(std::optional<qint64> client, std::optional<LibraryExercise> prefill = std::nullopt,
+                        std::optional<qint64> edit = std::nullopt, std::optional<QString> name = std::nullopt)
+{
+    BuilderInputs inputs;
+    inputs.clientID = client;
+    inputs.prefillExercise = std::move(prefill);
+    inputs.editWorkoutID = edit;
+    inputs.clientName = std::move(name);
+    return inputs;
+}
+
+} // namespace
+
+class TestWorkoutBuilder : public test::AppTestCase {
+    Q_OBJECT
+
+    QList<std::pair<QString, QString>> alerts;
+
+    std::unique_ptr<WorkoutBuilderController> loaded(BuilderInputs inputs = {})
+    {
+        auto c = std::make_unique<WorkoutBuilderController>(*context, std::move(inputs));
+        c->load();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!c->state().loading, 5000); }();
+        return c;
+    }
+
+    QJsonObject storedWorkout(qint64 id)
+    {
+        std::optional<QJsonObject> out;
+        planning::workoutGet(*api, id, this, [&](Result<Workout> r) {
+            out = r ? r->toJson() : QJsonObject{{u"failed"_s, true}};
+        });
+        [&] { QTRY_VERIFY(out.has_value()); }();
+        return out.value_or(QJsonObject{});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void init()
+    {
+        startApp();
+        prefs->set(prefs::appLanguage, u"ro"_s);
+        alerts.clear();
+        Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>&) {
+            alerts.append({title, message});
+            return 0;
+        });
+        QVERIFY(fixture->signIn());
+        server->clearRequests();
+    }
+
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        stopApp();
+        Theme::setForcedAppearance(std::nullopt);
+    }
+
+    // --- The load: which requests, with which parameters ---
+
+    void newWorkoutFromTheTab()
+    {
+        auto c = loaded();
+        QCOMPARE(server->requests(u"exercises_list"_s).size(), 1);
+        QVERIFY(server->requests(u"exercises_list"_s).first().queryValue(u"client_id"_s).isNull());
+        QCOMPARE(server->requests(u"exercise_types"_s).size(), 1);
+        QCOMPARE(server->requests(u"trainer_clients"_s).size(), 1);
+        QCOMPARE(server->requests(u"trainer_clients"_s).first().queryValue(u"per"_s), u"100"_s);
+        QVERIFY(server->requests(u"workout_get"_s).isEmpty());
+        const BuilderState& s = c->state();
+        QCOMPARE(s.items.size(), 1);
+        QVERIFY(!s.items.first().exercise);
+        QCOMPARE(s.items.first().typeID, qint64(1)); // STRENGTH
+        QCOMPARE(s.clients.size(), 5);
+        QVERIFY(!s.exercises.isEmpty());
+        QVERIFY(!c->canSave());
+        c->pickClient(201);
+        QVERIFY(!c->canSave()); // the line has no exercise yet
+        c->addExercise(s.exercises.first(), 0);
+        QVERIFY(c->canSave());
+        QCOMPARE(c->pickedClientName(), std::optional<QString>(u"Ioana Marin"_s));
+    }
+
+    void fixedClientAndSolo_data()
+    {
+        QTest::addColumn<bool>("solo");
+        QTest::newRow("trainer with a fixed client") << false;
+        QTest::newRow("solo user") << true;
+    }
+    void fixedClientAndSolo()
+    {
+        QFETCH(bool, solo);
+        if (solo) {
+            auth->logout();
+            QVERIFY(fixture->signIn(sample::trainer));
+            bool switched = false;
+            auth->setPersonalMode(true, this, [&](auto&&...) { switched = true; });
+            QTRY_VERIFY(switched);
+            QVERIFY(auth->isSolo());
+            server->clearRequests();
+        }
+        BuilderInputs inputs;
+        inputs.clientID = solo ? *auth->profileID() : 201;
+        inputs.clientName = u"Ioana Marin"_s;
+        inputs.prefillExercise = sampleExercise(1);
+        auto c = loaded(inputs);
+        QVERIFY(server->requests(u"trainer_clients"_s).isEmpty());
+        QCOMPARE(server->requests(u"exercises_list"_s).first().queryValue(u"client_id"_s),
+                 QString::number(*inputs.clientID));
+        QCOMPARE(c->state().items.first().exercise->id, qint64(1));
+        QVERIFY(c->canSave());
+        QCOMPARE(c->isSolo(), solo);
+    }
+
+    // --- Edit: the read-back of a stored workout and its save ---
+
+    void editReadsTheStoredWorkoutBack()
+    {
+        BuilderInputs inputs;
+        inputs.editWorkoutID = 501;
+        inputs.clientID = 201;
+        auto c = loaded(inputs);
+        QCOMPARE(server->requests(u"workout_get"_s).first().queryValue(u"id"_s), u"501"_s);
+        const BuilderState& s = c->state();
+        QCOMPARE(s.title, u"Piept + Triceps"_s);
+        QVERIFY(s.includeTime);
+        QCOMPARE(s.timeSlot, u"18:00"_s);
+        QCOMPARE(s.date, QDate::currentDate().addDays(1));
+        QCOMPARE(s.items.size(), 3);
+        QCOMPARE(s.items[0].exercise->id, qint64(1));
+        QCOMPARE(s.items[0].weight, u"62.5"_s);
+        QVERIFY(s.items[0].weightProg && s.items[0].advOpen);
+        QCOMPARE(s.items[0].setWeights, (QStringList{u"50"_s, u"55"_s, u"60"_s, u"62.5"_s}));
+        QCOMPARE(s.items[1].tempo, u"2-1-2"_s);
+        QVERIFY(!s.items[1].advOpen);
+        QVERIFY(s.items[2].repsProg);
+        QVERIFY(c->canSave());
+
+        // Change one set and save: the service stores it as it comes back on the next get.
+        c->editLine(0, [](BuilderItem& line) { setPerSetText(line, Progression::Weights, 3, u"65,5"_s); });
+        c->save();
+        QTRY_VERIFY(!c->state().saving);
+        QVERIFY(!c->state().error);
+        QVERIFY(c->state().showSaved);
+        const QJsonObject sent = server->requests(u"workout_update"_s).first().json();
+        QCOMPARE(sent.value(u"id"_s).toInteger(), qint64(501));
+        QCOMPARE(sent.value(u"status"_s).toString(), u"SCHEDULED"_s);
+        QCOMPARE(sent.value(u"workout_time"_s).toString(), u"18:00"_s);
+        const QJsonObject stored = storedWorkout(501);
+        const QJsonObject first = stored.value(u"exercises"_s).toArray().first().toObject();
+        QCOMPARE(first.value(u"set_weights"_s).toString(), u"[50,55,60,65.5]"_s);
+        QCOMPARE(first.value(u"target_weight"_s).toString(), u"65.50"_s);
+
+        auto again = loaded(inputs);
+        QCOMPARE(again->state().items[0].setWeights, (QStringList{u"50"_s, u"55"_s, u"60"_s, u"65.5"_s}));
+        QCOMPARE(again->state().items[0].weight, u"65.5"_s);
+    }
+
+    // A failed load of the stored workout can never overwrite it with an empty form.
+    void failedWorkoutGetBlocksTheSave()
+    {
+        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Baza de date nu răspunde."})");
+        BuilderInputs inputs;
+        inputs.editWorkoutID = 501;
+        inputs.clientID = 201;
+        auto c = loaded(inputs);
+        QCOMPARE(c->state().error, std::optional<QString>(u"Baza de date nu răspunde."_s));
+        QVERIFY(c->state().items.isEmpty());
+        c->addExercise(c->state().exercises.first(), PickerTarget::newLine);
+        QVERIFY(!c->canSave());
+        c->save();
+        QTest::qWait(50);
+        QVERIFY(server->requests(u"workout_update"_s).isEmpty());
+        QCOMPARE(storedWorkout(501).value(u"exercises"_s).toArray().size(), 3);
+    }
+
+    void createWithAndWithoutCompletion_data()
+    {
+        QTest::addColumn<bool>("withCompletion");
+        QTest::newRow("from the tab: the alert") << false;
+        QTest::newRow("from a client: the completion") << true;
+    }
+    void createWithAndWithoutCompletion()
+    {
+        QFETCH(bool, withCompletion);
+        std::optional<std::pair<qint64, QString>> created;
+        BuilderInputs inputs;
+        inputs.clientID = 202;
+        inputs.prefillExercise = sampleExercise(5);
+        if (withCompletion)
+            inputs.onCreated = [&](qint64 id, const QString& title) { created = {id, title}; };
+        auto c = loaded(inputs);
+        QSignalSpy saved(c.get(), &WorkoutBuilderController::savedAlertRequested);
+        c->setTitle(u" Forță "_s);
+        c->save();
+        QTRY_VERIFY(!c->state().saving);
+        QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
+        const QJsonObject sent = server->requests(u"workout_create"_s).first().json();
+        QVERIFY(!sent.contains(u"id"_s));
+        QCOMPARE(sent.value(u"title"_s).toString(), u" Forță "_s);
+        QCOMPARE(sent.value(u"workout_date"_s).toString(), QDate::currentDate().toString(u"yyyy-MM-dd"));
+        QCOMPARE(c->state().showSaved, !withCompletion);
+        QCOMPARE(saved.size(), withCompletion ? 0 : 1);
+        QCOMPARE(created.has_value(), withCompletion);
+        if (withCompletion) {
+            QVERIFY(created->first > 510);
+            QCOMPARE(created->second, u" Forță "_s);
+            QCOMPARE(storedWorkout(created->first).value(u"title"_s).toString(), u" Forță "_s);
+        }
+    }
+
+    void createReplyWithoutIdCallsNothing()
+    {
+        (*server)->addHandler(u"workout_create"_s, dev::Method::Post, dev::Access::Session,
+                              [](dev::RequestContext&) { return dev::Reply::json({{u"success"_s, true}}); });
+        bool called = false;
+        BuilderInputs inputs;
+        inputs.clientID = 202;
+        inputs.prefillExercise = sampleExercise(5);
+        inputs.onCreated = [&](qint64, const QString&) { called = true; };
+        auto c = loaded(inputs);
+        c->save();
+        QTRY_VERIFY(!c->state().saving);
+        QVERIFY(!called && !c->state().showSaved && !c->state().error);
+    }
+
+    void failedSaveKeepsTheForm()
+    {
+        (*server)->failNext(u"workout_create"_s, 400, R"({"error":"Data este invalidă."})");
+        BuilderInputs inputs;
+        inputs.clientID = 202;
+        inputs.prefillExercise = sampleExercise(5);
+        auto c = loaded(inputs);
+        c->setTitle(u"Spate"_s);
+        c->save();
+        QTRY_VERIFY(!c->state().saving);
+        QCOMPARE(c->state().error, std::optional<QString>(u"Data este invalidă."_s));
+        QCOMPARE(c->state().title, u"Spate"_s);
+        QCOMPARE(c->state().items.size(), 1);
+        QVERIFY(c->canSave());
+    }
+
+    void libraryRefreshKeepsTheForm()
+    {
+        BuilderInputs inputs;
+        inputs.editWorkoutID = 501;
+        auto c = loaded(inputs);
+        c->pickClient(201);
+        c->setTitle(u"Schimbat"_s);
+        c->editLine(1, [](BuilderItem& line) { line.sets = u"6"_s; });
+        const QList<BuilderItem> before = c->state().items;
+        c->refreshLibrary();
+        c->refreshLibrary();
+        QTRY_COMPARE(server->requests(u"trainer_clients"_s).size(), 3);
+        QTRY_COMPARE(server->requests(u"exercise_types"_s).size(), 3);
+        QTest::qWait(50);
+        QCOMPARE(server->requests(u"exercises_list"_s).last().queryValue(u"client_id"_s), u"201"_s);
+        QCOMPARE(server->requests(u"workout_get"_s).size(), 1);
+        QCOMPARE(c->state().title, u"Schimbat"_s);
+        QCOMPARE(c->state().items.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QCOMPARE(c->state().items[i].id, before[i].id);
+        QCOMPARE(c->state().items[1].sets, u"6"_s);
+        QCOMPARE(c->state().pickedClientID, std::optional<qint64>(201));
+    }
+
+    void addAndReplaceExercises()
+    {
+        auto c = loaded();
+        c->editLine(0, [](BuilderItem& line) { line.typeID = 3; line.weight = u"40"_s; });
+        const auto& lib = c->state().exercises;
+        c->addExercise(lib.at(0), PickerTarget::newLine);
+        c->addExercise(lib.at(1), 1); // replace the exercise of line 2 only
+        c->addExercise(lib.at(2), 0);
+        c->addExercise(lib.at(2), 5); // no such line: nothing
+        c->addExercise(lib.at(2), -3);
+        QCOMPARE(c->state().items.size(), 2);
+        QCOMPARE(c->state().items[0].exercise->id, lib.at(2).id);
+        QCOMPARE(c->state().items[0].typeID, qint64(3));
+        QCOMPARE(c->state().items[0].weight, u"40"_s);
+        QCOMPARE(c->state().items[1].exercise->id, lib.at(1).id);
+        QCOMPARE(c->state().items[1].typeID, qint64(1));
+        c->moveLine(1, 0);
+        QCOMPARE(c->state().items[0].exercise->id, lib.at(1).id);
+        c->removeLine(0);
+        c->removeLine(0);
+        QVERIFY(c->state().items.isEmpty());
+    }
+
+    // --- The screen ---
+
+    void hugeSetCountIsHeld()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        view.resize(560, 800);
+        view.show();
+        QTRY_COMPARE(view.lineCards().size(), 1);
+        BuilderLineCard* card = view.lineCards().first();
+        QTest::mouseClick(card->findChild<QWidget*>(u"advancedToggle"_s), Qt::LeftButton);
+        QTest::mouseClick(card->findChild<QPushButton*>(u"weightModePerSet"_s), Qt::LeftButton);
+        QVERIFY(card->perSetField(Progression::Weights, 2));
+        card->setsField()->selectAll();
+        QTest::keyClicks(card->setsField(), u"100000000"_s);
+        QCOMPARE(view.controller().state().items.first().sets, u"100000000"_s);
+        QVERIFY(card->perSetField(Progression::Weights, 99));
+        QVERIFY(!card->perSetField(Progression::Weights, 100));
+    }
+
+    void enterNeverSavesAndTabWalksTheLine()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        view.show();
+        QTRY_COMPARE(view.lineCards().size(), 1);
+        auto* title = view.findChild<QLineEdit*>(u"titleField"_s);
+        title->setFocus();
+        QTest::keyClicks(title, u"Piept"_s);
+        QTest::keyClick(title, Qt::Key_Return);
+        QTest::keyClick(&view, Qt::Key_Enter);
+        QTest::qWait(50);
+        QVERIFY(server->requests(u"workout_create"_s).isEmpty());
+        QVERIFY(view.isVisible());
+        BuilderLineCard* card = view.lineCards().first();
+        card->setsField()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card->findChild<QWidget*>(u"reps"_s)->findChild<QLineEdit*>());
+        QVERIFY(view.findChild<QPushButton*>(u"saveButton"_s)->isEnabled());
+        QVERIFY(!view.findChild<QPushButton*>(u"saveButton"_s)->isDefault());
+    }
+
+    void successAlertClosesTheScreen()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        view.show();
+        QTRY_VERIFY(view.findChild<QPushButton*>(u"saveButton"_s)->isEnabled());
+        QTest::mouseClick(view.findChild<QPushButton*>(u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first(), std::pair(u"Succes"_s, u"Antrenamentul a fost salvat cu succes."_s));
+        QTRY_VERIFY(!view.isVisible());
+        QCOMPARE(view.result(), int(QDialog::Accepted));
+        QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
+    }
+
+    void clientRow()
+    {
+        WorkoutBuilderView view(*context);
+        view.show();
+        auto* choice = view.findChild<QLabel*>(u"clientChoice"_s);
+        auto* menu = view.findChild<QPushButton*>(u"clientMenu"_s);
+        QTRY_VERIFY(!view.controller().state().loading);
+        QCOMPARE(choice->text(), u"Alege clientul"_s);
+        QVERIFY(menu->isEnabled());
+        view.controller().pickClient(203);
+        QCOMPARE(choice->text(), u"Ana-Maria Ștefănescu"_s);
+        view.controller().pickClient(9999);
+        QCOMPARE(choice->text(), u"Alege clientul"_s);
+        QCOMPARE(view.findChild<QLabel*>(u"linesHeader"_s)->text(), u"Exerciții (1)"_s);
+
+        WorkoutBuilderView fixed(*context, inputsFor(201));
+        fixed.show();
+        QVERIFY(!fixed.findChild<QPushButton*>(u"clientMenu"_s)->isVisible());
+        QCOMPARE(fixed.findChild<QLabel*>(u"fixedClient"_s)->text(), u"—"_s);
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QString>("mode");
+        for (const auto& [a, suffix] : {std::pair(Appearance::Light, "light"), std::pair(Appearance::Dark, "dark")}) {
+            QTest::addRow("empty %s", suffix) << a << u"empty"_s;
+            QTest::addRow("three lines %s", suffix) << a << u"lines"_s;
+            QTest::addRow("edit %s", suffix) << a << u"edit"_s;
+        }
+    }
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        QFETCH(QString, mode);
+        Theme::setForcedAppearance(appearance);
+        BuilderInputs inputs;
+        if (mode == u"edit")
+            inputs = inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s);
+        WorkoutBuilderView view(*context, inputs);
+        view.resize(560, mode == u"lines" ? 1500 : 980);
+        view.show();
+        QTRY_VERIFY(!view.controller().state().loading);
+        if (mode == u"lines") {
+            auto& c = view.controller();
+            c.pickClient(202);
+            c.setTitle(u"Piept + Triceps"_s);
+            const auto& lib = c.state().exercises;
+            c.addExercise(lib.at(0), 0);
+            c.addExercise(lib.at(4), PickerTarget::newLine);
+            c.addExercise(lib.at(12), PickerTarget::newLine);
+            c.editLine(0, [](BuilderItem& line) {
+                line.sets = u"4"_s;
+                line.weight = u"60"_s;
+                line.advOpen = true;
+                turnProgressionOn(line, Progression::Weights);
+                setPerSetText(line, Progression::Weights, 3, u"70"_s);
+            });
+        }
+        QTest::qWait(50);
+        const QImage image = view.grab().toImage();
+        const QString file = u"builder-%1-%2.png"_s.arg(mode, appearance == Appearance::Dark ? u"dark"_s : u"light"_s);
+        QVERIFY(image.save(QDir(ZTL_GALLERY_DIR).filePath(file)));
+    }
+};
+
+QTEST_MAIN(TestWorkoutBuilder)
+#include "tst_workout_builder.moc"
