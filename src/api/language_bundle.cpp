@@ -22,17 +22,27 @@ namespace {
 
 QPointer<LanguageBundle> g_installed;
 
-// The compiled zentrel_en.ts, loaded on the first English lookup. When it cannot be loaded it
-// stays absent and is not looked for again.
+// A compiled catalogue of the embedded translations, loaded on its first lookup. When it cannot
+// be loaded it stays absent and is not looked for again.
+std::unique_ptr<QTranslator> loadCatalogue(const QString& path)
+{
+    LanguageBundle::ensureResources();
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(path))
+        return nullptr;
+    return t;
+}
+
 const QTranslator* englishTranslations()
 {
-    static const std::unique_ptr<QTranslator> translator = []() -> std::unique_ptr<QTranslator> {
-        LanguageBundle::ensureResources();
-        auto t = std::make_unique<QTranslator>();
-        if (!t->load(u":/i18n/zentrel_en.qm"_s))
-            return nullptr;
-        return t;
-    }();
+    static const std::unique_ptr<QTranslator> translator = loadCatalogue(u":/i18n/zentrel_en.qm"_s);
+    return translator.get();
+}
+
+// Qt's own texts (standard buttons, file dialog, edit menus) in Romanian: zentrel_qt_ro.ts.
+const QTranslator* qtRomanianTranslations()
+{
+    static const std::unique_ptr<QTranslator> translator = loadCatalogue(u":/i18n/zentrel_qt_ro.qm"_s);
     return translator.get();
 }
 
@@ -50,8 +60,17 @@ LanguageBundle::LanguageBundle(QObject* parent) : QTranslator(parent) {}
 QString LanguageBundle::translate(const char* lookupContext, const char* sourceText, const char* disambiguation,
                                   int n) const
 {
-    if (!sourceText || qstrcmp(lookupContext, context) != 0)
+    if (!sourceText)
         return {};
+    if (qstrcmp(lookupContext, context) != 0) {
+        // Qt's sources are its English texts; a text the catalogue lacks stays Qt's. The
+        // catalogue is asked first: Qt looks up many texts it has none for (key names).
+        const QTranslator* qt = qtRomanianTranslations();
+        QString romanian = qt ? qt->translate(lookupContext, sourceText, disambiguation, n) : QString();
+        if (romanian.isEmpty() || StringsStore::languageCode() != u"ro")
+            return {};
+        return romanian;
+    }
     const QString key = QString::fromUtf8(sourceText);
     if (StringsStore::languageCode() != u"en")
         return key;

@@ -9,8 +9,10 @@ namespace ztl {
 // ztl::localized asks). The language is decided again at each lookup
 // (StringsStore::languageCode): in Romanian the source text is the text and the server table
 // is not read; in English the server-provided text wins, then the built-in English translation
-// (resources/translations/zentrel_en.ts), then the source text. Lookups of other contexts get
-// a null text, so that Qt asks its other translators. Safe to call from any thread.
+// (resources/translations/zentrel_en.ts), then the source text. Qt's own contexts (QPlatformTheme,
+// QFileDialog, QLineEdit, ...) are answered in Romanian from resources/translations/zentrel_qt_ro.ts;
+// in English, and for texts that catalogue lacks, the lookup gets a null text, so that Qt asks its
+// other translators or keeps its English source. Safe to call from any thread.
 class LanguageBundle : public QTranslator {
     Q_OBJECT
 public:
