@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -57,6 +58,23 @@ void placeCentred(QWidget* window, QSize size, QPoint centre, QRect bounds)
     window->setGeometry(frame);
 }
 
+// What the sheet's content asks for: its size hint, grown by what its scrolling parts hide (a
+// scroll area's own hint is a small fixed size, whatever it holds).
+QSize contentSize(QDialog* sheet)
+{
+    QSize wanted = sheet->sizeHint().expandedTo(sheet->minimumSizeHint()).expandedTo(sheet->minimumSize());
+    for (const QScrollArea* scroll : sheet->findChildren<QScrollArea*>()) {
+        const QWidget* inner = scroll->widget();
+        if (!inner)
+            continue;
+        const QSize shown = scroll->sizeHint();
+        const QSize held = inner->sizeHint().grownBy(scroll->contentsMargins());
+        wanted += QSize(std::max(0, held.width() - shown.width()), std::max(0, held.height() - shown.height()));
+        break; // one scrolling body per sheet; nested ones scroll inside it
+    }
+    return wanted;
+}
+
 // Makes `dialog` a real window of the desktop window that shows `opener`.
 QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
 {
@@ -95,8 +113,7 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     if (sheet->layout())
         sheet->layout()->activate();
     const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
-    const QSize wanted = sheet->sizeHint().expandedTo(sheet->minimumSizeHint()).expandedTo(sheet->minimumSize());
-    placeCentred(sheet, wanted, area.center(), area);
+    placeCentred(sheet, contentSize(sheet), area.center(), area);
     sheet->open();
 }
 

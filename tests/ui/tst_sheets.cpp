@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -103,6 +105,27 @@ private slots:
             QVERIFY(sheet->height() >= hint.height());
         }
         delete sheet;
+    }
+
+    // A scrolling form asks for what it holds, not for the scroll area's small fixed hint.
+    void scrollingSheetGrowsToItsContent()
+    {
+        ScaledWindow host(QSize(1280, 1000));
+        auto* sheet = new QDialog;
+        auto* layout = new QVBoxLayout(sheet);
+        auto* pages = new QStackedWidget(sheet);
+        pages->addWidget(new QLabel(QStringLiteral("Se încarcă…")));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(new Body(QSize(380, 700)));
+        pages->addWidget(scroll);
+        layout->addWidget(pages);
+        QPointer<QDialog> guard(sheet);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY2(sheet->height() >= 700, qPrintable(QString::number(sheet->height())));
+        QVERIFY(sheet->width() >= 380);
+        delete guard;
     }
 
     void escapeDismissesTheSheet()
