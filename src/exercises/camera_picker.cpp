@@ -3,6 +3,7 @@
 #include "core/interface_language.h"
 #include "exercises/camera_module.h"
 #include "exercises/exercise_photo.h"
+#include "exercises/sheet_buttons.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -23,7 +24,6 @@ CameraPicker::CameraPicker(QWidget* parent) : QDialog(parent)
     setObjectName(u"CameraPicker"_s);
     setWindowTitle(localized(u"Fă o fotografie"_s));
     setModal(true);
-    resize(720, 560);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
@@ -54,6 +54,7 @@ CameraPicker::CameraPicker(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_shutter);
     layout->addLayout(buttons);
 
+    clearDefaultButtons(this);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_shutter, &QPushButton::clicked, this, [this] {
         if (m_camera && m_camera->isReadyForCapture()) {
@@ -64,6 +65,12 @@ CameraPicker::CameraPicker(QWidget* parent) : QDialog(parent)
 }
 
 CameraPicker::~CameraPicker() = default;
+
+QSize CameraPicker::sizeHint() const
+{
+    // A preview of a usable size; smaller windows get what fits.
+    return {720, 560};
+}
 
 std::optional<QByteArray> CameraPicker::encodeCapture(const QImage& frame)
 {

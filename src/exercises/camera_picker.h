@@ -32,6 +32,8 @@ public:
     // The full-size capture encoding.
     static std::optional<QByteArray> encodeCapture(const QImage& frame);
 
+    QSize sizeHint() const override;
+
 signals:
     void captured(const QByteArray& jpeg);
 

@@ -4,6 +4,7 @@
 #include "exercises/exercise_photo.h"
 
 #include <QFutureWatcher>
+#include <QPointer>
 
 namespace ztl {
 
@@ -76,27 +77,34 @@ void CustomExerciseFormController::save()
     m_state.uploadPermille.reset();
     m_state.errorMessage.reset();
     delete m_saveCall;
-    m_saveCall = new QObject(this);
+    QObject* call = m_opener.newCallContext(this);
+    m_saveCall = call;
     emit changed();
-    const auto done = [this](UploadResult result) { saveFinished(result); };
-    const auto progress = [this](qint64 sent, qint64 total) {
-        if (total <= 0)
+    // The call may outlive the controller: nothing here touches it once it is gone.
+    const QPointer<CustomExerciseFormController> self(this);
+    const auto done = [self, call, onChanged = m_opener.onChanged](UploadResult result) {
+        call->deleteLater();
+        if (self)
+            self->saveFinished(result);
+        else if (result && onChanged)
+            onChanged();
+    };
+    const auto progress = [self](qint64 sent, qint64 total) {
+        if (!self || total <= 0)
             return;
-        m_state.uploadPermille = int(sent * 1000 / total);
-        emit changed();
+        self->m_state.uploadPermille = int(sent * 1000 / total);
+        emit self->changed();
     };
     const CustomExerciseFields fields = customExerciseFields(m_state);
     if (m_exercise)
         customExerciseUpdate(m_api, m_exercise->id, fields, customExerciseRemovesPhoto(m_state, *m_exercise),
-                             m_state.newPhotoData, m_saveCall, done, progress);
+                             m_state.newPhotoData, call, done, progress);
     else
-        customExerciseCreate(m_api, fields, m_state.newPhotoData, m_saveCall, done, progress);
+        customExerciseCreate(m_api, fields, m_state.newPhotoData, call, done, progress);
 }
 
 void CustomExerciseFormController::saveFinished(const UploadResult& result)
 {
-    if (m_saveCall)
-        m_saveCall->deleteLater();
     m_saveCall = nullptr;
     m_state.busy = false;
     m_state.uploading = false;
@@ -121,20 +129,30 @@ void CustomExerciseFormController::deleteExercise()
         return;
     m_state.busy = true;
     emit changed();
-    m_deleteCall = new QObject(this);
-    customExerciseDelete(m_api, m_exercise->id, IdEncoding::Text, m_deleteCall, [this](ChangeResult result) {
-        if (m_deleteCall)
-            m_deleteCall->deleteLater();
-        m_deleteCall = nullptr;
-        if (!result) {
-            m_state.errorMessage = result.error();
-            m_state.busy = false;
-            emit changed();
-            return;
-        }
-        // busy stays: the form is closing.
-        emit saved();
-    });
+    QObject* call = m_opener.newCallContext(this);
+    m_deleteCall = call;
+    const QPointer<CustomExerciseFormController> self(this);
+    customExerciseDelete(m_api, m_exercise->id, IdEncoding::Text, call,
+                         [self, call, onChanged = m_opener.onChanged](ChangeResult result) {
+                             call->deleteLater();
+                             if (self)
+                                 self->deleteFinished(result);
+                             else if (result && onChanged)
+                                 onChanged();
+                         });
+}
+
+void CustomExerciseFormController::deleteFinished(const ChangeResult& result)
+{
+    m_deleteCall = nullptr;
+    if (!result) {
+        m_state.errorMessage = result.error();
+        m_state.busy = false;
+        emit changed();
+        return;
+    }
+    // busy stays: the form is closing.
+    emit saved();
 }
 
 } // namespace ztl

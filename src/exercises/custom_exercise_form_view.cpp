@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
 #include "exercises/exercise_photo.h"
+#include "exercises/sheet_buttons.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -112,7 +115,6 @@ CustomExerciseFormView::CustomExerciseFormView(Services& context, std::optional<
 {
     setObjectName(u"CustomExerciseFormView"_s);
     setModal(true);
-    resize(440, 720);
     buildLayout();
     connect(m_controller, &CustomExerciseFormController::changed, this, &CustomExerciseFormView::refresh);
     connect(m_controller, &CustomExerciseFormController::saved, this, &CustomExerciseFormView::succeeded);
@@ -120,6 +122,21 @@ CustomExerciseFormView::CustomExerciseFormView(Services& context, std::optional<
 }
 
 CustomExerciseFormView::~CustomExerciseFormView() = default;
+
+QSize CustomExerciseFormView::sizeHint() const
+{
+    // The whole form at once where the window has room (at least the photo and the details);
+    // it scrolls inside a smaller window.
+    const int whole = m_bar->sizeHint().height() + m_scroll->widget()->sizeHint().height();
+    return {460, std::max(640, whole)};
+}
+
+void CustomExerciseFormView::setOpener(Opener opener)
+{
+    if (opener.context && opener.onChanged)
+        connect(this, &CustomExerciseFormView::saved, opener.context, opener.onChanged);
+    m_controller->setOpener(std::move(opener));
+}
 
 void CustomExerciseFormView::buildLayout()
 {
@@ -132,6 +149,7 @@ void CustomExerciseFormView::buildLayout()
 
     // Navigation bar: "Anulează" in the cancellation position, the inline title centred.
     auto* bar = new QWidget(this);
+    m_bar = bar;
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 10, 12, 10);
     m_cancel = new QPushButton(localized(u"Anulează"_s), bar);
@@ -148,6 +166,7 @@ void CustomExerciseFormView::buildLayout()
     outer->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(u"formScroll"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -249,14 +268,17 @@ void CustomExerciseFormView::buildLayout()
         connect(m_delete, &QPushButton::clicked, this, &CustomExerciseFormView::confirmDelete);
     }
     form->addStretch(1);
+    clearDefaultButtons(this);
 
-    connect(m_cancel, &QPushButton::clicked, this, &CustomExerciseFormView::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &CustomExerciseFormView::cancel);
     connect(m_save, &QPushButton::clicked, m_controller, &CustomExerciseFormController::save);
     connect(m_changePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::chooseSource);
     connect(m_removePhoto, &QPushButton::clicked, m_controller, &CustomExerciseFormController::removePhoto);
     connect(m_takePhoto, &QPushButton::clicked, this, &CustomExerciseFormView::takePhoto);
     connect(m_galleryPhoto, &QPushButton::clicked, this, &CustomExerciseFormView::pickFromGallery);
     connect(m_name, &QLineEdit::textChanged, m_controller, &CustomExerciseFormController::setName);
+    connect(m_name, &QLineEdit::returnPressed, this, &CustomExerciseFormView::submit);
+    connect(m_equipment, &QLineEdit::returnPressed, this, &CustomExerciseFormView::submit);
     connect(m_equipment, &QLineEdit::textChanged, m_controller, &CustomExerciseFormController::setEquipment);
     connect(m_description, &QPlainTextEdit::textChanged, m_controller,
             [this] { m_controller->setDescription(m_description->toPlainText()); });
@@ -271,6 +293,7 @@ void CustomExerciseFormView::showEvent(QShowEvent* event)
     if (!m_controller->isFilled()) {
         m_controller->fill(m_initialMuscleGroup);
         loadFields();
+        m_name->setFocus();
     }
     QDialog::showEvent(event);
 }
@@ -341,9 +364,20 @@ void CustomExerciseFormView::succeeded()
         finish(true);
 }
 
-void CustomExerciseFormView::reject()
+void CustomExerciseFormView::submit()
+{
+    // The save checks the name and a save already running itself.
+    m_controller->save();
+}
+
+void CustomExerciseFormView::cancel()
 {
     m_controller->cancelSave();
+    finish(false);
+}
+
+void CustomExerciseFormView::reject()
+{
     finish(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exercises/custom_exercise_form_controller.h"
+#include "exercises/opener.h"
 #include "models/library_exercise.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 
 namespace ztl {
@@ -24,8 +26,10 @@ class CachedImage;
 // The modal form that creates, edits or deletes one of the user's own exercises, with an
 // optional photo from the gallery or the camera. Its controller talks to the web service; the
 // form reports through saved() (the exercise list changed; always before dismissed()) and
-// dismissed() (the form is done). Escape and the window's close act as "Anulează": a running
-// upload is aborted and only dismissed() follows.
+// dismissed() (the form is done). "Anulează" aborts a running upload and closes the form.
+// Escape and the window's close are the platform dismissal: the form closes and a running
+// save or delete goes on, on the opener's context (see setOpener). Enter in a field saves
+// when the form can be saved and does nothing otherwise.
 class CustomExerciseFormView : public QDialog {
     Q_OBJECT
 
@@ -41,8 +45,17 @@ public:
     bool isEditing() const { return m_controller->isEditing(); }
     const CustomExerciseFormState& state() const { return m_controller->state(); }
 
-    // "Anulează".
+    // The opener's context and what it does when the library changed: saved() reaches it
+    // while the form lives, and a save or delete that finishes after the form is gone still
+    // does. Set before showing.
+    void setOpener(Opener opener);
+
+    // "Anulează": cancels a running save, then closes.
+    void cancel();
+    // Escape and the window's close: closes, a running save or delete goes on.
     void reject() override;
+
+    QSize sizeHint() const override;
 
 signals:
     void saved();
@@ -61,6 +74,7 @@ private:
     void chooseSource();
     void takePhoto();
     void pickFromGallery();
+    void submit();
     void finish(bool accepted);
 
     Services& m_context;
@@ -69,6 +83,8 @@ private:
     // The new photo the preview shows, to redraw it only when the choice changed.
     std::optional<QByteArray> m_shownPhoto;
 
+    QWidget* m_bar = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QLabel* m_title = nullptr;
     QPushButton* m_cancel = nullptr;
     QWidget* m_preview = nullptr;

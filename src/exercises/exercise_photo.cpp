@@ -3,12 +3,11 @@
 #include "core/interface_language.h"
 #include "exercises/camera_module.h"
 #include "exercises/camera_picker.h"
+#include "ui/sheets.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QPointer>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -107,28 +106,22 @@ void ExercisePhotoSources::pickFromGallery(QWidget* parent, BytesDone done)
 {
     if (galleryOverride())
         return galleryOverride()(parent, std::move(done));
-    // Window-modal and without a nested event loop: the form stays responsive to its own
-    // completions while the dialog is open.
-    auto* dialog = new QFileDialog(parent, localized(u"Alege din galerie"_s));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(galleryNameFilter());
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done = std::move(done)](const QString& path) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            done(file.readAll());
-    });
-    dialog->open();
+    chooseImageFile(parent, localized(u"Alege din galerie"_s), galleryNameFilter(),
+                    [done = std::move(done)](const QString& path) {
+                        QFile file(path);
+                        if (file.open(QIODevice::ReadOnly))
+                            done(file.readAll());
+                    });
 }
 
 void ExercisePhotoSources::takePhoto(QWidget* parent, BytesDone done)
 {
     if (cameraOverride())
         return cameraOverride()(parent, std::move(done));
-    auto* picker = new CameraPicker(parent);
+    auto* picker = new CameraPicker;
     picker->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(picker, &CameraPicker::captured, picker, [done = std::move(done)](const QByteArray& jpeg) { done(jpeg); });
-    picker->open();
+    presentSheet(parent, picker);
 }
 
 void ExercisePhotoSources::setCameraAvailability(std::function<bool()> available)

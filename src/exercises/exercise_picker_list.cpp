@@ -10,6 +10,7 @@
 #include "ui/icons.h"
 #include "ui/image_cache.h"
 #include "ui/shared_views.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QCheckBox>
@@ -241,22 +242,24 @@ void ExercisePickerListV2::startPersonalExercise()
 
 void ExercisePickerListV2::openForm(const std::optional<LibraryExercise>& exercise)
 {
-    auto* form = new CustomExerciseFormView(m_context, exercise, this);
+    // Made without a parent: presentSheet makes it a window of the desktop window (created
+    // inside the scaled content it would be embedded in the scene for good).
+    auto* form = new CustomExerciseFormView(m_context, exercise);
     if (!exercise)
         form->setInitialMuscleGroup(inputs().groupCode);
     // A save reports a change, and so does every close, whatever closed the form.
-    connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerListV2::changed);
+    form->setOpener({this, [this] { emit changed(); }});
     connect(form, &CustomExerciseFormView::dismissed, this, [this, form] {
         form->deleteLater();
         emit changed();
     });
     m_sheet = form;
-    form->open();
+    presentSheet(this, form);
 }
 
 void ExercisePickerListV2::openPreview(const LibraryExercise& exercise)
 {
-    auto* preview = new ExercisePreviewView(m_context, exercise, this);
+    auto* preview = new ExercisePreviewView(m_context, exercise);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ExercisePreviewView> guard(preview);
     PreviewActions actions;
@@ -275,7 +278,7 @@ void ExercisePickerListV2::openPreview(const LibraryExercise& exercise)
     };
     preview->setActions(std::move(actions));
     m_sheet = preview;
-    preview->open();
+    presentSheet(this, preview);
 }
 
 void ExercisePickerListV2::confirmDelete(const LibraryExercise& exercise)

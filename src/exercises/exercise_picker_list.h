@@ -63,6 +63,8 @@ public:
     QString groupTitle() const { return inputs().groupTitle; }
     void setExercises(const QList<LibraryExercise>& exercises);
     void setExternalSearch(const QString& text);
+    // The holder's context and onChanged, for the deletes that finish after the list is gone.
+    void setOpener(Opener opener) { m_controller->setOpener(std::move(opener)); }
 
     ExercisePickerListModel& model() const { return *m_model; }
     QListView& view() const { return *m_view; }

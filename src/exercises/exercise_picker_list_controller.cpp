@@ -2,6 +2,8 @@
 
 #include "exercises/exercise_operations.h"
 
+#include <QPointer>
+
 namespace ztl {
 
 ExercisePickerListController::ExercisePickerListController(APIClient& api, PickerListInputs inputs, QObject* parent)
@@ -87,14 +89,26 @@ void ExercisePickerListController::deleteExercise(const LibraryExercise& exercis
     const qint64 id = exercise.id;
     m_state.busyIds.insert(id);
     emit changed();
-    customExerciseDelete(m_api, id, IdEncoding::Number, this, [this, id](ChangeResult r) {
-        m_state.busyIds.remove(id);
-        emit changed();
-        if (!r)
-            emit failed(r.error());
-        // Reload either way: the holder shows what the server kept.
-        emit libraryChanged();
-    });
+    QObject* call = m_opener.newCallContext(this);
+    const QPointer<ExercisePickerListController> self(this);
+    customExerciseDelete(m_api, id, IdEncoding::Number, call,
+                         [self, call, id, onChanged = m_opener.onChanged](ChangeResult r) {
+                             call->deleteLater();
+                             if (self)
+                                 self->deleteFinished(id, r);
+                             else if (onChanged)
+                                 onChanged(); // the holder reloads either way
+                         });
+}
+
+void ExercisePickerListController::deleteFinished(qint64 id, const ChangeResult& result)
+{
+    m_state.busyIds.remove(id);
+    emit changed();
+    if (!result)
+        emit failed(result.error());
+    // Reload either way: the holder shows what the server kept.
+    emit libraryChanged();
 }
 
 } // namespace ztl

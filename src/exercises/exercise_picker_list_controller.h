@@ -1,6 +1,8 @@
 #pragma once
 
+#include "exercises/exercise_operations.h"
 #include "exercises/exercise_picker_logic.h"
+#include "exercises/opener.h"
 #include "models/library_exercise.h"
 
 #include <QList>
@@ -36,7 +38,8 @@ struct PickerListState {
 
 // What the exercise list of the picker holds and does: the search, the stars (set at once,
 // put back when the service refuses), the deletes of personal exercises. A child of its view,
-// the context of its calls.
+// the context of its calls, except a delete: it goes on when the list is gone (it runs on the
+// opener's context) and then reports to the opener's onChanged in place of libraryChanged().
 class ExercisePickerListController : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +55,8 @@ public:
     void setExternalSearch(const QString& text);
     void setSearch(const QString& text);
     void setHideUnused(bool on);
+    // Where a delete runs and reports once the list is gone.
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
 
     void toggleFavorite(const LibraryExercise& exercise);
     // Before a new personal exercise: warns of library exercises with a similar name. The
@@ -67,7 +72,10 @@ signals:
     void libraryChanged();
 
 private:
+    void deleteFinished(qint64 id, const ChangeResult& result);
+
     APIClient& m_api;
+    Opener m_opener;
     PickerListState m_state;
     QList<SearchHaystack> m_haystacks; // built on the first search, not before the first paint
 };

@@ -7,7 +7,9 @@
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_picker_list.h"
 #include "exercises/muscle_art.h"
+#include "exercises/sheet_buttons.h"
 #include "ui/icons.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QGridLayout>
@@ -62,7 +64,6 @@ ExercisePickerViewV2::ExercisePickerViewV2(Services& context, QList<LibraryExerc
 {
     setObjectName(u"ExercisePickerViewV2"_s);
     setModal(true);
-    resize(460, 780);
     setAutoFillBackground(true);
     m_visible = pickerVisibleExercises(m_exercises);
 
@@ -77,6 +78,11 @@ ExercisePickerViewV2::ExercisePickerViewV2(Services& context, QList<LibraryExerc
 }
 
 ExercisePickerViewV2::~ExercisePickerViewV2() = default;
+
+QSize ExercisePickerViewV2::sizeHint() const
+{
+    return {460, 780};
+}
 
 QWidget* ExercisePickerViewV2::buildRoot()
 {
@@ -196,6 +202,8 @@ ExercisePickerListV2* ExercisePickerViewV2::makeList(const QList<LibraryExercise
     in.showsPersonalButton = pushed && !personalOnly;
     in.showSearchField = pushed;
     auto* list = new ExercisePickerListV2(m_context, std::move(in));
+    // A pushed list goes with "Înapoi"; a delete confirmed in it still reports here.
+    list->setOpener({this, [this] { emit changed(); }});
     connect(list, &ExercisePickerListV2::added, this, &ExercisePickerViewV2::pick);
     connect(list, &ExercisePickerListV2::changed, this, &ExercisePickerViewV2::changed);
     return list;
@@ -326,6 +334,7 @@ void ExercisePickerViewV2::rebuildLibrary()
         gridLayout->setColumnStretch(c, 1);
     m_libraryColumn->addWidget(grid);
     m_libraryColumn->addStretch(1);
+    clearDefaultButtons(this);
 }
 
 void ExercisePickerViewV2::setTab(SocialTab tab)
@@ -384,6 +393,7 @@ void ExercisePickerViewV2::pushGroup(const std::optional<QString>& code)
     col->addWidget(m_pushed, 1);
     m_nav->addWidget(page);
     m_nav->setCurrentWidget(page);
+    clearDefaultButtons(this);
 }
 
 void ExercisePickerViewV2::popList()
@@ -418,15 +428,17 @@ void ExercisePickerViewV2::pick(const LibraryExercise& exercise)
 
 void ExercisePickerViewV2::startPersonalExercise()
 {
-    auto* form = new CustomExerciseFormView(m_context, std::nullopt, this);
-    connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerViewV2::changed);
+    // Made without a parent: presentSheet makes it a window of the desktop window (created
+    // inside the scaled content it would be embedded in the scene for good).
+    auto* form = new CustomExerciseFormView(m_context, std::nullopt);
+    form->setOpener({this, [this] { emit changed(); }});
     // Whatever closed the form, the library may have changed.
     connect(form, &CustomExerciseFormView::dismissed, this, [this, form] {
         form->deleteLater();
         emit changed();
     });
     m_form = form;
-    form->open();
+    presentSheet(this, form);
 }
 
 } // namespace ztl

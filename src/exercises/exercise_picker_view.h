@@ -51,6 +51,8 @@ public:
     // The personal exercise form while it is open.
     QDialog* personalForm() const { return m_form; }
 
+    QSize sizeHint() const override;
+
 signals:
     void selected(const ztl::LibraryExercise& exercise);
     void changed();

@@ -4,6 +4,7 @@
 #include "services/services.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "exercises/sheet_buttons.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -98,7 +101,6 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     setObjectName(u"ExercisePreviewView"_s);
     setWindowTitle(localized(u"Previzualizare"_s));
     setModal(true);
-    resize(440, 720);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Color::ztlBackground());
@@ -110,6 +112,7 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
 
     // Title bar: "Închide" in the cancellation place, the title centred.
     auto* bar = new QWidget(this);
+    m_bar = bar;
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 8, 12, 8);
     auto* close = new QPushButton(localized(u"Închide"_s), bar);
@@ -126,6 +129,7 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(u"previewScroll"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -204,6 +208,13 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     rebuildButtons();
 }
 
+QSize ExercisePreviewView::sizeHint() const
+{
+    // The whole page at once where the window has room; it scrolls inside a smaller window.
+    const int whole = m_bar->sizeHint().height() + m_scroll->widget()->sizeHint().height();
+    return {460, std::max(560, whole)};
+}
+
 void ExercisePreviewView::setActions(PreviewActions actions)
 {
     m_actions = std::move(actions);
@@ -255,6 +266,7 @@ void ExercisePreviewView::rebuildButtons()
     auto* close = button(u"Închide"_s, {}, u"previewClose"_s, host);
     m_buttons->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    clearDefaultButtons(this);
 }
 
 void ExercisePreviewView::done(int result)

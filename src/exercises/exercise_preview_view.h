@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ztl {
@@ -43,6 +44,8 @@ public:
     void setActions(PreviewActions actions);
     const PreviewActions& actions() const { return m_actions; }
 
+    QSize sizeHint() const override;
+
 signals:
     void dismissed();
 
@@ -55,6 +58,8 @@ private:
     Services& m_context;
     LibraryExercise m_exercise;
     PreviewActions m_actions;
+    QWidget* m_bar = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_buttons = nullptr;
 };
 

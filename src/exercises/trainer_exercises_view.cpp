@@ -9,6 +9,7 @@
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -134,12 +135,15 @@ void TrainerExercisesView::requestNew()
 
 void TrainerExercisesView::openForm(const std::optional<LibraryExercise>& exercise)
 {
-    auto* form = new CustomExerciseFormView(m_context, exercise, this);
+    // Made without a parent: presentSheet makes it a window of the desktop window (created
+    // inside the scaled content it would be embedded in the scene for good).
+    auto* form = new CustomExerciseFormView(m_context, exercise);
     form->setObjectName(u"exerciseForm"_s);
     connect(form, &QDialog::finished, form, &QObject::deleteLater);
-    // A save reloads the library; the form closes itself either way.
-    connect(form, &CustomExerciseFormView::saved, this, &TrainerExercisesView::load);
-    form->open();
+    // A save or a delete reloads the library, also one that finishes after the form closed;
+    // the form closes itself either way.
+    form->setOpener({m_controller, [controller = m_controller] { controller->load(); }});
+    presentSheet(this, form);
 }
 
 void TrainerExercisesView::openGroup(const QString& key)
@@ -158,7 +162,7 @@ void TrainerExercisesView::closeGroup()
 
 void TrainerExercisesView::openPreview(const LibraryExercise& exercise)
 {
-    auto* preview = new ExercisePreviewView(m_context, exercise, this);
+    auto* preview = new ExercisePreviewView(m_context, exercise);
     preview->setObjectName(u"exercisePreview"_s);
     connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
     PreviewActions actions;
@@ -179,7 +183,7 @@ void TrainerExercisesView::openPreview(const LibraryExercise& exercise)
     }
     actions.onAdd = [] {};
     preview->setActions(std::move(actions));
-    preview->open();
+    presentSheet(this, preview);
 }
 
 void TrainerExercisesView::showError()

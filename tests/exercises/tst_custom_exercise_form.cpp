@@ -7,6 +7,7 @@
 #include "platform/secret_store.h"
 #include "support/app_fixture.h"
 #include "support/server/test_server.h"
+#include "exercise_replies.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/theme.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 using namespace ztl;
+using ztl::test::pngOf;
 namespace sample = ztl::test::sample;
 
 Q_DECLARE_METATYPE(ztl::Appearance)
@@ -85,16 +87,6 @@ QMap<QString, QString> textFields(const QList<FormPart>& parts)
     return out;
 }
 
-QByteArray pngOf(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(200, 80, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 LibraryExercise personal(qint64 id, std::optional<QString> muscle, std::optional<QString> image)
 {
@@ -509,6 +501,49 @@ private slots:
         QCOMPARE(saved.size(), 0);
         QCOMPARE(dismissed.size(), 1);
         QVERIFY(!form->state().errorMessage);
+    }
+
+    // Enter in the name field saves once when the form can be saved (a second Enter while the
+    // save runs sends nothing more); otherwise it sends nothing and the form keeps what was typed.
+    void enterInTheNameField_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("create, named") << false << "Flotări" << true;
+        QTest::newRow("create, blank name") << false << "  " << false;
+        QTest::newRow("edit, named") << true << "Fandări lungi" << true;
+        QTest::newRow("edit, name cleared") << true << "" << false;
+    }
+    void enterInTheNameField()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, name);
+        QFETCH(bool, saves);
+        const QString action = edit ? "custom_exercise_update" : "custom_exercise_create";
+        (*server)->delayNext(action, 200);
+        auto form = edit ? open(own(false)) : open(std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QSignalSpy saved(form.get(), &CustomExerciseFormView::saved);
+        QSignalSpy dismissed(form.get(), &CustomExerciseFormView::dismissed);
+        auto* field = form->findChild<QLineEdit*>("name");
+        auto* equipment = form->findChild<QLineEdit*>("equipment");
+        equipment->setText("bandă");
+        field->setText(name);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+        if (saves) {
+            QTRY_COMPARE(dismissed.size(), 1);
+            QCOMPARE(saved.size(), 1);
+        } else {
+            QTest::qWait(300);
+            QVERIFY(form->isVisible());
+            QCOMPARE(dismissed.size(), 0);
+            QCOMPARE(field->text(), name);
+            QCOMPARE(equipment->text(), "bandă");
+        }
+        QCOMPARE(server->requests(action).size(), saves ? 1 : 0);
     }
 
     void deleteSendsTheIdAsText()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace ztl;
+using ztl::test::pngOf;
 
 Q_DECLARE_METATYPE(ztl::LoadPhase)
 
@@ -39,16 +40,6 @@ QList<qint64> ids(const QList<LibraryExercise>& list)
     return out;
 }
 
-QByteArray pngOf(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 

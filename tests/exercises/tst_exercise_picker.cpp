@@ -683,6 +683,43 @@ private slots:
         QCOMPARE(otherSelected.count() + otherChanged.count(), 0);
     }
 
+    // A delete confirmed in a pushed list, then "Înapoi" before the reply: the list is gone,
+    // the delete still reaches the picker, whose holder reloads without the exercise.
+    void deleteInAPushedListOutlivesTheList()
+    {
+        const QList<LibraryExercise> all = list({"1:base=1;muscle=CHEST", "2:user=1;muscle=CHEST;name=Al meu"});
+        bool deleted = false;
+        (*server)->addHandler("custom_exercise_delete", dev::Method::Post, dev::Access::Public,
+                              [&deleted](dev::RequestContext&) {
+                                  deleted = true;
+                                  dev::Reply r;
+                                  r.body = "{\"success\":true}";
+                                  return r;
+                              });
+        (*server)->delayNext("custom_exercise_delete", 300);
+        ExercisePickerViewV2 picker(*context, all);
+        // The holder: a change reloads what the service keeps.
+        connect(&picker, &ExercisePickerViewV2::changed, &picker,
+                [&] { picker.setExercises(deleted ? all.mid(0, 1) : all); });
+        QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
+        picker.show();
+        picker.pushGroup(QString("CHEST"));
+        QPointer<ExercisePickerListV2> pushed = picker.shownList();
+        QVERIFY(pushed);
+        QCOMPARE(ids(pushed->inputs().exercises), QString("1,2"));
+        pushed->confirmDelete(all[1]);
+        QVERIFY(server->waitForRequests("custom_exercise_delete"));
+        QTest::mouseClick(picker.findChild<QPushButton*>("pushedBack"), Qt::LeftButton);
+        QTRY_VERIFY(!pushed);
+        QTRY_COMPARE(changed.count(), 1);
+        QVERIFY(deleted);
+        picker.pushGroup(QString("CHEST"));
+        QCOMPARE(ids(picker.shownList()->inputs().exercises), QString("1"));
+        picker.setTab(SocialTab::Mine);
+        picker.popList();
+        QCOMPARE(describe(picker.shownList()->model().sections()), QString(""));
+    }
+
     void newListKeepsViewState()
     {
         ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST"}));

@@ -569,6 +569,61 @@ private slots:
         QVERIFY(!view->findChild<CustomExerciseFormView*>());
     }
 
+    // "Anulează" while the form's delete runs: the form closes, the delete goes on and the tab
+    // reloads when it is done.
+    void formDeleteOutlivesTheForm()
+    {
+        auto view = shownView();
+        QTRY_COMPARE(view->exercises().size(), library().size());
+        view->setTab(1);
+        (*server)->delayNext("custom_exercise_delete", 300);
+        view->requestEdit(view->exercises().at(7)); // id 10
+        QPointer<CustomExerciseFormView> form = view->findChild<CustomExerciseFormView*>();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        answers = {0}; // "Șterge"
+        QTest::mouseClick(form->findChild<QPushButton*>("delete"), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("custom_exercise_delete"));
+        served.removeAt(7); // what the service keeps
+        QTest::mouseClick(form->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!form);
+        QVERIFY(server->waitForRequests("exercises_list", 2));
+        QTRY_VERIFY(!ids(view->exercises()).contains(10));
+    }
+
+    // Escape or closing the form's window during a save closes the form; the save goes on (only
+    // "Anulează" cancels it) and the tab reloads when it is done.
+    void formSaveOutlivesItsWindow_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("window closed") << false;
+    }
+    void formSaveOutlivesItsWindow()
+    {
+        QFETCH(bool, escape);
+        auto view = shownView();
+        QTRY_COMPARE(view->exercises().size(), library().size());
+        view->setTab(1);
+        (*server)->delayNext("custom_exercise_create", 300);
+        view->requestNew();
+        QPointer<CustomExerciseFormView> form = view->findChild<CustomExerciseFormView*>();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        auto* name = form->findChild<QLineEdit*>("name");
+        name->setText("Ramat cu banda");
+        QTest::mouseClick(form->findChild<QPushButton*>("save"), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("custom_exercise_create"));
+        served.append(exerciseJson(12, "Ramat cu banda", "BACK", 1)); // what the service keeps
+        if (escape)
+            QTest::keyClick(name, Qt::Key_Escape);
+        else
+            form->close();
+        QTRY_VERIFY(!form);
+        QVERIFY(server->waitForRequests("exercises_list", 2));
+        QTRY_VERIFY(ids(view->exercises()).contains(12));
+    }
+
     // --- Screenshots ---
 
     void gallery_data()
