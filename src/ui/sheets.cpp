@@ -6,6 +6,8 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLayout>
 #include <QMenu>
 #include <QPointer>
@@ -152,6 +154,13 @@ void chooseImageFile(QWidget* opener, const QString& title, const QString& nameF
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog keeps its name column wide and squeezes size and type to "122…tes".
+    if (auto* details = dialog->findChild<QTreeView*>(u"treeView"_s)) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     // Wider than a narrow window may be: it only has to stay on the screen.
     QWidget* host = adoptByDesktopWindow(opener, dialog);
     const QRect screenArea = placementArea(nullptr, host ? host : dialog);
