@@ -235,7 +235,7 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     field(m_weight, m_weightUnit, u"weightField"_s);
     field(m_reps, m_repsUnit, u"repsField"_s);
     m_weightUnit->setText(u"kg"_s);
-    m_tick = new QToolButton(this);
+    m_tick = new QPushButton(this);
     m_tick->setObjectName(u"tickButton"_s);
     m_tick->setFixedSize(44, 44);
     m_tick->setIconSize(QSize(26, 26));
@@ -261,7 +261,7 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
         else
             emit completeRequested(m_set.id);
     };
-    connect(m_tick, &QToolButton::clicked, this, press);
+    connect(m_tick, &QPushButton::clicked, this, press);
     connect(m_weight, &QLineEdit::returnPressed, this, press);
     connect(m_reps, &QLineEdit::returnPressed, this, press);
     connect(&Theme::instance(), &Theme::appearanceChanged, this, &SessionSetRow::applyColors);
@@ -304,8 +304,9 @@ void SessionSetRow::applyColors()
     const bool done = m_set.isCompleted();
     m_tick->setIcon(done ? Icons::icon(u"checkmark.circle.fill", Color::ztlSuccess(), 30)
                          : Icons::icon(u"checkmark", Qt::white, 22));
-    // The tick's filled square is painted by the row; the button itself stays transparent.
-    m_tick->setEnabled(true);
+    // Pending: the accent square (dimmed while busy); completed: the plain check mark.
+    Theme::setStyleRole(*m_tick, done ? StyleRole::Plain : StyleRole::Prominent);
+    m_tick->setEnabled(!(m_busy && !done));
 }
 
 void SessionSetRow::paintEvent(QPaintEvent*)
@@ -320,12 +321,6 @@ void SessionSetRow::paintEvent(QPaintEvent*)
     p.setPen(done ? Color::ztlSuccess() : Color::ztlText());
     p.setFont(Theme::font(TextStyle::Footnote, QFont::Bold));
     p.drawText(badge, Qt::AlignCenter, QString::number(m_set.setNumber.value_or(0)));
-    if (!done) {
-        p.setOpacity(m_busy ? 0.5 : 1.0);
-        p.setBrush(Color::ztlAccent());
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(m_tick->geometry()), 10, 10);
-    }
 }
 
 // --- Exercise header ---

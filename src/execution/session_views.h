@@ -62,7 +62,7 @@ public:
     qint64 setID() const { return m_set.id; }
     QLineEdit* weightField() const { return m_weight; }
     QLineEdit* repsField() const { return m_reps; }
-    QToolButton* tickButton() const { return m_tick; }
+    QPushButton* tickButton() const { return m_tick; }
 
 signals:
     void inputChanged(qint64 setID, const ztl::SetInput& input);
@@ -85,7 +85,7 @@ private:
     QLabel* m_weightUnit;
     QLineEdit* m_reps;
     QLabel* m_repsUnit;
-    QToolButton* m_tick;
+    QPushButton* m_tick;
 };
 
 // The head of one exercise card: position, thumbnail, name with the record mark, tags, last

@@ -233,6 +233,32 @@ private slots:
         QVERIFY(!rest->isRunning());
     }
 
+    // Screens for a look by eye: mid-workout in Coach Mode, the rest cover, the summary.
+    void gallery()
+    {
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const SetResult set1 = sortedExercises(*view->controller().state().session).first().setResults.first();
+        view->controller().completeSet(set1.id);
+        QTRY_VERIFY(rest->isRunning());
+        rest->stop(true);
+        QTest::qWait(50);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("execution-mid.png")));
+        rest->start(90, "Împins la piept", true);
+        QTest::qWait(450);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("rest-90.png")));
+        clock.advance(87'000);
+        rest->tick();
+        QTest::qWait(450);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("rest-3.png")));
+        rest->stop(true);
+        view->controller().finish();
+        QTRY_VERIFY(view->controller().state().finished);
+        QTest::qWait(50);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("summary.png")));
+    }
+
     // --- Readers of typed text ---
 
     void completionFromText_data()
