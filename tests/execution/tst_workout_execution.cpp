@@ -161,7 +161,8 @@ private slots:
             return buttons.size() > 1 ? 0 : 0;
         });
         int changedBroadcasts = 0;
-        Broadcasts::observe(broadcast::workoutsChanged, this, [&] { ++changedBroadcasts; });
+        QObject observer;
+        Broadcasts::observe(broadcast::workoutsChanged, &observer, [&] { ++changedBroadcasts; });
         c.requestFinish();
         QTRY_VERIFY(c.state().finished);
         QCOMPARE(asked, QList<QString>{"Mai ai serii necompletate. Finalizezi oricum?"});
