@@ -283,7 +283,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerAuthHandlers(*this);
     registerAppHandlers(*this);
     registerExerciseHandlers(*this);
-    registerPlanningHandlers(*this);
+    registerExecutionHandlers(*this, registerPlanningHandlers(*this));
 }
 
 DevServer::~DevServer() = default;

@@ -73,9 +73,25 @@ QJsonValue arrayColumn(const QJsonValue& v)
     return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
 }
 
-class Planning {
+class Planning final : public PlannedWorkouts {
 public:
     explicit Planning(DevServer& server) : m_server(server) {}
+
+    std::optional<QJsonObject> visibleWorkout(const RequestContext& ctx, qint64 id) override
+    {
+        auto w = visibleWorkout(ctx, std::optional<qint64>(id));
+        return w ? std::optional<QJsonObject>(wire(**w)) : std::nullopt;
+    }
+
+    void updateWorkout(qint64 id, const QJsonObject& fields) override
+    {
+        for (QJsonObject& w : m_workouts) {
+            if (idOf(w) != id)
+                continue;
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                w.insert(it.key(), it.value());
+        }
+    }
 
     void reset()
     {
@@ -407,7 +423,7 @@ private:
 
 } // namespace
 
-void registerPlanningHandlers(DevServer& server)
+std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server)
 {
     auto h = std::make_shared<Planning>(server);
     auto on = [h](Reply (Planning::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
@@ -420,6 +436,7 @@ void registerPlanningHandlers(DevServer& server)
     server.addHandler(u"workout_update"_s, Method::Post, Access::Session, on(&Planning::update));
     server.addHandler(u"workout_delete"_s, Method::Post, Access::Session, on(&Planning::remove));
     server.addHandler(u"workout_duplicate"_s, Method::Post, Access::Session, on(&Planning::duplicate));
+    return h;
 }
 
 } // namespace ztl::dev

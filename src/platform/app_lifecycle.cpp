@@ -27,6 +27,8 @@ void FakeAppLifecycle::setActive(bool active)
     m_active = active;
     if (active)
         emit becameActive();
+    else
+        emit becameInactive();
 }
 
 void FakeAppLifecycle::returnToForeground()

@@ -23,6 +23,8 @@ signals:
     // The application came back to the front after being inactive (another application in
     // front, minimised, hidden).
     void becameActive();
+    // The application left the front (another application in front, minimised, hidden).
+    void becameInactive();
 };
 
 // Driven by hand, for tests.

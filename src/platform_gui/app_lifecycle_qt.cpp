@@ -28,6 +28,7 @@ void QtAppLifecycle::handleState(Qt::ApplicationState state)
     const qint64 now = m_clock.elapsedMs();
     if (!active) {
         m_inactiveSinceMs = now;
+        emit becameInactive();
         return;
     }
     if (now - m_inactiveSinceMs >= handOverMs)

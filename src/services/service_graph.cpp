@@ -3,6 +3,7 @@
 #include "platform/app_lifecycle.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
+#include "platform/haptics.h"
 #include "platform_gui/desktop_notifications.h"
 #include "platform/push_platform.h"
 #include "platform_gui/app_lifecycle_qt.h"
@@ -29,11 +30,13 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  Clock::system(),
                  appLifecycle(),
                  DesktopNotifications::shared(),
-                 PushPlatform::shared()}
+                 PushPlatform::shared(),
+                 Haptics::none()}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.
     APIClient::setShared(&m_api);
+    m_rest.setLifecycle(m_services.lifecycle);
     m_services.images.setNetwork(&m_api.network());
     if (options.diskCacheDirectory) {
         // The web service's own replies never go to disk (the request path says so per request).

@@ -8,6 +8,7 @@ class AuthStore;
 class Broadcasts;
 class Clock;
 class DesktopNotifications;
+class Haptics;
 class MemoryImageCache;
 class Preferences;
 class PushPlatform;
@@ -30,6 +31,7 @@ struct Services {
     AppLifecycle& lifecycle;
     DesktopNotifications& notifications;
     PushPlatform& push;
+    Haptics& haptics;
 };
 
 } // namespace ztl

@@ -1,0 +1,201 @@
+#include "execution/execution_operations.h"
+
+#include "core/number_text.h"
+#include "platform/broadcasts.h"
+
+#include <QTimer>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl::execution {
+
+namespace {
+
+void sendUnread(APIClient& api, const QString& action, const QJsonObject& body, QObject* context, Done<Sent> done)
+{
+    api.request(Method::Post, action, {}, body, context, [done = std::move(done)](Result<QByteArray> r) {
+        if (!r)
+            done(std::unexpected(r.error()));
+        else
+            done(Sent{});
+    });
+}
+
+void putCoach(QJsonObject& body, std::optional<qint64> coachClientID)
+{
+    if (coachClientID)
+        body.insert(u"coach_client_id"_s, *coachClientID);
+}
+
+QueryItems sessionQuery(qint64 workoutID, std::optional<qint64> coachClientID)
+{
+    QueryItems q{{u"workout_id"_s, QString::number(workoutID)}};
+    if (coachClientID)
+        q.append({u"coach_client_id"_s, QString::number(*coachClientID)});
+    return q;
+}
+
+} // namespace
+
+void sessionStart(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
+                  Done<SessionStartResponse> done)
+{
+    QJsonObject body{{u"workout_id"_s, workoutID}};
+    putCoach(body, coachClientID);
+    api.post<SessionStartResponse>(u"session_start"_s, body, context, std::move(done));
+}
+
+void sessionGet(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
+                Done<Session> done)
+{
+    api.get<Session>(u"session_get"_s, sessionQuery(workoutID, coachClientID), context, std::move(done));
+}
+
+QJsonObject setCompleteBody(const SetCompletion& completion, std::optional<qint64> coachClientID)
+{
+    QJsonObject body{{u"set_id"_s, completion.setID}};
+    putCoach(body, coachClientID);
+    if (completion.reps)
+        body.insert(u"actual_reps"_s, *completion.reps);
+    if (completion.weight)
+        body.insert(u"actual_weight"_s, *completion.weight);
+    return body;
+}
+
+void setComplete(APIClient& api, const SetCompletion& completion, std::optional<qint64> coachClientID,
+                 QObject* context, Done<Sent> done)
+{
+    sendUnread(api, u"set_complete"_s, setCompleteBody(completion, coachClientID), context, std::move(done));
+}
+
+void setUncomplete(APIClient& api, qint64 setID, std::optional<qint64> coachClientID, QObject* context,
+                   Done<Sent> done)
+{
+    QJsonObject body{{u"set_id"_s, setID}};
+    putCoach(body, coachClientID);
+    sendUnread(api, u"set_uncomplete"_s, body, context, std::move(done));
+}
+
+QString newRestID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void restLog(APIClient& api, qint64 sessionID, int seconds, const QString& restID, QObject* context, Done<Sent> done)
+{
+    sendUnread(api, u"rest_log"_s, {{u"session_id"_s, sessionID}, {u"seconds"_s, seconds}, {u"rest_id"_s, restID}},
+               context, std::move(done));
+}
+
+void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coachClientID, QObject* context,
+                     Done<SessionCompleteResponse> done)
+{
+    QJsonObject body{{u"session_id"_s, sessionID}};
+    putCoach(body, coachClientID);
+    api.post<SessionCompleteResponse>(u"session_complete"_s, body, context, std::move(done));
+}
+
+Decoded<SharedOverview> SharedOverview::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{{}, u"not an object"_s});
+    SharedOverview out;
+    const QJsonValue active = v.toObject().value("active"_L1);
+    if (active.isArray()) {
+        QList<SharedItem> items;
+        for (const QJsonValue& entry : active.toArray()) {
+            const QJsonObject o = entry.toObject();
+            const auto id = json::tryInt(o, "id"_L1);
+            if (!id)
+                return std::unexpected(DecodeError{u"active.id"_s, u"missing"_s});
+            items.append({*id, json::tryInt(o, "workout_id"_L1)});
+        }
+        out.active = items;
+    }
+    return out;
+}
+
+std::optional<qint64> SharedOverview::sharedIDFor(qint64 workoutID) const
+{
+    for (const SharedItem& item : active.value_or(QList<SharedItem>{})) {
+        if (item.workoutId && *item.workoutId == workoutID)
+            return item.id;
+    }
+    return std::nullopt;
+}
+
+void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done)
+{
+    api.get<SharedOverview>(u"shared_overview"_s, {}, context, std::move(done));
+}
+
+Decoded<WorkoutDuplicateResponse> WorkoutDuplicateResponse::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{{}, u"not an object"_s});
+    const QJsonObject o = v.toObject();
+    WorkoutDuplicateResponse out;
+    if (o.contains("success"_L1)) {
+        if (!o.value("success"_L1).isBool())
+            return std::unexpected(DecodeError{u"success"_s, u"not a boolean"_s});
+        out.success = o.value("success"_L1).toBool();
+    }
+    if (o.contains("id"_L1)) {
+        out.id = json::integerValue(o.value("id"_L1));
+        if (!out.id)
+            return std::unexpected(DecodeError{u"id"_s, u"not an integer"_s});
+    }
+    return out;
+}
+
+void duplicateWorkout(APIClient& api, const Workout& workout, std::optional<qint64> clientID, QDate today,
+                      QObject* context, Done<RepeatTarget> done)
+{
+    const std::optional<qint64> client = clientID ? clientID : workout.clientID;
+    if (!client) {
+        QTimer::singleShot(0, context, [done = std::move(done)] {
+            done(std::unexpected(APIError::server(u"Profilul nu este încărcat. Încearcă din nou."_s)));
+        });
+        return;
+    }
+    const QJsonObject body{{u"workout_id"_s, workout.id},
+                           {u"client_id"_s, *client},
+                           {u"workout_date"_s, today.toString(u"yyyy-MM-dd")}};
+    const QString title = workout.title && !workout.title->isEmpty() ? *workout.title : u"Antrenament"_s;
+    api.post<WorkoutDuplicateResponse>(u"workout_duplicate"_s, body, context,
+                                       [done = std::move(done), title](Result<WorkoutDuplicateResponse> r) {
+                                           if (!r)
+                                               return done(std::unexpected(r.error()));
+                                           if (!r->id)
+                                               return done(std::unexpected(APIError::server(u"Copia nu a putut fi creată."_s)));
+                                           Broadcasts::post(broadcast::workoutsChanged);
+                                           done(RepeatTarget{*r->id, title});
+                                       });
+}
+
+SetCompletion completionFor(const SetResult& set, const std::optional<QString>& typedReps,
+                            const std::optional<QString>& typedWeight)
+{
+    SetCompletion c;
+    c.setID = set.id;
+    if (const auto reps = parseIntegerText(typedReps.value_or(QString())))
+        c.reps = reps;
+    else
+        c.reps = set.targetReps;
+    QString weight = typedWeight.value_or(QString());
+    weight.replace(u',', u'.');
+    // Blanks and tabs only, not every kind of white space.
+    qsizetype from = 0, to = weight.size();
+    while (from < to && (weight[from] == u' ' || weight[from] == u'\t'))
+        ++from;
+    while (to > from && (weight[to - 1] == u' ' || weight[to - 1] == u'\t'))
+        --to;
+    if (const auto typed = parseDecimalText(QStringView(weight).mid(from, to - from)))
+        c.weight = typed;
+    else if (set.targetWeight)
+        c.weight = parseDecimalText(*set.targetWeight);
+    return c;
+}
+
+} // namespace ztl::execution

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "api/api_client.h"
+#include "models/session.h"
+#include "models/workout.h"
+
+#include <QDate>
+#include <functional>
+#include <variant>
+
+// The web operations of a workout session, one typed function each. Coach Mode adds
+// `coach_client_id` (absent, never null, outside it) to every operation but rest_log.
+namespace ztl::execution {
+
+template <typename T>
+using Done = std::function<void(Result<T>)>;
+// Replies that are not read: any status-200 answer counts as done.
+using Sent = std::monostate;
+
+void sessionStart(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
+                  Done<SessionStartResponse> done);
+void sessionGet(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
+                Done<Session> done);
+
+// What a tick sends: the set, and the reps and weight when known.
+struct SetCompletion {
+    qint64 setID = 0;
+    std::optional<qint64> reps;
+    std::optional<double> weight;
+};
+QJsonObject setCompleteBody(const SetCompletion& completion, std::optional<qint64> coachClientID);
+void setComplete(APIClient& api, const SetCompletion& completion, std::optional<qint64> coachClientID,
+                 QObject* context, Done<Sent> done);
+void setUncomplete(APIClient& api, qint64 setID, std::optional<qint64> coachClientID, QObject* context,
+                   Done<Sent> done);
+// A fresh random id in upper-case canonical form (8-4-4-4-12 hexadecimal digits).
+QString newRestID();
+void restLog(APIClient& api, qint64 sessionID, int seconds, const QString& restID, QObject* context, Done<Sent> done);
+void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coachClientID, QObject* context,
+                     Done<SessionCompleteResponse> done);
+
+// The joint workouts the execution screen looks into: only the active ones' ids.
+struct SharedItem {
+    qint64 id = 0;
+    std::optional<qint64> workoutId;
+};
+struct SharedOverview {
+    std::optional<QList<SharedItem>> active;
+    static Decoded<SharedOverview> fromJson(const QJsonValue& v);
+    // The first active joint workout of this workout.
+    std::optional<qint64> sharedIDFor(qint64 workoutID) const;
+};
+void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done);
+
+// A past workout copied for today, to be executed at once.
+struct RepeatTarget {
+    qint64 id = 0;
+    QString title;
+    bool operator==(const RepeatTarget&) const = default;
+};
+struct WorkoutDuplicateResponse {
+    std::optional<bool> success;
+    std::optional<qint64> id;
+    static Decoded<WorkoutDuplicateResponse> fromJson(const QJsonValue& v);
+};
+// Copies `workout` to `today` for the given client (else the workout's own); posts
+// "ztlWorkoutsChanged" after a copy.
+void duplicateWorkout(APIClient& api, const Workout& workout, std::optional<qint64> clientID, QDate today,
+                      QObject* context, Done<RepeatTarget> done);
+
+// The reps and weight a tick sends, from the typed texts and the set's targets. Typed reps are
+// an integer with an optional sign and nothing else; a typed weight may use "," and blanks
+// around it; only finite numbers count.
+SetCompletion completionFor(const SetResult& set, const std::optional<QString>& typedReps,
+                            const std::optional<QString>& typedWeight);
+
+} // namespace ztl::execution

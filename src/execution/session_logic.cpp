@@ -1,0 +1,225 @@
+#include "execution/session_logic.h"
+
+#include "api/strings_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "core/number_text.h"
+#include "models/exercise_order.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+std::optional<double> numberOf(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return parseDecimalText(*text);
+}
+
+std::optional<QString> positiveWeightText(const std::optional<QString>& text)
+{
+    const auto w = numberOf(text);
+    if (w && *w > 0)
+        return formatDecimal(*w);
+    return std::nullopt;
+}
+
+std::optional<QString> intText(std::optional<qint64> v)
+{
+    return v ? std::optional<QString>(QString::number(*v)) : std::nullopt;
+}
+
+} // namespace
+
+void sortSetsBySetNumber(QList<SetResult>& sets)
+{
+    std::stable_sort(sets.begin(), sets.end(),
+                     [](const SetResult& a, const SetResult& b) { return a.setNumber.value_or(0) < b.setNumber.value_or(0); });
+}
+
+QList<SessionExercise> sortedExercises(const Session& session)
+{
+    QList<SessionExercise> list = session.exercises.value_or(QList<SessionExercise>{});
+    sortExercisesByOrder(list);
+    return list;
+}
+
+QString targetSummary(const SetResult& set, const SessionExercise& ex)
+{
+    QStringList parts;
+    const auto weight = numberOf(set.targetWeight);
+    const bool weightPart = weight && *weight > 0 && ex.hasWeight;
+    if (weightPart)
+        parts.append(formatDecimal(*weight) + u" kg");
+    const bool repsPart = set.targetReps && *set.targetReps >= 1;
+    if (repsPart)
+        parts.append(u"× "_s + QString::number(*set.targetReps));
+    if (!repsPart && !weightPart) {
+        if (ex.durationSeconds && *ex.durationSeconds > 0)
+            parts.append(QString::number(*ex.durationSeconds) + u's');
+        if (const auto d = numberOf(ex.distanceMeters); d && *d > 0)
+            parts.append(formatDecimal(*d) + u" m");
+    }
+    if (parts.isEmpty())
+        return localized(u"țintă —"_s);
+    return localized(u"țintă"_s) + u' ' + parts.join(u' ');
+}
+
+QString actualSummary(const SetResult& set)
+{
+    QStringList parts;
+    if (const auto w = numberOf(set.actualWeight); w && *w > 0)
+        parts.append(formatDecimal(*w) + u" kg");
+    if (set.actualReps)
+        parts.append(u"× "_s + QString::number(*set.actualReps));
+    if (parts.isEmpty())
+        return localized(u"finalizat"_s);
+    return parts.join(u' ');
+}
+
+SetFields setFields(const SessionExercise& ex)
+{
+    SetFields f;
+    f.weight = ex.hasWeight;
+    f.second = ex.hasReps || ex.hasDuration || !ex.hasWeight || ex.hasDistance;
+    if (ex.hasDuration && !ex.hasReps)
+        f.secondUnit = u"sec"_s;
+    else if (ex.hasDistance && !ex.hasReps)
+        f.secondUnit = u"m"_s;
+    else
+        f.secondUnit = u"rep"_s;
+    return f;
+}
+
+SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex)
+{
+    QList<SetResult> sets = ex.setResults;
+    sortSetsBySetNumber(sets);
+    const auto it = std::find_if(sets.begin(), sets.end(), [&](const SetResult& s) { return s.id == set.id; });
+    if (it != sets.end() && it != sets.begin() && std::prev(it)->isCompleted()) {
+        const SetResult& before = *std::prev(it);
+        return {intText(before.actualReps), positiveWeightText(before.actualWeight)};
+    }
+    if (const auto last = ex.previousSet(set.setNumber))
+        return {intText(last->actualReps), positiveWeightText(last->actualWeight)};
+    return {intText(set.targetReps), positiveWeightText(set.targetWeight)};
+}
+
+std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs)
+{
+    for (const SessionExercise& ex : sortedExercises(session)) {
+        QList<SetResult> sets = ex.setResults;
+        sortSetsBySetNumber(sets);
+        const auto next = std::find_if(sets.begin(), sets.end(), [](const SetResult& s) { return !s.isCompleted(); });
+        if (next == sets.end())
+            continue;
+        const SetInput typed = inputs.value(next->id);
+        std::optional<SetInput> suggestion;
+        auto suggested = [&]() -> const SetInput& {
+            if (!suggestion)
+                suggestion = suggestedSetInput(*next, ex);
+            return *suggestion;
+        };
+        const QString reps = typed.reps ? *typed.reps : suggested().reps.value_or(QString());
+        const QString weight = typed.weight ? *typed.weight : suggested().weight.value_or(QString());
+        QStringList pieces{localized(u"Următoarea: "_s) + ex.name.value_or(localized(u"Exercițiu"_s)),
+                           localized(u"seria"_s) + u' ' + QString::number(next->setNumber.value_or(0))};
+        QStringList values;
+        if (!weight.isEmpty())
+            values.append(weight + u" kg");
+        if (!reps.isEmpty())
+            values.append(u"× "_s + reps);
+        if (!values.isEmpty())
+            pieces.append(values.join(u' '));
+        return pieces.join(u" · ");
+    }
+    return std::nullopt;
+}
+
+SetInput inputFromRecorded(const SetResult& set)
+{
+    SetInput in;
+    in.reps = set.actualReps ? QString::number(*set.actualReps) : QString(u""_s);
+    in.weight = positiveWeightText(set.actualWeight).value_or(u""_s);
+    return in;
+}
+
+HeaderCounts headerCounts(const Session& session)
+{
+    HeaderCounts c;
+    const qint64 done = session.completedSetCount(), total = session.totalSetCount();
+    c.sets = QString::number(done) + u'/' + QString::number(total);
+    c.volume = formatDecimal(session.completedVolume());
+    c.exercises = QString::number(session.exercises ? session.exercises->size() : 0);
+    c.progress = total > 0 ? double(done) / double(total) : 0;
+    return c;
+}
+
+QString coachNote(const std::optional<QString>& clientName)
+{
+    return localized(u"Coach Mode — seriile se înregistrează pentru "_s) + clientName.value_or(localized(u"client"_s));
+}
+
+bool beatsBest(const SessionExercise& ex)
+{
+    const auto max = ex.maxCompletedWeight();
+    return max && ex.bestWeight && *max > *ex.bestWeight;
+}
+
+bool finishNeedsConfirmation(const std::optional<Session>& session)
+{
+    if (!session)
+        return true;
+    const qint64 total = session->totalSetCount();
+    return !(total > 0 && session->completedSetCount() == total);
+}
+
+std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg)
+{
+    if (durationSeconds < 300)
+        return std::nullopt;
+    const double rate = weightKg && *weightKg > 0 ? 5.0 * *weightKg : 375.0;
+    const auto k = qint64(std::round(double(durationSeconds) * rate / 3600.0));
+    if (k == 0)
+        return std::nullopt;
+    return k;
+}
+
+QList<SummaryTile> summaryTiles(const std::optional<Session>& session, qint64 durationSeconds, qint64 pauseSeconds,
+                                std::optional<qint64> avgHeartRate, std::optional<Calories> calories)
+{
+    QList<SummaryTile> tiles{
+        {u"timer"_s, formatDuration(durationSeconds), localized(u"durată"_s)},
+        {u"scalemass.fill"_s, formatDecimal(session ? session->completedVolume() : 0) + u" kg", localized(u"volum ridicat"_s)},
+        {u"checkmark.circle.fill"_s, QString::number(session ? session->completedSetCount() : 0), localized(u"serii completate"_s)},
+        {u"pause.circle.fill"_s, formatDuration(pauseSeconds), localized(u"pauze"_s)},
+    };
+    if (avgHeartRate)
+        tiles.append({u"heart.fill"_s, QString::number(*avgHeartRate) + u" bpm", u"puls mediu"_s});
+    if (calories)
+        tiles.append({u"flame.fill"_s, (calories->estimated ? u"≈ "_s : QString()) + QString::number(calories->value), u"calorii"_s});
+    return tiles;
+}
+
+QList<RecordRow> recordRows(const Session& session)
+{
+    QList<RecordRow> rows;
+    for (const SessionExercise& ex : session.newBestExercises()) {
+        const double max = ex.maxCompletedWeight().value_or(0);
+        RecordRow row{ex.name.value_or(localized(u"Exercițiu"_s)), StringsStore::text(u"%@ kg"_s, {formatDecimal(max)}), {}};
+        if (ex.bestWeight)
+            row.gain = StringsStore::text(u"(+%@)"_s, {formatDecimal(max - *ex.bestWeight)});
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace ztl

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "models/session.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the session screens compute from a Session, without widgets: the set texts, the
+// next-set hint, the header counts and the summary figures.
+namespace ztl {
+
+// The texts typed for one set, exactly as typed; absent until the field is first edited.
+struct SetInput {
+    std::optional<QString> reps;
+    std::optional<QString> weight;
+    bool operator==(const SetInput&) const = default;
+};
+using SetInputs = QHash<qint64, SetInput>;
+
+// Ascending by setNumber (absent counts 0), stable.
+void sortSetsBySetNumber(QList<SetResult>& sets);
+QList<SessionExercise> sortedExercises(const Session& session);
+
+// "țintă 50 kg × 10", "țintă 45s 200 m", "țintă —".
+QString targetSummary(const SetResult& set, const SessionExercise& ex);
+// "52.5 kg × 8", "× 15", "60 kg", "finalizat".
+QString actualSummary(const SetResult& set);
+
+// Which input fields a pending set shows, and the second field's unit.
+struct SetFields {
+    bool weight = false;
+    bool second = false;
+    QString secondUnit; // "rep", "sec" or "m"
+};
+SetFields setFields(const SessionExercise& ex);
+
+// The value suggestion for a set: the previous completed set of this session, else last
+// time's set, else the target.
+SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex);
+// "Următoarea: Genuflexiuni · seria 3 · 60 kg × 8", or nothing when every set is done.
+std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs);
+
+// The typed texts an unticked set gets back: its recorded values.
+SetInput inputFromRecorded(const SetResult& set);
+
+// The header card's counts: "7/20", the volume, the number of exercises.
+struct HeaderCounts {
+    QString sets;
+    QString volume;
+    QString exercises;
+    double progress = 0; // completed / total, 0 without sets
+};
+HeaderCounts headerCounts(const Session& session);
+QString coachNote(const std::optional<QString>& clientName);
+
+// Whether the record mark shows: this session's heaviest beats a known best.
+bool beatsBest(const SessionExercise& ex);
+
+// The finish button: finishing needs a confirmation unless every set of a session with sets is
+// done.
+bool finishNeedsConfirmation(const std::optional<Session>& session);
+
+// Calories without measured energy: from 300 s on, 5 kcal per kg and hour (375 without a
+// weight), rounded half away from zero; 0 counts as nothing.
+std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg);
+
+// One tile of the summary.
+struct SummaryTile {
+    QString symbol;
+    QString value;
+    QString label;
+};
+struct Calories {
+    qint64 value = 0;
+    bool estimated = false;
+};
+QList<SummaryTile> summaryTiles(const std::optional<Session>& session, qint64 durationSeconds, qint64 pauseSeconds,
+                                std::optional<qint64> avgHeartRate, std::optional<Calories> calories);
+// One row of the records section: name, "82.5 kg", "(+2.5)" or empty.
+struct RecordRow {
+    QString name;
+    QString weight;
+    QString gain;
+};
+QList<RecordRow> recordRows(const Session& session);
+
+} // namespace ztl

@@ -1,0 +1,710 @@
+#include "execution/session_views.h"
+
+#include "api/api_client.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "core/number_text.h"
+#include "platform/clock.h"
+#include "services/rest_timer.h"
+#include "ui/cached_image.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QConicalGradient>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr int kPad = 14;
+
+void tint(QWidget& w, ThemeColor color)
+{
+    auto apply = [&w, color] {
+        QPalette p = w.palette();
+        p.setColor(QPalette::WindowText, themeColor(color).resolve());
+        p.setColor(QPalette::Text, themeColor(color).resolve());
+        w.setPalette(p);
+    };
+    apply();
+    QObject::connect(&Theme::instance(), &Theme::appearanceChanged, &w, apply);
+}
+
+QLabel* makeLabel(QWidget* parent, TextStyle style, QFont::Weight weight, ThemeColor color, const QString& text = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Theme::font(style, weight));
+    tint(*l, color);
+    return l;
+}
+
+void paintCard(QPainter& p, const QRectF& r, qreal radius = 14)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Color::ztlBorder(), 1));
+    p.setBrush(Color::ztlCard());
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+QColor withAlpha(QColor c, qreal a)
+{
+    c.setAlphaF(float(a));
+    return c;
+}
+
+void paintCapsule(QPainter& p, const QRectF& r, const QColor& fill)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+} // namespace
+
+// --- Header card ---
+
+SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock(new QTimer(this))
+{
+    setObjectName(u"sessionHeaderCard"_s);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void SessionHeaderCard::setSession(const Session& session, const QString& badge, const std::optional<QString>& note)
+{
+    m_session = session;
+    m_badge = badge;
+    m_note = note;
+    if (parseServerDate(m_session.startedAt))
+        m_clock->start();
+    else
+        m_clock->stop();
+    updateGeometry();
+    update();
+}
+
+QString SessionHeaderCard::clockText() const
+{
+    const auto start = parseServerDate(m_session.startedAt);
+    if (!start)
+        return {};
+    const qint64 s = std::max<qint64>(0, start->secsTo(QDateTime::currentDateTime()));
+    const QString mmss = u"%1:%2"_s.arg((s / 60) % 60, s >= 3600 ? 2 : 1, 10, QChar(u'0')).arg(s % 60, 2, 10, QChar(u'0'));
+    return s >= 3600 ? QString::number(s / 3600) + u':' + mmss : mmss;
+}
+
+QSize SessionHeaderCard::sizeHint() const
+{
+    return {360, kPad * 2 + 28 + 10 + 6 + 10 + 36 + (m_note ? 10 + 32 : 0)};
+}
+
+void SessionHeaderCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintCard(p, rect());
+    const int x = kPad, w = width() - 2 * kPad;
+    int y = kPad;
+    p.drawPixmap(x, y + 5, Icons::pixmap(u"bolt.fill", Color::ztlWarning(), 16, devicePixelRatioF()));
+    p.setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
+    p.setPen(Color::ztlWarning());
+    p.drawText(QRect(x + 20, y, w - 20, 28), Qt::AlignVCenter | Qt::AlignLeft, m_badge);
+    if (const QString clock = clockText(); !clock.isEmpty()) {
+        p.setFont(Theme::font(TextStyle::Title3, QFont::Bold));
+        p.setPen(Color::ztlText());
+        p.drawText(QRect(x, y, w, 28), Qt::AlignVCenter | Qt::AlignRight, clock);
+    }
+    y += 28 + 10;
+    const HeaderCounts counts = headerCounts(m_session);
+    paintCapsule(p, QRectF(x, y, w, 6), Color::ztlCard2());
+    if (counts.progress > 0)
+        paintCapsule(p, QRectF(x, y, w * counts.progress, 6), Color::ztlAccent());
+    y += 6 + 10;
+    int cx = x;
+    const std::pair<QString, QString> columns[] = {{counts.sets, localized(u"serii"_s)},
+                                                   {counts.volume, localized(u"kg volum"_s)},
+                                                   {counts.exercises, localized(u"exerciții"_s)}};
+    for (const auto& [value, label] : columns) {
+        const QFont vf = Theme::font(TextStyle::Subheadline, QFont::Bold), lf = Theme::font(TextStyle::Caption2);
+        const int cw = std::max(QFontMetrics(vf).horizontalAdvance(value), QFontMetrics(lf).horizontalAdvance(label));
+        p.setFont(vf);
+        p.setPen(Color::ztlText());
+        p.drawText(QRect(cx, y, cw, 20), Qt::AlignLeft | Qt::AlignVCenter, value);
+        p.setFont(lf);
+        p.setPen(Color::ztlTextSecondary());
+        p.drawText(QRect(cx, y + 20, cw, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
+        cx += cw + 16;
+    }
+    y += 36;
+    if (m_note) {
+        y += 10;
+        const QRectF box(x, y, w, 32);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(Color::ztlAccent(), 0.1));
+        p.drawRoundedRect(box, 10, 10);
+        p.setFont(Theme::font(TextStyle::Caption, QFont::DemiBold));
+        p.setPen(Color::ztlInfo());
+        p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, *m_note);
+    }
+}
+
+// --- Finish button ---
+
+SessionFinishToolbarButton::SessionFinishToolbarButton(QWidget* parent) : QPushButton(parent)
+{
+    setObjectName(u"finishButton"_s);
+    setText(localized(u"Termină antrenamentul"_s));
+    setAccessibleName(localized(u"Finalizează antrenamentul"_s));
+    setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
+    setCursor(Qt::PointingHandCursor);
+    const int w = QFontMetrics(font()).horizontalAdvance(text()) + 24 + 22;
+    setFixedSize(w, QFontMetrics(font()).height() + 16);
+}
+
+void SessionFinishToolbarButton::setState(bool visible, bool disabled)
+{
+    setVisible(visible);
+    setEnabled(!disabled);
+}
+
+void SessionFinishToolbarButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(isEnabled() ? 1.0 : 0.5);
+    // The same green in both appearances.
+    paintCapsule(p, rect(), QColor::fromRgbF(0.086f, 0.522f, 0.243f));
+    p.drawPixmap(12, (height() - 16) / 2, Icons::pixmap(u"flag.checkered", Qt::white, 16, devicePixelRatioF()));
+    p.setPen(Qt::white);
+    p.setFont(font());
+    p.drawText(rect().adjusted(12 + 16 + 6, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+// --- Set row ---
+
+SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, const SetInput& input, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"setRow_"_s + QString::number(set.id));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(28 + 10, 2, 0, 2);
+    row->setSpacing(10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    m_primary = makeLabel(this, TextStyle::Subheadline, QFont::DemiBold, ThemeColor::Success);
+    m_primary->setObjectName(u"actualSummary"_s);
+    m_secondary = makeLabel(this, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary);
+    m_secondary->setObjectName(u"targetSummary"_s);
+    m_secondary->setWordWrap(true);
+    texts->addWidget(m_primary);
+    texts->addWidget(m_secondary);
+    row->addLayout(texts, 1);
+    auto field = [this, row](QLineEdit*& edit, QLabel*& unit, const QString& name) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(0);
+        edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setPlaceholderText(u"—"_s);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+        edit->setFixedSize(58, 34);
+        unit = makeLabel(this, TextStyle::Caption2, QFont::Medium, ThemeColor::TextSecondary);
+        unit->setAlignment(Qt::AlignCenter);
+        box->addWidget(edit);
+        box->addWidget(unit);
+        row->addLayout(box);
+    };
+    field(m_weight, m_weightUnit, u"weightField"_s);
+    field(m_reps, m_repsUnit, u"repsField"_s);
+    m_weightUnit->setText(u"kg"_s);
+    m_tick = new QPushButton(this);
+    m_tick->setObjectName(u"tickButton"_s);
+    m_tick->setFixedSize(44, 44);
+    m_tick->setIconSize(QSize(26, 26));
+    m_tick->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_tick);
+    setTabOrder(m_weight, m_reps);
+    setTabOrder(m_reps, m_tick);
+    m_tick->setFocusPolicy(Qt::StrongFocus);
+
+    connect(m_weight, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_input.weight = t;
+        emit inputChanged(m_set.id, m_input);
+    });
+    connect(m_reps, &QLineEdit::textEdited, this, [this](const QString& t) {
+        m_input.reps = t;
+        emit inputChanged(m_set.id, m_input);
+    });
+    auto press = [this] {
+        if (m_busy)
+            return;
+        if (m_set.isCompleted())
+            emit uncompleteRequested(m_set.id);
+        else
+            emit completeRequested(m_set.id);
+    };
+    connect(m_tick, &QPushButton::clicked, this, press);
+    connect(m_weight, &QLineEdit::returnPressed, this, press);
+    connect(m_reps, &QLineEdit::returnPressed, this, press);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &SessionSetRow::applyColors);
+    update(set, ex, input, false);
+}
+
+void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, const SetInput& input, bool busy)
+{
+    m_set = set;
+    m_ex = ex;
+    m_busy = busy;
+    const bool done = set.isCompleted();
+    const SetFields fields = setFields(ex);
+    m_primary->setVisible(done);
+    m_primary->setText(done ? actualSummary(set) : QString());
+    m_secondary->setText(targetSummary(set, ex));
+    m_secondary->setFont(Theme::font(done ? TextStyle::Caption2 : TextStyle::Caption));
+    const bool showWeight = !done && fields.weight, showReps = !done && fields.second;
+    m_weight->setVisible(showWeight);
+    m_weightUnit->setVisible(showWeight);
+    m_reps->setVisible(showReps);
+    m_repsUnit->setVisible(showReps);
+    m_repsUnit->setText(fields.secondUnit);
+    // The typed text is the screen's; only a change from outside replaces what is shown.
+    if (!(input == m_input)) {
+        m_input = input;
+        if (m_weight->text() != input.weight.value_or(QString()))
+            m_weight->setText(input.weight.value_or(QString()));
+        if (m_reps->text() != input.reps.value_or(QString()))
+            m_reps->setText(input.reps.value_or(QString()));
+    }
+    const QString number = QString::number(set.setNumber.value_or(0));
+    m_tick->setAccessibleName((done ? localized(u"Debifează seria "_s) : localized(u"Bifează seria "_s)) + number);
+    applyColors();
+    QWidget::update();
+}
+
+void SessionSetRow::applyColors()
+{
+    const bool done = m_set.isCompleted();
+    m_tick->setIcon(done ? Icons::icon(u"checkmark.circle.fill", Color::ztlSuccess(), 30)
+                         : Icons::icon(u"checkmark", Qt::white, 22));
+    // Pending: the accent square (dimmed while busy); completed: the plain check mark.
+    Theme::setStyleRole(*m_tick, done ? StyleRole::Plain : StyleRole::Prominent);
+    m_tick->setEnabled(!(m_busy && !done));
+}
+
+void SessionSetRow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool done = m_set.isCompleted();
+    const QRectF badge(0, (height() - 28) / 2.0, 28, 28);
+    p.setPen(Qt::NoPen);
+    p.setBrush(done ? withAlpha(Color::ztlSuccess(), 0.18) : Color::ztlCard2());
+    p.drawEllipse(badge);
+    p.setPen(done ? Color::ztlSuccess() : Color::ztlText());
+    p.setFont(Theme::font(TextStyle::Footnote, QFont::Bold));
+    p.drawText(badge, Qt::AlignCenter, QString::number(m_set.setNumber.value_or(0)));
+}
+
+// --- Exercise header ---
+
+SessionExerciseHeader::SessionExerciseHeader(int index, const SessionExercise& ex, APIClient& api, QWidget* parent)
+    : QWidget(parent), m_index(index), m_api(api)
+{
+    setObjectName(u"exerciseHeader"_s);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setExercise(ex);
+}
+
+void SessionExerciseHeader::setExercise(const SessionExercise& ex)
+{
+    m_ex = ex;
+    const auto thumb = m_api.mediaURL(ex.imageURL, 240);
+    if (thumb != m_thumb) {
+        m_thumb = thumb;
+        delete m_image;
+        m_image = nullptr;
+        if (m_thumb) {
+            auto* image = new CachedImage(m_thumb, ContentMode::Fill, nullptr, this);
+            image->setPlaceholderColor(Color::ztlCard2());
+            image->setAttribute(Qt::WA_TransparentForMouseEvents);
+            image->setGeometry(thumbRect());
+            m_image = image;
+        }
+    }
+    setCursor(m_thumb ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    updateGeometry();
+    update();
+}
+
+QString SessionExerciseHeader::lastTimeText() const
+{
+    const auto summary = m_ex.lastSetsSummary();
+    if (!summary)
+        return {};
+    QString text = localized(u"Data trecută"_s);
+    if (m_ex.lastDate && !m_ex.lastDate->isEmpty())
+        text += u" ("_s + displayDate(m_ex.lastDate) + u')';
+    return text + u": "_s + *summary;
+}
+
+QRect SessionExerciseHeader::thumbRect() const
+{
+    return {30 + 12, 0, 44, 44};
+}
+
+QSize SessionExerciseHeader::sizeHint() const
+{
+    return {360, std::max(44, 24 + 4 + 20 + (lastTimeText().isEmpty() ? 0 : 4 + 32))};
+}
+
+void SessionExerciseHeader::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(Color::ztlAccent(), 0.14));
+    p.drawEllipse(QRectF(0, 0, 30, 30));
+    p.setPen(Color::ztlInfo());
+    p.setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
+    p.drawText(QRectF(0, 0, 30, 30), Qt::AlignCenter, QString::number(m_index));
+    int x = 30 + 12 + (m_thumb ? 44 + 12 : 0);
+    const int w = width() - x;
+    const QFont nameFont = Theme::font(TextStyle::Headline);
+    const QString name = m_ex.name.value_or(localized(u"Exercițiu"_s));
+    p.setFont(nameFont);
+    p.setPen(Color::ztlText());
+    const QString shown = QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, w - 80);
+    p.drawText(QRect(x, 0, w, 24), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    if (beatsBest(m_ex)) {
+        const QFont f = Theme::font(TextStyle::Caption2, QFont::Bold);
+        const QString t = localized(u"Record"_s);
+        const int tw = QFontMetrics(f).horizontalAdvance(t) + 12 + 14 + 2;
+        const QRectF mark(x + QFontMetrics(nameFont).horizontalAdvance(shown) + 6, 3, tw, 18);
+        paintCapsule(p, mark, withAlpha(Color::ztlYellow(), 0.2));
+        p.drawPixmap(QPointF(mark.x() + 6, mark.y() + 2), Icons::pixmap(u"trophy.fill", Color::ztlWarning(), 14, devicePixelRatioF()));
+        p.setFont(f);
+        p.setPen(Color::ztlWarning());
+        p.drawText(mark.adjusted(6 + 16, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, t);
+    }
+    int y = 28;
+    int tx = x;
+    QStringList tags;
+    if (m_ex.muscleGroup && !m_ex.muscleGroup->isEmpty())
+        tags.append(muscleGroupName(m_ex.muscleGroup));
+    if (m_ex.hasRest && m_ex.restSeconds && *m_ex.restSeconds > 0)
+        tags.append(localized(u"pauză"_s) + u' ' + QString::number(*m_ex.restSeconds) + u's');
+    const QFont tf = Theme::font(TextStyle::Caption2);
+    for (const QString& tag : tags) {
+        const QRectF r(tx, y, QFontMetrics(tf).horizontalAdvance(tag) + 16, 20);
+        paintCapsule(p, r, Color::ztlCard2());
+        p.setFont(tf);
+        p.setPen(Color::ztlTextSecondary());
+        p.drawText(r, Qt::AlignCenter, tag);
+        tx += int(r.width()) + 6;
+    }
+    if (!tags.isEmpty())
+        y += 20 + 4;
+    if (const QString last = lastTimeText(); !last.isEmpty()) {
+        p.drawPixmap(x, y + 1, Icons::pixmap(u"clock.arrow.circlepath", Color::ztlTextSecondary(), 13, devicePixelRatioF()));
+        p.setFont(Theme::font(TextStyle::Caption));
+        p.setPen(Color::ztlTextSecondary());
+        p.drawText(QRect(x + 17, y, w - 17, 32), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, last);
+    }
+}
+
+void SessionExerciseHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_thumb && thumbRect().contains(event->position().toPoint()))
+        emit photoRequested(m_api.absoluteURL(m_ex.imageURL).value_or(*m_thumb));
+}
+
+// --- Rest cover ---
+
+RestCover::RestCover(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest(rest), m_animation(new QTimer(this))
+{
+    setObjectName(u"restCover"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_minus = new QPushButton(Icons::icon(u"minus", Color::ztlAccent(), 16), localized(u"-15s"_s), this);
+    m_minus->setObjectName(u"restMinus"_s);
+    m_plus = new QPushButton(Icons::icon(u"plus", Color::ztlAccent(), 16), localized(u"+15s"_s), this);
+    m_plus->setObjectName(u"restPlus"_s);
+    m_skip = new QPushButton(localized(u"Sari peste"_s), this);
+    m_skip->setObjectName(u"restSkip"_s);
+    m_skip->setFont(Theme::font(TextStyle::Headline));
+    Theme::setStyleRole(*m_skip, StyleRole::Prominent);
+    for (QPushButton* b : {m_minus, m_plus})
+        b->setMinimumHeight(40);
+    m_skip->setMinimumHeight(44);
+    connect(m_minus, &QPushButton::clicked, this, [this] { m_rest.adjust(-15); });
+    connect(m_plus, &QPushButton::clicked, this, [this] { m_rest.adjust(15); });
+    connect(m_skip, &QPushButton::clicked, this, [this] { m_rest.stop(true); });
+    m_animation->setInterval(16);
+    connect(m_animation, &QTimer::timeout, this, [this] {
+        const double t = std::clamp(double(Clock::system().elapsedMs() - m_animStartMs) / 400.0, 0.0, 1.0);
+        m_shownProgress = m_fromProgress + (m_targetProgress - m_fromProgress) * t;
+        if (t >= 1.0)
+            m_animation->stop();
+        update();
+    });
+    connect(&m_rest, &RestTimer::changed, this, &RestCover::follow);
+    if (parent)
+        parent->installEventFilter(this);
+    hide();
+}
+
+void RestCover::setNextHint(const std::optional<QString>& hint)
+{
+    m_hint = hint;
+    update();
+}
+
+void RestCover::follow()
+{
+    const double target = std::clamp(m_rest.progress(), 0.02, 1.0);
+    if (m_rest.isRunning() && !isVisible()) {
+        m_shownProgress = m_fromProgress = m_targetProgress = target;
+        place();
+        show();
+        raise();
+        setFocus();
+    } else if (!m_rest.isRunning() && isVisible()) {
+        hide();
+        m_animation->stop();
+    }
+    if (target != m_targetProgress) {
+        // Changes of the ring move linearly over 0.4 s.
+        m_fromProgress = m_shownProgress;
+        m_targetProgress = target;
+        m_animStartMs = Clock::system().elapsedMs();
+        m_animation->start();
+    }
+    update();
+}
+
+void RestCover::place()
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    const int cx = width() / 2;
+    const int ring = std::min(int(0.68 * width()), 280);
+    const int column = std::min(width() - 48, 360);
+    const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
+    int y = std::max(0, (height() - block) / 2) + 12 + 44 + 18 + ring + 18;
+    m_minus->setGeometry(cx - 6 - 110, y, 110, 40);
+    m_plus->setGeometry(cx + 6, y, 110, 40);
+    y += 40 + 18;
+    m_skip->setGeometry(cx - column / 2, y, column, 44);
+}
+
+bool RestCover::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RestCover::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_rest.stop(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RestCover::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Color::ztlBackground());
+    const int cx = width() / 2;
+    const int ring = std::min(int(0.68 * width()), 280);
+    const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
+    int y = std::max(0, (height() - block) / 2) + 12;
+    const bool urgent = m_rest.remaining() <= 3;
+    if (!m_rest.currentExercise().isEmpty()) {
+        p.setFont(Theme::font(TextStyle::Headline));
+        p.setPen(Color::ztlText());
+        p.drawText(QRect(24, y, width() - 48, 22), Qt::AlignCenter | Qt::TextWordWrap, m_rest.currentExercise());
+    }
+    QFont caption = Theme::font(TextStyle::Caption, QFont::DemiBold);
+    caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    p.setFont(caption);
+    p.setPen(Color::ztlTextSecondary());
+    p.drawText(QRect(0, y + 24, width(), 18), Qt::AlignCenter, localized(u"Pauză"_s).toUpper());
+    y += 44 + 18;
+    const QRectF square(cx - ring / 2.0 + 7, y + 7, ring - 14, ring - 14);
+    p.setPen(QPen(Color::ztlCard2(), 14));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(square);
+    QConicalGradient gradient(square.center(), 90);
+    // Clockwise from the top: the painter's conical gradient runs counter-clockwise.
+    const QColor start = urgent ? Color::ztlWarning() : Color::ztlAccent();
+    const QColor end = urgent ? Color::ztlAccent() : withAlpha(Color::ztlAccent(), 0.55);
+    gradient.setColorAt(0, end);
+    gradient.setColorAt(1, start);
+    QPen arc(QBrush(gradient), 14, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(arc);
+    const int span = -int(std::round(m_shownProgress * 360 * 16));
+    p.drawArc(square, 90 * 16, span);
+    QFont digits = Theme::font(TextStyle::LargeTitle, QFont::Bold);
+    digits.setPixelSize(58);
+    digits.setStyleStrategy(QFont::PreferAntialias);
+    p.setFont(digits);
+    p.setPen(urgent ? Color::ztlAccent() : Color::ztlText());
+    const QRectF centre = square;
+    p.drawText(centre.adjusted(0, -14, 0, -14), Qt::AlignCenter, m_rest.remainingText());
+    QFont small = Theme::font(TextStyle::Caption2, QFont::Medium);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    p.setFont(small);
+    p.setPen(Color::ztlTextSecondary());
+    p.drawText(centre.adjusted(0, 58, 0, 0), Qt::AlignCenter, localized(u"rest"_s).toUpper());
+    y += ring + 18 + 40 + 18 + 44 + 18;
+    QFont next = Theme::font(TextStyle::Caption2, QFont::DemiBold);
+    next.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    p.setFont(next);
+    p.drawText(QRect(24, y, width() - 48, 16), Qt::AlignCenter, localized(u"În continuare"_s).toUpper());
+    if (m_hint) {
+        p.setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
+        p.setPen(Color::ztlText());
+    } else {
+        p.setFont(Theme::font(TextStyle::Footnote));
+        p.setPen(Color::ztlTextSecondary());
+    }
+    p.drawText(QRect(24, y + 22, width() - 48, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               m_hint.value_or(u"Seria următoare te așteaptă 💪"_s));
+}
+
+// --- Summary ---
+
+SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 durationSeconds, qint64 pauseSeconds,
+                                       std::optional<qint64>, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"SessionSummaryView"_s);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 24, 20, 20);
+    column->setSpacing(18);
+    auto* seal = new QLabel(this);
+    seal->setPixmap(Icons::pixmap(u"checkmark.seal.fill", Color::ztlSuccess(), 54, devicePixelRatioF()));
+    seal->setAlignment(Qt::AlignCenter);
+    column->addWidget(seal);
+    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, localized(u"Antrenament finalizat!"_s));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    // The health store is not available on this desktop: no heart rate, no measured energy,
+    // no known weight; the calories are the estimate.
+    std::optional<Calories> calories;
+    if (session && parseServerDate(session->startedAt)) {
+        if (const auto k = estimateWorkoutKcal(durationSeconds, std::nullopt))
+            calories = Calories{*k, true};
+    }
+    m_tiles = summaryTiles(session, durationSeconds, pauseSeconds, std::nullopt, calories);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        auto* tile = new QWidget(this);
+        tile->setObjectName(u"summaryTile"_s);
+        tile->setAttribute(Qt::WA_StyledBackground);
+        Theme::setStyleRole(*tile, StyleRole::Card);
+        auto* l = new QVBoxLayout(tile);
+        l->setContentsMargins(14, 14, 14, 14);
+        l->setSpacing(4);
+        auto* icon = new QLabel(tile);
+        icon->setPixmap(Icons::pixmap(m_tiles[i].symbol, Color::ztlInfo(), 18, devicePixelRatioF()));
+        l->addWidget(icon);
+        auto* value = makeLabel(tile, TextStyle::Title3, QFont::Bold, ThemeColor::Text, m_tiles[i].value);
+        value->setObjectName(u"tileValue"_s);
+        l->addWidget(value);
+        l->addWidget(makeLabel(tile, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary, m_tiles[i].label));
+        grid->addWidget(tile, i / 2, i % 2);
+    }
+    column->addLayout(grid);
+    if (session) {
+        const QList<RecordRow> rows = recordRows(*session);
+        if (!rows.isEmpty()) {
+            auto* box = new QWidget(this);
+            box->setObjectName(u"recordsSection"_s);
+            box->setAttribute(Qt::WA_StyledBackground);
+            Theme::setStyleRole(*box, StyleRole::Card2);
+            auto* l = new QVBoxLayout(box);
+            l->setContentsMargins(14, 14, 14, 14);
+            l->setSpacing(8);
+            auto* head = makeLabel(box, TextStyle::Headline, QFont::DemiBold, ThemeColor::Warning, localized(u"Recorduri noi"_s));
+            l->addWidget(head);
+            for (const RecordRow& r : rows) {
+                auto* line = new QHBoxLayout;
+                line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Normal, ThemeColor::Text, r.name), 1);
+                line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Bold, ThemeColor::Text, r.weight));
+                if (!r.gain.isEmpty())
+                    line->addWidget(makeLabel(box, TextStyle::Caption, QFont::Normal, ThemeColor::Success, r.gain));
+                l->addLayout(line);
+            }
+            column->addWidget(box);
+        }
+    }
+    auto* done = new QPushButton(localized(u"Gata"_s), this);
+    done->setObjectName(u"summaryDone"_s);
+    done->setFont(Theme::font(TextStyle::Headline));
+    done->setMinimumHeight(46);
+    Theme::setStyleRole(*done, StyleRole::Prominent);
+    connect(done, &QPushButton::clicked, this, &SessionSummaryView::doneRequested);
+    column->addWidget(done);
+    column->addStretch(1);
+}
+
+// --- Full-screen photo ---
+
+FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"FullScreenPhoto"_s);
+    auto* image = new CachedImage(std::optional<QUrl>(url), ContentMode::Fit, nullptr, this);
+    image->setPlaceholderColor(Qt::black);
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(image, 1);
+    auto* hint = new QLabel(localized(u"Tap pentru închidere"_s), this);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setFont(Theme::font(TextStyle::Footnote));
+    QPalette pal = hint->palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 255, 178));
+    hint->setPalette(pal);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(hint);
+    layout->addSpacing(24);
+}
+
+void FullScreenPhoto::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void FullScreenPhoto::mouseReleaseEvent(QMouseEvent*)
+{
+    emit closeRequested();
+}
+
+} // namespace ztl

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "execution/session_logic.h"
+#include "models/session.h"
+
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ztl {
+
+class APIClient;
+class RestTimer;
+
+// The card at the top of a session screen: badge, live clock, progress, counts, note.
+class SessionHeaderCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit SessionHeaderCard(QWidget* parent = nullptr);
+    void setSession(const Session& session, const QString& badge, const std::optional<QString>& note);
+    QString clockText() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Session m_session;
+    QString m_badge;
+    std::optional<QString> m_note;
+    QTimer* m_clock;
+};
+
+// "Termină antrenamentul" on the session's fixed green, hidden until a set is done.
+class SessionFinishToolbarButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit SessionFinishToolbarButton(QWidget* parent = nullptr);
+    void setState(bool visible, bool disabled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// One set: badge, target or recorded values, the typed fields and the tick/untick button.
+// Typed text goes to `inputChanged` exactly as typed; Tab moves weight -> reps -> tick.
+class SessionSetRow : public QWidget {
+    Q_OBJECT
+public:
+    SessionSetRow(const SetResult& set, const SessionExercise& ex, const SetInput& input, QWidget* parent = nullptr);
+    void update(const SetResult& set, const SessionExercise& ex, const SetInput& input, bool busy);
+    qint64 setID() const { return m_set.id; }
+    QLineEdit* weightField() const { return m_weight; }
+    QLineEdit* repsField() const { return m_reps; }
+    QPushButton* tickButton() const { return m_tick; }
+
+signals:
+    void inputChanged(qint64 setID, const ztl::SetInput& input);
+    void completeRequested(qint64 setID);
+    void uncompleteRequested(qint64 setID);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyColors();
+
+    SetResult m_set;
+    SessionExercise m_ex;
+    SetInput m_input;
+    bool m_busy = false;
+    QLabel* m_primary;
+    QLabel* m_secondary;
+    QLineEdit* m_weight;
+    QLabel* m_weightUnit;
+    QLineEdit* m_reps;
+    QLabel* m_repsUnit;
+    QPushButton* m_tick;
+};
+
+// The head of one exercise card: position, thumbnail, name with the record mark, tags, last
+// time's sets.
+class SessionExerciseHeader : public QWidget {
+    Q_OBJECT
+public:
+    SessionExerciseHeader(int index, const SessionExercise& ex, APIClient& api, QWidget* parent = nullptr);
+    void setExercise(const SessionExercise& ex);
+    QString lastTimeText() const;
+    bool showsRecord() const { return beatsBest(m_ex); }
+
+signals:
+    void photoRequested(const QUrl& url);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    QRect thumbRect() const;
+    int m_index;
+    SessionExercise m_ex;
+    APIClient& m_api;
+    std::optional<QUrl> m_thumb;
+    QWidget* m_image = nullptr;
+};
+
+// While a rest runs: the ring with the time, -15s / +15s, "Sari peste" and the next set,
+// drawn over the whole window. Escape skips the rest as the platform's dismissal.
+class RestCover : public QWidget {
+    Q_OBJECT
+public:
+    RestCover(RestTimer& rest, QWidget* parent = nullptr);
+    void setNextHint(const std::optional<QString>& hint);
+    // Shown exactly while the rest runs.
+    void follow();
+    QPushButton* skipButton() const { return m_skip; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    RestTimer& m_rest;
+    std::optional<QString> m_hint;
+    QPushButton* m_minus;
+    QPushButton* m_plus;
+    QPushButton* m_skip;
+    double m_shownProgress = 0;
+    double m_fromProgress = 0;
+    double m_targetProgress = 0;
+    qint64 m_animStartMs = 0;
+    QTimer* m_animation;
+};
+
+// The finished session: seal, title, tiles, records, "Gata".
+class SessionSummaryView : public QWidget {
+    Q_OBJECT
+public:
+    SessionSummaryView(std::optional<Session> session, qint64 durationSeconds, qint64 pauseSeconds,
+                       std::optional<qint64> sharedID, QWidget* parent = nullptr);
+    const QList<SummaryTile>& tiles() const { return m_tiles; }
+
+signals:
+    void doneRequested();
+
+private:
+    QList<SummaryTile> m_tiles;
+};
+
+// An exercise photo over the whole window on black; a click anywhere closes it.
+class FullScreenPhoto : public QWidget {
+    Q_OBJECT
+public:
+    FullScreenPhoto(const QUrl& url, QWidget* parent = nullptr);
+
+signals:
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+};
+
+} // namespace ztl

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "execution/execution_controller.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ztl {
+
+class EmptyStateView;
+class FullScreenPhoto;
+class RestCover;
+class SessionExerciseHeader;
+class SessionFinishToolbarButton;
+class SessionHeaderCard;
+class SessionSetRow;
+class SessionSummaryView;
+
+// A planned workout executed set by set, also by a trainer for a client (Coach Mode). The
+// session loads when the screen is first shown; the rest cover follows the application's rest
+// timer; the summary replaces the content once the session is finished.
+class WorkoutExecutionView : public QWidget {
+    Q_OBJECT
+public:
+    WorkoutExecutionView(Services& services, ExecutionInputs inputs, QWidget* parent = nullptr);
+
+    ExecutionController& controller() const { return *m_controller; }
+    RestCover* restCover() const { return m_cover; }
+
+signals:
+    // Back, or the summary's "Gata".
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    void rebuildSession();
+    void openPhoto(const QUrl& url);
+
+    Services& m_services;
+    ExecutionController* m_controller;
+    bool m_started = false;
+    QToolButton* m_back;
+    QLabel* m_title;
+    SessionFinishToolbarButton* m_finish;
+    QStackedWidget* m_area;
+    QWidget* m_loading;
+    QWidget* m_errorHolder;
+    EmptyStateView* m_errorView = nullptr;
+    QScrollArea* m_scroll;
+    QWidget* m_content = nullptr;
+    SessionHeaderCard* m_header = nullptr;
+    QHash<qint64, SessionSetRow*> m_rows;
+    QHash<qint64, SessionExerciseHeader*> m_exerciseHeaders;
+    QList<qint64> m_shape;
+    RestCover* m_cover;
+    QPointer<FullScreenPhoto> m_photo;
+    QPointer<SessionSummaryView> m_summary;
+};
+
+} // namespace ztl

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform_gui/desktop_notifications.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace ztl {
+
+// A notification to show after a delay, under an identifier: adding one with the same
+// identifier replaces the pending one (and the shown one).
+struct LocalNotificationRequest {
+    QString identifier;
+    QString title;
+    QString body;
+    bool sound = true;
+    int afterSeconds = 0;
+};
+
+// Local notifications scheduled by the application itself. Answers come later, through the
+// event loop, and are dropped when `context` is gone.
+class LocalNotifications {
+public:
+    virtual ~LocalNotifications() = default;
+    virtual void add(const LocalNotificationRequest& request) = 0;
+    // Removes the pending and the shown notification of that identifier.
+    virtual void remove(const QString& identifier) = 0;
+    // Identifiers of the notifications shown and not yet removed.
+    virtual void delivered(QObject* context, std::function<void(QStringList)> done) = 0;
+    virtual void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) = 0;
+};
+
+// On the desktop: an in-process timer per identifier, then org.freedesktop.Notifications with
+// the server id of the shown one as replaces_id, closed with CloseNotification. Without a
+// session bus or a notification service nothing shows and nothing is reported.
+class DesktopLocalNotifications final : public QObject, public LocalNotifications {
+    Q_OBJECT
+public:
+    explicit DesktopLocalNotifications(QObject* parent = nullptr);
+    ~DesktopLocalNotifications() override;
+
+    // Created on first use; lives for the process.
+    static DesktopLocalNotifications& shared();
+
+    void add(const LocalNotificationRequest& request) override;
+    void remove(const QString& identifier) override;
+    void delivered(QObject* context, std::function<void(QStringList)> done) override;
+    void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) override;
+
+    // The Notify call for a request, replacing the server's notification `replacesId` (0: none).
+    static QDBusMessage notifyMessage(const LocalNotificationRequest& request, quint32 replacesId);
+    // Tests see the messages instead of a bus; replies then never come.
+    void setTransport(std::function<void(const QDBusMessage&)> transport) { m_transport = std::move(transport); }
+
+private:
+    void show(const LocalNotificationRequest& request);
+    void send(const QDBusMessage& message, std::function<void(quint32)> answered);
+
+    struct Entry {
+        QTimer* pending = nullptr;
+        quint32 serverId = 0;
+        bool shown = false;
+    };
+    QHash<QString, Entry> m_entries;
+    std::function<void(const QDBusMessage&)> m_transport;
+};
+
+// Records what the timer asks for; `shown` and `status` are what the answers report.
+class FakeLocalNotifications final : public QObject, public LocalNotifications {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void add(const LocalNotificationRequest& request) override { added.append(request); pending.insert(request.identifier, request); }
+    void remove(const QString& identifier) override
+    {
+        removed.append(identifier);
+        pending.remove(identifier);
+        shown.removeAll(identifier);
+    }
+    void delivered(QObject* context, std::function<void(QStringList)> done) override;
+    void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) override;
+
+    QList<LocalNotificationRequest> added;
+    QStringList removed;
+    QHash<QString, LocalNotificationRequest> pending;
+    QStringList shown;
+    NotificationAuthorization status = NotificationAuthorization::Authorized;
+    int deliveredQueries = 0;
+    int authorizationQueries = 0;
+};
+
+} // namespace ztl

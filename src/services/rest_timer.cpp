@@ -1,0 +1,180 @@
+#include "services/rest_timer.h"
+
+#include "platform/app_lifecycle.h"
+#include "platform/clock.h"
+#include "platform/haptics.h"
+#include "platform_gui/local_notifications.h"
+#include "services/rest_beep.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+RestTimer::RestTimer(QObject* parent)
+    : QObject(parent), m_clock(&Clock::system()), m_notifications(nullptr), m_beep(nullptr),
+      m_vibration(&Vibration::none())
+{
+}
+
+RestTimer::~RestTimer() = default;
+
+void RestTimer::start(int seconds, const QString& exercise, bool sound)
+{
+    if (seconds <= 0)
+        return;
+    if (m_isRunning)
+        stop(true);
+    m_soundEnabled = sound;
+    // The desktop has no shared audio session to prepare: the sound module mixes by itself.
+    m_total = seconds;
+    m_remaining = seconds;
+    m_currentExercise = exercise;
+    const qint64 now = m_clock->elapsedMs();
+    m_endMs = now + qint64(seconds) * 1000;
+    m_restCompleted = false;
+    m_completionSoundPlayed = false;
+    m_lastTickMs = now;
+    m_backgroundedDuringRest = false;
+    m_isRunning = true;
+    installLifecycleObservers();
+    m_timer = new QTimer(this);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &RestTimer::tick);
+    m_timer->start();
+    scheduleEndNotification(seconds);
+    emit changed();
+}
+
+void RestTimer::tick()
+{
+    if (!m_isRunning || !m_endMs)
+        return;
+    const qint64 now = m_clock->elapsedMs();
+    const bool suspended = m_lastTickMs && now - *m_lastTickMs > 3000;
+    m_lastTickMs = now;
+    const qint64 left = *m_endMs - now;
+    // Rounded up: a rest of 90 s shows 90 until a whole second has passed.
+    m_remaining = int(std::max<qint64>(0, left <= 0 ? 0 : (left + 999) / 1000));
+    emit changed();
+    if (m_remaining == 0)
+        finishRest(suspended && m_backgroundedDuringRest);
+}
+
+void RestTimer::finishRest(bool suspended)
+{
+    m_remaining = 0;
+    m_restCompleted = true;
+    if (!suspended) {
+        stop(false);
+        return;
+    }
+    // The rest ran out while the machine slept: the notification may already have told.
+    LocalNotifications* notifications = m_notifications ? m_notifications : &DesktopLocalNotifications::shared();
+    notifications->delivered(this, [this, notifications](const QStringList& shown) {
+        if (!m_isRunning)
+            return;
+        if (shown.contains(notificationID)) {
+            notifications->remove(notificationID);
+            m_completionSoundPlayed = true;
+            stop(false);
+            return;
+        }
+        notifications->authorization(this, [this](NotificationAuthorization status) {
+            if (!m_isRunning)
+                return;
+            if (status == NotificationAuthorization::Authorized || status == NotificationAuthorization::Provisional
+                || status == NotificationAuthorization::Ephemeral)
+                m_completionSoundPlayed = true;
+            stop(false);
+        });
+    });
+}
+
+void RestTimer::stop(bool silent)
+{
+    const int elapsed = m_total - std::max(m_remaining, 0);
+    delete m_timer;
+    m_timer = nullptr;
+    m_endMs.reset();
+    m_isRunning = false;
+    m_remaining = 0;
+    m_total = 0;
+    (m_notifications ? m_notifications : &DesktopLocalNotifications::shared())->remove(notificationID);
+    m_restCompleted = true;
+    if (!silent && !m_completionSoundPlayed) {
+        if (m_soundEnabled)
+            (m_beep ? m_beep : &RestBeep::shared())->playBeep();
+        m_vibration->vibrate();
+        m_completionSoundPlayed = true;
+    }
+    emit changed();
+    if (elapsed > 0 && onEnd)
+        onEnd(elapsed);
+}
+
+void RestTimer::adjust(int by)
+{
+    if (!m_isRunning || !m_endMs)
+        return;
+    m_remaining = std::max(0, m_remaining + by);
+    if (m_total < m_remaining)
+        m_total = m_remaining;
+    m_endMs = m_clock->elapsedMs() + qint64(m_remaining) * 1000;
+    scheduleEndNotification(m_remaining);
+    emit changed();
+}
+
+double RestTimer::progress() const
+{
+    if (m_total <= 0)
+        return 0;
+    return double(m_remaining) / double(m_total);
+}
+
+QString RestTimer::remainingText(int seconds)
+{
+    return QString::number(seconds / 60) + u':' + u"%1"_s.arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+QString RestTimer::remainingText() const
+{
+    return remainingText(m_remaining);
+}
+
+void RestTimer::scheduleEndNotification(int seconds)
+{
+    if (seconds <= 0)
+        return;
+    (m_notifications ? m_notifications : &DesktopLocalNotifications::shared())
+        ->add({notificationID, u"Pauza s-a terminat"_s, u"Seria următoare te așteaptă 💪"_s, m_soundEnabled, seconds});
+}
+
+void RestTimer::installLifecycleObservers()
+{
+    if (m_observing || !m_lifecycle)
+        return;
+    m_observing = true;
+    connect(m_lifecycle, &AppLifecycle::becameActive, this, &RestTimer::handleForeground);
+    connect(m_lifecycle, &AppLifecycle::becameInactive, this, &RestTimer::handleBackground);
+}
+
+void RestTimer::handleForeground()
+{
+    if (m_isRunning && m_endMs)
+        tick();
+    if (m_isRunning && m_remaining > 0)
+        m_backgroundedDuringRest = false;
+}
+
+void RestTimer::handleBackground()
+{
+    if (m_isRunning)
+        m_backgroundedDuringRest = true;
+}
+
+} // namespace ztl

@@ -1,0 +1,308 @@
+// The execution screen against the local web service: the start order in Coach Mode, a tick
+// with typed text, the rest and its log, untick, finish with its confirmation and the
+// completed workout in the list; a screen closed while a request runs; the readers that turn
+// typed text into numbers.
+#include "execution/execution_operations.h"
+#include "execution/session_logic.h"
+#include "execution/session_views.h"
+#include "execution/workout_execution_view.h"
+#include "platform/broadcasts.h"
+#include "platform/clock.h"
+#include "platform/haptics.h"
+#include "platform_gui/local_notifications.h"
+#include "services/rest_beep.h"
+#include "services/rest_timer.h"
+#include "support/app_fixture.h"
+#include "ui/alerts.h"
+#include "ui/empty_state_view.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+
+namespace {
+
+class CountingBeep final : public BeepPlayer {
+public:
+    void playBeep() override { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
+class TestWorkoutExecution : public test::AppTestCase {
+    Q_OBJECT
+    FakeLocalNotifications notifications;
+    CountingBeep beep;
+    CountingVibration vibration;
+    FakeClock clock;
+
+    void rest30()
+    {
+        clock.advance(30'000);
+        rest->tick();
+    }
+
+    std::unique_ptr<WorkoutExecutionView> open(std::optional<qint64> coach = 201)
+    {
+        auto view = std::make_unique<WorkoutExecutionView>(*context, ExecutionInputs{501, "Piept + Triceps", coach, std::nullopt});
+        view->resize(420, 800);
+        view->show();
+        return view;
+    }
+
+private slots:
+    void init()
+    {
+        startApp();
+        rest->setNotifications(notifications);
+        rest->setBeepPlayer(beep);
+        rest->setVibration(vibration);
+        rest->setClock(clock);
+        QVERIFY(fixture->signIn());
+        server->clearRequests();
+        Alerts::setResponder({});
+    }
+    void cleanup()
+    {
+        rest->stop(true);
+        rest->onEnd = {};
+        stopApp();
+    }
+
+    void coachModeStartOrder()
+    {
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const auto all = server->requests();
+        QStringList actions;
+        QList<dev::RecordedRequest> session;
+        for (const auto& r : all) {
+            if (r.action.startsWith("session_") || r.action.startsWith("shared_")) {
+                actions.append(r.action);
+                session.append(r);
+            }
+        }
+        QCOMPARE(actions, (QStringList{"session_start", "session_get"}));
+        QCOMPARE(session[0].json(), (QJsonObject{{"workout_id", 501}, {"coach_client_id", 201}}));
+        QCOMPARE(session[1].queryValue("workout_id"), QString("501"));
+        QCOMPARE(session[1].queryValue("coach_client_id"), QString("201"));
+        QVERIFY(!view->controller().state().justResumed);
+        QCOMPARE(view->findChild<SessionFinishToolbarButton*>()->isVisible(), false);
+        // A second screen on the same workout resumes the open session.
+        auto again = open();
+        QTRY_VERIFY(again->controller().state().session.has_value());
+        QVERIFY(again->controller().state().justResumed);
+    }
+
+    void withoutCoachTheServiceRefusesAClientsWorkout()
+    {
+        auto view = open(std::nullopt);
+        QTRY_VERIFY(view->controller().state().error.has_value());
+        QVERIFY(server->requests("session_get").isEmpty());
+        QVERIFY(view->findChild<EmptyStateView*>("errorView"));
+    }
+
+    void tickRestSkipUntickFinish()
+    {
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        ExecutionController& c = view->controller();
+        const SessionExercise first = sortedExercises(*c.state().session).first();
+        const SetResult set1 = first.setResults.first();
+        // Typed as typed: a comma and blanks around the weight, reps with a blank (unreadable).
+        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(set1.id));
+        QVERIFY(row);
+        QTest::keyClicks(row->weightField(), " 62,5 ");
+        QTest::keyClicks(row->repsField(), " 8");
+        QCOMPARE(c.input(set1.id), (SetInput{QString(" 8"), QString(" 62,5 ")}));
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("set_complete"));
+        const QJsonObject body = server->requests("set_complete").first().json();
+        QCOMPARE(body, (QJsonObject{{"set_id", set1.id}, {"coach_client_id", 201}, {"actual_reps", 8}, {"actual_weight", 62.5}}));
+        QTRY_VERIFY(rest->isRunning());
+        QCOMPARE(rest->total(), 120);
+        QCOMPARE(rest->currentExercise(), first.name.value_or(QString()));
+        QVERIFY(view->restCover()->isVisible());
+        QVERIFY(view->findChild<SessionFinishToolbarButton*>()->isVisible());
+        QCOMPARE(c.state().session->completedSetCount(), 1);
+        QVERIFY(!c.state().inputs.contains(set1.id));
+        // Skip: the rest is logged without the client, with a fresh upper-case id.
+        rest30();
+        QCOMPARE(rest->remaining(), 90);
+        QTest::mouseClick(view->restCover()->skipButton(), Qt::LeftButton);
+        QVERIFY(!rest->isRunning());
+        QVERIFY(!view->restCover()->isVisible());
+        // Escape on a new rest dismisses it too.
+        rest->start(60, "x", true);
+        rest30();
+        QTest::keyClick(view->restCover(), Qt::Key_Escape);
+        QVERIFY(!rest->isRunning());
+        QCOMPARE(beep.count, 0);
+
+        // Untick: recorded values come back as typed text.
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("set_uncomplete"));
+        QCOMPARE(server->requests("set_uncomplete").first().json(), (QJsonObject{{"set_id", set1.id}, {"coach_client_id", 201}}));
+        QTRY_COMPARE(c.input(set1.id), (SetInput{QString("8"), QString("62.5")}));
+        QCOMPARE(c.state().session->completedSetCount(), 0);
+
+        // Tick again with the texts, then finish with open sets: asks first.
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_COMPARE(c.state().session->completedSetCount(), 1);
+        QTRY_VERIFY(rest->isRunning());
+        rest30();
+        QList<QString> asked;
+        Alerts::setResponder([&](const QString& title, const QString&, const QList<AlertButton>& buttons) {
+            asked.append(title);
+            return buttons.size() > 1 ? 0 : 0;
+        });
+        int changedBroadcasts = 0;
+        QObject observer;
+        Broadcasts::observe(broadcast::workoutsChanged, &observer, [&] { ++changedBroadcasts; });
+        c.requestFinish();
+        QTRY_VERIFY(c.state().finished);
+        QCOMPARE(asked, QList<QString>{"Mai ai serii necompletate. Finalizezi oricum?"});
+        QCOMPARE(changedBroadcasts, 1);
+        // The running rest was stopped silently at finish.
+        QVERIFY(!rest->isRunning());
+        QVERIFY(server->waitForRequests("rest_log", 3));
+        const auto logs = server->requests("rest_log");
+        QCOMPARE(logs.size(), 3);
+        QCOMPARE(c.state().pauseAccum, 90);
+        static const QRegularExpression uuid("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+        QSet<QString> ids;
+        for (const auto& log : logs) {
+            const QJsonObject b = log.json();
+            QVERIFY(!b.contains("coach_client_id"));
+            QCOMPARE(b.value("session_id").toInteger(), c.state().session->id);
+            QVERIFY(uuid.match(b.value("rest_id").toString()).hasMatch());
+            ids.insert(b.value("rest_id").toString());
+        }
+        QCOMPARE(ids.size(), logs.size());
+        QCOMPARE(server->requests("session_complete").first().json(),
+                 (QJsonObject{{"session_id", c.state().session->id}, {"coach_client_id", 201}}));
+        QVERIFY(view->findChild<SessionSummaryView*>());
+
+        // The workouts list shows it completed, with its volume.
+        api->get<QList<Workout>>("workouts_list", {}, this, [&](Result<QList<Workout>> r) {
+            QVERIFY(r.has_value());
+            for (const Workout& w : *r) {
+                if (w.id == 501) {
+                    QCOMPARE(w.status, std::optional<QString>("COMPLETED"));
+                    QCOMPARE(w.volume, std::optional<double>(62.5 * 8));
+                    QVERIFY(w.totalSeconds.has_value());
+                }
+            }
+            changedBroadcasts = -1;
+        });
+        QTRY_COMPARE(changedBroadcasts, -1);
+    }
+
+    void restLogOutlivesTheScreen()
+    {
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const SetResult set1 = sortedExercises(*view->controller().state().session).first().setResults.first();
+        view->controller().completeSet(set1.id);
+        QTRY_VERIFY(rest->isRunning());
+        view.reset();
+        rest30();
+        rest->stop(true);
+        QVERIFY(server->waitForRequests("rest_log"));
+        QCOMPARE(server->requests("rest_log").first().json().value("seconds").toInt(), 30);
+    }
+
+    void closingWhileARequestRunsDropsTheReply()
+    {
+        (*server)->delayNext("session_get", 300);
+        auto view = open();
+        QVERIFY(server->waitForRequests("session_get"));
+        view.reset();
+        QTest::qWait(500);
+        // Nothing ran into the closed screen (a crash or a sanitizer report would say so).
+        (*server)->delayNext("set_complete", 300);
+        auto second = open();
+        QTRY_VERIFY(second->controller().state().session.has_value());
+        second->controller().completeSet(sortedExercises(*second->controller().state().session).first().setResults.first().id);
+        QVERIFY(server->waitForRequests("set_complete"));
+        second.reset();
+        QTest::qWait(500);
+        QVERIFY(!rest->isRunning());
+    }
+
+    // Screens for a look by eye: mid-workout in Coach Mode, the rest cover, the summary.
+    void gallery()
+    {
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const SetResult set1 = sortedExercises(*view->controller().state().session).first().setResults.first();
+        view->controller().completeSet(set1.id);
+        QTRY_VERIFY(rest->isRunning());
+        rest->stop(true);
+        QTest::qWait(50);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("execution-mid.png")));
+        rest->start(90, "Împins la piept", true);
+        QTest::qWait(450);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("rest-90.png")));
+        clock.advance(87'000);
+        rest->tick();
+        QTest::qWait(450);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("rest-3.png")));
+        rest->stop(true);
+        view->controller().finish();
+        QTRY_VERIFY(view->controller().state().finished);
+        QTest::qWait(50);
+        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("summary.png")));
+    }
+
+    // --- Readers of typed text ---
+
+    void completionFromText_data()
+    {
+        QTest::addColumn<QString>("reps");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QJsonObject>("body");
+        const QJsonObject targets{{"set_id", 1}, {"actual_reps", 10}, {"actual_weight", 40}};
+        QTest::newRow("nothing typed: targets") << QString() << QString() << targets;
+        QTest::newRow("comma") << "8" << "62,5" << QJsonObject{{"set_id", 1}, {"actual_reps", 8}, {"actual_weight", 62.5}};
+        QTest::newRow("blanks around weight") << "+8" << " 62.5\t" << QJsonObject{{"set_id", 1}, {"actual_reps", 8}, {"actual_weight", 62.5}};
+        QTest::newRow("reps with a blank") << " 8" << "0" << QJsonObject{{"set_id", 1}, {"actual_reps", 10}, {"actual_weight", 0}};
+        QTest::newRow("nan") << "nan" << "nan" << targets;
+        QTest::newRow("inf") << "inf" << "inf" << targets;
+        QTest::newRow("1e999") << "1e999" << "1e999" << targets;
+    }
+    void completionFromText()
+    {
+        QFETCH(QString, reps);
+        QFETCH(QString, weight);
+        QFETCH(QJsonObject, body);
+        SetResult set;
+        set.id = 1;
+        set.targetReps = 10;
+        set.targetWeight = QString("40.00");
+        const auto c = execution::completionFor(set, reps.isNull() ? std::nullopt : std::optional<QString>(reps),
+                                                weight.isNull() ? std::nullopt : std::optional<QString>(weight));
+        QCOMPARE(execution::setCompleteBody(c, std::nullopt), body);
+    }
+
+    void nonFiniteTargetIsNoValue()
+    {
+        SetResult set;
+        set.id = 3;
+        set.targetWeight = QString("inf");
+        const auto c = execution::completionFor(set, std::nullopt, std::nullopt);
+        QCOMPARE(execution::setCompleteBody(c, std::nullopt), (QJsonObject{{"set_id", 3}}));
+        SessionExercise ex;
+        ex.hasWeight = true;
+        set.targetReps = 10;
+        QCOMPARE(targetSummary(set, ex), QString("țintă × 10"));
+    }
+};
+
+QTEST_MAIN(TestWorkoutExecution)
+#include "tst_workout_execution.moc"
