@@ -12,16 +12,6 @@ namespace ztl::execution {
 
 namespace {
 
-void sendUnread(APIClient& api, const QString& action, const QJsonObject& body, QObject* context, Done<Sent> done)
-{
-    api.request(Method::Post, action, {}, body, context, [done = std::move(done)](Result<QByteArray> r) {
-        if (!r)
-            done(std::unexpected(r.error()));
-        else
-            done(Sent{});
-    });
-}
-
 void putCoach(QJsonObject& body, std::optional<qint64> coachClientID)
 {
     if (coachClientID)
@@ -66,7 +56,7 @@ QJsonObject setCompleteBody(const SetCompletion& completion, std::optional<qint6
 void setComplete(APIClient& api, const SetCompletion& completion, std::optional<qint64> coachClientID,
                  QObject* context, Done<Sent> done)
 {
-    sendUnread(api, u"set_complete"_s, setCompleteBody(completion, coachClientID), context, std::move(done));
+    postUnread(api, u"set_complete"_s, setCompleteBody(completion, coachClientID), context, std::move(done));
 }
 
 void setUncomplete(APIClient& api, qint64 setID, std::optional<qint64> coachClientID, QObject* context,
@@ -74,7 +64,7 @@ void setUncomplete(APIClient& api, qint64 setID, std::optional<qint64> coachClie
 {
     QJsonObject body{{u"set_id"_s, setID}};
     putCoach(body, coachClientID);
-    sendUnread(api, u"set_uncomplete"_s, body, context, std::move(done));
+    postUnread(api, u"set_uncomplete"_s, body, context, std::move(done));
 }
 
 QString newRestID()
@@ -84,7 +74,7 @@ QString newRestID()
 
 void restLog(APIClient& api, qint64 sessionID, int seconds, const QString& restID, QObject* context, Done<Sent> done)
 {
-    sendUnread(api, u"rest_log"_s, {{u"session_id"_s, sessionID}, {u"seconds"_s, seconds}, {u"rest_id"_s, restID}},
+    postUnread(api, u"rest_log"_s, {{u"session_id"_s, sessionID}, {u"seconds"_s, seconds}, {u"rest_id"_s, restID}},
                context, std::move(done));
 }
 

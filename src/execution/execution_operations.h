@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_client.h"
+#include "api/operations.h"
 #include "models/session.h"
 #include "models/workout.h"
 
@@ -12,10 +13,8 @@
 // `coach_client_id` (absent, never null, outside it) to every operation but rest_log.
 namespace ztl::execution {
 
-template <typename T>
-using Done = std::function<void(Result<T>)>;
-// Replies that are not read: any status-200 answer counts as done.
-using Sent = std::monostate;
+using ztl::Done;
+using ztl::Sent;
 
 void sessionStart(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
                   Done<SessionStartResponse> done);

@@ -4,20 +4,6 @@ using namespace Qt::StringLiterals;
 
 namespace ztl::planning {
 
-namespace {
-
-void sendUnread(APIClient& api, const QString& action, const QJsonObject& body, QObject* context, Done<Sent> done)
-{
-    api.request(Method::Post, action, {}, body, context, [done = std::move(done)](Result<QByteArray> r) {
-        if (!r)
-            done(std::unexpected(r.error()));
-        else
-            done(Sent{});
-    });
-}
-
-} // namespace
-
 void exerciseTypes(APIClient& api, QObject* context, Done<QList<ExerciseTypeModel>> done)
 {
     api.get<QList<ExerciseTypeModel>>(u"exercise_types"_s, {}, context, std::move(done));
@@ -49,17 +35,17 @@ void workoutCreate(APIClient& api, const QJsonObject& payload, QObject* context,
 
 void workoutUpdate(APIClient& api, const QJsonObject& payload, QObject* context, Done<Sent> done)
 {
-    sendUnread(api, u"workout_update"_s, payload, context, std::move(done));
+    postUnread(api, u"workout_update"_s, payload, context, std::move(done));
 }
 
 void workoutDelete(APIClient& api, qint64 id, QObject* context, Done<Sent> done)
 {
-    sendUnread(api, u"workout_delete"_s, {{u"id"_s, id}}, context, std::move(done));
+    postUnread(api, u"workout_delete"_s, {{u"id"_s, id}}, context, std::move(done));
 }
 
 void workoutDuplicate(APIClient& api, const QJsonObject& body, QObject* context, Done<Sent> done)
 {
-    sendUnread(api, u"workout_duplicate"_s, body, context, std::move(done));
+    postUnread(api, u"workout_duplicate"_s, body, context, std::move(done));
 }
 
 void trainerClients(APIClient& api, int per, QObject* context, Done<ClientsResponse> done)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_client.h"
+#include "api/operations.h"
 #include "models/library_exercise.h"
 #include "models/trainer_client.h"
 #include "models/workout.h"
@@ -14,11 +15,8 @@
 // context: when it goes away the request is aborted and the completion dropped.
 namespace ztl::planning {
 
-template <typename T>
-using Done = std::function<void(Result<T>)>;
-
-// Replies that are not read: any successful answer counts as done.
-using Sent = std::monostate;
+using ztl::Done;
+using ztl::Sent;
 
 void exerciseTypes(APIClient& api, QObject* context, Done<QList<ExerciseTypeModel>> done);
 // exercises_list, with `client_id` only when a client is given.
