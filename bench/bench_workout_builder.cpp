@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace ztl;
@@ -83,6 +84,21 @@ int main(int argc, char** argv)
     builder.render(&frame);
     const double openToFrame = construction + double(t.nsecsElapsed()) / 1e6;
 
+    // The cards below the screen are built while idle; the keystroke is measured on a settled
+    // screen.
+    t.restart();
+    const auto allBuilt = [&builder] {
+        const auto cards = builder.lineCards();
+        return std::all_of(cards.begin(), cards.end(), [](BuilderLineCard* c) { return c->isBuilt(); });
+    };
+    int passes = 0;
+    while (!allBuilt() && passes < 100) {
+        app.processEvents();
+        ++passes;
+    }
+    app.processEvents(); // the new widgets' queued shows and the form's layout
+    const double settled = double(t.nsecsElapsed()) / 1e6;
+
     BuilderLineCard* card = builder.lineCards().at(15);
     QLineEdit* field = card->perSetField(Progression::Weights, 5);
     field->setFocus();
@@ -142,6 +158,7 @@ int main(int argc, char** argv)
     const double perSearch = double(t.nsecsElapsed()) / 1e6 / (rounds * typed.size());
 
     std::printf("builder, 30 lines x 10 sets, stored workout to first frame: %.1f ms (target < 100 ms)\n", openToFrame);
+    std::printf("builder, the cards below the screen built after that frame: %.1f ms (no target)\n", settled);
     std::printf("builder, per-set keystroke to repaint: %.3f ms (target < 8 ms)\n", perKeystroke);
     std::printf("workouts tab, search per keystroke, 5000 workouts: %.3f ms (target < 2 ms)\n", perSearch);
     std::printf("workouts tab, first paint, 5000 workouts: %.1f ms (target < 50 ms)\n", firstPaint);

@@ -139,6 +139,7 @@ public:
             per = 20;
         else if (!ok || per < 1 || per > 500)
             return Reply::error(400, u"Cerere invalidă: per."_s);
+        ok = true; // an absent page is the first
         qint64 page = ctx.query(u"page"_s).isNull() ? 1 : ctx.query(u"page"_s).toLongLong(&ok);
         if (!ok || page < 1)
             return Reply::error(400, u"Cerere invalidă: page."_s);

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -58,6 +60,28 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
 {
     setObjectName(u"builderLine%1"_s.arg(index));
     Theme::setStyleRole(*this, StyleRole::Card);
+    setMinimumHeight(estimatedHeight());
+}
+
+int BuilderLineCard::estimatedHeight() const
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return 0;
+    const BuilderItem& line = item();
+    int height = 300;
+    if (line.advOpen) {
+        const int rows = (std::min(line.setCount(), 100) + 1) / 2;
+        height += 140 + (int(line.weightProg) + int(line.repsProg)) * rows * 48;
+    }
+    return height;
+}
+
+void BuilderLineCard::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    setMinimumHeight(0);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 4 + 8, 12, 4 + 8);
     column->setSpacing(8);
@@ -237,11 +261,13 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
 
 QLineEdit* BuilderLineCard::setsField() const
 {
+    const_cast<BuilderLineCard*>(this)->build();
     return m_sets->field();
 }
 
 QLineEdit* BuilderLineCard::perSetField(Progression which, int k) const
 {
+    const_cast<BuilderLineCard*>(this)->build();
     const ModeGroup& group = which == Progression::Weights ? m_weights : m_repsGroup;
     return k >= 0 && k < group.cells.size() ? group.cells.at(k)->field() : nullptr;
 }
@@ -250,6 +276,10 @@ void BuilderLineCard::refresh()
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return;
+    if (!m_built) {
+        setMinimumHeight(estimatedHeight());
+        return;
+    }
     m_rendering = true;
     const BuilderItem& line = item();
     const auto& types = m_controller.state().types;

@@ -20,12 +20,18 @@ class WorkoutBuilderController;
 // The card of one builder line: its exercise, type, numbers and advanced options. Edits go to
 // the controller; refresh() shows the line as the controller holds it, touching only what
 // differs, so typing repaints this card alone.
+//
+// A card starts empty, holding the place of its estimated height; build() makes its fields.
+// So a long workout opens with only the cards on screen built, the others following when idle
+// or when they are scrolled to (or asked for their fields).
 class BuilderLineCard : public QFrame {
     Q_OBJECT
 public:
     BuilderLineCard(WorkoutBuilderController& controller, int index, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
+    bool isBuilt() const { return m_built; }
+    void build();
     void refresh();
 
     QLineEdit* setsField() const;
@@ -47,6 +53,8 @@ private:
         QList<LabeledNumberField*> cells;
     };
 
+    // The height of the built card, guessed from the line's open progressions.
+    int estimatedHeight() const;
     const BuilderItem& item() const;
     void edit(const std::function<void(BuilderItem&)>& change);
     LabeledNumberField* numberCell(const QString& label, QString BuilderItem::*field);
@@ -78,6 +86,7 @@ private:
     LabeledNumberField* m_tempo = nullptr;
     QList<ExerciseTypeModel> m_shownTypes;
     bool m_rendering = false;
+    bool m_built = false;
 };
 
 } // namespace ztl

@@ -45,7 +45,12 @@ TrainerWorkoutsModel::TrainerWorkoutsModel(QObject* parent) : QAbstractListModel
 
 TrainerWorkoutsModel::Row TrainerWorkoutsModel::rowFor(const Workout& w)
 {
-    return {w, workoutRowTitle(w), workoutClientName(w), displayDate(w.workoutDate)};
+    Row row{w, workoutRowTitle(w), workoutClientName(w), {}, {}, std::nullopt};
+    // Letter case ignored, diacritics kept: the same test as contains(..., Qt::CaseInsensitive).
+    row.foldedTitle = row.title.toCaseFolded();
+    if (row.clientName)
+        row.foldedClientName = row.clientName->toCaseFolded();
+    return row;
 }
 
 int TrainerWorkoutsModel::rowCount(const QModelIndex& parent) const
@@ -62,7 +67,10 @@ QVariant TrainerWorkoutsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case TitleRole: return row.title;
     case ClientNameRole: return row.clientName ? QVariant(*row.clientName) : QVariant();
-    case DateTextRole: return row.dateText;
+    case DateTextRole:
+        if (!row.dateText)
+            row.dateText = displayDate(row.workout.workoutDate);
+        return *row.dateText;
     case StatusRole: return row.workout.status ? QVariant(*row.workout.status) : QVariant();
     case WorkoutRole: return QVariant::fromValue(row.workout);
     default: return {};
@@ -100,10 +108,11 @@ void TrainerWorkoutsModel::removeWorkout(qint64 id)
     }
 }
 
-bool TrainerWorkoutsModel::matches(int row, const QString& search) const
+bool TrainerWorkoutsModel::matches(int row, const QString& foldedSearch) const
 {
     const Row& r = m_rows.at(row);
-    return workoutMatchesSearch(r.title, r.clientName, search);
+    return foldedSearch.isEmpty() || r.foldedTitle.contains(foldedSearch)
+           || (r.clientName && r.foldedClientName.contains(foldedSearch));
 }
 
 TrainerWorkoutsFilter::TrainerWorkoutsFilter(TrainerWorkoutsModel& source, QObject* parent)
@@ -117,12 +126,13 @@ void TrainerWorkoutsFilter::setSearch(const QString& search)
     if (search == m_search)
         return;
     m_search = search;
+    m_foldedSearch = search.toCaseFolded();
     invalidateFilter();
 }
 
 bool TrainerWorkoutsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return m_source.matches(sourceRow, m_search);
+    return m_source.matches(sourceRow, m_foldedSearch);
 }
 
 TrainerWorkoutsController::TrainerWorkoutsController(Services& services, QObject* parent)

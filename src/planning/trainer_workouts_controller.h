@@ -32,14 +32,19 @@ public:
     void setWorkouts(const QList<Workout>& workouts);
     void removeWorkout(qint64 id);
     const Workout& workoutAt(int row) const { return m_rows.at(row).workout; }
-    bool matches(int row, const QString& search) const;
+    // `foldedSearch` is the search text case-folded (QString::toCaseFolded).
+    bool matches(int row, const QString& foldedSearch) const;
 
 private:
     struct Row {
         Workout workout;
         QString title;
         std::optional<QString> clientName;
-        QString dateText;
+        // The search's haystacks, case-folded once per list.
+        QString foldedTitle;
+        QString foldedClientName;
+        // Formatted when a row is first drawn: only the rows on screen pay for it.
+        mutable std::optional<QString> dateText;
     };
     static Row rowFor(const Workout& w);
     QList<Row> m_rows;
@@ -57,6 +62,7 @@ protected:
 private:
     TrainerWorkoutsModel& m_source;
     QString m_search;
+    QString m_foldedSearch;
 };
 
 struct TrainerWorkoutsState {

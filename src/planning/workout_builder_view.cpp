@@ -21,8 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -98,6 +102,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     m_pages->addWidget(loading);
 
     auto* scroll = new QScrollArea(m_pages);
+    m_scroll = scroll;
     scroll->setObjectName(u"builderForm"_s);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -130,6 +135,8 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     column->addWidget(m_pages, 1);
 
     connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::refresh);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &WorkoutBuilderView::buildVisibleCards);
+    m_scroll->widget()->installEventFilter(this);
     connect(m_controller, &WorkoutBuilderController::lineChanged, this, &WorkoutBuilderView::renderLine);
     connect(m_controller, &WorkoutBuilderController::savedAlertRequested, this, &WorkoutBuilderView::showSavedAlert);
     refresh();
@@ -297,6 +304,48 @@ void WorkoutBuilderView::rebuildLines()
         m_lines->addWidget(card);
         m_cards.append(card);
     }
+    buildVisibleCards();
+    buildNextCardWhenIdle();
+}
+
+void WorkoutBuilderView::buildVisibleCards()
+{
+    // The cards' own heights from the top of the form: a bound that builds a little more than
+    // what shows, never less.
+    const int bottom = m_scroll->verticalScrollBar()->value() + std::max(m_scroll->viewport()->height(), height());
+    int y = 0;
+    for (BuilderLineCard* card : std::as_const(m_cards)) {
+        if (y > bottom)
+            break;
+        card->build();
+        y += card->sizeHint().height() + m_lines->spacing();
+    }
+}
+
+void WorkoutBuilderView::buildNextCardWhenIdle()
+{
+    const bool rest = std::any_of(m_cards.cbegin(), m_cards.cend(), [](BuilderLineCard* c) { return !c->isBuilt(); });
+    m_restPending = rest;
+    if (rest)
+        m_scroll->widget()->update(); // the build follows that paint (eventFilter)
+}
+
+bool WorkoutBuilderView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Paint || watched != m_scroll->widget() || !m_restPending || m_idleBuildQueued)
+        return QDialog::eventFilter(watched, event);
+    m_idleBuildQueued = true;
+    // The rest in one pass: card by card, each would relayout and repolish the whole form.
+    QTimer::singleShot(0, this, [this] {
+        m_idleBuildQueued = false;
+        m_restPending = false;
+        QWidget* form = m_scroll->widget();
+        form->setUpdatesEnabled(false);
+        for (BuilderLineCard* card : std::as_const(m_cards))
+            card->build();
+        form->setUpdatesEnabled(true);
+    });
+    return QDialog::eventFilter(watched, event);
 }
 
 void WorkoutBuilderView::renderClientRow()

@@ -11,6 +11,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
@@ -37,12 +38,17 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildDetails();
     void refresh();
     void renderLine(int index);
     void rebuildLines();
+    // Builds, in order, the cards up to the bottom of the visible part of the form.
+    void buildVisibleCards();
+    // The other cards, in one pass of the event loop after the form's next paint.
+    void buildNextCardWhenIdle();
     void renderClientRow();
     void showSavedAlert();
 
@@ -66,6 +72,9 @@ private:
     QLabel* m_linesHeader = nullptr;
     QVBoxLayout* m_lines = nullptr;
     QList<BuilderLineCard*> m_cards;
+    QScrollArea* m_scroll = nullptr;
+    bool m_restPending = false;
+    bool m_idleBuildQueued = false;
     QLabel* m_error = nullptr;
     QPointer<QDialog> m_chooser;
     int m_chooserTarget = PickerTarget::newLine;

@@ -1,0 +1,311 @@
+#include "planning/filtered_exercise_picker.h"
+
+#include "api/strings_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "exercises/custom_exercise_form_view.h"
+#include "exercises/exercise_preview_view.h"
+#include "ui/alerts.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+#include "ui/workout_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr int rowInset = 16;
+
+QFont chipFont()
+{
+    return Theme::font(TextStyle::Footnote, QFont::Medium);
+}
+
+} // namespace
+
+FilterChip::FilterChip(const QString& label, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(label);
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFont(chipFont());
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize FilterChip::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 2 * 12, fm.height() + 2 * 6};
+}
+
+void FilterChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    painter.fillPath(capsule, isChecked() ? Color::ztlAccent() : Color::ztlCard2());
+    if (hasFocus()) {
+        painter.setPen(QPen(Color::ztlAccent(), 1.5));
+        painter.drawPath(capsule);
+    }
+    painter.setPen(isChecked() ? QColor(Qt::white) : Color::ztlText());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void ChooserRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Appearance appearance = Theme::appearance();
+    const auto kind = ChooserRow::Kind(index.data(ChooserListModel::KindRole).toInt());
+    const QRectF rect = QRectF(option.rect).adjusted(rowInset, 0, -rowInset, 0);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (kind) {
+    case ChooserRow::Kind::Header: {
+        painter->setFont(Theme::font(TextStyle::Caption, QFont::Bold));
+        painter->setPen(Color::ztlInfo(appearance));
+        painter->drawText(rect.adjusted(0, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom, text);
+        break;
+    }
+    case ChooserRow::Kind::NoMatch: {
+        painter->fillRect(rect, Color::ztlCard(appearance));
+        painter->setFont(Theme::font(TextStyle::Subheadline));
+        painter->setPen(Color::ztlTextSecondary(appearance));
+        painter->drawText(rect.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        break;
+    }
+    case ChooserRow::Kind::Own:
+    case ChooserRow::Kind::Library: {
+        painter->fillRect(rect, Color::ztlCard(appearance));
+        paintRowInteraction(*painter, rect, option.state & QStyle::State_MouseOver,
+                            option.state & QStyle::State_HasFocus, appearance);
+        const QRectF content = rect.adjusted(12, 0, -12, 0);
+        const QFont body = Theme::font(TextStyle::Body);
+        const QFontMetricsF bm(body);
+        painter->setFont(body);
+        painter->setPen(Color::ztlText(appearance));
+        if (kind == ChooserRow::Kind::Library) {
+            painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
+                              bm.elidedText(text, Qt::ElideRight, content.width()));
+            break;
+        }
+        const QFont caption = Theme::font(TextStyle::Caption);
+        const QFontMetricsF cm(caption);
+        const qreal top = content.top() + (content.height() - bm.height() - 2 - cm.height()) / 2;
+        painter->drawText(QRectF(content.left(), top, content.width(), bm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          bm.elidedText(text, Qt::ElideRight, content.width()));
+        painter->setFont(caption);
+        painter->setPen(Color::ztlTextSecondary(appearance));
+        painter->drawText(QRectF(content.left(), top + bm.height() + 2, content.width(), cm.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          cm.elidedText(index.data(ChooserListModel::SubtitleRole).toString(), Qt::ElideRight,
+                                        content.width()));
+        break;
+    }
+    }
+    // A hairline between rows of one section.
+    if (kind == ChooserRow::Kind::Own || kind == ChooserRow::Kind::Library) {
+        painter->setPen(QPen(Color::ztlBorder(appearance), 1));
+        painter->drawLine(QPointF(rect.left() + 12, rect.bottom() - 0.5), QPointF(rect.right(), rect.bottom() - 0.5));
+    }
+    painter->restore();
+}
+
+QSize ChooserRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = option.rect.width() > 0 ? option.rect.width() : 320;
+    switch (ChooserRow::Kind(index.data(ChooserListModel::KindRole).toInt())) {
+    case ChooserRow::Kind::Header: return {width, int(QFontMetricsF(Theme::font(TextStyle::Caption)).height()) + 22};
+    case ChooserRow::Kind::Own:
+        return {width, int(QFontMetricsF(Theme::font(TextStyle::Body)).height()
+                           + QFontMetricsF(Theme::font(TextStyle::Caption)).height())
+                           + 2 + 20};
+    default: return {width, int(QFontMetricsF(Theme::font(TextStyle::Body)).height()) + 22};
+    }
+}
+
+ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise> exercises, QWidget* parent)
+    : QDialog(parent), m_services(services),
+      m_controller(new ExercisePickerController(services, std::move(exercises), this))
+{
+    setObjectName(u"ExercisePickerView"_s);
+    setWindowTitle(localized(u"Alege exercițiu"_s));
+    resize(460, 680);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(8);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(rowInset, 0, rowInset, 0);
+    auto* cancel = new QPushButton(localized(u"Anulează"_s), this);
+    cancel->setObjectName(u"cancelButton"_s);
+    cancel->setAutoDefault(false);
+    Theme::setStyleRole(*cancel, StyleRole::Plain);
+    auto* title = new QLabel(localized(u"Alege exercițiu"_s), this);
+    title->setFont(Theme::font(TextStyle::Headline));
+    title->setAlignment(Qt::AlignCenter);
+    bar->addWidget(cancel);
+    bar->addWidget(title, 1);
+    bar->addSpacing(cancel->sizeHint().width());
+    column->addLayout(bar);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"searchField"_s);
+    m_search->setPlaceholderText(localized(u"Caută exercițiu…"_s));
+    m_search->setClearButtonEnabled(true);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(rowInset, 0, rowInset, 0);
+    searchRow->addWidget(m_search);
+    column->addLayout(searchRow);
+    connect(m_search, &QLineEdit::textChanged, m_controller, &ExercisePickerController::setSearch);
+
+    auto* chips = new QScrollArea(this);
+    chips->setObjectName(u"muscleChips"_s);
+    chips->setFrameShape(QFrame::NoFrame);
+    chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chips->setWidgetResizable(true);
+    auto* chipHost = new QWidget(chips);
+    m_chipRow = new QHBoxLayout(chipHost);
+    m_chipRow->setContentsMargins(rowInset, 8, rowInset, 8);
+    m_chipRow->setSpacing(8);
+    chips->setWidget(chipHost);
+    chips->setFixedHeight(QFontMetrics(chipFont()).height() + 2 * 6 + 2 * 8);
+    column->addWidget(chips);
+
+    auto* personal = new QPushButton(Icons::icon(u"plus.circle.fill", Color::ztlAccent(), 18),
+                                     localized(u"Exercițiu personal"_s), this);
+    personal->setObjectName(u"newPersonalExercise"_s);
+    personal->setAutoDefault(false);
+    Theme::setStyleRole(*personal, StyleRole::Card);
+    personal->setMinimumHeight(40);
+    auto* personalRow = new QHBoxLayout;
+    personalRow->setContentsMargins(rowInset, 0, rowInset, 0);
+    personalRow->addWidget(personal);
+    column->addLayout(personalRow);
+    connect(personal, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+
+    m_list = new QListView(this);
+    m_list->setObjectName(u"exerciseList"_s);
+    m_list->setModel(&m_controller->model());
+    m_list->setItemDelegate(new ChooserRowDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setMouseTracking(true);
+    column->addWidget(m_list, 1);
+    const auto choose = [this](const QModelIndex& index) {
+        if (!index.isValid() || findChild<ExercisePreviewView*>())
+            return;
+        if (const auto& e = m_controller->model().rowAt(index.row()).exercise)
+            openPreview(*e);
+    };
+    connect(m_list, &QListView::clicked, this, choose);
+    connect(m_list, &QListView::activated, this, choose);
+
+    connect(m_controller, &ExercisePickerController::changed, this, &ExercisePickerView::renderChips);
+    connect(m_controller, &ExercisePickerController::libraryChanged, this, &ExercisePickerView::changed);
+    renderChips();
+}
+
+void ExercisePickerView::setExercises(QList<LibraryExercise> exercises)
+{
+    m_controller->setExercises(std::move(exercises));
+}
+
+void ExercisePickerView::rebuildChips()
+{
+    for (const auto& [code, chip] : std::as_const(m_chips))
+        delete chip;
+    m_chips.clear();
+    while (auto* item = m_chipRow->takeAt(0))
+        delete item;
+    const auto add = [this](const std::optional<QString>& code, const QString& label) {
+        auto* chip = new FilterChip(label, m_chipRow->parentWidget());
+        chip->setObjectName(code ? u"muscleChip_"_s + *code : u"muscleChipAll"_s);
+        connect(chip, &FilterChip::clicked, this, [this, code] { m_controller->setMuscle(code); });
+        m_chipRow->addWidget(chip);
+        m_chips.append({code, chip});
+    };
+    add(std::nullopt, u"Toate"_s);
+    for (const QString& code : m_controller->state().muscleCodes)
+        add(code, muscleGroupName(code));
+    m_chipRow->addStretch(1);
+    m_shownCodes = m_controller->state().muscleCodes;
+}
+
+void ExercisePickerView::renderChips()
+{
+    if (m_chips.isEmpty() || m_shownCodes != m_controller->state().muscleCodes)
+        rebuildChips();
+    for (const auto& [code, chip] : std::as_const(m_chips))
+        chip->setChecked(code == m_controller->state().muscle);
+}
+
+void ExercisePickerView::openPreview(const LibraryExercise& exercise)
+{
+    auto* preview = new ExercisePreviewView(m_services, exercise, this);
+    preview->setObjectName(u"exercisePreview"_s);
+    connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
+    PreviewActions actions;
+    actions.isOwner = exercise.userId.has_value();
+    QPointer<ExercisePreviewView> guard(preview);
+    if (actions.isOwner) {
+        actions.onEdit = [this, guard, exercise] {
+            if (guard)
+                guard->close();
+            openForm(exercise);
+        };
+        actions.onDelete = [this, guard, exercise] {
+            if (guard)
+                guard->close();
+            confirmDelete(exercise);
+        };
+    }
+    actions.showsAddButton = true;
+    // The preview closes itself after the add; the chooser closes with it.
+    actions.onAdd = [this, exercise] {
+        emit selected(exercise);
+        accept();
+    };
+    preview->setActions(std::move(actions));
+    preview->open();
+}
+
+void ExercisePickerView::openForm(const std::optional<LibraryExercise>& exercise)
+{
+    auto* form = new CustomExerciseFormView(m_services, exercise, this);
+    form->setObjectName(u"exerciseForm"_s);
+    connect(form, &QDialog::finished, form, &QObject::deleteLater);
+    connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerView::changed);
+    form->open();
+}
+
+void ExercisePickerView::confirmDelete(const LibraryExercise& exercise)
+{
+    Alerts::show(this, StringsStore::text(u"Ștergi definitiv „%@”?"_s, {exercise.displayName()}), {},
+                 {{localized(u"Șterge"_s), AlertButton::Role::Destructive},
+                  {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [this, exercise](int choice) {
+                     if (choice == 0)
+                         m_controller->deleteExercise(exercise);
+                 });
+}
+
+} // namespace ztl

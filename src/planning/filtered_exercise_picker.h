@@ -1,0 +1,69 @@
+#pragma once
+
+#include "planning/filtered_exercise_picker_controller.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QStyledItemDelegate>
+
+class QHBoxLayout;
+class QLineEdit;
+class QListView;
+
+namespace ztl {
+
+// A muscle-group filter chip: a capsule, accent-filled while selected.
+class FilterChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    FilterChip(const QString& label, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Section titles, own and library exercises, and the no-match text of the filtered picker.
+class ChooserRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// A self-contained exercise chooser: search, muscle chips, a new personal exercise, the own
+// exercises and the library by muscle group. A row opens the preview; its add button emits
+// `selected` and closes the chooser. `changed` says the library changed (a personal exercise
+// saved, a delete attempted): the caller reloads and calls setExercises.
+class ExercisePickerView : public QDialog {
+    Q_OBJECT
+public:
+    ExercisePickerView(Services& services, QList<LibraryExercise> exercises, QWidget* parent = nullptr);
+
+    ExercisePickerController& controller() const { return *m_controller; }
+    QListView* list() const { return m_list; }
+    void setExercises(QList<LibraryExercise> exercises);
+
+    void openPreview(const LibraryExercise& exercise);
+    void openForm(const std::optional<LibraryExercise>& exercise);
+    void confirmDelete(const LibraryExercise& exercise);
+
+signals:
+    void selected(const ztl::LibraryExercise& exercise);
+    void changed();
+
+private:
+    void rebuildChips();
+    void renderChips();
+
+    Services& m_services;
+    ExercisePickerController* m_controller;
+    QLineEdit* m_search = nullptr;
+    QHBoxLayout* m_chipRow = nullptr;
+    QList<std::pair<std::optional<QString>, FilterChip*>> m_chips;
+    QStringList m_shownCodes;
+    QListView* m_list = nullptr;
+};
+
+} // namespace ztl
