@@ -306,7 +306,7 @@ void ExercisePickerListV2::showContextMenu(const QPoint& pos)
     const LibraryExercise exercise = *e;
     connect(add, &QAction::triggered, this, [this, exercise] { emit added(exercise); });
     connect(details, &QAction::triggered, this, [this, exercise] { openPreview(exercise); });
-    menu->popup(m_view->viewport()->mapToGlobal(pos));
+    popupMenuAt(menu, m_view, m_view->viewport()->mapToGlobal(pos));
 }
 
 } // namespace ztl

@@ -47,7 +47,7 @@ void TrainerExercisesView::showMenuAt(QListView* view, const QPoint& pos)
         return;
     if (QMenu* menu = buildExerciseMenu(*e, view)) {
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(view->viewport()->mapToGlobal(pos));
+        popupMenuAt(menu, view, view->viewport()->mapToGlobal(pos));
     }
 }
 

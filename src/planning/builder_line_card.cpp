@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "planning/workout_builder_controller.h"
 #include "ui/icons.h"
+#include "ui/sheets.h"
 #include "ui/labeled_number_field.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
@@ -391,7 +392,7 @@ void BuilderLineCard::contextMenuEvent(QContextMenuEvent* event)
     const ButtonLabel remove = deleteButtonLabel();
     menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
                     [this] { m_controller.removeLine(m_index); });
-    menu->popup(event->globalPos());
+    popupMenuAt(menu, this, event->globalPos());
 }
 
 } // namespace ztl

@@ -6,6 +6,7 @@
 #include "planning/planning_sheets.h"
 #include "planning/workout_builder_view.h"
 #include "ui/busy_indicator.h"
+#include "ui/sheets.h"
 #include "ui/empty_state_view.h"
 #include "ui/foreground_refresh.h"
 #include "ui/icons.h"
@@ -257,7 +258,7 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     const ButtonLabel remove = deleteButtonLabel();
     menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
                     [this, workout] { confirmDelete(workout); });
-    menu->popup(m_list->viewport()->mapToGlobal(position));
+    popupMenuAt(menu, m_list, m_list->viewport()->mapToGlobal(position));
 }
 
 void TrainerWorkoutsView::openBuilder(std::optional<qint64> editWorkoutID)

@@ -5,6 +5,7 @@
 #include "planning/builder_line_card.h"
 #include "planning/planning_sheets.h"
 #include "ui/alerts.h"
+#include "ui/sheets.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
@@ -218,7 +219,7 @@ QWidget* WorkoutBuilderView::buildDetails()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         for (const TrainerClient& c : m_controller->state().clients)
             menu->addAction(c.displayName(), m_controller, [this, id = c.id] { m_controller->pickClient(id); });
-        menu->popup(m_clientMenu->mapToGlobal(QPoint(m_clientMenu->width() - menu->sizeHint().width(), m_clientMenu->height())));
+        popupMenu(menu, m_clientMenu);
     });
 
     m_notes = new QPlainTextEdit(card);

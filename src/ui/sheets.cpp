@@ -119,21 +119,53 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     sheet->open();
 }
 
+namespace {
+
+// The rectangle, in global coordinates, that a popup of `anchor` must stay inside. Inside the
+// scaled content the menu is embedded beside the content, in the content's coordinates.
+QRect popupBounds(const QWidget* anchor)
+{
+    const QWidget* window = anchor->window();
+    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
+// Moved left or up as little as needed for `size` at `at` to fit inside `bounds`.
+QPoint keptInside(QPoint at, QSize size, const QRect& bounds)
+{
+    at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), bounds.top(), std::max(bounds.top(), bounds.bottom() + 1 - size.height())));
+    return at;
+}
+
+} // namespace
+
 void popupMenu(QMenu* menu, QWidget* anchor)
 {
     menu->ensurePolished();
     const QSize size = menu->sizeHint();
-    // Inside the scaled content the menu is embedded beside the content, in its coordinates.
-    const QWidget* window = anchor->window();
-    const QRect bounds(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect bounds = popupBounds(anchor);
     const QRect button(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QPoint at(button.left(), button.bottom() + 1);
     if (at.x() + size.width() > bounds.right() + 1)
         at.setX(button.right() + 1 - size.width());
     if (at.y() + size.height() > bounds.bottom() + 1 && button.top() - size.height() >= bounds.top())
         at.setY(button.top() - size.height());
-    at.setX(std::clamp(at.x(), bounds.left(), std::max(bounds.left(), bounds.right() + 1 - size.width())));
-    menu->popup(at);
+    menu->popup(keptInside(at, size, bounds));
+}
+
+void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos)
+{
+    menu->ensurePolished();
+    const QSize size = menu->sizeHint();
+    const QRect bounds = popupBounds(anchor);
+    QPoint at = globalPos;
+    // Like a desktop context menu: it opens to the left of the pointer, or above it, when there
+    // is no room to the right or below.
+    if (at.x() + size.width() > bounds.right() + 1)
+        at.setX(at.x() - size.width());
+    if (at.y() + size.height() > bounds.bottom() + 1)
+        at.setY(at.y() - size.height());
+    menu->popup(keptInside(at, size, bounds));
 }
 
 QString lastImageFolder()

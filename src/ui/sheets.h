@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,8 @@ void chooseImageFile(QWidget* opener, const QString& title, const QString& nameF
 // shows the anchor: aligned to the anchor's right edge when it would cross the window's right
 // edge, above the anchor when it would cross the bottom.
 void popupMenu(QMenu* menu, QWidget* anchor);
+// A context menu at the pointer (global position), kept inside the window that shows `anchor`.
+void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos);
 
 // The folder the file dialog opens in: the one chosen last (kept for the process), else the
 // user's pictures folder, else the home folder.

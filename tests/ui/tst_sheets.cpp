@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -126,6 +127,32 @@ private slots:
         QVERIFY2(sheet->height() >= 700, qPrintable(QString::number(sheet->height())));
         QVERIFY(sheet->width() >= 380);
         delete guard;
+    }
+
+    // Context menus open at the pointer but never past the window's edges.
+    void contextMenuStaysInsideTheWindow_data()
+    {
+        QTest::addColumn<QPoint>("pointer"); // in the window
+        QTest::newRow("middle") << QPoint(100, 200);
+        QTest::newRow("right edge") << QPoint(410, 200);
+        QTest::newRow("bottom right corner") << QPoint(415, 755);
+    }
+    void contextMenuStaysInsideTheWindow()
+    {
+        QFETCH(QPoint, pointer);
+        QWidget window;
+        window.resize(420, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* menu = new QMenu(&window);
+        for (const char* text : {"Începe (Coach Mode)", "Folosește", "Modifică", "Șterge"})
+            menu->addAction(QString::fromUtf8(text));
+        popupMenuAt(menu, &window, window.mapToGlobal(pointer));
+        QTRY_VERIFY(menu->isVisible());
+        const QRect bounds(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QVERIFY2(bounds.contains(menu->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())));
+        menu->close();
     }
 
     void escapeDismissesTheSheet()
