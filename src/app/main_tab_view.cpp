@@ -98,19 +98,12 @@ void MainTabView::showEvent(QShowEvent* event)
 // menu in the workouts tab: one more action on the menu the tab has just opened.
 void MainTabView::addStartAction(TrainerWorkoutsView& workouts)
 {
-    QListView* list = workouts.list();
-    connect(list, &QListView::customContextMenuRequested, this, [this, &workouts, list](const QPoint& position) {
-        const QModelIndex index = list->indexAt(position);
-        const auto workout = index.isValid() ? std::optional<Workout>(index.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>()) : std::nullopt;
-        QMenu* menu = nullptr;
-        for (QMenu* m : workouts.findChildren<QMenu*>(u"rowMenu"_s, Qt::FindDirectChildrenOnly))
-            menu = m;
-        if (!workout || !menu || !workout->clientID || workout->status == u"COMPLETED")
+    workouts.setRowActions([this](QMenu& menu, const Workout& workout) {
+        if (!workout.clientID || workout.status == u"COMPLETED")
             return;
-        auto* start = new QAction(Icons::icon(u"play.fill", Color::ztlAccent(), 18), localized(u"Începe (Coach Mode)"_s), menu);
+        auto* start = menu.addAction(Icons::icon(u"play.fill", Color::ztlAccent(), 18), localized(u"Începe (Coach Mode)"_s));
         start->setObjectName(u"startCoachMode"_s);
-        connect(start, &QAction::triggered, this, [this, w = *workout] { openExecution(w); });
-        menu->insertAction(menu->actions().value(0), start);
+        connect(start, &QAction::triggered, this, [this, workout] { openExecution(workout); });
     });
 }
 

@@ -249,6 +249,8 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"rowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_rowActions)
+        m_rowActions(*menu, workout);
     menu->addAction(Icons::icon(u"doc.on.doc", Color::ztlAccent(), 18), localized(u"Folosește"_s), this,
                     [this, workout] { openDuplicate(workout); });
     const ButtonLabel edit = editButtonLabel();

@@ -6,8 +6,11 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QListView;
+class QMenu;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -36,6 +39,10 @@ public:
     QListView* list() const { return m_list; }
     // Shown above the list (the mode switch cards, while the account may switch).
     void setHeader(QWidget* header);
+    // Actions a neighbour puts first in a row's menu (starting a client's workout), added before
+    // the menu opens so that it is placed at its full size.
+    using RowActions = std::function<void(QMenu& menu, const Workout& workout)>;
+    void setRowActions(RowActions actions) { m_rowActions = std::move(actions); }
 
     void openBuilder(std::optional<qint64> editWorkoutID = std::nullopt);
     void openDuplicate(const Workout& workout);
@@ -46,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    RowActions m_rowActions;
     void refresh();
     void showRowMenu(const QPoint& position);
     std::optional<Workout> currentWorkout() const;
