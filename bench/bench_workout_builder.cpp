@@ -104,6 +104,10 @@ int main(int argc, char** argv)
     field->setFocus();
     QPixmap cardFrame(card->size());
     const int keystrokes = 200;
+    // The share of the card's whole render: the window's own repaint of what the key changed
+    // happens in processEvents.
+    qint64 rendering = 0;
+    QElapsedTimer r;
     t.restart();
     for (int i = 0; i < keystrokes; ++i) {
         const bool erase = i % 2;
@@ -111,9 +115,12 @@ int main(int argc, char** argv)
                         erase ? QString() : QStringLiteral("5"));
         QApplication::sendEvent(field, &press);
         app.processEvents();
+        r.start();
         card->render(&cardFrame);
+        rendering += r.nsecsElapsed();
     }
     const double perKeystroke = double(t.nsecsElapsed()) / 1e6 / keystrokes;
+    const double perCardRender = double(rendering) / 1e6 / keystrokes;
 
     // Workouts tab.
     QList<Workout> workouts;
@@ -160,6 +167,7 @@ int main(int argc, char** argv)
     std::printf("builder, 30 lines x 10 sets, stored workout to first frame: %.1f ms (target < 100 ms)\n", openToFrame);
     std::printf("builder, the cards below the screen built after that frame: %.1f ms (no target)\n", settled);
     std::printf("builder, per-set keystroke to repaint: %.3f ms (target < 8 ms)\n", perKeystroke);
+    std::printf("builder, of which the whole card rendered again: %.3f ms (no target)\n", perCardRender);
     std::printf("workouts tab, search per keystroke, 5000 workouts: %.3f ms (target < 2 ms)\n", perSearch);
     std::printf("workouts tab, first paint, 5000 workouts: %.1f ms (target < 50 ms)\n", firstPaint);
     return sink > 0 ? 0 : 1;

@@ -65,6 +65,8 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     auto* heading = new QLabel(title, this);
     heading->setFont(Theme::font(TextStyle::Headline));
     heading->setAlignment(Qt::AlignCenter);
+    // Between the two buttons of a phone-wide window the title takes two lines.
+    heading->setWordWrap(true);
     bar->addWidget(cancel);
     bar->addWidget(heading, 1);
     bar->addWidget(m_busy);

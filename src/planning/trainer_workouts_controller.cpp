@@ -127,7 +127,9 @@ void TrainerWorkoutsFilter::setSearch(const QString& search)
         return;
     m_search = search;
     m_foldedSearch = search.toCaseFolded();
-    invalidateFilter();
+    // One layout change for the whole list: a filter change removes and inserts row by row
+    // range, each range a round of signals to the view.
+    invalidate();
 }
 
 bool TrainerWorkoutsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -47,6 +48,21 @@ void replaceChild(QWidget* holder, QWidget* child)
     // Added to a holder already on screen, a new child stays hidden until shown.
     child->show();
 }
+
+// The rows take the viewport's width: a narrower window lays them out again instead of
+// scrolling sideways.
+class WorkoutsList : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListView::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            scheduleDelayedItemsLayout();
+    }
+};
 
 } // namespace
 
@@ -98,9 +114,12 @@ void TrainerWorkoutDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
 QSize TrainerWorkoutDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
+    int width = option.rect.width() > 0 ? option.rect.width() : 320;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
     const qreal h = QFontMetricsF(Theme::font(TextStyle::Headline)).height() + 4
                     + QFontMetricsF(Theme::font(TextStyle::Subheadline)).height() + 2 * (rowPadding - 2) + rowGap;
-    return {option.rect.width() > 0 ? option.rect.width() : 320, int(std::ceil(h))};
+    return {width, int(std::ceil(h))};
 }
 
 TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
@@ -145,11 +164,12 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     m_errorHolder = new QWidget(m_area);
     new QVBoxLayout(m_errorHolder);
     m_area->addWidget(m_errorHolder);
-    m_list = new QListView(m_area);
+    m_list = new WorkoutsList(m_area);
     m_list->setObjectName(u"workoutsList"_s);
     m_list->setModel(&m_controller->filtered());
     m_list->setItemDelegate(new TrainerWorkoutDelegate(m_list));
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setMouseTracking(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -143,6 +143,11 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     refresh();
 }
 
+QSize WorkoutBuilderView::sizeHint() const
+{
+    return {460, 860};
+}
+
 QWidget* WorkoutBuilderView::buildDetails()
 {
     auto* card = new QFrame(this);

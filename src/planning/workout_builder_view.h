@@ -34,6 +34,8 @@ public:
     // The exercise picker while it is open.
     QDialog* exerciseChooser() const { return m_chooser; }
     void openChooser(int targetID);
+    // A phone's screen: the form at open holds little, the lines arrive after the loads.
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -592,6 +592,36 @@ void Theme::applyStyleSheet()
     theme.install();
 }
 
+namespace {
+
+void repolish(QWidget& widget)
+{
+    widget.style()->unpolish(&widget);
+    widget.style()->polish(&widget);
+    widget.update();
+}
+
+// Polished but hidden: its rules follow the role when it shows, once.
+class RepolishOnShow : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            watched->removeEventFilter(this);
+            repolish(*static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+};
+
+void repolishWhenShown(QWidget& widget)
+{
+    static RepolishOnShow* const filter = new RepolishOnShow;
+    widget.installEventFilter(filter);
+}
+
+} // namespace
+
 void Theme::setStyleRole(QWidget& widget, StyleRole role)
 {
     const QString name = roleName(role);
@@ -599,9 +629,15 @@ void Theme::setStyleRole(QWidget& widget, StyleRole role)
     if (widget.property("ztlRole") == value)
         return;
     widget.setProperty("ztlRole", value);
-    widget.style()->unpolish(&widget);
-    widget.style()->polish(&widget);
-    widget.update();
+    // A widget not polished yet takes the role when it is first shown; re-polishing it now
+    // would match the style sheet's rules twice for every widget a screen builds.
+    if (!widget.testAttribute(Qt::WA_WState_Polished))
+        return;
+    if (widget.isVisible()) {
+        repolish(widget);
+        return;
+    }
+    repolishWhenShown(widget);
 }
 
 namespace Color {

@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
+#include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemModelTester>
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -125,6 +128,15 @@ private slots:
         QCOMPARE(s.workouts.size(), 8); // the sample trainer's, not another trainer's
         QVERIFY(server->requests(u"workouts_list"_s).first().query.size() == 1); // only the action
         QCOMPARE(view->list()->model()->rowCount(), 8);
+        // A phone-wide window: the rows fit the list, nothing scrolls sideways.
+        for (const int width : {420, 360, 520}) {
+            view->resize(width, 760);
+            QScrollBar* sideways = view->list()->horizontalScrollBar();
+            const int viewport = view->list()->viewport()->width();
+            QTRY_COMPARE(view->list()->visualRect(view->list()->model()->index(0, 0)).width(), viewport);
+            QVERIFY(!sideways->isVisible());
+            QCOMPARE(sideways->maximum(), 0);
+        }
         QTest::keyClicks(view->findChild<QLineEdit*>(u"searchField"_s), u"xyz"_s);
         auto* empty = view->findChild<EmptyStateView*>(u"emptyView"_s);
         QVERIFY(empty && empty->isVisible());
@@ -220,6 +232,46 @@ private slots:
         QCOMPARE(copy.title, std::optional<QString>(u"Copie"_s));
         QCOMPARE(copy.workoutDate, std::optional<QString>(QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd")));
         QCOMPARE(copy.status, std::optional<QString>(u"SCHEDULED"_s));
+    }
+
+    // Opened from the tab in a phone-sized desktop window whose content is scaled, as the
+    // application's is: the builder takes the window's height, whatever its form holds at open.
+    void sheetsOpenAsLargeAsTheWindowAllows_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<double>("heightShare");
+        QTest::newRow("new workout") << u"new"_s << 0.9;
+        QTest::newRow("edit workout") << u"edit"_s << 0.9;
+        QTest::newRow("duplicate") << u"duplicate"_s << 0.0;
+    }
+    void sheetsOpenAsLargeAsTheWindowAllows()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(double, heightShare);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* tab = new TrainerWorkoutsView(*context);
+        layout->addWidget(new MacScaled(tab));
+        window.setGeometry(QRect(QPoint(40, 40), QSize(420, 760)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!tab->controller().state().loading);
+        const Workout first = tab->controller().state().workouts.first();
+        if (sheet == u"new"_s)
+            tab->openBuilder();
+        else if (sheet == u"edit"_s)
+            tab->openBuilder(first.id);
+        else
+            tab->openDuplicate(first);
+        QDialog* dialog = window.findChild<QDialog*>();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QString size = u"%1 x %2"_s.arg(dialog->width()).arg(dialog->height());
+        QVERIFY2(dialog->height() >= heightShare * window.height(), qPrintable(size));
+        QVERIFY2(dialog->width() >= 0.85 * window.width(), qPrintable(size)); // rows and fields at a phone's width
+        QVERIFY2(window.geometry().contains(dialog->geometry()), qPrintable(size));
+        delete dialog;
     }
 
     void gallery_data()
