@@ -58,7 +58,7 @@ QJsonObject sessionReply()
                                      {"has_sets", true},
                                      {"has_reps", true},
                                      {"has_weight", true},
-                                     {"has_rest", true},
+                                     {"has_rest", qEnvironmentVariableIsEmpty("NOREST")},
                                      {"best_weight", 55},
                                      {"last_date", "2024-05-07"},
                                      {"sets", sets},

@@ -76,6 +76,8 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Theme::font(TextStyle::Headline));
     m_title->setAlignment(Qt::AlignCenter);
+    // A long title gives way to the finish button instead of widening the window.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_finish = new SessionFinishToolbarButton(this);
     m_finish->hide();
     bar->addWidget(m_back);
