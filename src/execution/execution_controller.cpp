@@ -49,24 +49,29 @@ void ExecutionController::start()
             return;
         }
         m_state.justResumed = r->resumed;
-        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this, coach](Result<Session> s) {
+        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this](Result<Session> s) {
             if (!s) {
                 m_state.error = s.error().errorDescription();
                 m_state.loading = false;
                 emit changed();
                 return;
             }
-            setSession(std::move(*s));
-            if (!coach && !m_state.sharedID) {
-                execution::sharedOverview(m_services.api, this, [this](Result<execution::SharedOverview> o) {
-                    m_state.sharedID = o ? o->sharedIDFor(m_inputs.workoutID) : std::nullopt;
-                    emit changed();
-                });
-            }
-            m_state.loading = false;
-            emit changed();
+            showSession(std::move(*s));
         });
     });
+}
+
+void ExecutionController::showSession(Session session)
+{
+    setSession(std::move(session));
+    if (!coachMode() && !m_state.sharedID) {
+        execution::sharedOverview(m_services.api, this, [this](Result<execution::SharedOverview> o) {
+            m_state.sharedID = o ? o->sharedIDFor(m_inputs.workoutID) : std::nullopt;
+            emit changed();
+        });
+    }
+    m_state.loading = false;
+    emit changed();
 }
 
 void ExecutionController::reload()

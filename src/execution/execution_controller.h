@@ -49,6 +49,8 @@ public:
     bool coachMode() const { return m_inputs.coachClientID.has_value(); }
 
     void start();
+    // The session as session_get answered it; start() ends here.
+    void showSession(Session session);
     void reload();
     void setInput(qint64 setID, const SetInput& input);
     SetInput input(qint64 setID) const { return m_state.inputs.value(setID); }

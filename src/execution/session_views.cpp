@@ -93,12 +93,14 @@ void SessionHeaderCard::setSession(const Session& session, const QString& badge,
 {
     m_session = session;
     m_badge = badge;
+    // The note is the only part that changes the card's height.
+    if (note.has_value() != m_note.has_value())
+        updateGeometry();
     m_note = note;
     if (parseServerDate(m_session.startedAt))
         m_clock->start();
     else
         m_clock->stop();
-    updateGeometry();
     update();
 }
 
@@ -268,8 +270,25 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     update(set, ex, input, false);
 }
 
+namespace {
+
+// What a set row shows of its exercise: its kinds of values and its target fallbacks.
+bool sameRowShape(const SessionExercise& a, const SessionExercise& b)
+{
+    return a.hasWeight == b.hasWeight && a.hasReps == b.hasReps && a.hasDuration == b.hasDuration &&
+           a.hasDistance == b.hasDistance && a.durationSeconds == b.durationSeconds && a.distanceMeters == b.distanceMeters;
+}
+
+} // namespace
+
 void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, const SetInput& input, bool busy)
 {
+    // The screen updates every row on each change; a tick changes one, and restyling the
+    // others is most of the tick's cost.
+    if (m_shown && set == m_set && busy == m_busy && input == m_input && sameRowShape(ex, m_ex))
+        return;
+    const bool doneChanged = !m_shown || set.isCompleted() != m_set.isCompleted();
+    m_shown = true;
     m_set = set;
     m_ex = ex;
     m_busy = busy;
@@ -278,7 +297,9 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     m_primary->setVisible(done);
     m_primary->setText(done ? actualSummary(set) : QString());
     m_secondary->setText(targetSummary(set, ex));
-    m_secondary->setFont(Theme::font(done ? TextStyle::Caption2 : TextStyle::Caption));
+    // A new font or icon asks for a new layout even when equal: set only on a change.
+    if (doneChanged)
+        m_secondary->setFont(Theme::font(done ? TextStyle::Caption2 : TextStyle::Caption));
     const bool showWeight = !done && fields.weight, showReps = !done && fields.second;
     m_weight->setVisible(showWeight);
     m_weightUnit->setVisible(showWeight);
@@ -295,7 +316,9 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     }
     const QString number = QString::number(set.setNumber.value_or(0));
     m_tick->setAccessibleName((done ? localized(u"Debifează seria "_s) : localized(u"Bifează seria "_s)) + number);
-    applyColors();
+    if (doneChanged)
+        applyColors();
+    m_tick->setEnabled(!(m_busy && !done));
     QWidget::update();
 }
 
@@ -335,6 +358,9 @@ SessionExerciseHeader::SessionExerciseHeader(int index, const SessionExercise& e
 
 void SessionExerciseHeader::setExercise(const SessionExercise& ex)
 {
+    // Only last time's line changes the height; a relayout of the whole screen on every tick
+    // is what this saves.
+    const bool lastLineBefore = !lastTimeText().isEmpty();
     m_ex = ex;
     const auto thumb = m_api.mediaURL(ex.imageURL, 240);
     if (thumb != m_thumb) {
@@ -350,7 +376,8 @@ void SessionExerciseHeader::setExercise(const SessionExercise& ex)
         }
     }
     setCursor(m_thumb ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    updateGeometry();
+    if (lastLineBefore != !lastTimeText().isEmpty())
+        updateGeometry();
     update();
 }
 

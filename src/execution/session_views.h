@@ -79,6 +79,7 @@ private:
     SessionExercise m_ex;
     SetInput m_input;
     bool m_busy = false;
+    bool m_shown = false;
     QLabel* m_primary;
     QLabel* m_secondary;
     QLineEdit* m_weight;

@@ -1,7 +1,7 @@
 // The execution screen against the local web service: the start order in Coach Mode, a tick
 // with typed text, the rest and its log, untick, finish with its confirmation and the
 // completed workout in the list; a screen closed while a request runs; the readers that turn
-// typed text into numbers.
+// typed text into numbers; the screens for a look by eye, light and dark.
 #include "execution/execution_operations.h"
 #include "execution/session_logic.h"
 #include "execution/session_views.h"
@@ -15,13 +15,17 @@
 #include "support/app_fixture.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
+#include "ui/theme.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace ztl;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
 
 namespace {
 
@@ -234,30 +238,55 @@ private slots:
         QVERIFY(!rest->isRunning());
     }
 
-    // Screens for a look by eye: mid-workout in Coach Mode, the rest cover, the summary.
+    // Screens for a look by eye, with the application's style sheet, light and dark: the fresh
+    // screen and mid-workout in Coach Mode, the rest cover at 90 s and at 3 s, the summary.
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("light") << Appearance::Light << "light";
+        QTest::newRow("dark") << Appearance::Dark << "dark";
+    }
     void gallery()
     {
+        QFETCH(Appearance, appearance);
+        QFETCH(QString, suffix);
         QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        Theme::setForcedAppearance(appearance);
+        Theme::applyTo(*qApp);
+        const auto save = [&](QWidget& w, const QString& name) {
+            QVERIFY(w.grab().save(QDir(ZTL_GALLERY_DIR).filePath(name + "-" + suffix + ".png")));
+        };
         auto view = open();
         QTRY_VERIFY(view->controller().state().session.has_value());
-        const SetResult set1 = sortedExercises(*view->controller().state().session).first().setResults.first();
-        view->controller().completeSet(set1.id);
-        QTRY_VERIFY(rest->isRunning());
-        rest->stop(true);
         QTest::qWait(50);
-        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("execution-mid.png")));
+        save(*view, "execution-fresh");
+        const QList<SessionExercise> exercises = sortedExercises(*view->controller().state().session);
+        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(exercises.first().setResults.at(1).id));
+        QTest::keyClicks(row->weightField(), "62,5");
+        QTest::keyClicks(row->repsField(), "8");
+        for (const SetResult& set : {exercises.first().setResults.first(), exercises.first().setResults.at(1)}) {
+            const qint64 before = view->controller().state().session->completedSetCount();
+            view->controller().completeSet(set.id);
+            QTRY_COMPARE(view->controller().state().session->completedSetCount(), before + 1);
+            QTRY_VERIFY(rest->isRunning());
+            rest->stop(true);
+        }
+        QTest::qWait(50);
+        save(*view, "execution-mid");
         rest->start(90, "Împins la piept", true);
         QTest::qWait(450);
-        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("rest-90.png")));
+        save(*view, "rest-90");
         clock.advance(87'000);
         rest->tick();
         QTest::qWait(450);
-        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("rest-3.png")));
+        save(*view, "rest-3");
         rest->stop(true);
         view->controller().finish();
         QTRY_VERIFY(view->controller().state().finished);
         QTest::qWait(50);
-        QVERIFY(view->grab().save(QDir(ZTL_GALLERY_DIR).filePath("summary.png")));
+        save(*view, "summary");
+        Theme::setForcedAppearance(std::nullopt);
     }
 
     // --- Readers of typed text ---

@@ -1,0 +1,189 @@
+// The execution screen with a session of 12 exercises x 6 sets: from the decoded session_get
+// reply to the first painted frame (target under 80 ms); one tick from the click to the
+// repainted row, the request's round trip taken out (target under 8 ms); the rest cover's frame
+// while the ring animates (target under 4 ms a frame).
+#include "api/api_client.h"
+#include "devserver/devserver.h"
+#include "execution/execution_operations.h"
+#include "execution/session_views.h"
+#include "execution/workout_execution_view.h"
+#include "models/session.h"
+#include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "services/rest_timer.h"
+#include "services/service_graph.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject sessionReply()
+{
+    const QStringList names{"Împins la piept", "Genuflexiuni", "Îndreptări", "Tracțiuni", "Presă umeri", "Fandări",
+                            "Ramat cu bara", "Flotări la paralele", "Extensii triceps", "Flexii biceps", "Plank", "Ridicări gambe"};
+    const QStringList groups{"CHEST", "LEGS", "BACK", "BACK", "SHOULDERS", "LEGS", "BACK", "CHEST", "ARMS", "ARMS", "CORE", "LEGS"};
+    QJsonArray exercises;
+    qint64 setID = 1000;
+    for (int i = 0; i < 12; ++i) {
+        QJsonArray sets;
+        QJsonArray lastSets;
+        for (int n = 1; n <= 6; ++n) {
+            sets.append(QJsonObject{{"id", ++setID},
+                                    {"set_number", n},
+                                    {"target_reps", 12 - n},
+                                    {"target_weight", QString::number(40 + 2.5 * n, 'f', 2)},
+                                    {"status", "PENDING"}});
+            lastSets.append(QJsonObject{{"set_number", n}, {"actual_reps", 12 - n}, {"actual_weight", QString::number(37.5 + 2.5 * n, 'f', 2)}});
+        }
+        exercises.append(QJsonObject{{"id", i + 1},
+                                     {"exercise_id", 100 + i},
+                                     {"exercise_order", i},
+                                     {"name", names[i]},
+                                     {"muscle_group", groups[i]},
+                                     {"image_url", "uploads/exercises/" + QString::number(100 + i) + ".jpg"},
+                                     {"rest_seconds", 90},
+                                     {"has_sets", true},
+                                     {"has_reps", true},
+                                     {"has_weight", true},
+                                     {"has_rest", qEnvironmentVariableIsEmpty("NOREST")},
+                                     {"best_weight", 55},
+                                     {"last_date", "2024-05-07"},
+                                     {"sets", sets},
+                                     {"last_sets", lastSets}});
+    }
+    return QJsonObject{{"id", 77}, {"workout_id", 501}, {"client_id", 201}, {"started_at", "2024-05-14 18:00:00"},
+                       {"title", "Forță"}, {"exercises", exercises}};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::applyTo(app);
+    auto prefs = Preferences::inMemory();
+    auto secrets = SecretStore::inMemory();
+    ServiceGraph graph(*prefs, *secrets);
+    Services& services = graph.services();
+
+    // The set actions are answered at once by a local service; the screen's own load is
+    // refused, so the session arrives through the measured path only.
+    dev::DevServer server;
+    const auto ok = [](dev::RequestContext&) { return dev::Reply::success(); };
+    for (const QString& action : {u"set_complete"_s, u"set_uncomplete"_s, u"rest_log"_s})
+        server.addHandler(action, dev::Method::Post, dev::Access::Public, ok);
+    if (server.start() == 0) {
+        std::fprintf(stderr, "local web service did not start\n");
+        return 2;
+    }
+    services.api.setBaseURL(u"http://127.0.0.1:1"_s);
+
+    const QByteArray replyBytes = QJsonDocument(sessionReply()).toJson(QJsonDocument::Compact);
+    WorkoutExecutionView view(services, ExecutionInputs{501, u"Forță"_s, 201, u"Ana Pop"_s});
+    view.resize(420, 800);
+    view.show();
+    while (view.controller().state().loading)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    // Open: decoding is the reply's share; the screen's share runs from the decoded record.
+    QElapsedTimer t;
+    t.start();
+    auto decoded = Session::fromJson(QJsonDocument::fromJson(replyBytes).object());
+    const double decode = double(t.nsecsElapsed()) / 1e6;
+    if (!decoded) {
+        std::fprintf(stderr, "session did not decode\n");
+        return 2;
+    }
+    QPixmap frame(view.size());
+    t.restart();
+    view.controller().showSession(std::move(*decoded));
+    app.processEvents();
+    static_cast<QWidget&>(view).render(&frame);
+    const double openToFrame = double(t.nsecsElapsed()) / 1e6;
+
+    // Tick and untick a set of the sixth exercise; the rest a tick starts is stopped before the
+    // next click.
+    services.api.setBaseURL(server.baseUrl().toString());
+    const qint64 setID = 1000 + 5 * 6 + 3;
+    auto* row = view.findChild<SessionSetRow*>(u"setRow_"_s + QString::number(setID));
+    QPixmap rowFrame(row->size());
+    const auto settle = [&](bool completed) {
+        while (view.controller().state().busySetID || (view.controller().state().session->completedSetCount() > 0) != completed)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents();
+        row->render(&rowFrame);
+    };
+    std::vector<double> ticks;
+    for (int i = 0; i < 60; ++i) {
+        const bool completing = i % 2 == 0;
+        t.restart();
+        row->tickButton()->click();
+        app.processEvents();
+        row->render(&rowFrame);
+        settle(completing);
+        ticks.push_back(double(t.nsecsElapsed()) / 1e6);
+        services.rest.stop(true);
+        app.processEvents();
+    }
+    // The same request alone, through the same client, for the share to take out.
+    std::vector<double> requests;
+    for (int i = 0; i < 60; ++i) {
+        bool answered = false;
+        QObject context;
+        t.restart();
+        SetResult set;
+        set.id = setID;
+        execution::setComplete(services.api, execution::completionFor(set, u"8"_s, u"50"_s), 201, &context,
+                               [&](auto) { answered = true; });
+        while (!answered)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        requests.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double tickTotal = median(ticks);
+    const double request = median(requests);
+
+    // The rest cover over the whole window while the ring eases to its new value.
+    services.rest.start(90, u"Împins la piept"_s, true);
+    app.processEvents();
+    RestCover* cover = view.restCover();
+    QPixmap coverFrame(cover->size());
+    std::vector<double> frames;
+    for (int i = 0; i < 240; ++i) {
+        if (i % 40 == 0)
+            services.rest.adjust(i % 80 == 0 ? 15 : -15); // a new ring target starts the animation
+        app.processEvents(QEventLoop::AllEvents, 16);
+        t.restart();
+        cover->render(&coverFrame);
+        frames.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    services.rest.stop(true);
+
+    std::printf("execution, 12 exercises x 6 sets, decoding the session_get reply: %.1f ms (the reply's share)\n", decode);
+    std::printf("execution, decoded session to first frame: %.1f ms (target < 80 ms)\n", openToFrame);
+    std::printf("execution, tick to repainted row, request excluded: %.2f ms (target < 8 ms; %.2f ms with the request, "
+                "%.2f ms the request alone)\n",
+                std::max(0.0, tickTotal - request), tickTotal, request);
+    std::printf("rest cover, frame while the ring animates: %.2f ms median, %.2f ms worst (target < 4 ms)\n", median(frames),
+                *std::max_element(frames.begin(), frames.end()));
+    return 0;
+}

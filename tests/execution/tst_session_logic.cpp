@@ -1,0 +1,325 @@
+// What the session screens compute without widgets: the set order, the value suggestion and
+// the next-set line, the header counts, the finish decision, the calorie estimate, the summary's
+// tiles and its records.
+#include "execution/session_logic.h"
+
+#include <QtTest>
+
+using namespace ztl;
+
+Q_DECLARE_METATYPE(ztl::Session)
+Q_DECLARE_METATYPE(ztl::SetInputs)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<ztl::Calories>)
+
+namespace {
+
+SetResult pending(qint64 id, std::optional<qint64> number, std::optional<qint64> reps = std::nullopt,
+                  std::optional<QString> weight = std::nullopt)
+{
+    SetResult s;
+    s.id = id;
+    s.setNumber = number;
+    s.targetReps = reps;
+    s.targetWeight = weight;
+    s.status = QString("PENDING");
+    return s;
+}
+
+SetResult done(qint64 id, std::optional<qint64> number, std::optional<qint64> reps, std::optional<QString> weight)
+{
+    SetResult s = pending(id, number);
+    s.actualReps = reps;
+    s.actualWeight = weight;
+    s.status = QString("COMPLETED");
+    return s;
+}
+
+SessionExercise exercise(qint64 id, std::optional<QString> name, std::optional<qint64> order, QList<SetResult> sets)
+{
+    SessionExercise e;
+    e.id = id;
+    e.name = name;
+    e.exerciseOrder = order;
+    e.hasReps = e.hasWeight = true;
+    e.setResults = std::move(sets);
+    return e;
+}
+
+SessionExercise::LastSet last(std::optional<qint64> number, std::optional<qint64> reps, std::optional<QString> weight)
+{
+    return {number, reps, weight};
+}
+
+Session sessionOf(QList<SessionExercise> exercises)
+{
+    Session s;
+    s.id = 9;
+    s.exercises = std::move(exercises);
+    return s;
+}
+
+QList<qint64> idsOf(const QList<SetResult>& sets)
+{
+    QList<qint64> ids;
+    for (const SetResult& s : sets)
+        ids.append(s.id);
+    return ids;
+}
+
+QString optionalText(const std::optional<QString>& t)
+{
+    return t ? *t : QString("<none>");
+}
+
+} // namespace
+
+class TestSessionLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void setOrder_data()
+    {
+        QTest::addColumn<QList<SetResult>>("received");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("3, 1, 2") << QList<SetResult>{pending(3, 3), pending(1, 1), pending(2, 2)} << QList<qint64>{1, 2, 3};
+        QTest::newRow("no number before 1")
+            << QList<SetResult>{pending(1, 1), pending(7, std::nullopt)} << QList<qint64>{7, 1};
+        QTest::newRow("equal numbers keep their order")
+            << QList<SetResult>{pending(5, 2), pending(1, 1), pending(4, 2)} << QList<qint64>{1, 5, 4};
+    }
+    void setOrder()
+    {
+        QFETCH(QList<SetResult>, received);
+        QFETCH(QList<qint64>, ids);
+        sortSetsBySetNumber(received);
+        QCOMPARE(idsOf(received), ids);
+    }
+
+    // The suggestion for set 2 of one exercise: the set before it when done, else last time's
+    // set of that number (or last time's last), else the target.
+    void suggestion_data()
+    {
+        QTest::addColumn<SetResult>("first");
+        QTest::addColumn<QList<SessionExercise::LastSet>>("lastTime");
+        QTest::addColumn<QString>("reps");
+        QTest::addColumn<QString>("weight");
+        const QList<SessionExercise::LastSet> lastTime{last(1, 10, "55.0"), last(2, 9, "57.50")};
+        QTest::newRow("previous set done") << done(1, 1, 8, "60.00") << lastTime << "8" << "60";
+        QTest::newRow("previous set done, no weight, 0 reps") << done(1, 1, 0, "0") << lastTime << "0" << "<none>";
+        QTest::newRow("previous set done, unreadable weight") << done(1, 1, 8, "nan") << lastTime << "8" << "<none>";
+        QTest::newRow("previous pending: last time's set 2") << pending(1, 1) << lastTime << "9" << "57.5";
+        QTest::newRow("last time without set 2: its last set")
+            << pending(1, 1) << QList<SessionExercise::LastSet>{last(1, 12, "40"), last(3, 6, "45")} << "6" << "45";
+        QTest::newRow("no last time: the target") << pending(1, 1) << QList<SessionExercise::LastSet>{} << "10" << "50";
+    }
+    void suggestion()
+    {
+        QFETCH(SetResult, first);
+        QFETCH(QList<SessionExercise::LastSet>, lastTime);
+        QFETCH(QString, reps);
+        QFETCH(QString, weight);
+        const SetResult second = pending(2, 2, 10, "50.00");
+        SessionExercise ex = exercise(1, "Genuflexiuni", 1, {second, first});
+        ex.lastSets = lastTime;
+        const SetInput s = suggestedSetInput(second, ex);
+        QCOMPARE(optionalText(s.reps), reps);
+        QCOMPARE(optionalText(s.weight), weight);
+    }
+
+    void nextSet_data()
+    {
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<SetInputs>("inputs");
+        QTest::addColumn<QString>("text");
+        const SessionExercise squat = exercise(1, "Genuflexiuni", 1, {pending(13, 3, 8, "60"), done(11, 1, 8, "60.00"), done(12, 2, 8, "60")});
+        const SessionExercise plank = exercise(2, "Plank", 2, {pending(21, 1)});
+        QTest::newRow("values of the previous set, sets out of order")
+            << sessionOf({plank, squat}) << SetInputs{} << "Următoarea: Genuflexiuni · seria 3 · 60 kg × 8";
+        QTest::newRow("no values: two pieces") << sessionOf({exercise(2, "Plank", 2, {pending(21, 1)})}) << SetInputs{}
+                                              << "Următoarea: Plank · seria 1";
+        // The first exercise in order with a pending set, though a later one was started.
+        const SessionExercise press = exercise(3, "Împins", 5, {done(31, 1, 10, "40"), pending(32, 2)});
+        QTest::newRow("exercise order wins") << sessionOf({press, plank}) << SetInputs{} << "Următoarea: Plank · seria 1";
+        QTest::newRow("typed weight as typed, reps suggested")
+            << sessionOf({squat}) << SetInputs{{13, SetInput{std::nullopt, QString("62,5")}}}
+            << "Următoarea: Genuflexiuni · seria 3 · 62,5 kg × 8";
+        QTest::newRow("typed empty reps count as typed")
+            << sessionOf({squat}) << SetInputs{{13, SetInput{QString(""), std::nullopt}}}
+            << "Următoarea: Genuflexiuni · seria 3 · 60 kg";
+        QTest::newRow("both typed empty: no value piece")
+            << sessionOf({squat}) << SetInputs{{13, SetInput{QString(""), QString("")}}} << "Următoarea: Genuflexiuni · seria 3";
+        QTest::newRow("typing for another set changes nothing")
+            << sessionOf({squat}) << SetInputs{{11, SetInput{QString("1"), QString("1")}}}
+            << "Următoarea: Genuflexiuni · seria 3 · 60 kg × 8";
+        QTest::newRow("no name, no number")
+            << sessionOf({exercise(4, std::nullopt, std::nullopt, {pending(41, std::nullopt, 12)})}) << SetInputs{}
+            << "Următoarea: Exercițiu · seria 0 · × 12";
+        QTest::newRow("every set done") << sessionOf({exercise(3, "Împins", 1, {done(31, 1, 10, "40")})}) << SetInputs{} << "<none>";
+        QTest::newRow("no exercises") << Session{} << SetInputs{} << "<none>";
+    }
+    void nextSet()
+    {
+        QFETCH(Session, session);
+        QFETCH(SetInputs, inputs);
+        QFETCH(QString, text);
+        QCOMPARE(optionalText(nextSetSummary(session, inputs)), text);
+    }
+
+    void headerCounts_data()
+    {
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("no exercises") << Session{} << QStringList{"0/0", "0", "0"} << 0.0;
+        QTest::newRow("no sets") << sessionOf({exercise(1, "A", 1, {}), exercise(2, "B", 2, {})}) << QStringList{"0/0", "0", "2"}
+                                 << 0.0;
+        QTest::newRow("whole volume")
+            << sessionOf({exercise(1, "A", 1, {done(1, 1, 10, "125.00"), pending(2, 2), pending(3, 3), pending(4, 4)})})
+            << QStringList{"1/4", "1250", "1"} << 0.25;
+        QTest::newRow("volume with a decimal, unreadable weight counts 0")
+            << sessionOf({exercise(1, "A", 1, {done(1, 1, 10, "125.05"), done(2, 2, 5, "inf")})}) << QStringList{"2/2", "1250.5", "1"}
+            << 1.0;
+    }
+    void headerCounts()
+    {
+        QFETCH(Session, session);
+        QFETCH(QStringList, counts);
+        QFETCH(double, progress);
+        const HeaderCounts c = ztl::headerCounts(session);
+        QCOMPARE((QStringList{c.sets, c.volume, c.exercises}), counts);
+        QCOMPARE(c.progress, progress);
+    }
+
+    void coachNoteNamesTheClient()
+    {
+        QCOMPARE(coachNote(QString("Ana Pop")), QString("Coach Mode — seriile se înregistrează pentru Ana Pop"));
+        QCOMPARE(coachNote(std::nullopt), QString("Coach Mode — seriile se înregistrează pentru client"));
+    }
+
+    void recordMark_data()
+    {
+        QTest::addColumn<QList<SetResult>>("sets");
+        QTest::addColumn<std::optional<double>>("best");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("above the best") << QList<SetResult>{done(1, 1, 5, "82.5"), done(2, 2, 5, "70")} << std::optional<double>(80) << true;
+        QTest::newRow("equal to the best") << QList<SetResult>{done(1, 1, 5, "80.00")} << std::optional<double>(80) << false;
+        QTest::newRow("never done before") << QList<SetResult>{done(1, 1, 5, "200")} << std::optional<double>() << false;
+        QTest::newRow("heavier but pending") << QList<SetResult>{pending(1, 1, 5, "90"), done(2, 2, 5, "75")} << std::optional<double>(80)
+                                             << false;
+        QTest::newRow("unreadable weight") << QList<SetResult>{done(1, 1, 5, "nan"), done(2, 2, 5, "1e999")} << std::optional<double>(80)
+                                           << false;
+    }
+    void recordMark()
+    {
+        QFETCH(QList<SetResult>, sets);
+        QFETCH(std::optional<double>, best);
+        QFETCH(bool, shows);
+        SessionExercise ex = exercise(1, "Împins la piept", 1, sets);
+        ex.bestWeight = best;
+        QCOMPARE(beatsBest(ex), shows);
+        QCOMPARE(ztl::recordRows(sessionOf({ex})).size(), shows ? 1 : 0);
+    }
+
+    void recordsSection()
+    {
+        SessionExercise press = exercise(1, "Împins la piept", 2, {done(1, 1, 5, "82.50"), done(2, 2, 5, "80")});
+        press.bestWeight = 80;
+        SessionExercise unnamed = exercise(2, std::nullopt, 1, {done(3, 1, 3, "100")});
+        unnamed.bestWeight = 97.5;
+        SessionExercise same = exercise(3, "Fandări", 3, {done(4, 1, 3, "20")});
+        same.bestWeight = 20;
+        const QList<RecordRow> rows = ztl::recordRows(sessionOf({press, same, unnamed}));
+        QCOMPARE(rows.size(), 2);
+        // In the session's own order of exercises.
+        QCOMPARE((QStringList{rows[0].name, rows[0].weight, rows[0].gain}), (QStringList{"Împins la piept", "82.5 kg", "(+2.5)"}));
+        QCOMPARE((QStringList{rows[1].name, rows[1].weight, rows[1].gain}), (QStringList{"Exercițiu", "100 kg", "(+2.5)"}));
+    }
+
+    void finishDecision_data()
+    {
+        QTest::addColumn<bool>("hasSession");
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("no session") << false << Session{} << true;
+        QTest::newRow("no sets") << true << sessionOf({exercise(1, "A", 1, {})}) << true;
+        QTest::newRow("an open set")
+            << true << sessionOf({exercise(1, "A", 1, {done(1, 1, 5, "10")}), exercise(2, "B", 2, {pending(2, 1)})}) << true;
+        QTest::newRow("every set done")
+            << true << sessionOf({exercise(1, "A", 1, {done(1, 1, 5, "10")}), exercise(2, "B", 2, {done(2, 1, 5, "10")})}) << false;
+    }
+    void finishDecision()
+    {
+        QFETCH(bool, hasSession);
+        QFETCH(Session, session);
+        QFETCH(bool, asks);
+        QCOMPARE(finishNeedsConfirmation(hasSession ? std::optional<Session>(session) : std::nullopt), asks);
+    }
+
+    void calorieEstimate_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<std::optional<double>>("weight");
+        QTest::addColumn<std::optional<qint64>>("kcal");
+        QTest::newRow("45 min at 80 kg") << qint64(2700) << std::optional<double>(80) << std::optional<qint64>(300);
+        QTest::newRow("45 min, no weight") << qint64(2700) << std::optional<double>() << std::optional<qint64>(281);
+        QTest::newRow("299 s") << qint64(299) << std::optional<double>() << std::optional<qint64>();
+        QTest::newRow("300 s, no weight") << qint64(300) << std::optional<double>() << std::optional<qint64>(31);
+        QTest::newRow("weight 0 counts as none") << qint64(2700) << std::optional<double>(0) << std::optional<qint64>(281);
+        QTest::newRow("half rounds away from zero") << qint64(360) << std::optional<double>(75) << std::optional<qint64>(38);
+        QTest::newRow("rounds to 0: nothing") << qint64(300) << std::optional<double>(0.1) << std::optional<qint64>();
+    }
+    void calorieEstimate()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(std::optional<double>, weight);
+        QFETCH(std::optional<qint64>, kcal);
+        QCOMPARE(estimateWorkoutKcal(seconds, weight), kcal);
+    }
+
+    // Each tile as "symbol | value | label", in the order shown.
+    void summaryTiles_data()
+    {
+        QTest::addColumn<bool>("hasSession");
+        QTest::addColumn<qint64>("duration");
+        QTest::addColumn<qint64>("pause");
+        QTest::addColumn<std::optional<qint64>>("heartRate");
+        QTest::addColumn<std::optional<Calories>>("calories");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("no session, nothing measured")
+            << false << qint64(0) << qint64(0) << std::optional<qint64>() << std::optional<Calories>()
+            << QStringList{"timer | — | durată", "scalemass.fill | 0 kg | volum ridicat", "checkmark.circle.fill | 0 | serii completate",
+                           "pause.circle.fill | — | pauze"};
+        QTest::newRow("session with pulse and estimate")
+            << true << qint64(3725) << qint64(40) << std::optional<qint64>(124) << std::optional<Calories>(Calories{281, true})
+            << QStringList{"timer | 1h 2min | durată",
+                           "scalemass.fill | 1250.5 kg | volum ridicat",
+                           "checkmark.circle.fill | 2 | serii completate",
+                           "pause.circle.fill | 0min | pauze",
+                           "heart.fill | 124 bpm | puls mediu",
+                           "flame.fill | ≈ 281 | calorii"};
+        QTest::newRow("measured calories, no pulse: no gap")
+            << true << qint64(600) << qint64(120) << std::optional<qint64>() << std::optional<Calories>(Calories{0, false})
+            << QStringList{"timer | 10min | durată", "scalemass.fill | 1250.5 kg | volum ridicat",
+                           "checkmark.circle.fill | 2 | serii completate", "pause.circle.fill | 2min | pauze", "flame.fill | 0 | calorii"};
+    }
+    void summaryTiles()
+    {
+        QFETCH(bool, hasSession);
+        QFETCH(qint64, duration);
+        QFETCH(qint64, pause);
+        QFETCH(std::optional<qint64>, heartRate);
+        QFETCH(std::optional<Calories>, calories);
+        QFETCH(QStringList, tiles);
+        const Session session =
+            sessionOf({exercise(1, "A", 1, {done(1, 1, 10, "100"), pending(2, 2, 10, "100")}), exercise(2, "B", 2, {done(3, 1, 5, "50.1")})});
+        QStringList shown;
+        for (const SummaryTile& t : ztl::summaryTiles(hasSession ? std::optional<Session>(session) : std::nullopt, duration, pause,
+                                                      heartRate, calories))
+            shown.append(t.symbol + " | " + t.value + " | " + t.label);
+        QCOMPARE(shown, tiles);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionLogic)
+#include "tst_session_logic.moc"
