@@ -11,6 +11,7 @@
 #include "platform/preference_keys.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
+#include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
@@ -43,9 +44,7 @@ const AccessCard::Look kTrainerLook{
 
 QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(style));
+    QLabel* label = plainTextLabel(text, style, parent);
     label->setWordWrap(true);
     return label;
 }

@@ -7,6 +7,7 @@
 #include "platform_gui/external_links.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
+#include "ui/shared_views.h"
 #include "ui/theme.h"
 
 #include <QAbstractButton>
@@ -57,9 +58,7 @@ protected:
 
 QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(style));
+    QLabel* label = plainTextLabel(text, style, parent);
     label->setWordWrap(true);
     return label;
 }

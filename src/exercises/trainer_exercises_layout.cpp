@@ -33,14 +33,6 @@ namespace ztl {
 
 namespace {
 
-QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(Theme::font(style, weight));
-    return l;
-}
-
 QToolButton* symbolButton(const QString& name, const QString& symbol, const QColor& color, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
@@ -73,7 +65,7 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     rootLayout->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(16, 0, 12, 4);
-    auto* title = textLabel(localized(u"Exerciții"_s), TextStyle::LargeTitle, root, QFont::Bold);
+    auto* title = plainTextLabel(localized(u"Exerciții"_s), TextStyle::LargeTitle, root, QFont::Bold);
     title->setObjectName(u"screenTitle"_s);
     titleRow->addWidget(title);
     titleRow->addStretch(1);
@@ -90,7 +82,7 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     auto* spinnerLayout = new QVBoxLayout(spinnerPage);
     spinnerLayout->addStretch(1);
     spinnerLayout->addWidget(new BusyIndicator(36, spinnerPage), 0, Qt::AlignHCenter);
-    auto* loadingText = textLabel(localized(u"Se încarcă…"_s), TextStyle::Subheadline, spinnerPage);
+    auto* loadingText = plainTextLabel(localized(u"Se încarcă…"_s), TextStyle::Subheadline, spinnerPage);
     Theme::setStyleRole(*loadingText, StyleRole::Secondary);
     spinnerLayout->addWidget(loadingText, 0, Qt::AlignHCenter);
     spinnerLayout->addStretch(1);
@@ -115,7 +107,7 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     Theme::setStyleRole(*back, StyleRole::Plain);
     connect(back, &QPushButton::clicked, this, &TrainerExercisesView::closeGroup);
     groupLayout->addWidget(back, 0, Qt::AlignLeft);
-    m_groupTitle = textLabel(QString(), TextStyle::Footnote, groupPage, QFont::DemiBold);
+    m_groupTitle = plainTextLabel(QString(), TextStyle::Footnote, groupPage, QFont::DemiBold);
     m_groupTitle->setObjectName(u"groupTitle"_s);
     Theme::setStyleRole(*m_groupTitle, StyleRole::Secondary);
     groupLayout->addWidget(m_groupTitle);
@@ -243,7 +235,7 @@ QWidget* TrainerExercisesView::buildSections()
     tertiary.setAlphaF(0.6f);
     dumbbell->setPixmap(Icons::pixmap(u"dumbbell", tertiary, 52, devicePixelRatioF()));
     emptyLayout->addWidget(dumbbell, 0, Qt::AlignHCenter);
-    m_emptyText = textLabel(QString(), TextStyle::Subheadline, m_emptyMessage);
+    m_emptyText = plainTextLabel(QString(), TextStyle::Subheadline, m_emptyMessage);
     m_emptyText->setObjectName(u"emptyLibraryText"_s);
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
@@ -257,7 +249,7 @@ QWidget* TrainerExercisesView::buildSections()
     auto* resultsLayout = new QVBoxLayout(resultsPage);
     resultsLayout->setContentsMargins(16, 0, 16, 0);
     resultsLayout->setSpacing(8);
-    auto* resultsTitle = textLabel(localized(u"Rezultate"_s), TextStyle::Footnote, resultsPage, QFont::DemiBold);
+    auto* resultsTitle = plainTextLabel(localized(u"Rezultate"_s), TextStyle::Footnote, resultsPage, QFont::DemiBold);
     resultsTitle->setObjectName(u"resultsTitle"_s);
     Theme::setStyleRole(*resultsTitle, StyleRole::Secondary);
     resultsLayout->addWidget(resultsTitle);

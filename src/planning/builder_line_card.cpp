@@ -30,14 +30,6 @@ namespace ztl {
 
 namespace {
 
-QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(style, weight));
-    return label;
-}
-
 QToolButton* iconButton(const QString& symbol, const QString& tip, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -102,10 +94,10 @@ void BuilderLineCard::build()
     chosenRow->setContentsMargins(4, 4, 4, 4);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name = textLabel({}, TextStyle::Headline, m_chosen);
-    m_muscle = textLabel({}, TextStyle::Caption, m_chosen);
+    m_name = plainTextLabel({}, TextStyle::Headline, m_chosen);
+    m_muscle = plainTextLabel({}, TextStyle::Caption, m_chosen);
     Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
-    auto* hint = textLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
+    auto* hint = plainTextLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
     Theme::setStyleRole(*hint, StyleRole::Info);
     texts->addWidget(m_name);
     texts->addWidget(m_muscle);
@@ -132,7 +124,7 @@ void BuilderLineCard::build()
 
     // Type menu.
     auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(textLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
+    typeRow->addWidget(plainTextLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
     m_type = new QComboBox(this);
     m_type->setObjectName(u"lineType"_s);
     typeRow->addWidget(m_type, 1);
@@ -231,7 +223,7 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
     column->setSpacing(6);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(textLabel(label, TextStyle::Caption, group.box));
+    row->addWidget(plainTextLabel(label, TextStyle::Caption, group.box));
     row->addStretch(1);
     group.same = new QPushButton(sameText, group.box);
     group.perSet = new QPushButton(localized(u"Creștere pe serii"_s), group.box);

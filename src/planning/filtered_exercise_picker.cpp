@@ -7,6 +7,7 @@
 #include "exercises/exercise_preview_view.h"
 #include "ui/alerts.h"
 #include "ui/icons.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/workout_row.h"
 
@@ -260,7 +261,7 @@ void ExercisePickerView::renderChips()
 
 void ExercisePickerView::openPreview(const LibraryExercise& exercise)
 {
-    auto* preview = new ExercisePreviewView(m_services, exercise, this);
+    auto* preview = new ExercisePreviewView(m_services, exercise);
     preview->setObjectName(u"exercisePreview"_s);
     connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
     PreviewActions actions;
@@ -285,16 +286,16 @@ void ExercisePickerView::openPreview(const LibraryExercise& exercise)
         accept();
     };
     preview->setActions(std::move(actions));
-    preview->open();
+    presentSheet(this, preview);
 }
 
 void ExercisePickerView::openForm(const std::optional<LibraryExercise>& exercise)
 {
-    auto* form = new CustomExerciseFormView(m_services, exercise, this);
+    auto* form = new CustomExerciseFormView(m_services, exercise);
     form->setObjectName(u"exerciseForm"_s);
     connect(form, &QDialog::finished, form, &QObject::deleteLater);
     connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerView::changed);
-    form->open();
+    presentSheet(this, form);
 }
 
 void ExercisePickerView::confirmDelete(const LibraryExercise& exercise)

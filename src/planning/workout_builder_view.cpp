@@ -35,17 +35,9 @@ namespace ztl {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::font(style));
-    return label;
-}
-
 QLabel* sectionHeader(const QString& text, QWidget* parent)
 {
-    auto* label = plainLabel(text, TextStyle::Footnote, parent);
+    auto* label = plainTextLabel(text, TextStyle::Footnote, parent);
     Theme::setStyleRole(*label, StyleRole::Secondary);
     return label;
 }
@@ -81,7 +73,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     m_save->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
     m_saving = new BusyIndicator(18, this);
     m_saving->setObjectName(u"savingIndicator"_s);
-    auto* heading = plainLabel(title, TextStyle::Headline, this);
+    auto* heading = plainTextLabel(title, TextStyle::Headline, this);
     heading->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_cancel);
     bar->addWidget(heading, 1);
@@ -96,7 +88,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     auto* loadingColumn = new QVBoxLayout(loading);
     loadingColumn->addStretch(1);
     loadingColumn->addWidget(new BusyIndicator(36, loading), 0, Qt::AlignHCenter);
-    auto* loadingText = plainLabel(localized(u"Se încarcă…"_s), TextStyle::Subheadline, loading);
+    auto* loadingText = plainTextLabel(localized(u"Se încarcă…"_s), TextStyle::Subheadline, loading);
     Theme::setStyleRole(*loadingText, StyleRole::Secondary);
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
     loadingColumn->addStretch(1);
@@ -125,7 +117,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     Theme::setStyleRole(*add, StyleRole::Plain);
     formColumn->addWidget(add, 0, Qt::AlignLeft);
     connect(add, &QPushButton::clicked, this, [this] { openChooser(PickerTarget::newLine); });
-    m_error = plainLabel({}, TextStyle::Footnote, form);
+    m_error = plainTextLabel({}, TextStyle::Footnote, form);
     m_error->setObjectName(u"builderError"_s);
     m_error->setWordWrap(true);
     Theme::setStyleRole(*m_error, StyleRole::Error);
@@ -163,7 +155,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     connect(m_title, &QLineEdit::textEdited, m_controller, &WorkoutBuilderController::setTitle);
 
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(plainLabel(localized(u"Data"_s), TextStyle::Body, card));
+    dateRow->addWidget(plainTextLabel(localized(u"Data"_s), TextStyle::Body, card));
     m_date = new QDateEdit(card);
     m_date->setObjectName(u"dateField"_s);
     m_date->setCalendarPopup(true);
@@ -182,7 +174,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     m_timeRow = new QWidget(card);
     auto* timeRow = new QHBoxLayout(m_timeRow);
     timeRow->setContentsMargins(0, 0, 0, 0);
-    timeRow->addWidget(plainLabel(localized(u"Ora"_s), TextStyle::Body, m_timeRow));
+    timeRow->addWidget(plainTextLabel(localized(u"Ora"_s), TextStyle::Body, m_timeRow));
     m_timeSlot = new QComboBox(m_timeRow);
     m_timeSlot->setObjectName(u"timeSlot"_s);
     m_timeSlot->addItems(timeSlots());
@@ -195,9 +187,9 @@ QWidget* WorkoutBuilderView::buildDetails()
     m_fixedClient = new QWidget(card);
     auto* fixed = new QHBoxLayout(m_fixedClient);
     fixed->setContentsMargins(0, 0, 0, 0);
-    fixed->addWidget(plainLabel(localized(u"Client"_s), TextStyle::Subheadline, m_fixedClient));
+    fixed->addWidget(plainTextLabel(localized(u"Client"_s), TextStyle::Subheadline, m_fixedClient));
     fixed->addStretch(1);
-    m_fixedClientValue = plainLabel({}, TextStyle::Subheadline, m_fixedClient);
+    m_fixedClientValue = plainTextLabel({}, TextStyle::Subheadline, m_fixedClient);
     m_fixedClientValue->setObjectName(u"fixedClient"_s);
     Theme::setStyleRole(*m_fixedClientValue, StyleRole::Secondary);
     fixed->addWidget(m_fixedClientValue);
@@ -207,10 +199,10 @@ QWidget* WorkoutBuilderView::buildDetails()
     Theme::setStyleRole(*m_clientMenu, StyleRole::Plain);
     auto* face = new QHBoxLayout(m_clientMenu);
     face->setContentsMargins(0, 4, 0, 4);
-    auto* faceText = plainLabel(localized(u"Programare pentru client"_s), TextStyle::Subheadline, m_clientMenu);
+    auto* faceText = plainTextLabel(localized(u"Programare pentru client"_s), TextStyle::Subheadline, m_clientMenu);
     face->addWidget(faceText);
     face->addStretch(1);
-    m_clientChoice = plainLabel({}, TextStyle::Subheadline, m_clientMenu);
+    m_clientChoice = plainTextLabel({}, TextStyle::Subheadline, m_clientMenu);
     m_clientChoice->setObjectName(u"clientChoice"_s);
     face->addWidget(m_clientChoice);
     auto* chevron = new QLabel(m_clientMenu);

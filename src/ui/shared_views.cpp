@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -22,6 +23,14 @@ AlertButton alertOKButton()
 ButtonLabel deleteButtonLabel()
 {
     return {localized(u"Șterge"_s), u"trash"_s};
+}
+
+QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::font(style, weight));
+    return label;
 }
 
 ButtonLabel editButtonLabel()

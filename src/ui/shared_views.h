@@ -8,15 +8,23 @@
 #include "ui/status_badge.h"
 #include "ui/workout_row.h"
 
+#include "ui/theme.h"
+
 #include <QAbstractButton>
+#include <QFont>
 #include <QObject>
 
 class QAbstractItemView;
+class QLabel;
 
 namespace ztl {
 
 // The single button of an information alert: "OK" (looked up), cancel role, no action.
 AlertButton alertOKButton();
+
+// A label in a text style's font whose text is always shown as plain text (our texts and
+// record texts alike: nothing that looks like markup is rendered).
+QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal);
 
 // The text (looked up) and symbol of a recurring action.
 struct ButtonLabel {
