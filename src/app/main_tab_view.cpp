@@ -117,8 +117,6 @@ void MainTabView::openExecution(const Workout& workout)
     ExecutionInputs inputs{workout.id, workoutRowTitle(workout), workout.clientID,
                            name.isEmpty() ? std::nullopt : std::optional<QString>(name.join(u' '))};
     auto* screen = new WorkoutExecutionView(m_context, std::move(inputs), this);
-    // It covers the tabs, tab bar included: nothing of them may show through.
-    screen->setAutoFillBackground(true);
     screen->setGeometry(rect());
     connect(screen, &WorkoutExecutionView::closeRequested, screen, &QObject::deleteLater);
     m_execution = screen;

@@ -76,6 +76,8 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
 {
     setObjectName(u"WorkoutExecutionView"_s);
     setAttribute(Qt::WA_StyledBackground);
+    // Laid over the tabs (tab bar included): nothing of them may show through.
+    setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
