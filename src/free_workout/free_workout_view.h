@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ztl {
+
+struct Services;
+
+// The free workout screen: finds the user's running free workout, or starts one with the
+// first exercise added.
+class FreeWorkoutView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FreeWorkoutView(Services& services, QWidget* parent = nullptr);
+
+signals:
+    // The screen is done (finished or left); its opener removes it.
+    void closeRequested();
+
+private:
+    Services& m_services;
+};
+
+} // namespace ztl

@@ -1,0 +1,156 @@
+#include "ui/navigation_stack.h"
+
+#include "core/interface_language.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+NavigationStack::NavigationStack(QWidget* root, QWidget* parent)
+    : QWidget(parent), m_stack(new QStackedWidget(this)), m_root(root)
+{
+    setObjectName(u"NavigationStack"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    m_stack->addWidget(root);
+}
+
+// The pages go with the stack: their screens' ends must not reach a half-destroyed stack.
+NavigationStack::~NavigationStack()
+{
+    for (const auto& entry : std::as_const(m_pages)) {
+        if (entry.screen)
+            disconnect(entry.screen, nullptr, this, nullptr);
+    }
+}
+
+QWidget* NavigationStack::top() const
+{
+    return m_pages.isEmpty() ? m_root : m_pages.last().screen.data();
+}
+
+int NavigationStack::depth() const
+{
+    return int(m_pages.size()) + 1;
+}
+
+void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden)
+{
+    auto* page = new QWidget(m_stack);
+    page->setObjectName(u"navigationPage"_s);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Page entry{page, screen, nullptr};
+    if (!barHidden) {
+        auto* bar = new QWidget(page);
+        bar->setObjectName(u"navigationBar"_s);
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(8, 6, 16, 6);
+        auto* back = new QToolButton(bar);
+        back->setObjectName(u"navigationBack"_s);
+        back->setText(localized(u"Înapoi"_s));
+        back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 22));
+        back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        back->setAutoRaise(true);
+        back->setCursor(Qt::PointingHandCursor);
+        back->setFont(Theme::font(TextStyle::Body));
+        Theme::setStyleRole(*back, StyleRole::Plain);
+        connect(back, &QToolButton::clicked, this, &NavigationStack::pop);
+        auto* label = new QLabel(title, bar);
+        label->setObjectName(u"navigationTitle"_s);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
+        label->setAlignment(Qt::AlignCenter);
+        row->addWidget(back);
+        row->addWidget(label, 1);
+        // Keeps the title centred against the back button.
+        row->addSpacing(back->sizeHint().width());
+        column->addWidget(bar);
+        entry.title = label;
+    }
+    screen->setParent(page);
+    column->addWidget(screen, 1);
+    // A screen that deletes itself leaves the stack with it.
+    connect(screen, &QObject::destroyed, this, [this, page] {
+        for (int i = 0; i < m_pages.size(); ++i) {
+            if (m_pages[i].page == page) {
+                removePage(i);
+                return;
+            }
+        }
+    });
+    m_pages.append(entry);
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+    screen->setFocus();
+    emit depthChanged(depth());
+}
+
+void NavigationStack::setTitle(QWidget* screen, const QString& title)
+{
+    for (auto& entry : m_pages) {
+        if (entry.screen == screen && entry.title)
+            entry.title->setText(title);
+    }
+}
+
+void NavigationStack::pop()
+{
+    if (!m_pages.isEmpty())
+        removePage(int(m_pages.size()) - 1);
+}
+
+void NavigationStack::popToRoot()
+{
+    while (!m_pages.isEmpty())
+        removePage(int(m_pages.size()) - 1);
+}
+
+void NavigationStack::removePage(int index)
+{
+    const Page entry = m_pages.takeAt(index);
+    if (entry.page) {
+        m_stack->removeWidget(entry.page);
+        entry.page->hide();
+        entry.page->deleteLater();
+    }
+    m_stack->setCurrentWidget(m_pages.isEmpty() ? m_root : m_pages.last().page.data());
+    if (QWidget* now = top())
+        now->setFocus();
+    emit depthChanged(depth());
+}
+
+NavigationStack* NavigationStack::of(const QWidget* widget)
+{
+    for (auto* w = widget; w; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<NavigationStack*>(const_cast<QWidget*>(w)))
+            return stack;
+    }
+    return nullptr;
+}
+
+void NavigationStack::keyPressEvent(QKeyEvent* event)
+{
+    const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    if (back && !m_pages.isEmpty()) {
+        pop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace ztl

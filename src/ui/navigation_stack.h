@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace ztl {
+
+// A root screen with screens pushed over it, as a phone's navigation stack: each pushed screen
+// sits under a bar with a back button and its title. The back button, Escape and Alt+Left go
+// back one screen; a popped screen is deleted.
+class NavigationStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigationStack(QWidget* root, QWidget* parent = nullptr);
+    ~NavigationStack() override;
+
+    QWidget* root() const { return m_root; }
+    // The screen on top (the root when nothing is pushed).
+    QWidget* top() const;
+    // 1 with only the root.
+    int depth() const;
+
+    // Takes ownership of the screen. With barHidden the screen draws its own top (a full-screen
+    // session, a photo): it closes itself through pop() or by being deleted.
+    void push(QWidget* screen, const QString& title, bool barHidden = false);
+    void setTitle(QWidget* screen, const QString& title);
+    void pop();
+    void popToRoot();
+
+    // The stack that holds the widget (the widget itself included), if any.
+    static NavigationStack* of(const QWidget* widget);
+
+signals:
+    void depthChanged(int depth);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Page {
+        QPointer<QWidget> page;
+        QPointer<QWidget> screen;
+        QLabel* title = nullptr;
+    };
+    void removePage(int index);
+
+    QStackedWidget* m_stack;
+    QWidget* m_root;
+    QList<Page> m_pages;
+};
+
+} // namespace ztl

@@ -1,0 +1,105 @@
+#include "ui/navigation_stack.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace ztl;
+
+class TestNavigationStack : public QObject {
+    Q_OBJECT
+private slots:
+    void backWays_data();
+    void backWays();
+    void selfDeletingScreenLeavesTheStack();
+    void barlessScreenHasNoBackButton();
+};
+
+void TestNavigationStack::backWays_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("button") << u"button"_s;
+    QTest::newRow("escape") << u"escape"_s;
+    QTest::newRow("alt+left") << u"alt+left"_s;
+}
+
+// Each way back removes exactly the top screen, deletes it and shows the one under it.
+void TestNavigationStack::backWays()
+{
+    QFETCH(QString, way);
+    auto* root = new QLabel(u"root"_s);
+    NavigationStack stack(root);
+    stack.resize(400, 600);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+
+    auto* first = new QLabel(u"first"_s);
+    auto* second = new QLabel(u"second"_s);
+    stack.push(first, u"Unu"_s);
+    stack.push(second, u"Doi"_s);
+    QCOMPARE(stack.depth(), 3);
+    QCOMPARE(stack.top(), second);
+    QPointer<QLabel> gone = second;
+
+    if (way == u"button") {
+        QToolButton* back = nullptr;
+        for (auto* b : stack.findChildren<QToolButton*>(u"navigationBack"_s)) {
+            if (b->isVisible())
+                back = b;
+        }
+        QVERIFY(back);
+        back->click();
+    } else if (way == u"escape") {
+        QTest::keyClick(&stack, Qt::Key_Escape);
+    } else {
+        QTest::keyClick(&stack, Qt::Key_Left, Qt::AltModifier);
+    }
+    QCOMPARE(stack.depth(), 2);
+    QCOMPARE(stack.top(), first);
+    QVERIFY(first->isVisible());
+    QTRY_VERIFY(gone.isNull());
+
+    // Escape on the root does nothing.
+    stack.pop();
+    QCOMPARE(stack.top(), root);
+    QTest::keyClick(&stack, Qt::Key_Escape);
+    QCOMPARE(stack.depth(), 1);
+    QVERIFY(root->isVisible());
+}
+
+void TestNavigationStack::selfDeletingScreenLeavesTheStack()
+{
+    auto* root = new QLabel(u"root"_s);
+    NavigationStack stack(root);
+    auto* a = new QLabel(u"a"_s);
+    auto* b = new QLabel(u"b"_s);
+    stack.push(a, u"A"_s);
+    stack.push(b, u"B"_s);
+    QSignalSpy depth(&stack, &NavigationStack::depthChanged);
+    // The middle screen goes away by itself (a finished session closing).
+    delete a;
+    QCOMPARE(stack.depth(), 2);
+    QCOMPARE(stack.top(), b);
+    QCOMPARE(depth.count(), 1);
+    QCOMPARE(NavigationStack::of(b), &stack);
+    QCOMPARE(NavigationStack::of(root), &stack);
+}
+
+void TestNavigationStack::barlessScreenHasNoBackButton()
+{
+    NavigationStack stack(new QLabel(u"root"_s));
+    auto* full = new QLabel(u"full"_s);
+    stack.push(full, u"Sesiune"_s, true);
+    QVERIFY(full->parentWidget()->findChildren<QToolButton*>(u"navigationBack"_s).isEmpty());
+    stack.push(new QLabel(u"x"_s), u"Titlu"_s);
+    stack.setTitle(stack.top(), u"Alt titlu"_s);
+    const auto titles = stack.findChildren<QLabel*>(u"navigationTitle"_s);
+    QCOMPARE(titles.size(), 1);
+    QCOMPARE(titles.first()->text(), u"Alt titlu"_s);
+}
+
+QTEST_MAIN(TestNavigationStack)
+#include "tst_navigation_stack.moc"
