@@ -4,6 +4,7 @@
 
 namespace ztl {
 
+class NavigationStack;
 struct Services;
 
 // The free workout screen: finds the user's running free workout, or starts one with the
@@ -20,5 +21,8 @@ signals:
 private:
     Services& m_services;
 };
+
+// Pushes the free workout screen on the stack (the hub, the list, a detail and the homes do).
+void pushFreeWorkout(Services& services, NavigationStack& stack);
 
 } // namespace ztl
