@@ -12,6 +12,11 @@ namespace ztl {
 
 DesktopLocalNotifications::DesktopLocalNotifications(QObject* parent) : QObject(parent) {}
 
+DesktopLocalNotifications::DesktopLocalNotifications(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), m_bus(bus)
+{
+}
+
 DesktopLocalNotifications::~DesktopLocalNotifications() = default;
 
 DesktopLocalNotifications& DesktopLocalNotifications::shared()
@@ -81,7 +86,7 @@ void DesktopLocalNotifications::send(const QDBusMessage& message, std::function<
         m_transport(message);
         return;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = m_bus ? *m_bus : QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);

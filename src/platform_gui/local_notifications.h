@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -46,6 +47,8 @@ class DesktopLocalNotifications final : public QObject, public LocalNotification
     Q_OBJECT
 public:
     explicit DesktopLocalNotifications(QObject* parent = nullptr);
+    // On the given bus (a private one in tests) instead of the session bus.
+    explicit DesktopLocalNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
     ~DesktopLocalNotifications() override;
 
     // Created on first use; lives for the process.
@@ -71,6 +74,7 @@ private:
         bool shown = false;
     };
     QHash<QString, Entry> m_entries;
+    std::optional<QDBusConnection> m_bus;
     std::function<void(const QDBusMessage&)> m_transport;
 };
 

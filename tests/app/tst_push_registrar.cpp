@@ -6,106 +6,26 @@
 #include "platform/preference_keys.h"
 #include "platform/push_platform.h"
 #include "platform/secret_store.h"
+#include "support/private_bus.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 
 #include <QDBusConnection>
 #include <QDBusArgument>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 using namespace ztl;
 namespace sample = ztl::test::sample;
+using ztl::test::FakeNotificationServer;
+using ztl::test::PrivateBus;
 
 using Auth = NotificationAuthorization;
 Q_DECLARE_METATYPE(ztl::NotificationAuthorization)
 
 namespace {
-
-// The notification service as a desktop runs it, on a private bus: records each Notify.
-class FakeNotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Call {
-        QString appName;
-        uint replacesId;
-        QString appIcon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-        int expireTimeout;
-    };
-    QList<Call> calls;
-
-public slots:
-    uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout)
-    {
-        calls.append({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
-        return uint(40 + calls.size());
-    }
-
-signals:
-    void ActionInvoked(uint id, const QString& actionKey);
-    void NotificationClosed(uint id, uint reason);
-};
-
-// A bus of the test's own (no notification daemon needed), when dbus-daemon is installed.
-class PrivateBus {
-public:
-    PrivateBus() : m_daemon(QStandardPaths::findExecutable("dbus-daemon"))
-    {
-        if (m_daemon.isEmpty())
-            return;
-        QFile config(m_dir.filePath("bus.conf"));
-        if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly)) {
-            m_error = "no configuration file";
-            return;
-        }
-        // Bus addresses escape like URLs, and "~" too.
-        const QByteArray dir = QUrl::toPercentEncoding(m_dir.path(), "/*", "~");
-        config.write("<busconfig><type>session</type><listen>unix:dir=" + dir +
-                     "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                     "<allow own=\"*\"/></policy></busconfig>");
-        config.close();
-        m_process.start(m_daemon, {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
-        while (m_process.waitForStarted(5000) && !m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
-        }
-        m_address = QString::fromUtf8(m_process.readLine()).trimmed();
-        if (m_address.isEmpty())
-            m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : m_names)
-            QDBusConnection::disconnectFromBus(name);
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    bool installed() const { return !m_daemon.isEmpty(); }
-    // Empty when the bus is up.
-    QString error() const { return m_error; }
-    QDBusConnection connect(const QString& name)
-    {
-        m_names << name;
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QString m_daemon;
-    QTemporaryDir m_dir{QDir::tempPath() + "/ztl-bus-XXXXXX"};
-    QProcess m_process;
-    QString m_address;
-    QString m_error;
-    QStringList m_names;
-};
 
 struct Completion {
     bool arrived = false;
@@ -548,9 +468,7 @@ private slots:
 
         FakeNotificationServer fake;
         QDBusConnection serverSide = bus.connect("ztl-notification-server");
-        QVERIFY(serverSide.registerObject("/org/freedesktop/Notifications", &fake,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(serverSide.registerService("org.freedesktop.Notifications"));
+        QVERIFY(fake.serveOn(serverSide));
 
         centre.post({"Antrenament", "Ana & Mihai <azi>"});
         QVERIFY(delivered.wait(10000));
