@@ -120,6 +120,11 @@ int main(int argc, char** argv)
     app.processEvents();
     static_cast<QWidget&>(view).render(&frame);
     const double openToFrame = double(t.nsecsElapsed()) / 1e6;
+    // The blocks below the fold follow the first frame.
+    t.restart();
+    app.processEvents();
+    static_cast<QWidget&>(view).render(&frame);
+    const double restOfBlocks = double(t.nsecsElapsed()) / 1e6;
 
     // Tick and untick a set of the sixth exercise; the rest a tick starts is stopped before the
     // next click.
@@ -180,6 +185,7 @@ int main(int argc, char** argv)
 
     std::printf("execution, 12 exercises x 6 sets, decoding the session_get reply: %.1f ms (the reply's share)\n", decode);
     std::printf("execution, decoded session to first frame: %.1f ms (target < 80 ms)\n", openToFrame);
+    std::printf("execution, the blocks below the fold and the next frame: %.1f ms\n", restOfBlocks);
     std::printf("execution, tick to repainted row, request excluded: %.2f ms (target < 8 ms; %.2f ms with the request, "
                 "%.2f ms the request alone)\n",
                 std::max(0.0, tickTotal - request), tickTotal, request);

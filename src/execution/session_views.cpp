@@ -206,22 +206,17 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     : QWidget(parent)
 {
     setObjectName(u"setRow_"_s + QString::number(set.id));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(28 + 10, 2, 0, 2);
-    row->setSpacing(10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    // Placed by hand (place()): a tick changes one row, and a layout of its own would ask the
+    // whole column of rows to lay out again.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_primary = makeLabel(this, TextStyle::Subheadline, QFont::DemiBold, ThemeColor::Success);
     m_primary->setObjectName(u"actualSummary"_s);
     m_secondary = makeLabel(this, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary);
     m_secondary->setObjectName(u"targetSummary"_s);
     m_secondary->setWordWrap(true);
-    texts->addWidget(m_primary);
-    texts->addWidget(m_secondary);
-    row->addLayout(texts, 1);
-    auto field = [this, row](QLineEdit*& edit, QLabel*& unit, const QString& name) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(0);
+    auto field = [this](QLineEdit*& edit, QLabel*& unit, const QString& name) {
         edit = new QLineEdit(this);
         edit->setObjectName(name);
         edit->setPlaceholderText(u"—"_s);
@@ -229,10 +224,7 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
         edit->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
         edit->setFixedSize(58, 34);
         unit = makeLabel(this, TextStyle::Caption2, QFont::Medium, ThemeColor::TextSecondary);
-        unit->setAlignment(Qt::AlignCenter);
-        box->addWidget(edit);
-        box->addWidget(unit);
-        row->addLayout(box);
+        unit->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     };
     field(m_weight, m_weightUnit, u"weightField"_s);
     field(m_reps, m_repsUnit, u"repsField"_s);
@@ -242,7 +234,6 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     m_tick->setFixedSize(44, 44);
     m_tick->setIconSize(QSize(26, 26));
     m_tick->setCursor(Qt::PointingHandCursor);
-    row->addWidget(m_tick);
     setTabOrder(m_weight, m_reps);
     setTabOrder(m_reps, m_tick);
     m_tick->setFocusPolicy(Qt::StrongFocus);
@@ -268,6 +259,114 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     connect(m_reps, &QLineEdit::returnPressed, this, press);
     connect(&Theme::instance(), &Theme::appearanceChanged, this, &SessionSetRow::applyColors);
     update(set, ex, input, false);
+}
+
+namespace {
+
+constexpr int kRowBadge = 28 + 10;
+constexpr int kRowSpacing = 10;
+constexpr int kRowPad = 2;
+constexpr int kFieldWidth = 58;
+
+} // namespace
+
+int SessionSetRow::trailingWidth() const
+{
+    int w = m_tick->width();
+    for (QLineEdit* edit : {m_weight, m_reps}) {
+        if (!edit->isHidden())
+            w += kFieldWidth + kRowSpacing;
+    }
+    return w;
+}
+
+int SessionSetRow::fieldHeight() const
+{
+    return m_weight->height() + m_weightUnit->sizeHint().height();
+}
+
+int SessionSetRow::targetHeight(int textWidth) const
+{
+    // Two lines at most; measured once per width and text, since every layout pass of the
+    // screen asks each row, at several widths.
+    if (m_secondary->text() != m_targetText || m_secondary->font() != m_targetFont) {
+        m_targetText = m_secondary->text();
+        m_targetFont = m_secondary->font();
+        m_targetHeights.clear();
+    }
+    if (const auto it = m_targetHeights.constFind(textWidth); it != m_targetHeights.cend())
+        return *it;
+    if (m_targetHeights.size() > 16)
+        m_targetHeights.clear();
+    const QFontMetrics fm(m_targetFont);
+    const int h = fm.boundingRect(QRect(0, 0, std::max(1, textWidth), 10'000), Qt::TextWordWrap, m_targetText).height();
+    return *m_targetHeights.insert(textWidth, std::min(h, 2 * fm.lineSpacing()));
+}
+
+int SessionSetRow::textHeight(int width) const
+{
+    const int textWidth = width - kRowBadge - kRowSpacing - trailingWidth();
+    int h = targetHeight(textWidth);
+    if (!m_primary->isHidden())
+        h += m_primary->sizeHint().height() + 1;
+    return h;
+}
+
+int SessionSetRow::heightForWidth(int width) const
+{
+    int inner = std::max(textHeight(width), m_tick->height());
+    // A set with fields keeps their height once ticked, so a tick moves nothing below it.
+    if (m_hasFields)
+        inner = std::max(inner, fieldHeight());
+    return inner + 2 * kRowPad;
+}
+
+bool SessionSetRow::hasHeightForWidth() const
+{
+    return true;
+}
+
+QSize SessionSetRow::sizeHint() const
+{
+    return {360, heightForWidth(360)};
+}
+
+QSize SessionSetRow::minimumSizeHint() const
+{
+    return {kRowBadge + kRowSpacing + trailingWidth(), heightForWidth(kRowBadge + kRowSpacing + trailingWidth() + 120)};
+}
+
+void SessionSetRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void SessionSetRow::place()
+{
+    const int h = height();
+    int right = width();
+    right -= m_tick->width();
+    m_tick->move(right, (h - m_tick->height()) / 2);
+    const int fh = fieldHeight();
+    for (auto [edit, unit] : {std::pair{m_reps, m_repsUnit}, std::pair{m_weight, m_weightUnit}}) {
+        if (edit->isHidden())
+            continue;
+        right -= kRowSpacing + kFieldWidth;
+        const int top = (h - fh) / 2;
+        edit->move(right, top);
+        unit->setGeometry(right, top + edit->height(), kFieldWidth, fh - edit->height());
+    }
+    // The texts share the row's height, each centred in its half (a wrapped target takes more).
+    const int textWidth = std::max(0, right - kRowSpacing - kRowBadge);
+    const int inner = h - 2 * kRowPad;
+    int y = kRowPad;
+    if (!m_primary->isHidden()) {
+        const int ph = std::max(m_primary->sizeHint().height(), std::min((inner - 1) / 2, inner - 1 - targetHeight(textWidth)));
+        m_primary->setGeometry(kRowBadge, y, textWidth, ph);
+        y += ph + 1;
+    }
+    m_secondary->setGeometry(kRowBadge, y, textWidth, kRowPad + inner - y);
 }
 
 namespace {
@@ -300,6 +399,7 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     // A new font or icon asks for a new layout even when equal: set only on a change.
     if (doneChanged)
         m_secondary->setFont(Theme::font(done ? TextStyle::Caption2 : TextStyle::Caption));
+    m_hasFields = fields.weight || fields.second;
     const bool showWeight = !done && fields.weight, showReps = !done && fields.second;
     m_weight->setVisible(showWeight);
     m_weightUnit->setVisible(showWeight);
@@ -319,6 +419,11 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     if (doneChanged)
         applyColors();
     m_tick->setEnabled(!(m_busy && !done));
+    // Only a new height concerns the rows around.
+    if (heightForWidth(width()) != height())
+        updateGeometry();
+    else
+        place();
     QWidget::update();
 }
 
@@ -356,8 +461,26 @@ SessionExerciseHeader::SessionExerciseHeader(int index, const SessionExercise& e
     setExercise(ex);
 }
 
+namespace {
+
+// What the exercise header shows of its exercise.
+bool sameHeader(const SessionExercise& a, const SessionExercise& b)
+{
+    return a.name == b.name && a.imageURL == b.imageURL && a.muscleGroup == b.muscleGroup && a.hasRest == b.hasRest
+           && a.restSeconds == b.restSeconds && a.lastDate == b.lastDate && a.lastSets == b.lastSets
+           && beatsBest(a) == beatsBest(b);
+}
+
+} // namespace
+
 void SessionExerciseHeader::setExercise(const SessionExercise& ex)
 {
+    // The screen hands every header its exercise on each change; a tick changes one at most.
+    if (m_shown && sameHeader(ex, m_ex)) {
+        m_ex = ex;
+        return;
+    }
+    m_shown = true;
     // Only last time's line changes the height; a relayout of the whole screen on every tick
     // is what this saves.
     const bool lastLineBefore = !lastTimeText().isEmpty();

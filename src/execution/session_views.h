@@ -4,6 +4,8 @@
 #include "models/session.h"
 
 #include <QPushButton>
+#include <QFont>
+#include <QHash>
 #include <QUrl>
 #include <QWidget>
 
@@ -63,6 +65,10 @@ public:
     QLineEdit* weightField() const { return m_weight; }
     QLineEdit* repsField() const { return m_reps; }
     QPushButton* tickButton() const { return m_tick; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 signals:
     void inputChanged(qint64 setID, const ztl::SetInput& input);
@@ -71,15 +77,22 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyColors();
+    void place();
+    int trailingWidth() const;
+    int fieldHeight() const;
+    int textHeight(int width) const;
+    int targetHeight(int textWidth) const;
 
     SetResult m_set;
     SessionExercise m_ex;
     SetInput m_input;
     bool m_busy = false;
     bool m_shown = false;
+    bool m_hasFields = false;
     QLabel* m_primary;
     QLabel* m_secondary;
     QLineEdit* m_weight;
@@ -87,6 +100,9 @@ private:
     QLineEdit* m_reps;
     QLabel* m_repsUnit;
     QPushButton* m_tick;
+    mutable QString m_targetText;
+    mutable QFont m_targetFont;
+    mutable QHash<int, int> m_targetHeights;
 };
 
 // The head of one exercise card: position, thumbnail, name with the record mark, tags, last
@@ -114,6 +130,7 @@ private:
     APIClient& m_api;
     std::optional<QUrl> m_thumb;
     QWidget* m_image = nullptr;
+    bool m_shown = false;
 };
 
 // While a rest runs: the ring with the time, -15s / +15s, "Sari peste" and the next set,

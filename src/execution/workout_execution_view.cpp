@@ -9,11 +9,13 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -204,41 +206,27 @@ void WorkoutExecutionView::rebuildSession()
                                             : std::nullopt;
     if (shape != m_shape || !m_content) {
         // The blocks are built once per shape of the session; later changes update the rows
-        // in place, so focus and typed text stay.
+        // in place, so focus and typed text stay. The blocks on screen come before the first
+        // paint, the rest right after it.
         m_shape = shape;
         m_rows.clear();
         m_exerciseHeaders.clear();
         m_content = new QWidget;
         m_content->setObjectName(u"sessionContent"_s);
-        auto* column = new QVBoxLayout(m_content);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(14);
+        m_content->installEventFilter(this);
+        m_column = new QVBoxLayout(m_content);
+        m_column->setContentsMargins(16, 16, 16, 16);
+        m_column->setSpacing(14);
         m_header = new SessionHeaderCard(m_content);
-        column->addWidget(m_header);
-        int index = 0;
-        for (const SessionExercise& ex : sortedExercises(session)) {
-            auto* block = new ExerciseBlock(m_content);
-            block->setObjectName(u"exerciseBlock"_s);
-            auto* l = new QVBoxLayout(block);
-            l->setContentsMargins(14, 14, 14, 14);
-            l->setSpacing(10);
-            auto* head = new SessionExerciseHeader(++index, ex, m_services.api, block);
-            connect(head, &SessionExerciseHeader::photoRequested, this, &WorkoutExecutionView::openPhoto);
-            m_exerciseHeaders.insert(ex.id, head);
-            l->addWidget(head);
-            QList<SetResult> sets = ex.setResults;
-            sortSetsBySetNumber(sets);
-            for (const SetResult& set : sets) {
-                auto* row = new SessionSetRow(set, ex, m_controller->input(set.id), block);
-                connect(row, &SessionSetRow::inputChanged, m_controller, &ExecutionController::setInput);
-                connect(row, &SessionSetRow::completeRequested, m_controller, &ExecutionController::completeSet);
-                connect(row, &SessionSetRow::uncompleteRequested, m_controller, &ExecutionController::uncompleteSet);
-                m_rows.insert(set.id, row);
-                l->addWidget(row);
-            }
-            column->addWidget(block);
-        }
-        column->addStretch(1);
+        m_column->addWidget(m_header);
+        m_column->addStretch(1);
+        m_builtBlocks = 0;
+        const int bottom = std::max(m_scroll->viewport()->height(), height());
+        int y = m_column->contentsMargins().top() + m_header->sizeHint().height();
+        const QList<SessionExercise> exercises = sortedExercises(session);
+        while (m_builtBlocks < exercises.size() && y <= bottom)
+            y += m_column->spacing() + buildBlock(exercises[m_builtBlocks])->sizeHint().height();
+        m_restPending = m_builtBlocks < exercises.size();
         m_scroll->setWidget(m_content);
     }
     m_header->setSession(session, badge, note);
@@ -250,6 +238,51 @@ void WorkoutExecutionView::rebuildSession()
                 row->update(set, ex, m_controller->input(set.id), s.busySetID == set.id);
         }
     }
+}
+
+QWidget* WorkoutExecutionView::buildBlock(const SessionExercise& ex)
+{
+    auto* block = new ExerciseBlock(m_content);
+    block->setObjectName(u"exerciseBlock"_s);
+    auto* l = new QVBoxLayout(block);
+    l->setContentsMargins(14, 14, 14, 14);
+    l->setSpacing(10);
+    auto* head = new SessionExerciseHeader(++m_builtBlocks, ex, m_services.api, block);
+    connect(head, &SessionExerciseHeader::photoRequested, this, &WorkoutExecutionView::openPhoto);
+    m_exerciseHeaders.insert(ex.id, head);
+    l->addWidget(head);
+    QList<SetResult> sets = ex.setResults;
+    sortSetsBySetNumber(sets);
+    for (const SetResult& set : sets) {
+        auto* row = new SessionSetRow(set, ex, m_controller->input(set.id), block);
+        connect(row, &SessionSetRow::inputChanged, m_controller, &ExecutionController::setInput);
+        connect(row, &SessionSetRow::completeRequested, m_controller, &ExecutionController::completeSet);
+        connect(row, &SessionSetRow::uncompleteRequested, m_controller, &ExecutionController::uncompleteSet);
+        m_rows.insert(set.id, row);
+        l->addWidget(row);
+    }
+    // Before the closing stretch.
+    m_column->insertWidget(m_column->count() - 1, block);
+    return block;
+}
+
+bool WorkoutExecutionView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_content && m_restPending) {
+        m_restPending = false;
+        QTimer::singleShot(0, m_content, [this] {
+            const ExecutionState& s = m_controller->state();
+            if (!s.session)
+                return;
+            // In one pass: block by block, each would lay the whole column out again.
+            m_content->setUpdatesEnabled(false);
+            const QList<SessionExercise> exercises = sortedExercises(*s.session);
+            while (m_builtBlocks < exercises.size())
+                buildBlock(exercises[m_builtBlocks]);
+            m_content->setUpdatesEnabled(true);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WorkoutExecutionView::openPhoto(const QUrl& url)

@@ -41,10 +41,13 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();
     void rebuildSession();
+    // Adds the next exercise's block; returns it.
+    QWidget* buildBlock(const SessionExercise& ex);
     void openPhoto(const QUrl& url);
 
     Services& m_services;
@@ -59,6 +62,9 @@ private:
     EmptyStateView* m_errorView = nullptr;
     QScrollArea* m_scroll;
     QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    int m_builtBlocks = 0;
+    bool m_restPending = false;
     SessionHeaderCard* m_header = nullptr;
     QHash<qint64, SessionSetRow*> m_rows;
     QHash<qint64, SessionExerciseHeader*> m_exerciseHeaders;
