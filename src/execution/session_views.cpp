@@ -21,9 +21,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QStaticText>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -681,16 +683,21 @@ void RestCover::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void RestCover::paintEvent(QPaintEvent*)
+QString RestCover::stillKey() const
 {
-    QPainter p(this);
+    // Everything the still layer depends on, so a change draws it again.
+    return QString::number(width()) + u'x' + QString::number(height()) + u'@' + QString::number(devicePixelRatioF())
+           + u'|' + QString::number(int(Theme::appearance())) + u'|' + m_rest.currentExercise() + u'|'
+           + m_hint.value_or(u"\x01"_s);
+}
+
+void RestCover::paintStill(QPainter& p) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Color::ztlBackground());
-    const int cx = width() / 2;
     const int ring = std::min(int(0.68 * width()), 280);
     const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
     int y = std::max(0, (height() - block) / 2) + 12;
-    const bool urgent = m_rest.remaining() <= 3;
     if (!m_rest.currentExercise().isEmpty()) {
         p.setFont(Theme::font(TextStyle::Headline));
         p.setPen(Color::ztlText());
@@ -702,32 +709,15 @@ void RestCover::paintEvent(QPaintEvent*)
     p.setPen(Color::ztlTextSecondary());
     p.drawText(QRect(0, y + 24, width(), 18), Qt::AlignCenter, localized(u"Pauză"_s).toUpper());
     y += 44 + 18;
-    const QRectF square(cx - ring / 2.0 + 7, y + 7, ring - 14, ring - 14);
+    const QRectF square = ringSquare();
     p.setPen(QPen(Color::ztlCard2(), 14));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(square);
-    QConicalGradient gradient(square.center(), 90);
-    // Clockwise from the top: the painter's conical gradient runs counter-clockwise.
-    const QColor start = urgent ? Color::ztlWarning() : Color::ztlAccent();
-    const QColor end = urgent ? Color::ztlAccent() : withAlpha(Color::ztlAccent(), 0.55);
-    gradient.setColorAt(0, end);
-    gradient.setColorAt(1, start);
-    QPen arc(QBrush(gradient), 14, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(arc);
-    const int span = -int(std::round(m_shownProgress * 360 * 16));
-    p.drawArc(square, 90 * 16, span);
-    QFont digits = Theme::font(TextStyle::LargeTitle, QFont::Bold);
-    digits.setPixelSize(58);
-    digits.setStyleStrategy(QFont::PreferAntialias);
-    p.setFont(digits);
-    p.setPen(urgent ? Color::ztlAccent() : Color::ztlText());
-    const QRectF centre = square;
-    p.drawText(centre.adjusted(0, -14, 0, -14), Qt::AlignCenter, m_rest.remainingText());
     QFont small = Theme::font(TextStyle::Caption2, QFont::Medium);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(small);
     p.setPen(Color::ztlTextSecondary());
-    p.drawText(centre.adjusted(0, 58, 0, 0), Qt::AlignCenter, localized(u"rest"_s).toUpper());
+    p.drawText(square.adjusted(0, 58, 0, 0), Qt::AlignCenter, localized(u"rest"_s).toUpper());
     y += ring + 18 + 40 + 18 + 44 + 18;
     QFont next = Theme::font(TextStyle::Caption2, QFont::DemiBold);
     next.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
@@ -742,6 +732,105 @@ void RestCover::paintEvent(QPaintEvent*)
     }
     p.drawText(QRect(24, y + 22, width() - 48, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                m_hint.value_or(u"Seria următoare te așteaptă 💪"_s));
+}
+
+QRectF RestCover::ringSquare() const
+{
+    const int cx = width() / 2;
+    const int ring = std::min(int(0.68 * width()), 280);
+    const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
+    const int y = std::max(0, (height() - block) / 2) + 12 + 44 + 18;
+    return {cx - ring / 2.0 + 7, y + 7.0, ring - 14.0, ring - 14.0};
+}
+
+void RestCover::paintEvent(QPaintEvent*)
+{
+    // The texts and the track change rarely; each animation frame draws them from a picture
+    // and paints only the arc and the time.
+    if (const QString key = stillKey(); key != m_stillKey || m_still.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        m_still = QPixmap((QSizeF(size()) * dpr).toSize());
+        m_still.setDevicePixelRatio(dpr);
+        QPainter still(&m_still);
+        paintStill(still);
+        m_stillKey = key;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_still);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool urgent = m_rest.remaining() <= 3;
+    const QRectF square = ringSquare();
+    // Clockwise from the top: the painter's conical gradient runs counter-clockwise.
+    const QColor start = urgent ? Color::ztlWarning() : Color::ztlAccent();
+    const QColor end = urgent ? Color::ztlAccent() : withAlpha(Color::ztlAccent(), 0.55);
+    // A gradient stroke costs most of a frame: the whole ring is drawn once per look, and a
+    // frame shows the part of it that the progress covers, with its two round ends.
+    const QString ringKey = m_stillKey + (urgent ? u"!"_s : u""_s);
+    const QRectF ringBox = square.adjusted(-8, -8, 8, 8);
+    if (ringKey != m_ringKey || m_ring.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        m_ring = QPixmap((ringBox.size() * dpr).toSize());
+        m_ring.setDevicePixelRatio(dpr);
+        m_ring.fill(Qt::transparent);
+        QPainter ring(&m_ring);
+        ring.setRenderHint(QPainter::Antialiasing);
+        const QRectF local = square.translated(-ringBox.topLeft());
+        QConicalGradient gradient(local.center(), 90);
+        gradient.setColorAt(0, end);
+        gradient.setColorAt(1, start);
+        ring.setPen(QPen(QBrush(gradient), 14));
+        ring.drawEllipse(local);
+        m_ringKey = ringKey;
+    }
+    const double progress = std::clamp(m_shownProgress, 0.0, 1.0);
+    const QPointF c = square.center();
+    const double r = square.width() / 2;
+    if (progress >= 1.0) {
+        p.drawPixmap(ringBox.topLeft(), m_ring);
+    } else if (progress > 0) {
+        QPainterPath pie(c);
+        pie.arcTo(ringBox.adjusted(-4, -4, 4, 4), 90, -progress * 360);
+        pie.closeSubpath();
+        p.save();
+        p.setClipPath(pie);
+        p.drawPixmap(ringBox.topLeft(), m_ring);
+        p.restore();
+        const double a = qDegreesToRadians(90 - progress * 360);
+        // The ends lie on the track: painted opaque as the arc shows there, so they do not
+        // darken where they overlap it.
+        const QColor track = Color::ztlCard2();
+        const auto shown = [&track](const QColor& x, const QColor& y, double t) {
+            const double a = x.alphaF() + (y.alphaF() - x.alphaF()) * t;
+            const auto channel = [&](double cx, double cy, double under) { return float(a * (cx + (cy - cx) * t) + (1 - a) * under); };
+            return QColor::fromRgbF(channel(x.redF(), y.redF(), track.redF()), channel(x.greenF(), y.greenF(), track.greenF()),
+                                    channel(x.blueF(), y.blueF(), track.blueF()));
+        };
+        p.setPen(Qt::NoPen);
+        // The start's cap straddles the gradient's seam at the top: its left half has the
+        // gradient's other end.
+        const QRectF startCap(c.x() - 7, c.y() - r - 7, 14, 14);
+        p.setBrush(shown(start, start, 0));
+        p.drawEllipse(startCap);
+        p.setBrush(shown(end, end, 0));
+        p.drawPie(startCap, 90 * 16, 180 * 16);
+        p.setBrush(shown(end, start, 1 - progress));
+        p.drawEllipse(QPointF(c.x() + r * std::cos(a), c.y() - r * std::sin(a)), 7, 7);
+    }
+    const QString time = m_rest.remainingText();
+    if (m_time.text() != time) {
+        m_time.setText(time);
+        m_time.setTextFormat(Qt::PlainText);
+        QFont digits = Theme::font(TextStyle::LargeTitle, QFont::Bold);
+        digits.setPixelSize(58);
+        digits.setStyleStrategy(QFont::PreferAntialias);
+        m_timeFont = digits;
+        m_time.prepare(QTransform(), digits);
+    }
+    p.setFont(m_timeFont);
+    p.setPen(urgent ? Color::ztlAccent() : Color::ztlText());
+    const QSizeF ts = m_time.size();
+    const QRectF centre = square.adjusted(0, -14, 0, -14);
+    p.drawStaticText(QPointF(centre.center().x() - ts.width() / 2, centre.center().y() - ts.height() / 2), m_time);
 }
 
 // --- Summary ---

@@ -3,7 +3,9 @@
 #include "execution/session_logic.h"
 #include "models/session.h"
 
+#include <QPixmap>
 #include <QPushButton>
+#include <QStaticText>
 #include <QFont>
 #include <QHash>
 #include <QUrl>
@@ -13,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 class QLineEdit;
 
 class QTimer;
@@ -151,6 +154,9 @@ protected:
 
 private:
     void place();
+    QString stillKey() const;
+    void paintStill(QPainter& p) const;
+    QRectF ringSquare() const;
     RestTimer& m_rest;
     std::optional<QString> m_hint;
     QPushButton* m_minus;
@@ -161,6 +167,12 @@ private:
     double m_targetProgress = 0;
     qint64 m_animStartMs = 0;
     QTimer* m_animation;
+    QPixmap m_still;
+    QString m_stillKey;
+    QPixmap m_ring;
+    QString m_ringKey;
+    QStaticText m_time;
+    QFont m_timeFont;
 };
 
 // The finished session: seal, title, tiles, records, "Gata".
