@@ -52,6 +52,7 @@ struct HeaderCounts {
     QString volume;
     QString exercises;
     double progress = 0; // completed / total, 0 without sets
+    bool operator==(const HeaderCounts&) const = default;
 };
 HeaderCounts headerCounts(const Session& session);
 QString coachNote(const std::optional<QString>& clientName);

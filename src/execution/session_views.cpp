@@ -93,7 +93,13 @@ SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock
 
 void SessionHeaderCard::setSession(const Session& session, const QString& badge, const std::optional<QString>& note)
 {
+    // The screen hands the card every change of the session; most leave its texts as they are.
+    const bool same = badge == m_badge && note == m_note && session.startedAt == m_session.startedAt
+                      && headerCounts(session) == headerCounts(m_session);
     m_session = session;
+    if (same && m_shown)
+        return;
+    m_shown = true;
     m_badge = badge;
     // The note is the only part that changes the card's height.
     if (note.has_value() != m_note.has_value())
@@ -765,7 +771,9 @@ void RestCover::paintEvent(QPaintEvent*)
     const QColor end = urgent ? Color::ztlAccent() : withAlpha(Color::ztlAccent(), 0.55);
     // A gradient stroke costs most of a frame: the whole ring is drawn once per look, and a
     // frame shows the part of it that the progress covers, with its two round ends.
-    const QString ringKey = m_stillKey + (urgent ? u"!"_s : u""_s);
+    const QString ringKey = QString::number(width()) + u'x' + QString::number(height()) + u'@'
+                            + QString::number(devicePixelRatioF()) + u'|' + QString::number(int(Theme::appearance()))
+                            + (urgent ? u"!"_s : u""_s);
     const QRectF ringBox = square.adjusted(-8, -8, 8, 8);
     if (ringKey != m_ringKey || m_ring.isNull()) {
         const qreal dpr = devicePixelRatioF();

@@ -44,6 +44,7 @@ private:
     QString m_badge;
     std::optional<QString> m_note;
     QTimer* m_clock;
+    bool m_shown = false;
 };
 
 // "Termină antrenamentul" on the session's fixed green, hidden until a set is done.
