@@ -603,5 +603,17 @@
         <source>Adaugă exercițiul</source>
         <translation>Add the exercise</translation>
     </message>
+    <message>
+        <source>Denumește antrenamentul</source>
+        <translation>Name the workout</translation>
+    </message>
+    <message>
+        <source>Apare așa în istoric și îl poți repeta oricând cu „Repetă azi”.</source>
+        <translation>It shows like this in your history and you can repeat it anytime with “Repeat today”.</translation>
+    </message>
+    <message>
+        <source>ex: Piept + Triceps</source>
+        <translation>e.g. Chest + Triceps</translation>
+    </message>
 </context>
 </TS>

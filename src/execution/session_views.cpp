@@ -4,8 +4,10 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
+#include "core/text.h"
 #include "platform/clock.h"
 #include "services/rest_timer.h"
+#include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
@@ -20,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QStaticText>
 #include <QTimer>
@@ -850,6 +853,7 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     setObjectName(u"SessionSummaryView"_s);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(20, 24, 20, 20);
     column->setSpacing(18);
     auto* seal = new QLabel(this);
@@ -912,6 +916,7 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
         }
     }
     auto* done = new QPushButton(localized(u"Gata"_s), this);
+    m_done = done;
     done->setObjectName(u"summaryDone"_s);
     done->setFont(Theme::font(TextStyle::Headline));
     done->setMinimumHeight(46);
@@ -919,6 +924,81 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     connect(done, &QPushButton::clicked, this, &SessionSummaryView::doneRequested);
     column->addWidget(done);
     column->addStretch(1);
+}
+
+void SessionSummaryView::showNameSection(const std::optional<QString>& suggestion, SaveName save)
+{
+    m_suggestion = suggestion;
+    m_saveName = std::move(save);
+    if (m_nameField)
+        return;
+    auto* box = new QWidget(this);
+    box->setObjectName(u"nameSection"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleRole(*box, StyleRole::Card);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(14, 14, 14, 14);
+    l->setSpacing(8);
+    l->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::DemiBold, ThemeColor::Text, localized(u"Denumește antrenamentul"_s)));
+    auto* hint = makeLabel(box, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary,
+                           localized(u"Apare așa în istoric și îl poți repeta oricând cu „Repetă azi”."_s));
+    hint->setWordWrap(true);
+    l->addWidget(hint);
+    auto* line = new QHBoxLayout;
+    m_nameField = new QLineEdit(box);
+    m_nameField->setObjectName(u"nameField"_s);
+    m_nameField->setPlaceholderText(localized(u"ex: Piept + Triceps"_s));
+    line->addWidget(m_nameField, 1);
+    m_saveNameButton = new QPushButton(box);
+    m_saveNameButton->setObjectName(u"saveNameButton"_s);
+    m_saveNameButton->setFixedSize(44, std::max(34, m_nameField->sizeHint().height()));
+    m_saveNameButton->setIconSize(QSize(18, 18));
+    m_saveNameBusy = new BusyIndicator(16, m_saveNameButton);
+    m_saveNameBusy->setGeometry((m_saveNameButton->width() - 16) / 2, (m_saveNameButton->height() - 16) / 2, 16, 16);
+    m_saveNameBusy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(m_saveNameButton);
+    l->addLayout(line);
+    m_column->insertWidget(m_column->indexOf(m_done), box);
+    connect(m_nameField, &QLineEdit::textChanged, this, &SessionSummaryView::renderNameSection);
+    connect(m_saveNameButton, &QPushButton::clicked, this, &SessionSummaryView::saveName);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &SessionSummaryView::renderNameSection);
+    if (isVisible() && m_nameField->text().isEmpty())
+        m_nameField->setText(m_suggestion.value_or(QString()));
+    renderNameSection();
+}
+
+void SessionSummaryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_nameField && m_nameField->text().isEmpty())
+        m_nameField->setText(m_suggestion.value_or(QString()));
+}
+
+void SessionSummaryView::saveName()
+{
+    if (!m_saveName || m_savingName)
+        return;
+    m_savingName = true;
+    renderNameSection();
+    const QString name = trimmedBlanks(m_nameField->text()).toString();
+    // The answer may come after the summary is gone.
+    m_saveName(name, [self = QPointer<SessionSummaryView>(this)](bool saved) {
+        if (!self)
+            return;
+        self->m_nameSaved = saved;
+        self->m_savingName = false;
+        self->renderNameSection();
+    });
+}
+
+void SessionSummaryView::renderNameSection()
+{
+    if (!m_saveNameButton)
+        return;
+    m_saveNameButton->setEnabled(!m_savingName && !trimmedBlanks(m_nameField->text()).isEmpty());
+    m_saveNameBusy->setVisible(m_savingName);
+    m_saveNameButton->setIcon(m_savingName ? QIcon()
+                              : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, Color::ztlAccent(), 18));
 }
 
 // --- Full-screen photo ---

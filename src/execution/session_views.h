@@ -184,11 +184,37 @@ public:
                        std::optional<qint64> sharedID, QWidget* parent = nullptr);
     const QList<SummaryTile>& tiles() const { return m_tiles; }
 
+    // Saves the typed name and tells, through `saved`, whether it was saved; `saved` may be
+    // called after the summary is gone.
+    using SaveName = std::function<void(const QString& name, std::function<void(bool saved)> saved)>;
+    // Adds the name section above "Gata"; `suggestion` fills the empty field each time the
+    // summary comes on screen.
+    void showNameSection(const std::optional<QString>& suggestion, SaveName save);
+    QLineEdit* nameField() const { return m_nameField; }
+    QPushButton* saveNameButton() const { return m_saveNameButton; }
+    bool nameSaved() const { return m_nameSaved; }
+    bool savingName() const { return m_savingName; }
+
 signals:
     void doneRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void saveName();
+    void renderNameSection();
+
     QList<SummaryTile> m_tiles;
+    QVBoxLayout* m_column = nullptr;
+    QPushButton* m_done = nullptr;
+    std::optional<QString> m_suggestion;
+    SaveName m_saveName;
+    QLineEdit* m_nameField = nullptr;
+    QPushButton* m_saveNameButton = nullptr;
+    QWidget* m_saveNameBusy = nullptr;
+    bool m_nameSaved = false;
+    bool m_savingName = false;
 };
 
 // An exercise photo over the whole window on black; a click anywhere closes it.

@@ -239,7 +239,8 @@ private slots:
     }
 
     // Screens for a look by eye, with the application's style sheet, light and dark: the fresh
-    // screen and mid-workout in Coach Mode, the rest cover at 90 s and at 3 s, the summary.
+    // screen and mid-workout in Coach Mode, the rest cover at 90 s and at 3 s, the summary (also
+    // with the name section, as the free workout shows it).
     void gallery_data()
     {
         QTest::addColumn<Appearance>("appearance");
@@ -286,6 +287,13 @@ private slots:
         QTRY_VERIFY(view->controller().state().finished);
         QTest::qWait(50);
         save(*view, "summary");
+        // The summary as the free workout shows it, with its name section.
+        SessionSummaryView named(view->controller().state().session, 2700, 40, std::nullopt);
+        named.showNameSection(QString("Antrenament liber"), [](const QString&, std::function<void(bool)>) {});
+        named.resize(420, 800);
+        named.show();
+        QTest::qWait(50);
+        save(named, "summary-named");
         Theme::setForcedAppearance(std::nullopt);
     }
 

@@ -1,0 +1,220 @@
+// The session widgets on their own: the summary's name section (suggestion, trimming, the
+// save button's states, an answer after the summary closed), the header card's clock and the
+// exercise header's last-time line and record mark.
+#include "api/api_client.h"
+#include "execution/session_views.h"
+#include "models/session.h"
+#include "platform/preferences.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ztl;
+
+Q_DECLARE_METATYPE(ztl::SessionExercise)
+
+namespace {
+
+// The save action as the free workout hands it: records the names, answers when told.
+struct SaveRecorder {
+    QStringList names;
+    std::function<void(bool)> answer;
+    SessionSummaryView::SaveName action()
+    {
+        return [this](const QString& name, std::function<void(bool)> saved) {
+            names.append(name);
+            answer = std::move(saved);
+        };
+    }
+};
+
+SessionExercise exerciseWithLastTime(std::optional<QString> lastDate, bool withLastSets)
+{
+    SessionExercise ex;
+    ex.id = 1;
+    ex.name = QString("Împins la piept");
+    ex.lastDate = std::move(lastDate);
+    if (withLastSets) {
+        for (const auto& [reps, weight] : {std::pair{8, "60"}, std::pair{8, "60"}, std::pair{10, "55"}}) {
+            SessionExercise::LastSet s;
+            s.actualReps = reps;
+            s.actualWeight = QString(weight);
+            ex.lastSets.append(s);
+        }
+    }
+    return ex;
+}
+
+} // namespace
+
+class TestSessionViews : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Preferences> prefs = Preferences::inMemory();
+
+private slots:
+    void initTestCase() { Theme::applyTo(*qApp); }
+
+    void withoutSaveActionNoNameSection()
+    {
+        SessionSummaryView summary(std::nullopt, 0, 0, std::nullopt);
+        QVERIFY(!summary.findChild<QWidget*>("nameSection"));
+        QVERIFY(!summary.nameField());
+    }
+
+    // The suggestion fills an empty field on each appearance; typed text stays.
+    void suggestionFillsOnlyAnEmptyField()
+    {
+        SaveRecorder save;
+        SessionSummaryView summary(std::nullopt, 0, 0, std::nullopt);
+        summary.showNameSection(QString("Antrenament liber"), save.action());
+        summary.show();
+        QCOMPARE(summary.nameField()->text(), QString("Antrenament liber"));
+        summary.nameField()->setText("Picioare");
+        summary.hide();
+        summary.show();
+        QCOMPARE(summary.nameField()->text(), QString("Picioare"));
+        summary.nameField()->clear();
+        summary.hide();
+        summary.show();
+        QCOMPARE(summary.nameField()->text(), QString("Antrenament liber"));
+    }
+
+    // The button follows the trimmed name and a save under way; the action gets the name
+    // without its outer blanks and tabs, and its answer decides the icon's state.
+    void saveName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("blanks only") << " \t  " << false << QString();
+        QTest::newRow("empty") << "" << false << QString();
+        QTest::newRow("blanks around") << "  Piept + Triceps\t " << true << "Piept + Triceps";
+        QTest::newRow("inner blanks kept") << "Ziua  1" << true << "Ziua  1";
+    }
+    void saveName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        QFETCH(QString, sent);
+        SaveRecorder save;
+        SessionSummaryView summary(std::nullopt, 0, 0, std::nullopt);
+        summary.showNameSection(std::nullopt, save.action());
+        summary.show();
+        QTest::keyClicks(summary.nameField(), typed);
+        QCOMPARE(summary.saveNameButton()->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        QTest::mouseClick(summary.saveNameButton(), Qt::LeftButton);
+        QCOMPARE(save.names, QStringList{sent});
+        QVERIFY(summary.savingName());
+        QVERIFY(!summary.saveNameButton()->isEnabled());
+        QTest::mouseClick(summary.saveNameButton(), Qt::LeftButton);
+        QCOMPARE(save.names.size(), 1);
+        save.answer(false);
+        QVERIFY(!summary.savingName());
+        QVERIFY(!summary.nameSaved());
+        QVERIFY(summary.saveNameButton()->isEnabled());
+        QTest::mouseClick(summary.saveNameButton(), Qt::LeftButton);
+        save.answer(true);
+        QVERIFY(summary.nameSaved());
+        // Editing afterwards keeps the saved state until the next attempt.
+        QTest::keyClicks(summary.nameField(), "x");
+        QVERIFY(summary.nameSaved());
+    }
+
+    void answerAfterTheSummaryClosed()
+    {
+        SaveRecorder save;
+        auto summary = std::make_unique<SessionSummaryView>(std::nullopt, 0, 0, std::nullopt);
+        summary->showNameSection(QString("Liber"), save.action());
+        summary->show();
+        QTest::mouseClick(summary->saveNameButton(), Qt::LeftButton);
+        summary.reset();
+        save.answer(true); // nothing to update, nothing to crash
+    }
+
+    // The header card's clock: minutes and seconds, hours once an hour has passed, none
+    // without a readable start.
+    void headerClock_data()
+    {
+        QTest::addColumn<QString>("startedAt");
+        QTest::addColumn<QString>("clock");
+        const auto ago = [](int s) { return QDateTime::currentDateTime().addSecs(-s).toString("yyyy-MM-dd HH:mm:ss"); };
+        QTest::newRow("65 s") << ago(65) << "1:05";
+        QTest::newRow("just started") << ago(0) << "0:00";
+        QTest::newRow("over an hour") << ago(3725) << "1:02:05";
+        QTest::newRow("unreadable") << "ieri" << "";
+        QTest::newRow("absent") << QString() << "";
+    }
+    void headerClock()
+    {
+        QFETCH(QString, startedAt);
+        QFETCH(QString, clock);
+        Session session;
+        if (!startedAt.isNull())
+            session.startedAt = startedAt;
+        SessionHeaderCard card;
+        card.setSession(session, "Sesiune activă", std::nullopt);
+        QCOMPARE(card.clockText(), clock);
+    }
+
+    // The note is the only part that changes the card's height.
+    void headerNoteTakesRoom()
+    {
+        SessionHeaderCard card;
+        card.setSession(Session{}, "Sesiune activă", std::nullopt);
+        const int without = card.sizeHint().height();
+        card.setSession(Session{}, "Sesiune activă", QString("Coach Mode — seriile se înregistrează pentru client"));
+        QVERIFY(card.sizeHint().height() > without);
+        card.setSession(Session{}, "Sesiune activă", std::nullopt);
+        QCOMPARE(card.sizeHint().height(), without);
+    }
+
+    void lastTimeLine_data()
+    {
+        QTest::addColumn<SessionExercise>("ex");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no date") << exerciseWithLastTime(std::nullopt, true) << "Data trecută: 60×8 · 60×8 · 55×10";
+        QTest::newRow("empty date") << exerciseWithLastTime(QString(""), true) << "Data trecută: 60×8 · 60×8 · 55×10";
+        QTest::newRow("unreadable date") << exerciseWithLastTime(QString("ieri"), true) << "Data trecută (—): 60×8 · 60×8 · 55×10";
+        QTest::newRow("no last time") << exerciseWithLastTime(QString("2024-05-07"), false) << "";
+    }
+    void lastTimeLine()
+    {
+        QFETCH(SessionExercise, ex);
+        QFETCH(QString, line);
+        APIClient api(*prefs);
+        SessionExerciseHeader header(1, ex, api);
+        QCOMPARE(header.lastTimeText(), line);
+    }
+
+    // The header follows its exercise: a set that beats the best weight shows the mark, and
+    // an untick takes it away again.
+    void recordMarkFollowsTheSets()
+    {
+        APIClient api(*prefs);
+        SessionExercise ex = exerciseWithLastTime(std::nullopt, false);
+        ex.bestWeight = 80;
+        SetResult set;
+        set.id = 5;
+        set.setNumber = 1;
+        set.status = QString("COMPLETED");
+        set.actualWeight = QString("80");
+        ex.setResults = {set};
+        SessionExerciseHeader header(1, ex, api);
+        QVERIFY(!header.showsRecord());
+        ex.setResults[0].actualWeight = QString("82.5");
+        header.setExercise(ex);
+        QVERIFY(header.showsRecord());
+        ex.setResults[0].status = QString("PENDING");
+        header.setExercise(ex);
+        QVERIFY(!header.showsRecord());
+    }
+};
+
+QTEST_MAIN(TestSessionViews)
+#include "tst_session_views.moc"
