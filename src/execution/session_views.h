@@ -63,6 +63,9 @@ public:
     QLineEdit* weightField() const { return m_weight; }
     QLineEdit* repsField() const { return m_reps; }
     QPushButton* tickButton() const { return m_tick; }
+    // Offers "Șterge seria" in the context menu while the set is not completed; none without.
+    void setDeleteAction(std::function<void()> action) { m_deleteAction = std::move(action); }
+    bool offersDelete() const { return m_deleteAction && !m_set.isCompleted(); }
 
 signals:
     void inputChanged(qint64 setID, const ztl::SetInput& input);
@@ -71,10 +74,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyColors();
 
+    std::function<void()> m_deleteAction;
     SetResult m_set;
     SessionExercise m_ex;
     SetInput m_input;
