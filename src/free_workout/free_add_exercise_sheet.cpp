@@ -101,6 +101,7 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);
@@ -148,9 +149,11 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         const int preset = free_workout::restPresets[i];
         auto* chip = new QPushButton(free_workout::restChipText(preset), restCard);
         chip->setObjectName(u"restChip_"_s + QString::number(preset));
-        chip->setCheckable(true);
+        chip->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
         chip->setMinimumHeight(32);
-        Theme::setStyleRole(*chip, StyleRole::Segment);
+        // Six equal columns whatever the texts' widths.
+        chip->setMinimumWidth(44);
+        chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(chip, &QPushButton::clicked, this, [this, preset] { setRest(preset); });
         chips->addWidget(chip, 0, i);
         chips->setColumnStretch(i, 1);
@@ -195,7 +198,7 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
-    setMinimumSize(420, 640);
+    setMinimumSize(460, 660);
     render();
 }
 
@@ -207,7 +210,7 @@ QString FreeAddExerciseSheet::restText() const
 std::optional<int> FreeAddExerciseSheet::highlightedPreset() const
 {
     for (int i = 0; i < m_chips.size(); ++i) {
-        if (m_chips[i]->isChecked())
+        if (m_chips[i]->property("chosen").toBool())
             return free_workout::restPresets[i];
     }
     return std::nullopt;
@@ -241,8 +244,15 @@ void FreeAddExerciseSheet::render()
     m_restValue->setText(localized(free_workout::restDurationText(m_rest)));
     m_setsValue->setText(QString::number(m_sets));
     m_repsValue->setText(QString::number(m_reps));
-    for (int i = 0; i < m_chips.size(); ++i)
-        m_chips[i]->setChecked(free_workout::restPresets[i] == m_rest);
+    for (int i = 0; i < m_chips.size(); ++i) {
+        const bool on = free_workout::restPresets[i] == m_rest;
+        const QVariant was = m_chips[i]->property("chosen");
+        if (!was.isNull() && was.toBool() == on)
+            continue;
+        m_chips[i]->setProperty("chosen", on);
+        // The chosen chip in the accent with white text, the others on the second card surface.
+        Theme::setStyleRole(*m_chips[i], on ? StyleRole::Prominent : StyleRole::Chip);
+    }
 }
 
 void FreeAddExerciseSheet::submit()
