@@ -1,6 +1,7 @@
 #include "free_workout/free_workout_logic.h"
 
 #include "core/formatters.h"
+#include "core/interface_language.h"
 #include "core/number_text.h"
 #include "execution/execution_operations.h"
 #include "models/exercise_order.h"
@@ -22,7 +23,7 @@ QString actionErrorText(const APIError& error, const QString& operation)
 {
     const QString text = error.errorDescription();
     if (text.contains(u"Acțiune necunoscută"_s, Qt::CaseInsensitive))
-        return operation + u" va fi disponibilă după actualizarea serverului."_s;
+        return operation + localized(u" va fi disponibilă după actualizarea serverului."_s);
     return text;
 }
 

@@ -74,6 +74,8 @@ private slots:
     void init()
     {
         startApp();
+        // The Romanian interface, whose texts the checks name.
+        prefs->set(prefs::appLanguage, QString("ro"));
         rest->setNotifications(notifications);
         rest->setClock(clock);
         QVERIFY(fixture->signIn());
