@@ -283,7 +283,8 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerAuthHandlers(*this);
     registerAppHandlers(*this);
     registerExerciseHandlers(*this);
-    registerExecutionHandlers(*this, registerPlanningHandlers(*this));
+    const auto planned = registerPlanningHandlers(*this);
+    registerFreeHandlers(*this, planned, registerExecutionHandlers(*this, planned));
 }
 
 DevServer::~DevServer() = default;

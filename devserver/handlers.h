@@ -19,8 +19,22 @@ public:
     virtual std::optional<QJsonObject> visibleWorkout(const RequestContext& ctx, qint64 id) = 0;
     // Sets these stored fields of the workout (a finished session: status, times, volume).
     virtual void updateWorkout(qint64 id, const QJsonObject& fields) = 0;
+    // Stores a new workout with these fields; its id.
+    virtual qint64 addWorkout(const QJsonObject& fields) = 0;
 };
 std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server);
-void registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
+// Execution's sessions as the free workout's handlers reach them.
+class SessionStore {
+public:
+    virtual ~SessionStore() = default;
+    // Opens a new session of the workout (as session_start does); its id.
+    virtual qint64 openNewSession(const QJsonObject& workout) = 0;
+    // The stored session record, edited in place; null when there is none.
+    virtual QJsonObject* session(qint64 sessionId) = 0;
+    // A session exercise made from a workout line, with its pending sets.
+    virtual QJsonObject sessionExercise(const QJsonObject& line) = 0;
+};
+std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
+void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
 
 } // namespace ztl::dev

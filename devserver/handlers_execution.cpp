@@ -54,7 +54,7 @@ QJsonValue planEntry(const QJsonValue& column, qsizetype index)
     return index < list.size() ? list.at(index) : QJsonValue(QJsonValue::Undefined);
 }
 
-class Execution {
+class Execution final : public SessionStore {
 public:
     Execution(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts) : m_server(server), m_workouts(std::move(workouts)) {}
 
@@ -84,19 +84,27 @@ public:
             return workout.error();
         if (QJsonObject* open = openSession(*workoutId))
             return Reply::json({{u"success"_s, true}, {u"session_id"_s, idOf(*open)}, {u"resumed"_s, true}});
-        QJsonObject session{{u"id"_s, m_nextSessionId++},
-                            {u"workout_id"_s, *workoutId},
-                            {u"client_id"_s, workout->value(u"client_id"_s)},
-                            {u"started_at"_s, nowText()},
-                            {u"completed_at"_s, QJsonValue::Null},
-                            {u"title"_s, workout->value(u"title"_s)},
-                            {u"workout_date"_s, workout->value(u"workout_date"_s)},
-                            {u"entry_mode"_s, ctx.body.contains(u"coach_client_id"_s) ? u"COACH"_s : u"SELF"_s},
-                            {u"pause_seconds"_s, 0},
-                            {u"exercises"_s, sessionExercises(*workout)}};
-        m_sessions.append(session);
-        m_workouts->updateWorkout(*workoutId, {{u"status"_s, u"IN_PROGRESS"_s}, {u"session_start"_s, session.value(u"started_at"_s)}});
-        return Reply::json({{u"success"_s, true}, {u"session_id"_s, idOf(session)}, {u"resumed"_s, false}});
+        const qint64 id = begin(*workout, ctx.body.contains(u"coach_client_id"_s) ? u"COACH"_s : u"SELF"_s);
+        return Reply::json({{u"success"_s, true}, {u"session_id"_s, id}, {u"resumed"_s, false}});
+    }
+
+    qint64 openNewSession(const QJsonObject& workout) override
+    {
+        return begin(workout, u"FREE"_s);
+    }
+
+    QJsonObject* session(qint64 sessionId) override
+    {
+        for (QJsonObject& s : m_sessions) {
+            if (idOf(s) == sessionId)
+                return &s;
+        }
+        return nullptr;
+    }
+
+    QJsonObject sessionExercise(const QJsonObject& line) override
+    {
+        return sessionExercises({{u"exercises"_s, QJsonArray{line}}}).first().toObject();
     }
 
     Reply get(RequestContext& ctx)
@@ -198,6 +206,23 @@ public:
     }
 
 private:
+    qint64 begin(const QJsonObject& workout, const QString& entryMode)
+    {
+        QJsonObject session{{u"id"_s, m_nextSessionId++},
+                            {u"workout_id"_s, idOf(workout)},
+                            {u"client_id"_s, workout.value(u"client_id"_s)},
+                            {u"started_at"_s, nowText()},
+                            {u"completed_at"_s, QJsonValue::Null},
+                            {u"title"_s, workout.value(u"title"_s)},
+                            {u"workout_date"_s, workout.value(u"workout_date"_s)},
+                            {u"entry_mode"_s, entryMode},
+                            {u"pause_seconds"_s, 0},
+                            {u"exercises"_s, sessionExercises(workout)}};
+        m_sessions.append(session);
+        m_workouts->updateWorkout(idOf(workout), {{u"status"_s, u"IN_PROGRESS"_s}, {u"session_start"_s, session.value(u"started_at"_s)}});
+        return idOf(session);
+    }
+
     static bool isTrainer(const RequestContext& ctx)
     {
         return ctx.role() == u"ADMIN" || ctx.role() == u"SUPERADMIN";
@@ -376,7 +401,7 @@ private:
 
 } // namespace
 
-void registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts)
+std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts)
 {
     auto h = std::make_shared<Execution>(server, std::move(workouts));
     auto on = [h](Reply (Execution::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
@@ -388,6 +413,7 @@ void registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkout
     server.addHandler(u"rest_log"_s, Method::Post, Access::Session, on(&Execution::restLog));
     server.addHandler(u"session_complete"_s, Method::Post, Access::Session, on(&Execution::complete));
     server.addHandler(u"shared_overview"_s, Method::Get, Access::Session, on(&Execution::sharedOverview));
+    return h;
 }
 
 } // namespace ztl::dev

@@ -93,6 +93,15 @@ public:
         }
     }
 
+    qint64 addWorkout(const QJsonObject& fields) override
+    {
+        QJsonObject w = fields;
+        const qint64 id = m_nextWorkoutId++;
+        w.insert(u"id"_s, id);
+        m_workouts.append(w);
+        return id;
+    }
+
     void reset()
     {
         const auto& files = m_server.data().files;

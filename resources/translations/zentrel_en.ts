@@ -604,16 +604,161 @@
         <translation>Add the exercise</translation>
     </message>
     <message>
+        <source>Antrenament liber</source>
+        <translation>Free workout</translation>
+    </message>
+    <message>
+        <source>Se pregătește…</source>
+        <translation>Getting ready…</translation>
+    </message>
+    <message>
+        <source>Creează-ți antrenamentul pe loc, adaugă exerciții, seturi și repetări, în ritmul tău.</source>
+        <translation>Build your workout on the spot: add exercises, sets and reps at your own pace.</translation>
+    </message>
+    <message>
+        <source>Alegi exercițiile</source>
+        <translation>You pick the exercises</translation>
+    </message>
+    <message>
+        <source>Îl construiești pe loc</source>
+        <translation>You build it as you go</translation>
+    </message>
+    <message>
+        <source>Îl finalizezi când vrei</source>
+        <translation>You finish when you want</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament liber activ</source>
+        <translation>No free workout in progress</translation>
+    </message>
+    <message>
+        <source>Alege primul exercițiu — antrenamentul se creează automat și îl finalizezi când vrei tu.</source>
+        <translation>Pick the first exercise — the workout is created automatically and you finish it whenever you like.</translation>
+    </message>
+    <message>
+        <source>ÎNCEPE ANTRENAMENTUL LIBER</source>
+        <translation>START FREE WORKOUT</translation>
+    </message>
+    <message>
+        <source>Repetă un antrenament anterior</source>
+        <translation>Repeat a previous workout</translation>
+    </message>
+    <message>
+        <source>Adaugă exercițiu</source>
+        <translation>Add exercise</translation>
+    </message>
+    <message>
+        <source>Se adaugă…</source>
+        <translation>Adding…</translation>
+    </message>
+    <message>
+        <source>În desfășurare</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>Opțiuni exercițiu</source>
+        <translation>Exercise options</translation>
+    </message>
+    <message>
+        <source>Adaugă o serie</source>
+        <translation>Add a set</translation>
+    </message>
+    <message>
+        <source>Scoate exercițiul</source>
+        <translation>Remove exercise</translation>
+    </message>
+    <message>
+        <source>Serie</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Șterge seria</source>
+        <translation>Delete set</translation>
+    </message>
+    <message>
+        <source>Scoți „</source>
+        <translation>Remove “</translation>
+    </message>
+    <message>
+        <source>” din antrenament?</source>
+        <translation>” from the workout?</translation>
+    </message>
+    <message>
+        <source>Seriile lui (inclusiv cele bifate) se șterg din acest antrenament.</source>
+        <translation>Its sets (including the ticked ones) are deleted from this workout.</translation>
+    </message>
+    <message>
+        <source>Finalizezi antrenamentul?</source>
+        <translation>Finish the workout?</translation>
+    </message>
+    <message>
+        <source>Datele antrenamentului vor fi salvate în istoric.</source>
+        <translation>The workout's data will be saved to your history.</translation>
+    </message>
+    <message>
+        <source>Finalizează</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Finalizează antrenamentul</source>
+        <translation>Finish workout</translation>
+    </message>
+    <message>
+        <source>Pauză între serii</source>
+        <translation>Rest between sets</translation>
+    </message>
+    <message>
+        <source>Ajustează (±15 sec)</source>
+        <translation>Adjust (±15 sec)</translation>
+    </message>
+    <message>
+        <source>Serii</source>
+        <translation>Sets</translation>
+    </message>
+    <message>
+        <source>Repetări țintă</source>
+        <translation>Target reps</translation>
+    </message>
+    <message>
+        <source>Greutate (opțional)</source>
+        <translation>Weight (optional)</translation>
+    </message>
+    <message>
+        <source>ADAUGĂ ȘI EXECUTĂ</source>
+        <translation>ADD AND START</translation>
+    </message>
+    <message>
+        <source>fără pauză</source>
+        <translation>no rest</translation>
+    </message>
+    <message>
         <source>Denumește antrenamentul</source>
         <translation>Name the workout</translation>
     </message>
     <message>
         <source>Apare așa în istoric și îl poți repeta oricând cu „Repetă azi”.</source>
         <translation>It shows like this in your history and you can repeat it anytime with “Repeat today”.</translation>
+        <translation>It shows like this in your history, and you can repeat it any time with “Repeat today”.</translation>
     </message>
     <message>
         <source>ex: Piept + Triceps</source>
         <translation>e.g. Chest + Triceps</translation>
+    </message>
+    <message>
+        <source>Scoaterea exercițiului</source>
+        <translation>Removing the exercise</translation>
+    </message>
+    <message>
+        <source>Ștergerea seriei</source>
+        <translation>Deleting the set</translation>
+    </message>
+    <message>
+        <source>Denumirea antrenamentului</source>
+        <translation>Naming the workout</translation>
+    </message>
+    <message>
+        <source> va fi disponibilă după actualizarea serverului.</source>
+        <translation> will be available after the server is updated.</translation>
     </message>
 </context>
 </TS>

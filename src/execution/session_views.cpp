@@ -10,9 +10,12 @@
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QConicalGradient>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -460,6 +463,18 @@ void SessionSetRow::paintEvent(QPaintEvent*)
     p.setPen(done ? Color::ztlSuccess() : Color::ztlText());
     p.setFont(Theme::font(TextStyle::Footnote, QFont::Bold));
     p.drawText(badge, Qt::AlignCenter, QString::number(m_set.setNumber.value_or(0)));
+}
+
+void SessionSetRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!offersDelete())
+        return QWidget::contextMenuEvent(event);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(u"setRowMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(Icons::icon(u"trash", Color::ztlDanger(), 18), localized(u"Șterge seria"_s), this,
+                    [this] { if (m_deleteAction) m_deleteAction(); });
+    popupMenuAt(menu, this, event->globalPos());
 }
 
 // --- Exercise header ---

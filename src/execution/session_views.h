@@ -73,6 +73,9 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    // Offers "Șterge seria" in the context menu while the set is not completed; none without.
+    void setDeleteAction(std::function<void()> action) { m_deleteAction = std::move(action); }
+    bool offersDelete() const { return m_deleteAction && !m_set.isCompleted(); }
 
 signals:
     void inputChanged(qint64 setID, const ztl::SetInput& input);
@@ -82,6 +85,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void applyColors();
@@ -91,6 +95,7 @@ private:
     int textHeight(int width) const;
     int targetHeight(int textWidth) const;
 
+    std::function<void()> m_deleteAction;
     SetResult m_set;
     SessionExercise m_ex;
     SetInput m_input;

@@ -1,20 +1,256 @@
 #include "free_workout/free_workout_view.h"
 
 #include "core/interface_language.h"
+#include "execution/session_views.h"
+#include "exercises/exercise_picker_view.h"
+#include "free_workout/free_active_view.h"
+#include "free_workout/free_add_exercise_sheet.h"
+#include "free_workout/free_start_screen.h"
+#include "free_workout/free_summary_name.h"
+#include "free_workout/free_workout_controller.h"
+#include "services/services.h"
+#include "ui/alerts.h"
+#include "ui/busy_indicator.h"
+#include "ui/empty_state_view.h"
+#include "ui/icons.h"
 #include "ui/navigation_stack.h"
+#include "ui/sheets.h"
+#include "ui/shared_views.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent) : QWidget(parent), m_services(services)
+namespace {
+
+enum Page { Preparing, Failed, Start, Active };
+
+} // namespace
+
+FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_controller(new FreeWorkoutController(services, this))
 {
-    setObjectName(QStringLiteral("FreeWorkoutView"));
+    setObjectName(u"FreeWorkoutView"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 8, 12, 8);
+    m_back = new QToolButton(this);
+    m_back->setObjectName(u"backButton"_s);
+    m_back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 20));
+    m_back->setText(localized(u"Înapoi"_s));
+    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* title = plainTextLabel(localized(u"Antrenament liber"_s), TextStyle::Headline, this, QFont::DemiBold);
+    title->setAlignment(Qt::AlignCenter);
+    m_finish = new SessionFinishToolbarButton(this);
+    m_finish->setAccessibleName(localized(u"Finalizează antrenamentul"_s));
+    m_finish->hide();
+    bar->addWidget(m_back);
+    bar->addWidget(title, 1);
+    bar->addWidget(m_finish);
+    column->addLayout(bar);
+
+    m_area = new QStackedWidget(this);
+    auto* preparing = new QWidget(m_area);
+    auto* p = new QVBoxLayout(preparing);
+    p->addStretch(1);
+    p->addWidget(new BusyIndicator(36, preparing), 0, Qt::AlignHCenter);
+    auto* preparingText = plainTextLabel(localized(u"Se pregătește…"_s), TextStyle::Subheadline, preparing);
+    preparingText->setObjectName(u"preparingText"_s);
+    preparingText->setAlignment(Qt::AlignCenter);
+    Theme::setStyleRole(*preparingText, StyleRole::Secondary);
+    p->addWidget(preparingText);
+    p->addStretch(1);
+    m_area->insertWidget(Preparing, preparing);
+    m_errorHolder = new QWidget(m_area);
+    new QVBoxLayout(m_errorHolder);
+    m_area->insertWidget(Failed, m_errorHolder);
+    auto* startScroll = new QScrollArea(m_area);
+    startScroll->setObjectName(u"startScroll"_s);
+    startScroll->setWidgetResizable(true);
+    startScroll->setFrameShape(QFrame::NoFrame);
+    startScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_start = new FreeStartScreen;
+    startScroll->setWidget(m_start);
+    m_area->insertWidget(Start, startScroll);
+    m_active = new FreeActiveView(services, *m_controller, m_area);
+    m_area->insertWidget(Active, m_active);
+    column->addWidget(m_area, 1);
+
+    m_cover = new RestCover(m_services.rest, this);
+
+    connect(m_back, &QToolButton::clicked, this, &FreeWorkoutView::closeRequested);
+    connect(m_finish, &QPushButton::clicked, this, &FreeWorkoutView::confirmFinish);
+    connect(m_start, &FreeStartScreen::startRequested, this, &FreeWorkoutView::openPicker);
+    connect(m_start, &FreeStartScreen::repeatRequested, this, &FreeWorkoutView::repeatRequested);
+    connect(m_active, &FreeActiveView::pickerRequested, this, &FreeWorkoutView::openPicker);
+    connect(m_active, &FreeActiveView::removeRequested, this, &FreeWorkoutView::confirmRemoval);
+    connect(m_active, &FreeActiveView::photoRequested, this, &FreeWorkoutView::openPhoto);
+    connect(m_controller, &FreeWorkoutController::changed, this, &FreeWorkoutView::render);
+    connect(m_controller, &FreeWorkoutController::closeRequested, this, &FreeWorkoutView::closeRequested);
+    connect(m_controller, &FreeWorkoutController::exercisesChanged, this, [this] {
+        if (m_picker)
+            m_picker->setExercises(m_controller->state().exercises);
+    });
+    connect(m_controller, &FreeWorkoutController::actionFailed, this, [this](const QString& text) {
+        Alerts::show(this, localized(u"Eroare"_s), text, {{u"OK"_s, AlertButton::Role::Cancel}},
+                     [this](int) { m_controller->clearActionError(); });
+    });
+    render();
+}
+
+void FreeWorkoutView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        m_controller->load();
+    }
+    m_cover->follow();
+}
+
+void FreeWorkoutView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget* overlay : {static_cast<QWidget*>(m_photo.data()), static_cast<QWidget*>(m_summary.data())}) {
+        if (overlay)
+            overlay->setGeometry(rect());
+    }
+}
+
+void FreeWorkoutView::render()
+{
+    const FreeWorkoutState& s = m_controller->state();
+    switch (m_controller->phase()) {
+    case FreePhase::Preparing:
+        m_area->setCurrentIndex(Preparing);
+        break;
+    case FreePhase::Failed:
+        if (!m_errorView || m_errorView->message() != s.error) {
+            delete m_errorView;
+            m_errorView = new EmptyStateView(u"bolt.badge.clock"_s, localized(u"Eroare"_s), s.error,
+                                             localized(u"Încearcă din nou"_s), [this] { m_controller->load(); });
+            m_errorView->setObjectName(u"errorView"_s);
+            m_errorHolder->layout()->addWidget(m_errorView);
+        }
+        m_area->setCurrentIndex(Failed);
+        break;
+    case FreePhase::Active:
+        m_active->render();
+        m_area->setCurrentIndex(Active);
+        break;
+    case FreePhase::Start:
+        m_area->setCurrentIndex(Start);
+        break;
+    }
+    m_start->setAdding(s.adding);
+    const bool active = m_controller->phase() == FreePhase::Active;
+    m_finish->setState(active && s.session->completedSetCount() > 0, s.finishing);
+    m_back->setVisible(!s.finished);
+    m_cover->setNextHint(m_controller->nextHint());
+    if (s.finished && !m_summary)
+        showSummary();
+}
+
+void FreeWorkoutView::openPicker()
+{
+    if (m_picker || m_controller->state().adding)
+        return;
+    m_picked.reset();
+    m_picker = new ExercisePickerViewV2(m_services, m_controller->state().exercises, std::nullopt, this);
+    connect(m_picker, &ExercisePickerViewV2::selected, this, [this](const LibraryExercise& e) { m_picked = e; });
+    connect(m_picker, &ExercisePickerViewV2::changed, m_controller, &FreeWorkoutController::reloadExercises);
+    connect(m_picker, &QDialog::finished, this, [this] {
+        if (m_picker)
+            m_picker->deleteLater();
+        // Only a choice opens the add-exercise sheet.
+        if (const auto picked = std::exchange(m_picked, std::nullopt))
+            openAddSheet(*picked);
+    });
+    presentSheet(this, m_picker);
+}
+
+void FreeWorkoutView::openAddSheet(const LibraryExercise& exercise)
+{
+    m_addSheet = new FreeAddExerciseSheet(exercise, m_services.api, this);
+    connect(m_addSheet, &FreeAddExerciseSheet::addRequested, m_controller,
+            [this, exercise](qint64 sets, std::optional<qint64> reps, std::optional<double> weight, qint64 rest) {
+                m_controller->addExercise(exercise, sets, reps, weight, rest);
+            });
+    connect(m_addSheet, &QDialog::finished, m_addSheet, &QObject::deleteLater);
+    presentSheet(this, m_addSheet);
+}
+
+void FreeWorkoutView::confirmRemoval(const SessionExercise& exercise)
+{
+    const QString title = localized(u"Scoți „"_s) + exercise.name.value_or(QString()) + localized(u"” din antrenament?"_s);
+    const qint64 id = exercise.id;
+    Alerts::show(this, title, localized(u"Seriile lui (inclusiv cele bifate) se șterg din acest antrenament."_s),
+                 {{localized(u"Scoate exercițiul"_s), AlertButton::Role::Destructive},
+                  {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [this, id](int button) {
+                     if (button == 0)
+                         m_controller->removeExercise(id);
+                 });
+}
+
+void FreeWorkoutView::confirmFinish()
+{
+    Alerts::show(this, localized(u"Finalizezi antrenamentul?"_s),
+                 localized(u"Datele antrenamentului vor fi salvate în istoric."_s),
+                 {{localized(u"Finalizează"_s), AlertButton::Role::Default}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [this](int button) {
+                     if (button == 0)
+                         m_controller->finish();
+                 });
+}
+
+void FreeWorkoutView::openPhoto(const QUrl& url)
+{
+    delete m_photo;
+    m_photo = new FullScreenPhoto(url, this);
+    m_photo->setGeometry(rect());
+    connect(m_photo, &FullScreenPhoto::closeRequested, m_photo, &QObject::deleteLater);
+    m_photo->show();
+    m_photo->raise();
+}
+
+void FreeWorkoutView::showSummary()
+{
+    const FreeWorkoutState& s = m_controller->state();
+    m_summary = new SessionSummaryView(s.session, s.summaryDuration, m_controller->pauseAccum(), s.sharedID, this);
+    // The name section goes above "Gata", the summary's last entry before its stretch.
+    auto* name = new FreeSummaryName(m_controller->nameSuggestion(),
+                                     [this](const QString& t, std::function<void(bool)> done) {
+                                         m_controller->setTitle(t, std::move(done));
+                                     },
+                                     m_summary);
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_summary->layout()))
+        column->insertWidget(std::max(0, column->count() - 2), name);
+    m_summary->setGeometry(rect());
+    connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &FreeWorkoutController::resetAndDismiss);
+    m_summary->show();
+    m_summary->raise();
 }
 
 void pushFreeWorkout(Services& services, NavigationStack& stack)
 {
     auto* screen = new FreeWorkoutView(services);
     QObject::connect(screen, &FreeWorkoutView::closeRequested, screen, &QObject::deleteLater);
-    stack.push(screen, localized(QStringLiteral("Antrenament liber")));
+    // The screen draws its own bar: its back button hides once the workout is finished.
+    stack.push(screen, localized(QStringLiteral("Antrenament liber")), true);
 }
 
 } // namespace ztl

@@ -1,25 +1,85 @@
 #pragma once
 
+#include "models/library_exercise.h"
+#include "models/session.h"
+
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
 
 namespace ztl {
 
+class EmptyStateView;
+class ExercisePickerViewV2;
+class FreeActiveView;
+class FreeAddExerciseSheet;
+class FreeStartScreen;
+class FreeWorkoutController;
+class FullScreenPhoto;
 class NavigationStack;
+class RestCover;
+class SessionFinishToolbarButton;
+class SessionSummaryView;
 struct Services;
 
 // The free workout screen: finds the user's running free workout, or starts one with the
-// first exercise added.
+// first exercise added. Draws its own top bar (back, title, finish); the rest cover, a photo
+// and the summary lie over the whole screen.
 class FreeWorkoutView : public QWidget {
     Q_OBJECT
 public:
     explicit FreeWorkoutView(Services& services, QWidget* parent = nullptr);
 
+    FreeWorkoutController& controller() const { return *m_controller; }
+    FreeStartScreen* startScreen() const { return m_start; }
+    FreeActiveView* activeView() const { return m_active; }
+    SessionFinishToolbarButton* finishButton() const { return m_finish; }
+    RestCover* restCover() const { return m_cover; }
+    ExercisePickerViewV2* picker() const { return m_picker; }
+    FreeAddExerciseSheet* addSheet() const { return m_addSheet; }
+    SessionSummaryView* summary() const { return m_summary; }
+
+    void openPicker();
+
 signals:
     // The screen is done (finished or left); its opener removes it.
     void closeRequested();
+    // The start screen's "Repetă un antrenament anterior": the opener shows the workout history.
+    void repeatRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void render();
+    void openAddSheet(const LibraryExercise& exercise);
+    void confirmRemoval(const SessionExercise& exercise);
+    void confirmFinish();
+    void openPhoto(const QUrl& url);
+    void showSummary();
+
     Services& m_services;
+    FreeWorkoutController* m_controller;
+    bool m_started = false;
+    QToolButton* m_back;
+    SessionFinishToolbarButton* m_finish;
+    QStackedWidget* m_area;
+    QWidget* m_errorHolder;
+    EmptyStateView* m_errorView = nullptr;
+    FreeStartScreen* m_start;
+    FreeActiveView* m_active;
+    RestCover* m_cover;
+    QPointer<ExercisePickerViewV2> m_picker;
+    QPointer<FreeAddExerciseSheet> m_addSheet;
+    std::optional<LibraryExercise> m_picked;
+    QPointer<FullScreenPhoto> m_photo;
+    QPointer<SessionSummaryView> m_summary;
 };
 
 // Pushes the free workout screen on the stack (the hub, the list, a detail and the homes do).

@@ -1,0 +1,431 @@
+#include "free_workout/free_workout_controller.h"
+
+#include "api/auth_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "execution/execution_operations.h"
+#include "exercises/exercise_operations.h"
+#include "free_workout/free_workout_logic.h"
+#include "planning/planning_operations.h"
+#include "platform/broadcasts.h"
+#include "platform/clock.h"
+#include "platform/haptics.h"
+#include "services/rest_timer.h"
+#include "services/services.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+using free_workout::ExerciseLine;
+
+FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent)
+    : QObject(parent), m_services(services), m_copy(services.prefs),
+      m_logger(std::make_shared<RestLogger>(services.api, services.rest))
+{
+    // A rest that ends without a session id is logged against 0.
+    m_logger->setSessionID(0);
+}
+
+FreePhase FreeWorkoutController::phase() const
+{
+    if (m_state.loading && !m_state.session)
+        return FreePhase::Preparing;
+    if (m_state.error && !m_state.session)
+        return FreePhase::Failed;
+    if (m_state.session && !m_state.session->exercises.value_or(QList<SessionExercise>{}).isEmpty())
+        return FreePhase::Active;
+    return FreePhase::Start;
+}
+
+qint64 FreeWorkoutController::pauseAccum() const
+{
+    return std::max(m_logger->pauseSeconds(), m_servicePause);
+}
+
+void FreeWorkoutController::fail(const QString& text)
+{
+    m_state.actionError = text;
+    emit changed();
+    emit actionFailed(text);
+}
+
+// --- Start-up ---
+
+void FreeWorkoutController::load()
+{
+    m_state.loading = true;
+    m_state.error.reset();
+    emit changed();
+    // Both lists at once; free_active only once both have answered.
+    m_listsPending = 2;
+    auto listDone = [this] {
+        if (--m_listsPending == 0)
+            askFreeActive();
+    };
+    exercisesList(m_services.api, this, [this, listDone](Result<QList<LibraryExercise>> r) {
+        if (r)
+            m_state.exercises = std::move(*r);
+        listDone();
+    });
+    planning::exerciseTypes(m_services.api, this, [this, listDone](Result<QList<ExerciseTypeModel>> r) {
+        if (r)
+            m_state.types = std::move(*r);
+        listDone();
+    });
+}
+
+void FreeWorkoutController::askFreeActive()
+{
+    free_workout::freeActive(m_services.api, this, [this](Result<free_workout::FreeActiveResponse> r) {
+        auto end = [this] {
+            m_state.loading = false;
+            emit changed();
+        };
+        if (r) {
+            if (r->active) {
+                setWorkoutId(r->workoutID);
+                reloadSession(end);
+            } else {
+                clearSavedSession();
+                end();
+            }
+            return;
+        }
+        // Unreachable web service: the unfinished local copy stands in, silently.
+        const auto stored = m_copy.session();
+        if (stored && stored->completedAt.value_or(QString()).isEmpty()) {
+            setSession(stored);
+            setWorkoutId(m_copy.workoutID());
+            setSessionId(stored->id);
+        } else {
+            m_state.error = r.error().errorDescription();
+        }
+        end();
+    });
+}
+
+void FreeWorkoutController::reloadExercises()
+{
+    exercisesList(m_services.api, this, [this](Result<QList<LibraryExercise>> r) {
+        if (!r)
+            return;
+        m_state.exercises = std::move(*r);
+        emit exercisesChanged();
+    });
+}
+
+void FreeWorkoutController::setWorkoutId(std::optional<qint64> id)
+{
+    const bool changedId = id != m_state.workoutId;
+    m_state.workoutId = id;
+    if (changedId)
+        loadSharedID();
+}
+
+void FreeWorkoutController::loadSharedID()
+{
+    // A newer lookup replaces a running one.
+    delete m_lookup;
+    if (!m_state.workoutId)
+        return;
+    m_lookup = new QObject(this);
+    const qint64 workoutId = *m_state.workoutId;
+    execution::sharedOverview(m_services.api, m_lookup, [this, workoutId](Result<execution::SharedOverview> r) {
+        m_state.sharedID = r ? r->sharedIDFor(workoutId) : std::nullopt;
+        emit changed();
+    });
+}
+
+// --- Session and local copy ---
+
+void FreeWorkoutController::setSession(std::optional<Session> session)
+{
+    const qint64 before = m_state.session ? m_state.session->completedSetCount() : 0;
+    m_state.session = std::move(session);
+    const qint64 after = m_state.session ? m_state.session->completedSetCount() : 0;
+    if (after > before)
+        m_services.haptics.success();
+}
+
+void FreeWorkoutController::setSessionId(std::optional<qint64> id)
+{
+    m_state.sessionId = id;
+    m_logger->setSessionID(id.value_or(0));
+}
+
+void FreeWorkoutController::reloadSession(std::function<void()> then)
+{
+    if (!m_state.workoutId) {
+        if (then)
+            then();
+        return;
+    }
+    const qint64 workoutId = *m_state.workoutId;
+    execution::sessionGet(m_services.api, workoutId, std::nullopt, this, [this, workoutId, then](Result<Session> r) {
+        if (r) {
+            setSession(*r);
+            setSessionId(r->id);
+            m_copy.store(*r, workoutId);
+        } else if (auto stored = m_copy.session()) {
+            const qint64 id = stored->id;
+            setSession(std::move(stored));
+            setSessionId(id);
+            if (!m_state.workoutId)
+                setWorkoutId(m_copy.workoutID());
+        } else {
+            setSession(std::nullopt);
+        }
+        emit changed();
+        if (then)
+            then();
+    });
+}
+
+void FreeWorkoutController::saveSession(std::optional<Session> session)
+{
+    if (!session)
+        return;
+    setSession(session);
+    m_copy.store(*session);
+}
+
+void FreeWorkoutController::clearSavedSession()
+{
+    m_copy.clear();
+    setSession(std::nullopt);
+    setSessionId(std::nullopt);
+}
+
+// --- Exercises ---
+
+void FreeWorkoutController::addExercise(const LibraryExercise& exercise, qint64 sets, std::optional<qint64> reps,
+                                        std::optional<double> weight, qint64 restSeconds)
+{
+    m_state.adding = true;
+    emit changed();
+    const ExerciseLine line{exercise.id, free_workout::defaultTypeId(m_state.types), sets, restSeconds, reps, weight};
+    if (m_state.workoutId)
+        return addTo(*m_state.workoutId, line, true);
+    free_workout::freeStart(m_services.api, this, [this, line](Result<free_workout::FreeStartResponse> r) {
+        if (!r) {
+            m_state.adding = false;
+            return fail(r.error().errorDescription());
+        }
+        setWorkoutId(r->workoutID);
+        setSessionId(r->sessionID);
+        if (!r->workoutID) {
+            // Without a workout id the exercise has nowhere to go.
+            m_state.adding = false;
+            return fail(APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription());
+        }
+        addTo(*r->workoutID, line, true);
+    });
+}
+
+void FreeWorkoutController::addTo(qint64 workoutID, const ExerciseLine& line, bool mayRecover)
+{
+    free_workout::freeAddExercise(m_services.api, workoutID, line, this, [this, line, mayRecover](Result<Sent> r) {
+        if (r) {
+            reloadSession([this] {
+                m_state.adding = false;
+                emit changed();
+            });
+            return;
+        }
+        if (mayRecover && free_workout::isLostWorkout(r.error()))
+            return recover(line);
+        m_state.adding = false;
+        fail(r.error().errorDescription());
+    });
+}
+
+void FreeWorkoutController::recover(const ExerciseLine& line)
+{
+    // The web service forgot the workout: a new one takes the same line, once.
+    clearSavedSession();
+    emit changed();
+    free_workout::freeStart(m_services.api, this, [this, line](Result<free_workout::FreeStartResponse> r) {
+        if (!r) {
+            m_state.adding = false;
+            return fail(r.error().errorDescription());
+        }
+        setWorkoutId(r->workoutID);
+        setSessionId(r->sessionID);
+        if (!r->workoutID) {
+            m_state.adding = false;
+            return fail(APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription());
+        }
+        addTo(*r->workoutID, line, false);
+    });
+}
+
+void FreeWorkoutController::removeExercise(qint64 workoutExerciseID)
+{
+    free_workout::freeRemoveExercise(m_services.api, workoutExerciseID, this, [this](Result<Sent> r) {
+        if (!r)
+            return fail(free_workout::actionErrorText(r.error(), localized(u"Scoaterea exercițiului"_s)));
+        reloadSession({});
+    });
+}
+
+void FreeWorkoutController::addSet(qint64 workoutExerciseID)
+{
+    free_workout::freeAddSet(m_services.api, workoutExerciseID, this, [this](Result<Sent> r) {
+        if (!r)
+            return fail(r.error().errorDescription());
+        reloadSession({});
+    });
+}
+
+// --- Sets ---
+
+void FreeWorkoutController::setInput(qint64 setID, const SetInput& input)
+{
+    m_state.inputs.insert(setID, input);
+}
+
+const SessionExercise* FreeWorkoutController::exerciseOfSet(qint64 setID, const SetResult** set) const
+{
+    if (!m_state.session || !m_state.session->exercises)
+        return nullptr;
+    for (const SessionExercise& ex : *m_state.session->exercises) {
+        for (const SetResult& s : ex.setResults) {
+            if (s.id == setID) {
+                *set = &s;
+                return &ex;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void FreeWorkoutController::completeSet(qint64 setID)
+{
+    const SetResult* set = nullptr;
+    const SessionExercise* ex = exerciseOfSet(setID, &set);
+    if (!ex)
+        return;
+    const SetInput typed = m_state.inputs.value(setID);
+    const execution::SetCompletion completion = execution::completionFor(*set, typed.reps, typed.weight);
+    const int restSeconds = ex->hasRest && ex->restSeconds && *ex->restSeconds > 0 ? int(*ex->restSeconds) : 0;
+    const QString name = ex->name.value_or(QString());
+    m_state.busySetID = setID;
+    emit changed();
+    execution::setComplete(m_services.api, completion, std::nullopt, this, [this, completion, restSeconds, name](Result<Sent> r) {
+        m_state.busySetID.reset();
+        if (!r)
+            return fail(r.error().errorDescription());
+        if (m_state.session)
+            saveSession(m_state.session->markSetCompleted(completion.setID, completion.reps, completion.weight));
+        m_state.inputs.remove(completion.setID);
+        if (restSeconds > 0) {
+            m_services.rest.onEnd = RestLogger::handler(m_logger);
+            m_services.rest.start(restSeconds, name, m_services.auth.audioRestEnabled());
+        }
+        emit changed();
+    });
+}
+
+void FreeWorkoutController::uncompleteSet(qint64 setID)
+{
+    const SetResult* set = nullptr;
+    if (!exerciseOfSet(setID, &set))
+        return;
+    const SetInput recorded = free_workout::refilledInput(*set);
+    m_state.busySetID = setID;
+    emit changed();
+    execution::setUncomplete(m_services.api, setID, std::nullopt, this, [this, setID, recorded](Result<Sent> r) {
+        m_state.busySetID.reset();
+        if (!r)
+            return fail(r.error().errorDescription());
+        m_state.inputs.insert(setID, recorded);
+        if (m_state.session)
+            saveSession(m_state.session->markSetPending(setID));
+        if (m_services.rest.isRunning())
+            m_services.rest.stop(true);
+        emit changed();
+    });
+}
+
+void FreeWorkoutController::removeSet(qint64 setID)
+{
+    free_workout::freeRemoveSet(m_services.api, setID, this, [this, setID](Result<Sent> r) {
+        if (!r)
+            return fail(free_workout::actionErrorText(r.error(), localized(u"Ștergerea seriei"_s)));
+        m_state.inputs.remove(setID);
+        reloadSession({});
+    });
+}
+
+// --- Finish ---
+
+void FreeWorkoutController::finish()
+{
+    if (m_state.finishing || !m_state.sessionId)
+        return;
+    m_state.finishing = true;
+    emit changed();
+    execution::sessionComplete(m_services.api, *m_state.sessionId, std::nullopt, this, [this](Result<SessionCompleteResponse> r) {
+        m_state.finishing = false;
+        if (!r)
+            return fail(r.error().errorDescription());
+        m_copy.clear();
+        // The stop hands the seconds rested so far to the logger, which logs them after this.
+        if (m_services.rest.isRunning())
+            m_services.rest.stop(true);
+        m_servicePause = r->pauseSeconds.value_or(0);
+        if (m_state.session) {
+            const auto started = parseServerDate(m_state.session->startedAt);
+            m_state.summaryDuration = started ? started->secsTo(m_services.clock.now()) : 0;
+            // The health store is not available on this desktop: there is nothing to export to.
+        }
+        m_state.finished = true;
+        emit changed();
+        Broadcasts::post(broadcast::workoutsChanged);
+    });
+}
+
+void FreeWorkoutController::setTitle(const QString& name, std::function<void(bool)> done)
+{
+    if (!m_state.workoutId || name.isEmpty())
+        return done(false);
+    free_workout::freeSetTitle(m_services.api, *m_state.workoutId, name, this, [this, done](Result<Sent> r) {
+        if (!r) {
+            fail(free_workout::actionErrorText(r.error(), localized(u"Denumirea antrenamentului"_s)));
+            return done(false);
+        }
+        Broadcasts::post(broadcast::workoutsChanged);
+        done(true);
+    });
+}
+
+QString FreeWorkoutController::nameSuggestion() const
+{
+    return free_workout::nameSuggestion(m_state.session);
+}
+
+void FreeWorkoutController::resetAndDismiss()
+{
+    setSession(std::nullopt);
+    m_state.workoutId.reset();
+    setSessionId(std::nullopt);
+    m_state.inputs.clear();
+    m_state.finished = false;
+    emit changed();
+    emit closeRequested();
+}
+
+void FreeWorkoutController::clearActionError()
+{
+    m_state.actionError.reset();
+}
+
+std::optional<QString> FreeWorkoutController::nextHint() const
+{
+    if (!m_state.session)
+        return std::nullopt;
+    return nextSetSummary(*m_state.session, m_state.inputs);
+}
+
+} // namespace ztl

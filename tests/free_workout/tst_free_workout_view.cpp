@@ -1,0 +1,353 @@
+// The free workout's screens against the local web service: the start screen to the picker
+// and the add-exercise sheet (defaults, chips, bounds, typed weight), the active view's buttons
+// (finish, options menu, set deletion, "Serie", the add button while adding), finishing to the
+// summary with its name; and the screens for a look by eye, light and dark.
+#include "execution/session_views.h"
+#include "exercises/exercise_picker_view.h"
+#include "free_workout/free_active_view.h"
+#include "free_workout/free_add_exercise_sheet.h"
+#include "free_workout/free_start_screen.h"
+#include "free_workout/free_summary_name.h"
+#include "free_workout/free_workout_controller.h"
+#include "free_workout/free_workout_logic.h"
+#include "free_workout/free_workout_view.h"
+#include "platform/clock.h"
+#include "platform/preference_keys.h"
+#include "platform_gui/local_notifications.h"
+#include "services/rest_timer.h"
+#include "support/app_fixture.h"
+#include "ui/alerts.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+LibraryExercise chestPress()
+{
+    LibraryExercise e;
+    e.id = 1;
+    e.name = QString("Împins la piept");
+    e.muscleGroup = QString("CHEST");
+    return e;
+}
+
+} // namespace
+
+class TestFreeWorkoutView : public test::AppTestCase {
+    Q_OBJECT
+    FakeLocalNotifications notifications;
+    FakeClock clock;
+    QStringList alerts;
+    int answer = 0;
+
+    std::unique_ptr<FreeWorkoutView> open()
+    {
+        auto view = std::make_unique<FreeWorkoutView>(*context);
+        view->resize(420, 820);
+        view->show();
+        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        return view;
+    }
+
+    // Start, pick, add with the sheet's values as they are set by `setUp`.
+    void addThroughTheSheets(FreeWorkoutView& view, const std::function<void(FreeAddExerciseSheet&)>& setUp = {})
+    {
+        view.openPicker();
+        QVERIFY(view.picker());
+        view.picker()->pick(chestPress());
+        QTRY_VERIFY(view.addSheet());
+        if (setUp)
+            setUp(*view.addSheet());
+        const qsizetype before = view.controller().state().session ? view.controller().state().session->exercises->size() : 0;
+        view.addSheet()->submit();
+        QTRY_VERIFY(!view.controller().state().adding && view.controller().state().session
+                    && view.controller().state().session->exercises->size() == before + 1);
+        QTest::qWait(20);
+    }
+
+    QMenu* openMenu(FreeWorkoutView& view, qint64 exerciseId)
+    {
+        QToolButton* options = view.activeView()->optionsButton(exerciseId);
+        if (!options)
+            return nullptr;
+        options->click();
+        return view.findChild<QMenu*>("exerciseMenu");
+    }
+
+private slots:
+    void init()
+    {
+        startApp();
+        // The Romanian interface, whose texts the checks name.
+        prefs->set(prefs::appLanguage, QString("ro"));
+        rest->setNotifications(notifications);
+        rest->setClock(clock);
+        QVERIFY(fixture->signIn());
+        server->clearRequests();
+        alerts.clear();
+        answer = 0;
+        Alerts::setResponder([this](const QString& title, const QString&, const QList<AlertButton>&) {
+            alerts.append(title);
+            return answer;
+        });
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        rest->stop(true);
+        rest->onEnd = {};
+        stopApp();
+    }
+
+    void startScreenToActiveView()
+    {
+        auto view = open();
+        QVERIFY(view->startScreen()->isVisible());
+        // Closing the picker without a choice opens nothing and sends nothing.
+        QTest::mouseClick(view->startScreen()->startButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->picker());
+        view->picker()->reject();
+        QTest::qWait(50);
+        QVERIFY(!view->addSheet());
+        QVERIFY(server->requests("free_start").isEmpty());
+        // The repeat link leaves the screen to its opener.
+        QSignalSpy repeat(view.get(), &FreeWorkoutView::repeatRequested);
+        QTest::mouseClick(view->startScreen()->repeatButton(), Qt::LeftButton);
+        QCOMPARE(repeat.size(), 1);
+        QVERIFY(server->requests("free_start").isEmpty());
+
+        addThroughTheSheets(*view);
+        QCOMPARE(server->requests("free_add_exercise").first().json().value("exercise").toObject(),
+                 (QJsonObject{{"exercise_id", 1}, {"exercise_type_id", 1}, {"sets", 3}, {"rest_seconds", 60}, {"target_reps", 10}}));
+        QTRY_VERIFY(view->activeView()->isVisible());
+        QVERIFY(!view->finishButton()->isVisible());
+        const SetResult first = free_workout::orderedExercises(view->controller().state().session).first().setResults.first();
+        SessionSetRow* row = view->activeView()->setRow(first.id);
+        QVERIFY(row);
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->finishButton()->isVisible());
+        QTRY_VERIFY(view->restCover()->isVisible());
+        QCOMPARE(rest->total(), 60);
+    }
+
+    void sheetDefaultsAndBounds_data()
+    {
+        QTest::addColumn<QString>("stepper");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("restText");
+        QTest::addColumn<int>("chip"); // 0: none highlighted
+        QTest::newRow("defaults") << "rest" << 1 << 0 << 60 << "1 min" << 60;
+        QTest::newRow("rest down") << "rest" << -1 << 1 << 45 << "45 sec" << 45;
+        QTest::newRow("rest up") << "rest" << 1 << 1 << 75 << "1 min 15 s" << 0;
+        QTest::newRow("rest floor") << "rest" << -1 << 6 << 0 << "fără pauză" << 0;
+        QTest::newRow("rest ceiling") << "rest" << 1 << 40 << 600 << "10 min" << 0;
+        QTest::newRow("sets floor") << "sets" << -1 << 5 << 1 << "1 min" << 60;
+        QTest::newRow("sets ceiling") << "sets" << 1 << 30 << 20 << "1 min" << 60;
+        QTest::newRow("reps floor") << "reps" << -1 << 12 << 1 << "1 min" << 60;
+        QTest::newRow("reps ceiling") << "reps" << 1 << 95 << 100 << "1 min" << 60;
+    }
+    void sheetDefaultsAndBounds()
+    {
+        QFETCH(QString, stepper);
+        QFETCH(int, direction);
+        QFETCH(int, presses);
+        QFETCH(int, value);
+        QFETCH(QString, restText);
+        QFETCH(int, chip);
+        FreeAddExerciseSheet sheet(chestPress(), *api);
+        auto* button = sheet.findChild<QPushButton*>(stepper + (direction < 0 ? "Minus" : "Plus"));
+        QVERIFY(button);
+        for (int i = 0; i < presses; ++i)
+            button->click();
+        const int shown = stepper == "rest" ? sheet.rest() : stepper == "sets" ? sheet.sets() : sheet.reps();
+        QCOMPARE(shown, value);
+        QCOMPARE(sheet.restText(), restText);
+        QCOMPARE(sheet.highlightedPreset().value_or(0), chip);
+    }
+
+    void sheetHandsOverItsValues_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<int>("rest");
+        QTest::addColumn<std::optional<double>>("sent");
+        QTest::newRow("chip 90s, comma") << "restChip_90" << "62,5" << 90 << std::optional<double>(62.5);
+        QTest::newRow("blanks around") << "" << " 40 " << 60 << std::optional<double>(40);
+        QTest::newRow("empty") << "" << "" << 60 << std::optional<double>();
+        QTest::newRow("two separators") << "restChip_180" << "1,000.5" << 180 << std::optional<double>();
+    }
+    void sheetHandsOverItsValues()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, weight);
+        QFETCH(int, rest);
+        QFETCH(std::optional<double>, sent);
+        FreeAddExerciseSheet sheet(chestPress(), *api);
+        // Without a picture the name starts the header.
+        QVERIFY(!sheet.findChild<QWidget*>("exercisePicture"));
+        if (!chip.isEmpty())
+            sheet.findChild<QPushButton*>(chip)->click();
+        QTest::keyClicks(sheet.findChild<QLineEdit*>("weightField"), weight);
+        QSignalSpy added(&sheet, &FreeAddExerciseSheet::addRequested);
+        QTest::mouseClick(sheet.findChild<QPushButton*>("addButton"), Qt::LeftButton);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.first().at(0).value<qint64>(), 3);
+        QCOMPARE(added.first().at(1).value<std::optional<qint64>>(), std::optional<qint64>(10));
+        QCOMPARE(added.first().at(2).value<std::optional<double>>(), sent);
+        QCOMPARE(added.first().at(3).value<qint64>(), rest);
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    }
+
+    void activeViewButtons()
+    {
+        auto view = open();
+        addThroughTheSheets(*view, [](FreeAddExerciseSheet& s) { s.stepSets(-2); });
+        const SessionExercise ex = view->controller().state().session->exercises->first();
+        QCOMPARE(ex.setResults.size(), 1);
+        // One set: no deletion offered; "Serie" adds one, then both offer it while pending.
+        QVERIFY(!view->activeView()->setRow(ex.setResults.first().id)->offersDelete());
+        auto* serie = view->activeView()->findChild<QPushButton*>("addSetButton");
+        QTest::mouseClick(serie, Qt::LeftButton);
+        QTRY_COMPARE(view->controller().state().session->exercises->first().setResults.size(), 2);
+        QTest::qWait(20);
+        const QList<SetResult> sets = view->controller().state().session->exercises->first().setResults;
+        for (const SetResult& s : sets)
+            QVERIFY(view->activeView()->setRow(s.id)->offersDelete());
+        view->controller().completeSet(sets.first().id);
+        QTRY_VERIFY(view->finishButton()->isVisible());
+        QVERIFY(!view->activeView()->setRow(sets.first().id)->offersDelete());
+        QVERIFY(view->activeView()->setRow(sets.last().id)->offersDelete());
+        rest->stop(true);
+
+        // The options menu: "Adaugă o serie" and "Scoate exercițiul", which asks first.
+        QMenu* menu = openMenu(*view, ex.id);
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions[0]->text(), QString("Adaugă o serie"));
+        QCOMPARE(actions[1]->text(), QString("Scoate exercițiul"));
+        answer = 1; // "Anulează"
+        actions[1]->trigger();
+        menu->close();
+        QCOMPARE(alerts, QStringList{"Scoți „Împins la piept” din antrenament?"});
+        QTest::qWait(50);
+        QVERIFY(server->requests("free_remove_exercise").isEmpty());
+
+        // While an exercise is being added the add button spins and does not react.
+        (*server)->delayNext("free_add_exercise", 400);
+        view->controller().addExercise(chestPress(), 1, 5, std::nullopt, 30);
+        QTRY_VERIFY(view->controller().state().adding);
+        QPushButton* add = view->activeView()->addExerciseButton();
+        QVERIFY(!add->isEnabled());
+        QCOMPARE(add->text(), QString("Se adaugă…"));
+        QVERIFY(view->activeView()->findChild<QPushButton*>("addSetButton")->isEnabled());
+        QTRY_VERIFY(!view->controller().state().adding);
+        QTest::qWait(20);
+        QCOMPARE(view->activeView()->addExerciseButton()->text(), QString("Adaugă exercițiu"));
+
+        // Removing the only remaining exercises brings the start screen back.
+        answer = 0;
+        const QList<SessionExercise> all = view->controller().state().session->exercises.value();
+        QCOMPARE(all.size(), 2);
+        for (const SessionExercise& e : all) {
+            const qsizetype before = view->controller().state().session->exercises->size();
+            QMenu* m = openMenu(*view, e.id);
+            QVERIFY(m);
+            m->actions().at(1)->trigger();
+            m->close();
+            QTRY_VERIFY(!view->controller().state().session->exercises || view->controller().state().session->exercises->size() < before);
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY(view->startScreen()->isVisible());
+    }
+
+    void finishToSummaryAndName()
+    {
+        auto view = open();
+        addThroughTheSheets(*view);
+        view->controller().completeSet(free_workout::orderedExercises(view->controller().state().session).first().setResults.first().id);
+        QTRY_VERIFY(view->finishButton()->isVisible());
+        answer = 1;
+        QTest::mouseClick(view->finishButton(), Qt::LeftButton);
+        QCOMPARE(alerts.last(), QString("Finalizezi antrenamentul?"));
+        QTest::qWait(50);
+        QVERIFY(server->requests("session_complete").isEmpty());
+        answer = 0;
+        QTest::mouseClick(view->finishButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->summary());
+        QVERIFY(!view->findChild<QToolButton*>("backButton")->isVisible());
+        auto* name = view->summary()->findChild<FreeSummaryName*>();
+        QVERIFY(name);
+        QCOMPARE(name->field()->text(), QString("Piept"));
+        name->field()->setText(" \tPiept greu ");
+        QTest::mouseClick(name->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(name->saved());
+        QCOMPARE(server->requests("free_set_title").first().json().value("title").toString(), QString("Piept greu"));
+        QSignalSpy closed(view.get(), &FreeWorkoutView::closeRequested);
+        QTest::mouseClick(view->summary()->findChild<QPushButton*>("summaryDone"), Qt::LeftButton);
+        QCOMPARE(closed.size(), 1);
+    }
+
+    // Screens for a look by eye, with the application's style sheet, light and dark.
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("light") << Appearance::Light << "light";
+        QTest::newRow("dark") << Appearance::Dark << "dark";
+    }
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        QFETCH(QString, suffix);
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        Theme::setForcedAppearance(appearance);
+        Theme::applyTo(*qApp);
+        const auto save = [&](QWidget& w, const QString& name) {
+            QVERIFY(w.grab().save(QDir(ZTL_GALLERY_DIR).filePath(name + "-" + suffix + ".png")));
+        };
+        auto view = open();
+        QTest::qWait(50);
+        save(*view, "free-start");
+        view->openPicker();
+        view->picker()->pick(chestPress());
+        QTRY_VERIFY(view->addSheet());
+        view->addSheet()->findChild<QPushButton*>("restChip_90")->click();
+        QTest::keyClicks(view->addSheet()->findChild<QLineEdit*>("weightField"), "62,5");
+        QTest::qWait(50);
+        save(*view->addSheet(), "free-add-exercise");
+        view->addSheet()->submit();
+        QTRY_VERIFY(view->activeView()->isVisible());
+        addThroughTheSheets(*view);
+        const SetResult first = free_workout::orderedExercises(view->controller().state().session).first().setResults.first();
+        view->controller().completeSet(first.id);
+        QTRY_VERIFY(view->restCover()->isVisible());
+        QTest::qWait(450);
+        save(*view, "free-active-rest");
+        rest->stop(true);
+        QTest::qWait(50);
+        save(*view, "free-active");
+        view->controller().finish();
+        QTRY_VERIFY(view->summary());
+        QTest::qWait(50);
+        save(*view, "free-summary");
+        Theme::setForcedAppearance(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestFreeWorkoutView)
+#include "tst_free_workout_view.moc"
