@@ -464,6 +464,24 @@ private slots:
         QCOMPARE(seen, QList{url});
     }
 
+    // A download whose client goes away ends for its receiver with a null image, from the event
+    // loop rather than inside the client's teardown.
+    void clientGoingAwayEndsTheLoad()
+    {
+        const QUrl url = serve("slow", encoded(solid(red, {8, 8})));
+        (*server)->delayNext("/img/slow", 3000);
+        QObject receiver;
+        std::optional<QImage> delivered;
+        QVERIFY(cache->requestImage(url, &receiver, [&](const QImage& image) { delivered = image; }).isNull());
+        QVERIFY(server->waitForRequests("/img/slow"));
+
+        api.reset();
+        QVERIFY(!delivered);
+        QTRY_VERIFY_WITH_TIMEOUT(delivered.has_value(), 1000);
+        QVERIFY(delivered->isNull());
+        QVERIFY(cache->get(url).isNull());
+    }
+
     void leavingAbortsTheDownload_data()
     {
         QTest::addColumn<bool>("destroy"); // otherwise hidden, then shown again
