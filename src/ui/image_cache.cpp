@@ -57,7 +57,7 @@ private:
     };
     struct Load {
         quint64 id = 0;
-        std::shared_ptr<TransportReply> reply; // null once downloaded
+        std::shared_ptr<TransportReply> reply; // null once downloaded; shared: QHash copies values
         QList<Waiter> waiters;
     };
     struct PendingDecode {
