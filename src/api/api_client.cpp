@@ -5,9 +5,6 @@
 #include "platform/preference_keys.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkRequest>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
@@ -49,9 +46,17 @@ bool brokeOnTheWay(QNetworkReply::NetworkError code)
     return code != QNetworkReply::NoError && code < QNetworkReply::ProxyConnectionRefusedError;
 }
 
-bool isServerAnswer(const QNetworkReply* reply)
+bool isServerAnswer(const TransportReply& reply)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !brokeOnTheWay(reply->error());
+    return reply.httpStatus().has_value() && !brokeOnTheWay(reply.error());
+}
+
+// The headers every call of the client carries.
+void addCommonHeaders(TransportRequest& request, const QString& userAgent, bool personalMode)
+{
+    request.headers.emplace_back("User-Agent", userAgent.toUtf8());
+    if (personalMode)
+        request.headers.emplace_back("X-Ztl-Mode", "personal");
 }
 
 // A URL only when the text parses strictly as an absolute address.
@@ -84,41 +89,39 @@ protected:
     // The completion is still wanted.
     virtual bool active() const = 0;
     virtual void dropCompletion() = 0;
-    virtual void replyFinished(QNetworkReply* reply) = 0;
+    virtual void replyFinished(TransportReply& reply) = 0;
 
-    void watch(QNetworkReply* reply)
+    void send(TransportRequest request, std::function<void(qint64, qint64)> uploadProgress = {})
     {
         m_abortedByUs = false;
         m_pastDeadline = false;
         m_tooLarge = false;
-        m_reply = reply;
         m_body.clear();
         SessionRenewer* renewer = m_client->renewer();
         m_reloginsAtSend = renewer ? renewer->completedRelogins() : 0;
-        reply->setParent(this);
-        connect(reply, &QNetworkReply::finished, this, [this] {
-            QNetworkReply* done = std::exchange(m_reply, nullptr);
-            done->deleteLater();
+
+        TransportReply::Handlers handlers;
+        handlers.finished = [this](TransportReply& reply) {
+            // Freed when this turn is over: the reply is ours until then.
+            const std::unique_ptr<TransportReply> done = std::exchange(m_reply, nullptr);
             m_deadline.stop();
             if (active())
-                replyFinished(done);
-        });
-        m_deadline.start(m_client->deadlineMs());
-
+                replyFinished(reply);
+        };
         // An oversized reply is refused as it arrives, never held whole: the network thread
         // buffers little ahead of us, and the body is collected here against the cap.
         const qint64 cap = m_client->maxReplyBytes();
-        reply->setReadBufferSize(kReadAheadBytes);
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, cap] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (!length.isValid())
+        request.readBufferSize = kReadAheadBytes;
+        handlers.metaDataChanged = [this, cap](TransportReply& reply) {
+            const std::optional<qint64> length = reply.contentLength();
+            if (!length)
                 return;
-            if (length.toLongLong() > cap)
+            if (*length > cap)
                 return refuseOversized();
-            m_body.reserve(length.toLongLong());
-        });
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply, cap] {
-            const qint64 available = reply->bytesAvailable();
+            m_body.reserve(*length);
+        };
+        handlers.readyRead = [this, cap](TransportReply& reply) {
+            const qint64 available = reply.bytesAvailable();
             if (m_tooLarge || available <= 0)
                 return;
             if (m_body.size() + available > cap)
@@ -126,15 +129,18 @@ protected:
             // Read straight into the body: one copy of a large reply, not two.
             const qsizetype before = m_body.size();
             m_body.resize(before + available);
-            const qint64 read = reply->read(m_body.data() + before, available);
+            const qint64 read = reply.read(m_body.data() + before, available);
             m_body.resize(before + std::max<qint64>(read, 0));
-        });
+        };
+        handlers.uploadProgress = std::move(uploadProgress);
+        m_reply = m_client->transport().send(request, std::move(handlers));
+        m_deadline.start(m_client->deadlineMs());
     }
 
     // The whole body of a finished reply.
-    QByteArray takeBody(QNetworkReply* reply)
+    QByteArray takeBody(TransportReply& reply)
     {
-        m_body += reply->readAll();
+        m_body += reply.readAll();
         return std::exchange(m_body, {});
     }
 
@@ -153,7 +159,7 @@ protected:
     }
 
     APIClient* m_client;
-    QNetworkReply* m_reply = nullptr;
+    std::unique_ptr<TransportReply> m_reply;
 
 private:
     void cancel()
@@ -233,23 +239,20 @@ public:
         if (!url->isValid())
             return finishLater(APIError::badURL());
 
-        QNetworkRequest request(*url);
-        request.setTransferTimeout(m_client->requestTimeoutMs());
+        TransportRequest request;
+        request.url = *url;
+        request.transferTimeoutMs = m_client->requestTimeoutMs();
         // Replies of the web service stay off the disk cache: their headers carry the session.
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
-        if (m_client->personalModeOn())
-            request.setRawHeader("X-Ztl-Mode", "personal");
+        request.storeInCache = false;
+        addCommonHeaders(request, m_client->userAgent(), m_client->personalModeOn());
 
         if (m_method == Method::Post) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+            request.headers.emplace_back("Content-Type", "application/json");
             if (!m_client->csrfToken().isEmpty())
-                request.setRawHeader("X-CSRF-Token", m_client->csrfToken().toUtf8());
-            const QByteArray json = QJsonDocument(m_body.value_or(QJsonObject())).toJson(QJsonDocument::Compact);
-            watch(m_client->network().post(request, json));
-        } else {
-            watch(m_client->network().get(request));
+                request.headers.emplace_back("X-CSRF-Token", m_client->csrfToken().toUtf8());
+            request.postBody = QJsonDocument(m_body.value_or(QJsonObject())).toJson(QJsonDocument::Compact);
         }
+        send(std::move(request));
     }
 
 private:
@@ -264,11 +267,11 @@ private:
             disposeInBackground(std::shared_ptr<void>(std::exchange(m_completion, nullptr)));
     }
 
-    void replyFinished(QNetworkReply* reply) override
+    void replyFinished(TransportReply& reply) override
     {
         if (tooLarge())
             return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
-        const QNetworkReply::NetworkError error = reply->error();
+        const QNetworkReply::NetworkError error = reply.error();
         if (!isServerAnswer(reply)) {
             if (error == QNetworkReply::NoError)
                 return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
@@ -276,9 +279,9 @@ private:
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
                 return;
             }
-            return fail(APIError::network(reply->errorString()));
+            return fail(APIError::network(reply.errorString()));
         }
-        mapStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), takeBody(reply));
+        mapStatus(*reply.httpStatus(), takeBody(reply));
     }
 
     void mapStatus(int status, QByteArray body)
@@ -399,22 +402,23 @@ public:
             return finishLater(APIError::badURL());
 
         const QString boundary = u"ZTL"_s + QUuid::createUuid().toString(QUuid::Id128).toUpper();
-        QNetworkRequest request(*url);
-        request.setTransferTimeout(m_client->uploadTimeoutMs());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QString(u"multipart/form-data; boundary="_s + boundary));
-        request.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
-        if (m_client->personalModeOn())
-            request.setRawHeader("X-Ztl-Mode", "personal");
+        TransportRequest request;
+        request.url = *url;
+        request.transferTimeoutMs = m_client->uploadTimeoutMs();
+        request.headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + boundary.toUtf8());
+        addCommonHeaders(request, m_client->userAgent(), m_client->personalModeOn());
         if (!m_client->csrfToken().isEmpty())
-            request.setRawHeader("X-CSRF-Token", m_client->csrfToken().toUtf8());
+            request.headers.emplace_back("X-CSRF-Token", m_client->csrfToken().toUtf8());
+        request.postBody =
+            APIClient::multipartBody(boundary, m_fields, m_fileField, m_fileData, m_fileName, m_mediaType);
 
-        watch(m_client->network().post(
-            request, APIClient::multipartBody(boundary, m_fields, m_fileField, m_fileData, m_fileName, m_mediaType)));
+        std::function<void(qint64, qint64)> progress;
         if (m_progress)
-            connect(m_reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+            progress = [this](qint64 sent, qint64 total) {
                 if (m_progress)
                     m_progress(sent, total);
-            });
+            };
+        send(std::move(request), std::move(progress));
     }
 
 private:
@@ -425,23 +429,23 @@ private:
         m_progress = nullptr;
     }
 
-    void replyFinished(QNetworkReply* reply) override
+    void replyFinished(TransportReply& reply) override
     {
         if (tooLarge())
             return finish(std::unexpected(APIError::server(QString::fromUtf16(errorText::invalidReply))));
-        const QNetworkReply::NetworkError error = reply->error();
+        const QNetworkReply::NetworkError error = reply.error();
         if (brokeOnTheWay(error)) {
             const bool expired = timedOut(error);
             if (!m_isRetry && APIClient::isTransientNetworkError(error, expired)) {
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
                 return;
             }
-            return finish(std::unexpected(TransportError{error, expired, reply->errorString()}));
+            return finish(std::unexpected(TransportError{error, expired, reply.errorString()}));
         }
         if (!isServerAnswer(reply))
             return finish(std::unexpected(APIError::badURL()));
 
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int code = *reply.httpStatus();
         const QByteArray body = takeBody(reply);
         if (code == 401 || (code == 403 && mentionsCsrf(body))) {
             SessionRenewer* renewer = m_client->renewer();
@@ -495,11 +499,10 @@ private:
 
 // APIClient
 
-APIClient::APIClient(Preferences& prefs, QNetworkAccessManager* network, QObject* parent)
-    : QObject(parent), m_prefs(prefs), m_network(network ? network : new QNetworkAccessManager(this)),
+APIClient::APIClient(Preferences& prefs, std::unique_ptr<Transport> transport, QObject* parent)
+    : QObject(parent), m_prefs(prefs), m_transport(std::move(transport)),
       m_deadlineMs(ZTL_REQUEST_DEADLINE_S * 1000), m_maxReplyBytes(qint64(ZTL_MAX_REPLY_MB) * 1024 * 1024)
 {
-    // The default jar keeps cookies in memory only: the session cookie is never written out.
     m_baseURL = baseURLFromStored(m_prefs.find(prefs::serverBaseURL));
 }
 
@@ -507,6 +510,24 @@ APIClient::~APIClient()
 {
     APIClient* self = this;
     g_shared.compare_exchange_strong(self, nullptr);
+}
+
+Transport& APIClient::transport()
+{
+    // Created at the first request, not with the client: the start does not load the network.
+    if (!m_transport) {
+        m_transport = createNetworkTransport();
+        if (m_diskCache)
+            m_transport->setDiskCache(m_diskCache->first, m_diskCache->second);
+    }
+    return *m_transport;
+}
+
+void APIClient::setDiskCache(const QString& directory, qint64 maxBytes)
+{
+    m_diskCache.emplace(directory, maxBytes);
+    if (m_transport)
+        m_transport->setDiskCache(directory, maxBytes);
 }
 
 APIClient& APIClient::shared()
@@ -584,7 +605,8 @@ void APIClient::setSessionRenewer(SessionRenewer* renewer, QObject* lifetime)
 
 void APIClient::clearCookies()
 {
-    m_network->setCookieJar(new QNetworkCookieJar(m_network));
+    if (m_transport)
+        m_transport->clearCookies();
 }
 
 QString APIClient::userAgent() const

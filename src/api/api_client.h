@@ -1,13 +1,13 @@
 #pragma once
 
 #include "api/api_error.h"
+#include "api/transport.h"
 #include "models/decode.h"
 #include "platform/preferences.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -16,8 +16,6 @@
 #include <memory>
 #include <optional>
 #include <variant>
-
-class QNetworkAccessManager;
 
 namespace ztl {
 
@@ -140,9 +138,9 @@ public:
     using UploadDone = std::function<void(UploadResult)>;
     using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 
-    // Reads the base address from `server_base_url` (see defaultBaseURL()). Uses its own
-    // network manager (in-memory cookies) unless one is given.
-    explicit APIClient(Preferences& prefs, QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
+    // Reads the base address from `server_base_url` (see defaultBaseURL()). Uses the given
+    // transport, else one of the network module, created at the first request.
+    explicit APIClient(Preferences& prefs, std::unique_ptr<Transport> transport = {}, QObject* parent = nullptr);
     ~APIClient() override;
 
     // The process-wide instance, installed by the application (and by tests that need it).
@@ -167,7 +165,10 @@ public:
     // The session store registers itself; the client does not keep it alive.
     void setSessionRenewer(SessionRenewer* renewer, QObject* lifetime);
 
-    QNetworkAccessManager& network() const { return *m_network; }
+    // Every request of the client goes through it; downloads outside the request path may too.
+    Transport& transport();
+    // The disk cache of the transport, set up when the transport is created.
+    void setDiskCache(const QString& directory, qint64 maxBytes);
 
     // The transfer time-outs (silence): 30 s for requests, 25 s for uploads. Tests shorten them.
     void setTimeouts(int requestMs, int uploadMs);
@@ -234,7 +235,8 @@ private:
     bool personalModeOn() const;
 
     Preferences& m_prefs;
-    QNetworkAccessManager* m_network = nullptr;
+    std::unique_ptr<Transport> m_transport;
+    std::optional<std::pair<QString, qint64>> m_diskCache;
     QString m_baseURL;
     QString m_csrfToken;
     int m_requestTimeoutMs = 30000;

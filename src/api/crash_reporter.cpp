@@ -8,8 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTextBoundaryFinder>
 #include <QTime>
 
@@ -175,7 +173,7 @@ QString CrashReporter::callStackText(const QByteArray& callStackTree)
     return lines.join(u'\n');
 }
 
-std::optional<QNetworkRequest> CrashReporter::reportRequest()
+std::optional<TransportRequest> CrashReporter::reportRequest()
 {
     // Unlike the request path, a stored former default is taken as it is.
     QString base = Preferences::shared().find(prefs::serverBaseURL).value_or(APIClient::defaultBaseURL());
@@ -184,33 +182,31 @@ std::optional<QNetworkRequest> CrashReporter::reportRequest()
     const QUrl url(base + u"/api.php?action=crash_report"_s, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return std::nullopt;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kSendTimeoutMs);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString(u"Zentrel-iOS/"_s + QStringLiteral(ZTL_APP_VERSION)));
+    TransportRequest request;
+    request.url = url;
+    request.transferTimeoutMs = kSendTimeoutMs;
+    request.headers = {{"Content-Type", "application/json"}, {"User-Agent", "Zentrel-iOS/" ZTL_APP_VERSION}};
     return request;
 }
 
 void CrashReporter::send(const QJsonObject& report)
 {
-    const std::optional<QNetworkRequest> request = reportRequest();
+    std::optional<TransportRequest> request = reportRequest();
     if (!request)
         return;
-    const QByteArray body = QJsonDocument(report).toJson(QJsonDocument::Compact);
-    // Network managers belong to the main thread; reports may come from any thread.
-    QMetaObject::invokeMethod(this, [this, request = *request, body] {
-        QNetworkReply* reply = network().post(request, body);
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    });
+    request->postBody = QJsonDocument(report).toJson(QJsonDocument::Compact);
+    // Transports belong to the main thread; reports may come from any thread. The reply is
+    // let go at once: the report goes on, its answer unread.
+    QMetaObject::invokeMethod(this, [this, request = std::move(*request)] { transport().send(request, {})->detach(); });
 }
 
-QNetworkAccessManager& CrashReporter::network()
+Transport& CrashReporter::transport()
 {
     if (APIClient::hasShared())
-        return APIClient::shared().network();
-    if (!m_ownNetwork)
-        m_ownNetwork = new QNetworkAccessManager(this);
-    return *m_ownNetwork;
+        return APIClient::shared().transport();
+    if (!m_ownTransport)
+        m_ownTransport = createNetworkTransport();
+    return *m_ownTransport;
 }
 
 void CrashReporter::addBreadcrumb(const QString& text)

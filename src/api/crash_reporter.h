@@ -1,16 +1,15 @@
 #pragma once
 
+#include "api/transport.h"
 #include "platform/diagnostics.h"
 
 #include <QJsonObject>
-#include <QNetworkRequest>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace ztl {
 
@@ -18,8 +17,8 @@ namespace ztl {
 // with the breadcrumb trail attached, and owns that trail.
 //
 // Reports are built on whichever thread delivers the diagnostics and sent from the main thread,
-// on the shared APIClient's network manager when one is installed (its session cookie goes
-// along), else on one of the reporter's own. They bypass the request path: no CSRF token, no
+// through the shared APIClient's transport when one is installed (its session cookie goes
+// along), else through one of the reporter's own. They bypass the request path: no CSRF token, no
 // personal-mode header, no breadcrumb, no resend; the answer is not read. A report that cannot
 // be built or sent is lost.
 class CrashReporter : public QObject {
@@ -47,7 +46,8 @@ public:
     static QString callStackText(const QByteArray& callStackTree);
     // The request for a report: the stored `server_base_url` as it is (else the default) less
     // one trailing "/", then "/api.php?action=crash_report"; nothing when that is no address.
-    static std::optional<QNetworkRequest> reportRequest();
+    // The body is not part of it.
+    static std::optional<TransportRequest> reportRequest();
 
     // The breadcrumb trail of the last web requests, carried by every report. Kept in the
     // stored preference "ztl_breadcrumbs": at most 25 lines "HH:mm:ss text", oldest first,
@@ -57,9 +57,9 @@ public:
 
 private:
     CrashReporter();
-    QNetworkAccessManager& network();
+    Transport& transport();
 
-    QNetworkAccessManager* m_ownNetwork = nullptr; // made on first use, main thread only
+    std::unique_ptr<Transport> m_ownTransport; // made on first use, main thread only
 };
 
 } // namespace ztl

@@ -11,9 +11,6 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,11 +37,11 @@ bool hasExactHttpsScheme(const QString& text, const QUrl& url)
     return url.scheme() == u"https" && text.startsWith(u"https:");
 }
 
-QNetworkAccessManager& defaultNetwork()
+Transport& defaultTransport()
 {
     if (APIClient::hasShared())
-        return APIClient::shared().network();
-    static QNetworkAccessManager* own = new QNetworkAccessManager(QCoreApplication::instance());
+        return APIClient::shared().transport();
+    static Transport* own = createNetworkTransport().release();
     return *own;
 }
 
@@ -131,7 +128,7 @@ void presentMacUpdateAlert(QWidget* parent, const MacUpdateOffer& offer)
     });
 }
 
-void checkMacUpdate(const QString& baseURL, QWidget* parent, QNetworkAccessManager* network)
+void checkMacUpdate(const QString& baseURL, QWidget* parent, Transport* transport)
 {
     const QUrl base(baseURL, QUrl::StrictMode);
     if (!base.isValid() || base.host().isEmpty())
@@ -142,25 +139,25 @@ void checkMacUpdate(const QString& baseURL, QWidget* parent, QNetworkAccessManag
         return;
     const QString current = currentAppVersion();
 
-    QNetworkRequest request(manifestURL);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(updateCheck::timeoutMs);
-    QNetworkReply* reply = (network ? *network : defaultNetwork()).get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, apiHost, current, presenter = QPointer<QWidget>(parent)] {
-                         reply->deleteLater();
-                         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                         std::optional<int> httpStatus;
-                         std::optional<QByteArray> data;
-                         if (status.isValid()) {
-                             httpStatus = status.toInt();
-                             data = reply->readAll();
-                         }
-                         const auto offer =
-                             handleMacUpdateReply(data, httpStatus, apiHost, current, Preferences::shared());
-                         if (offer)
-                             presentMacUpdateAlert(presenter.data(), *offer);
-                     });
+    TransportRequest request;
+    request.url = manifestURL;
+    request.alwaysNetwork = true;
+    request.transferTimeoutMs = updateCheck::timeoutMs;
+    // The reply keeps itself until it ends: nothing else owns the check.
+    auto self = std::make_shared<std::unique_ptr<TransportReply>>();
+    TransportReply::Handlers handlers;
+    handlers.finished = [self, apiHost, current, presenter = QPointer<QWidget>(parent)](TransportReply& reply) {
+        const std::optional<int> httpStatus = reply.httpStatus();
+        std::optional<QByteArray> data;
+        if (httpStatus)
+            data = reply.readAll();
+        self->reset();
+        const auto offer = handleMacUpdateReply(data, httpStatus, apiHost, current, Preferences::shared());
+        if (offer)
+            presentMacUpdateAlert(presenter.data(), *offer);
+    };
+    handlers.lost = [self] { self->reset(); };
+    *self = (transport ? *transport : defaultTransport()).send(request, std::move(handlers));
 }
 
 } // namespace ztl

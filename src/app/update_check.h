@@ -6,12 +6,12 @@
 
 #include <optional>
 
-class QNetworkAccessManager;
 class QWidget;
 
 namespace ztl {
 
 class Preferences;
+class Transport;
 
 // The desktop release on offer, as the manifest states it.
 struct MacUpdateOffer {
@@ -50,7 +50,7 @@ void presentMacUpdateAlert(QWidget* parent, const MacUpdateOffer& offer);
 // Fetches "<baseURL>/downloads/mac/latest.json" once, outside the request path (no session
 // rules, no resend, nothing cached used, 15 s limit), and offers a newer release once per
 // version over `parent`. Returns at once; every failure is silent. The manifest goes through
-// `network`, by default the shared APIClient's. Main thread.
-void checkMacUpdate(const QString& baseURL, QWidget* parent, QNetworkAccessManager* network = nullptr);
+// `transport`, by default the shared APIClient's. Main thread.
+void checkMacUpdate(const QString& baseURL, QWidget* parent, Transport* transport = nullptr);
 
 } // namespace ztl

@@ -48,7 +48,7 @@ void ZentrelApp::start()
     RootServices services;
     services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(context().api, this); };
     services.configureWindow = [](QWidget* window) { configureMacWindow(window); };
-    services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(context().api.baseURL(), parent, &context().api.network()); };
+    services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(context().api.baseURL(), parent, &context().api.transport()); };
     services.deferToFirstFrame = true;
     m_root = new RootView(context(), m_secrets, std::move(services), m_window.get());
     layout->addWidget(m_root);

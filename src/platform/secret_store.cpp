@@ -1,13 +1,13 @@
 #include "platform/secret_store.h"
 
+#include "platform/keyring_module.h"
+#include "platform/modules.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 
-#include <qt6keychain/keychain.h>
-
 #include <atomic>
-#include <deque>
 
 using namespace Qt::StringLiterals;
 
@@ -43,67 +43,39 @@ private:
     QHash<QString, QByteArray> m_items;
 };
 
-// QtKeychain jobs, one at a time, so that a delete asked after a write is applied after it.
-class KeychainSecretStore final : public QObject, public SecretStore {
+// Nothing kept, nothing found: where the keyring module is missing.
+class NoSecretStore final : public SecretStore {
 public:
-    explicit KeychainSecretStore(QString service) : m_service(std::move(service)) {}
+    void read(const QString&, QObject* context, ReadDone done) override { deliver(context, std::move(done), std::nullopt); }
+    void write(const QString&, const QByteArray&) override {}
+    void remove(const QString&) override {}
+};
+
+// The keyring module's store, loaded at the first operation.
+class KeyringSecretStore final : public SecretStore {
+public:
+    explicit KeyringSecretStore(QString service) : m_service(std::move(service)) {}
 
     void read(const QString& account, QObject* context, ReadDone done) override
     {
-        auto* job = new QKeychain::ReadPasswordJob(m_service);
-        job->setKey(account);
-        QPointer<QObject> guard(context);
-        connect(job, &QKeychain::Job::finished, this, [guard, done = std::move(done)](QKeychain::Job* j) {
-            auto* read = static_cast<QKeychain::ReadPasswordJob*>(j);
-            if (guard && done)
-                done(read->error() == QKeychain::NoError ? std::optional<QByteArray>(read->binaryData())
-                                                         : std::nullopt);
-        });
-        enqueue(job);
+        store().read(account, context, std::move(done));
     }
-
-    void write(const QString& account, const QByteArray& data) override
-    {
-        auto* job = new QKeychain::WritePasswordJob(m_service);
-        job->setKey(account);
-        job->setBinaryData(data);
-        enqueue(job);
-    }
-
-    void remove(const QString& account) override
-    {
-        auto* job = new QKeychain::DeletePasswordJob(m_service);
-        job->setKey(account);
-        enqueue(job);
-    }
+    void write(const QString& account, const QByteArray& data) override { store().write(account, data); }
+    void remove(const QString& account) override { store().remove(account); }
 
 private:
-    void enqueue(QKeychain::Job* job)
+    SecretStore& store()
     {
-        job->setInsecureFallback(false);
-        job->setAutoDelete(true);
-        job->setParent(this);
-        connect(job, &QKeychain::Job::finished, this, [this] {
-            m_running = false;
-            runNext();
-        });
-        m_queue.push_back(job);
-        runNext();
-    }
-
-    void runNext()
-    {
-        if (m_running || m_queue.empty())
-            return;
-        m_running = true;
-        QKeychain::Job* job = m_queue.front();
-        m_queue.pop_front();
-        job->start();
+        if (!m_store) {
+            static KeyringModule* const module =
+                qobject_cast<KeyringModule*>(loadModule(ZTL_KEYRING_MODULE_NAME, ZTL_KEYRING_MODULE_PATH));
+            m_store = module ? module->open(m_service) : std::make_unique<NoSecretStore>();
+        }
+        return *m_store;
     }
 
     QString m_service;
-    std::deque<QKeychain::Job*> m_queue;
-    bool m_running = false;
+    std::unique_ptr<SecretStore> m_store;
 };
 
 } // namespace
@@ -125,7 +97,7 @@ void SecretStore::setShared(SecretStore* store)
 
 std::unique_ptr<SecretStore> SecretStore::keychain(const QString& service)
 {
-    return std::make_unique<KeychainSecretStore>(service);
+    return std::make_unique<KeyringSecretStore>(service);
 }
 
 std::unique_ptr<SecretStore> SecretStore::inMemory()

@@ -26,8 +26,9 @@ public:
     static SecretStore& shared();
     static void setShared(SecretStore* store);
 
-    // The Secret Service through QtKeychain, items under the given service name; no plaintext
-    // fallback when no keyring is available (nothing is stored then).
+    // The Secret Service through QtKeychain (its module loaded at the first operation), items
+    // under the given service name; no plaintext fallback when no keyring is available
+    // (nothing is stored then).
     static std::unique_ptr<SecretStore> keychain(const QString& service);
     // Kept in memory only: for tests.
     static std::unique_ptr<SecretStore> inMemory();

@@ -9,9 +9,6 @@
 #include "platform_gui/app_lifecycle_qt.h"
 #include "ui/image_cache.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-
 namespace ztl {
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGraph(prefs, secrets, Options())
@@ -37,19 +34,15 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
     // finds this client while the graph lives.
     APIClient::setShared(&m_api);
     m_rest.setLifecycle(m_services.lifecycle);
-    m_services.images.setNetwork(&m_api.network());
-    if (options.diskCacheDirectory) {
-        // The web service's own replies never go to disk (the request path says so per request).
-        auto* cache = new QNetworkDiskCache(&m_api.network());
-        cache->setCacheDirectory(*options.diskCacheDirectory);
-        cache->setMaximumCacheSize(options.diskCacheBytes);
-        m_api.network().setCache(cache);
-    }
+    m_services.images.setClient(&m_api);
+    // The web service's own replies never go to disk (the request path says so per request).
+    if (options.diskCacheDirectory)
+        m_api.setDiskCache(*options.diskCacheDirectory, options.diskCacheBytes);
 }
 
 ServiceGraph::~ServiceGraph()
 {
-    m_services.images.setNetwork(nullptr);
+    m_services.images.setClient(nullptr);
 }
 
 } // namespace ztl

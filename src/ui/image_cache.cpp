@@ -1,14 +1,12 @@
 #include "ui/image_cache.h"
 
+#include "api/api_client.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -59,7 +57,7 @@ private:
     };
     struct Load {
         quint64 id = 0;
-        QNetworkReply* reply = nullptr; // null once downloaded
+        std::shared_ptr<TransportReply> reply; // null once downloaded; shared: QHash copies values
         QList<Waiter> waiters;
     };
     struct PendingDecode {
@@ -67,10 +65,11 @@ private:
         QFutureWatcher<QImage>* watcher = nullptr;
     };
 
-    QNetworkAccessManager& network();
-    // Calls `done` once with the body, or with nothing when the reply vanished with its manager.
-    void whenReplyEnds(QNetworkReply* reply, std::function<void(QByteArray)> done);
-    static void discard(QNetworkReply* reply, QObject* owner);
+    Transport& transport();
+    // Sends the request; `done` is called once with the body, or with nothing when the reply
+    // vanished with its transport.
+    std::unique_ptr<TransportReply> fetch(const QUrl& url, TransportRequest::Priority priority,
+                                          std::function<void(QByteArray)> done);
 
     void dropWaiter(const QUrl& url, quint64 id, QObject* receiver);
     void loadDownloaded(const QUrl& url, quint64 id, const QByteArray& bytes);
@@ -84,13 +83,13 @@ private:
     MemoryImageCache& m_cache;
     QThreadPool m_viewPool;     // loads someone is waiting for
     QThreadPool m_prefetchPool; // background warming, fewer threads, lower priority
-    QNetworkAccessManager* m_ownNetwork = nullptr;
+    std::unique_ptr<Transport> m_ownTransport;
 
     QHash<QUrl, Load> m_loads;
     quint64 m_nextId = 0;
 
     std::deque<QUrl> m_queue;
-    QNetworkReply* m_current = nullptr;
+    std::unique_ptr<TransportReply> m_current;
     QUrl m_currentUrl;
     QTimer m_wait;
     std::deque<PendingDecode> m_decodes; // in list order
@@ -108,54 +107,41 @@ ImageFetcher::ImageFetcher(MemoryImageCache& cache) : m_cache(cache)
 ImageFetcher::~ImageFetcher()
 {
     m_wait.stop();
+    // Downloads still running are aborted as their replies go.
     for (auto it = m_loads.begin(); it != m_loads.end(); ++it) {
         for (const Waiter& waiter : std::as_const(it->waiters))
             disconnect(waiter.gone);
-        if (it->reply)
-            discard(it->reply, this);
     }
     m_loads.clear();
-    if (m_current)
-        discard(m_current, this);
-    m_current = nullptr;
+    m_current.reset();
     // Decodes still running finish into watchers that are gone; the pools wait for them.
     for (const PendingDecode& pending : m_decodes)
         delete pending.watcher;
     m_decodes.clear();
 }
 
-QNetworkAccessManager& ImageFetcher::network()
+Transport& ImageFetcher::transport()
 {
-    if (QNetworkAccessManager* given = m_cache.network())
-        return *given;
-    if (!m_ownNetwork)
-        m_ownNetwork = new QNetworkAccessManager(this);
-    return *m_ownNetwork;
+    if (APIClient* client = m_cache.client())
+        return client->transport();
+    if (!m_ownTransport)
+        m_ownTransport = createNetworkTransport();
+    return *m_ownTransport;
 }
 
-void ImageFetcher::whenReplyEnds(QNetworkReply* reply, std::function<void(QByteArray)> done)
+std::unique_ptr<TransportReply> ImageFetcher::fetch(const QUrl& url, TransportRequest::Priority priority,
+                                                    std::function<void(QByteArray)> done)
 {
-    auto handled = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::finished, this, [reply, handled, done] {
-        if (std::exchange(*handled, true))
-            return;
-        // A transport failure leaves no bytes; an error page's bytes simply fail to decode.
-        const QByteArray bytes = reply->readAll();
-        reply->deleteLater();
-        done(bytes);
-    });
-    // Deleted with its manager (the client is going away): end later, not inside that teardown.
-    connect(reply, &QObject::destroyed, this, [this, handled, done] {
-        if (!std::exchange(*handled, true))
-            QMetaObject::invokeMethod(this, [done] { done({}); }, Qt::QueuedConnection);
-    });
-}
-
-void ImageFetcher::discard(QNetworkReply* reply, QObject* owner)
-{
-    disconnect(reply, nullptr, owner, nullptr);
-    reply->abort();
-    reply->deleteLater();
+    TransportRequest request;
+    request.url = url;
+    request.priority = priority;
+    request.transferTimeoutMs = idleTimeoutMs;
+    TransportReply::Handlers handlers;
+    // A transport failure leaves no bytes; an error page's bytes simply fail to decode.
+    handlers.finished = [done](TransportReply& reply) { done(reply.readAll()); };
+    // Gone with its transport (the client is going away): end later, not inside that teardown.
+    handlers.lost = [this, done] { QMetaObject::invokeMethod(this, [done] { done({}); }, Qt::QueuedConnection); };
+    return transport().send(request, std::move(handlers));
 }
 
 // Loads for receivers
@@ -171,12 +157,9 @@ QImage ImageFetcher::request(const QUrl& url, QObject* receiver, MemoryImageCach
     if (it == m_loads.end()) {
         Load load;
         load.id = ++m_nextId;
-        QNetworkRequest request(url);
-        request.setPriority(QNetworkRequest::HighPriority);
-        request.setTransferTimeout(idleTimeoutMs);
-        load.reply = network().get(request);
         const quint64 id = load.id;
-        whenReplyEnds(load.reply, [this, url, id](QByteArray bytes) { loadDownloaded(url, id, bytes); });
+        load.reply = fetch(url, TransportRequest::Priority::High,
+                           [this, url, id](QByteArray bytes) { loadDownloaded(url, id, bytes); });
         it = m_loads.insert(url, std::move(load));
     }
     for (Waiter& waiter : it->waiters) {
@@ -200,10 +183,8 @@ void ImageFetcher::dropWaiter(const QUrl& url, quint64 id, QObject* receiver)
         return;
     it->waiters.removeIf([receiver](const Waiter& w) { return w.receiver.isNull() || w.receiver == receiver; });
     // A decode already under way still ends in the cache; a download nobody waits for stops.
-    if (it->waiters.isEmpty() && it->reply) {
-        discard(it->reply, this);
-        m_loads.erase(it);
-    }
+    if (it->waiters.isEmpty() && it->reply)
+        m_loads.erase(it); // aborted as its reply goes
 }
 
 void ImageFetcher::loadDownloaded(const QUrl& url, quint64 id, const QByteArray& bytes)
@@ -261,12 +242,8 @@ void ImageFetcher::pump()
         m_queue.pop_front();
         if (!m_cache.get(url).isNull())
             continue;
-        QNetworkRequest request(url);
-        request.setPriority(QNetworkRequest::LowPriority);
-        request.setTransferTimeout(idleTimeoutMs);
-        m_current = network().get(request);
         m_currentUrl = url;
-        whenReplyEnds(m_current, [this](QByteArray bytes) { prefetchDownloaded(bytes); });
+        m_current = fetch(url, TransportRequest::Priority::Low, [this](QByteArray bytes) { prefetchDownloaded(bytes); });
         m_wait.start(m_cache.prefetchTimeout());
     }
 }
@@ -274,7 +251,7 @@ void ImageFetcher::pump()
 void ImageFetcher::prefetchDownloaded(const QByteArray& bytes)
 {
     m_wait.stop();
-    m_current = nullptr;
+    m_current.reset();
     const QUrl url = std::exchange(m_currentUrl, QUrl());
     if (!bytes.isEmpty()) {
         auto* watcher = new QFutureWatcher<QImage>(this);
@@ -290,9 +267,7 @@ void ImageFetcher::prefetchTimedOut()
     if (!m_current)
         return;
     // Skipped, not cancelled: the transfer runs on and its answer is thrown away.
-    QNetworkReply* reply = std::exchange(m_current, nullptr);
-    disconnect(reply, nullptr, this, nullptr);
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    std::exchange(m_current, nullptr)->detach();
     m_currentUrl = QUrl();
     pump();
 }
@@ -320,14 +295,14 @@ MemoryImageCache::~MemoryImageCache()
     delete m_fetcher.data();
 }
 
-void MemoryImageCache::setNetwork(QNetworkAccessManager* network)
+void MemoryImageCache::setClient(APIClient* client)
 {
-    m_network = network;
+    m_client = client;
 }
 
-QNetworkAccessManager* MemoryImageCache::network() const
+APIClient* MemoryImageCache::client() const
 {
-    return m_network.data();
+    return m_client.data();
 }
 
 MemoryImageCache& MemoryImageCache::shared()

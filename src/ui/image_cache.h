@@ -12,8 +12,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-
 class QByteArray;
 class QObject;
 class QPainter;
@@ -21,6 +19,7 @@ class QRectF;
 
 namespace ztl {
 
+class APIClient;
 class ImageFetcher;
 
 // How an image fills the rectangle it is given, always with its own aspect ratio.
@@ -33,9 +32,9 @@ enum class ContentMode {
 // or a replacement never makes an address younger). get/set are safe from any thread; the
 // lock is never held during a download or a decode.
 //
-// The network side (prefetch, requestImage) runs on the GUI thread with the network manager
-// it is given (the web service client's, so pictures share its cookies and disk cache), or a
-// private one when none is;
+// The network side (prefetch, requestImage) runs on the GUI thread through the transport of the
+// client it is given (the web service client, so pictures share its cookies and disk cache),
+// or a private one when none is;
 // bytes are decoded into QImage on worker threads, never on the GUI thread.
 class MemoryImageCache {
 public:
@@ -49,9 +48,9 @@ public:
     // The process-wide instance, created on first use.
     static MemoryImageCache& shared();
 
-    // The network manager for downloads; not owned, nullptr falls back to a private one.
-    void setNetwork(QNetworkAccessManager* network);
-    QNetworkAccessManager* network() const;
+    // The client whose transport downloads; not owned, nullptr falls back to a private one.
+    void setClient(APIClient* client);
+    APIClient* client() const;
 
     // The image stored for the address; a null image when none is.
     QImage get(const QUrl& url) const;
@@ -94,7 +93,7 @@ private:
     QHash<QUrl, QImage> m_dict;
     std::deque<QUrl> m_order; // oldest first; exactly the keys of m_dict
     QPointer<QObject> m_fetcher; // GUI thread only; owned by the application object
-    QPointer<QNetworkAccessManager> m_network;
+    QPointer<APIClient> m_client;
     std::chrono::milliseconds m_prefetchTimeout{30000};
 };
 

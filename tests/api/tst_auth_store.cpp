@@ -1,4 +1,5 @@
 #include "api/auth_store.h"
+#include "api/network_transport.h"
 #include "api/stored_credentials.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
@@ -200,7 +201,7 @@ class TestAuthStore : public QObject {
         api->request(methodNamed(method), action, {}, body, this, [&results, i](Result<QByteArray> r) { results[i] = r; });
     }
 
-    QList<QNetworkCookie> cookies() const { return api->network().cookieJar()->cookiesForUrl(server->baseUrl()); }
+    QList<QNetworkCookie> cookies() const { return networkManagerOf(api->transport())->cookieJar()->cookiesForUrl(server->baseUrl()); }
 
 private slots:
     void init()
@@ -580,7 +581,7 @@ private slots:
             QVERIFY(!prefs->contains(prefs::freeSession));
             QVERIFY(!prefs->contains(prefs::freeWorkoutID));
             QVERIFY(api->csrfToken().isEmpty());
-            QVERIFY(api->network().cookieJar()->cookiesForUrl(base).isEmpty());
+            QVERIFY(networkManagerOf(api->transport())->cookieJar()->cookiesForUrl(base).isEmpty());
         };
         verifyCleared();
         if (QTest::currentTestFailed())

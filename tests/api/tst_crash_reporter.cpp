@@ -1,5 +1,6 @@
 #include "api/api_client.h"
 #include "api/crash_reporter.h"
+#include "api/network_transport.h"
 #include "platform/preference_keys.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
@@ -307,12 +308,12 @@ private slots:
         QFETCH(QString, address);
         if (!stored.isNull())
             prefs().set(prefs::serverBaseURL, stored);
-        const std::optional<QNetworkRequest> request = CrashReporter::reportRequest();
+        const std::optional<TransportRequest> request = CrashReporter::reportRequest();
         QCOMPARE(request.has_value(), !address.isEmpty());
         if (!request)
             return;
-        QCOMPARE(request->url().toString(), address);
-        QCOMPARE(request->transferTimeout(), 20000);
+        QCOMPARE(request->url.toString(), address);
+        QCOMPARE(request->transferTimeoutMs, 20000);
     }
 
     void payloadOrder_data()
@@ -337,7 +338,7 @@ private slots:
         test::TestServer server;
         prefs().set(prefs::serverBaseURL, server.baseUrlText());
         RecordingNetwork network;
-        APIClient api(prefs(), &network);
+        APIClient api(prefs(), std::make_unique<NetworkTransport>(&network));
         APIClient::setShared(&api);
 
         const CrashDiagnostic first = crashWith(std::nullopt, 11);
@@ -386,7 +387,7 @@ private slots:
         if (sharedClient) {
             api.emplace(prefs());
             api->setCsrfToken("csrf-1");
-            api->network().cookieJar()->setCookiesFromUrl({QNetworkCookie("PHPSESSID", "session-1")},
+            networkManagerOf(api->transport())->cookieJar()->setCookiesFromUrl({QNetworkCookie("PHPSESSID", "session-1")},
                                                           server.baseUrl());
             APIClient::setShared(&*api);
         }

@@ -1,4 +1,5 @@
 #include "api/language_bundle.h"
+#include "api/network_transport.h"
 #include "app/update_check.h"
 #include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
@@ -41,8 +42,9 @@ class TestUpdateCheck : public QObject {
     void runCheck(const QString& baseURL, QWidget* parent)
     {
         QNetworkAccessManager network;
+        NetworkTransport transport(&network);
         QSignalSpy finished(&network, &QNetworkAccessManager::finished);
-        checkMacUpdate(baseURL, parent, &network);
+        checkMacUpdate(baseURL, parent, &transport);
         QVERIFY(finished.wait(10000));
         QTest::qWait(0); // the alert's answer is delivered from the event loop
         QCoreApplication::processEvents();
@@ -260,9 +262,10 @@ private slots:
         test::TestServer server;
         auto* window = new QWidget;
         QNetworkAccessManager network;
+        NetworkTransport transport(&network);
         QSignalSpy finished(&network, &QNetworkAccessManager::finished);
         server->delayNext(kManifest, 200);
-        checkMacUpdate(server.baseUrlText(), window, &network);
+        checkMacUpdate(server.baseUrlText(), window, &transport);
         delete window;
         QVERIFY(finished.wait(10000));
         QVERIFY(alerts.isEmpty());

@@ -1,4 +1,5 @@
 #include "api/api_client.h"
+#include "api/network_transport.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/cached_image.h"
@@ -140,9 +141,9 @@ private slots:
         api = std::make_unique<APIClient>(**prefs);
         api->setBaseURL(server->baseUrlText());
         cache = std::make_unique<MemoryImageCache>();
-        cache->setNetwork(&api->network());
+        cache->setClient(api.get());
         finished.clear();
-        connect(&api->network(), &QNetworkAccessManager::finished, this,
+        connect(networkManagerOf(api->transport()), &QNetworkAccessManager::finished, this,
                 [this](QNetworkReply* reply) { finished.append({reply->url(), reply->error()}); });
     }
     void cleanup()
@@ -453,7 +454,7 @@ private slots:
         ServiceGraph graph(**prefs, *secrets);
         Services& services = graph.services();
         QList<QUrl> seen;
-        connect(&services.api.network(), &QNetworkAccessManager::finished, this,
+        connect(networkManagerOf(services.api.transport()), &QNetworkAccessManager::finished, this,
                 [&seen](QNetworkReply* reply) { seen.append(reply->url()); });
         const QUrl url = serve("graph", encoded(solid(red, {4, 4})));
         QObject receiver;
@@ -461,6 +462,24 @@ private slots:
         services.images.requestImage(url, &receiver, [&loaded](const QImage& image) { loaded = !image.isNull(); });
         QTRY_VERIFY_WITH_TIMEOUT(loaded, 5000);
         QCOMPARE(seen, QList{url});
+    }
+
+    // A download whose client goes away ends for its receiver with a null image, from the event
+    // loop rather than inside the client's teardown.
+    void clientGoingAwayEndsTheLoad()
+    {
+        const QUrl url = serve("slow", encoded(solid(red, {8, 8})));
+        (*server)->delayNext("/img/slow", 3000);
+        QObject receiver;
+        std::optional<QImage> delivered;
+        QVERIFY(cache->requestImage(url, &receiver, [&](const QImage& image) { delivered = image; }).isNull());
+        QVERIFY(server->waitForRequests("/img/slow"));
+
+        api.reset();
+        QVERIFY(!delivered);
+        QTRY_VERIFY_WITH_TIMEOUT(delivered.has_value(), 1000);
+        QVERIFY(delivered->isNull());
+        QVERIFY(cache->get(url).isNull());
     }
 
     void leavingAbortsTheDownload_data()
