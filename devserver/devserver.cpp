@@ -284,6 +284,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerAppHandlers(*this);
     registerExerciseHandlers(*this);
     registerExecutionHandlers(*this, registerPlanningHandlers(*this));
+    registerWorkoutsHandlers(*this);
 }
 
 DevServer::~DevServer() = default;

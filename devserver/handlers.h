@@ -22,5 +22,6 @@ public:
 };
 std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server);
 void registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
+void registerWorkoutsHandlers(DevServer& server);
 
 } // namespace ztl::dev
