@@ -215,6 +215,11 @@ std::optional<QDateTime> day(QStringView text)
     return localMoment(*date, QTime(0, 0));
 }
 
+std::optional<QDate> dayDate(QStringView text)
+{
+    return wireDate(text);
+}
+
 std::optional<QDateTime> dateTime(QStringView text)
 {
     if (text.size() != 19 || text[10] != u' ' || text[13] != u':' || text[16] != u':')

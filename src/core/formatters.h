@@ -48,6 +48,9 @@ namespace Formatters {
 // midnight, or the end of a daylight-saving gap that swallows midnight.
 std::optional<QDateTime> day(QStringView text);
 
+// The calendar day of a "yyyy-MM-dd" text (the whole text), without the local moment.
+std::optional<QDate> dayDate(QStringView text);
+
 // "yyyy-MM-dd HH:mm:ss" (the whole text) in local time. A wall time inside a
 // daylight-saving gap moves forward by the gap.
 std::optional<QDateTime> dateTime(QStringView text);

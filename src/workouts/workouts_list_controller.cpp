@@ -8,6 +8,8 @@
 #include "services/services.h"
 #include "ui/workout_row.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -26,18 +28,26 @@ QDate mondayOf(QDate day)
 
 } // namespace
 
-bool workoutIsNewer(const Workout& a, const Workout& b)
+namespace {
+
+QStringView dateText(const Workout& w)
 {
-    const QString& da = a.workoutDate ? *a.workoutDate : QString();
-    const QString& db = b.workoutDate ? *b.workoutDate : QString();
-    if (const int order = QString::compare(da, db); order != 0)
-        return order > 0;
-    return a.id > b.id;
+    return w.workoutDate ? QStringView(*w.workoutDate) : QStringView();
 }
 
-QDateTime isoWeekStart(const QDateTime& moment)
+// workoutIsNewer on the two fields it reads.
+bool isNewer(QStringView dateA, qint64 idA, QStringView dateB, qint64 idB)
 {
-    return mondayOf(moment.date()).startOfDay();
+    if (const int order = dateA.compare(dateB); order != 0)
+        return order > 0;
+    return idA > idB;
+}
+
+} // namespace
+
+bool workoutIsNewer(const Workout& a, const Workout& b)
+{
+    return isNewer(dateText(a), a.id, dateText(b), b.id);
 }
 
 WorkoutsListEntry WorkoutsListEntry::of(const Workout& workout)
@@ -49,8 +59,8 @@ WorkoutsListEntry WorkoutsListEntry::of(const Workout& workout)
     e.foldedNames = workout.exerciseNames.value_or(QString()).toCaseFolded();
     e.foldedGroups = workout.workedGroups.value_or(QString()).toCaseFolded();
     if (workout.workoutDate) {
-        if (const auto day = Formatters::day(*workout.workoutDate))
-            e.weekMonday = mondayOf(day->date());
+        if (const auto day = Formatters::dayDate(*workout.workoutDate))
+            e.weekMonday = mondayOf(*day);
     }
     return e;
 }
@@ -89,39 +99,62 @@ QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const Wor
     return kept;
 }
 
-QString weekSectionTitle(const QDateTime& weekStart, const QDateTime& thisWeekStart)
+namespace {
+
+// The week's Monday as the section titles write it. A list redraws its titles at every
+// keystroke, and ICU takes about ten microseconds a date: each date is formatted once per
+// language.
+QString weekDateText(QDate monday)
 {
-    if (weekStart == thisWeekStart)
+    static QHash<std::pair<QString, qint64>, QString> texts;
+    const auto key = std::pair(StringsStore::languageCode(), monday.toJulianDay());
+    auto it = texts.constFind(key);
+    if (it == texts.cend())
+        it = texts.insert(key, Formatters::displayPattern(u"weekSection"_s, u"d MMM yyyy"_s).format(monday));
+    return *it;
+}
+
+} // namespace
+
+QString weekSectionTitle(QDate monday, QDate thisMonday)
+{
+    if (monday == thisMonday)
         return localized(u"Săptămâna asta"_s);
-    // Fixed seconds, not calendar days: after a clock change the week before is titled by its date.
-    if (weekStart == thisWeekStart.addSecs(-kWeekSeconds))
+    // Fixed seconds, not calendar days: after a clock change the week before is titled by its
+    // date. Only the Monday a week back can match.
+    if (monday == thisMonday.addDays(-7) && monday.startOfDay() == thisMonday.startOfDay().addSecs(-kWeekSeconds))
         return localized(u"Săptămâna trecută"_s);
-    return localized(u"Săptămâna din"_s) + u' '
-           + Formatters::displayPattern(u"weekSection"_s, u"d MMM yyyy"_s).format(weekStart.date());
+    return localized(u"Săptămâna din"_s) + u' ' + weekDateText(monday);
 }
 
 QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList<int>& kept, const QDateTime& now)
 {
     const QDate thisMonday = mondayOf(now.date());
-    // Monday of each kept entry; a workout without a readable date is in this week.
-    QList<std::pair<QDate, int>> keyed;
+    // Monday of each kept entry (a workout without a readable date is in this week), with
+    // what workoutIsNewer compares beside it, so the sort does not reach into the workouts.
+    struct Key {
+        QDate monday;
+        QStringView date;
+        qint64 id;
+        int index;
+    };
+    QList<Key> keyed;
     keyed.reserve(kept.size());
-    for (const int i : kept)
-        keyed.append({entries.at(i).weekMonday.value_or(thisMonday), i});
+    for (const int i : kept) {
+        const WorkoutsListEntry& e = entries.at(i);
+        keyed.append({e.weekMonday.value_or(thisMonday), dateText(e.workout), e.workout.id, i});
+    }
     // Newest week first; within a week newest workout first.
-    std::sort(keyed.begin(), keyed.end(), [&entries](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return a.first > b.first;
-        return workoutIsNewer(entries.at(a.second).workout, entries.at(b.second).workout);
+    std::sort(keyed.begin(), keyed.end(), [](const Key& a, const Key& b) {
+        if (a.monday != b.monday)
+            return a.monday > b.monday;
+        return isNewer(a.date, a.id, b.date, b.id);
     });
-    const QDateTime thisWeekStart = thisMonday.startOfDay();
     QList<WeekGroup> groups;
-    for (const auto& [monday, index] : keyed) {
-        if (groups.isEmpty() || groups.last().start.date() != monday) {
-            const QDateTime start = monday.startOfDay();
-            groups.append({weekSectionTitle(start, thisWeekStart), start, {}});
-        }
-        groups.last().rows.append(index);
+    for (const Key& k : std::as_const(keyed)) {
+        if (groups.isEmpty() || groups.last().monday != k.monday)
+            groups.append({weekSectionTitle(k.monday, thisMonday), k.monday, {}});
+        groups.last().rows.append(k.index);
     }
     return groups;
 }

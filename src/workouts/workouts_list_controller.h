@@ -14,9 +14,6 @@ struct Services;
 // equal texts by the larger id.
 bool workoutIsNewer(const Workout& a, const Workout& b);
 
-// The start of the ISO week (Monday, the first moment of the local day) holding the moment.
-QDateTime isoWeekStart(const QDateTime& moment);
-
 // Which of the user's workouts a list shows.
 struct WorkoutsListFlags {
     bool historyOnly = false;
@@ -53,14 +50,14 @@ QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const Wor
 // One week of the list: its title and its workouts newest first (indices into the entries).
 struct WeekGroup {
     QString title;
-    QDateTime start;
+    QDate monday;
     QList<int> rows;
 };
 // The kept entries grouped by ISO week, newest week first, titled against `now`'s week.
 QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList<int>& kept, const QDateTime& now);
-// "Săptămâna asta", "Săptămâna trecută" (exactly 604,800 s before this week's start) or
+// "Săptămâna asta", "Săptămâna trecută" (a start exactly 604,800 s before this week's) or
 // "Săptămâna din" and the week's Monday, all looked up.
-QString weekSectionTitle(const QDateTime& weekStart, const QDateTime& thisWeekStart);
+QString weekSectionTitle(QDate monday, QDate thisMonday);
 
 // What the list screen shows in place of the list when nothing passes the filters.
 struct WorkoutsListEmptyText {
