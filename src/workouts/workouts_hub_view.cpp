@@ -67,7 +67,7 @@ int HubCard::heightForWidth(int width) const
     const QFontMetrics message(Theme::font(TextStyle::Subheadline));
     const int texts = title.boundingRect(QRect(0, 0, w, 10000), kTextFlags, text()).height() + 4
                       + message.boundingRect(QRect(0, 0, w, 10000), kTextFlags, m_message).height();
-    return std::max(minimumHeight(), 2 * kPadding + std::max(kTile, texts));
+    return std::max(cardMinimumHeight(), 2 * kPadding + std::max(kTile, texts));
 }
 
 QSize HubCard::sizeHint() const
@@ -77,7 +77,7 @@ QSize HubCard::sizeHint() const
 
 QSize HubCard::minimumSizeHint() const
 {
-    return {220, minimumHeight()};
+    return {220, cardMinimumHeight()};
 }
 
 void HubCard::paintEvent(QPaintEvent*)

@@ -27,7 +27,7 @@ protected:
     void setMessage(const QString& message);
     // The look of the partner card differs: white on a gradient.
     virtual bool onGradient() const { return false; }
-    int minimumHeight() const { return onGradient() ? 84 : 92; }
+    int cardMinimumHeight() const { return onGradient() ? 84 : 92; }
 
 private:
     QString m_icon;

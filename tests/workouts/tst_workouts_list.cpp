@@ -1,4 +1,6 @@
 #include "core/formatters.h"
+#include "planning/duplicate_sheet.h"
+#include "planning/workout_builder_view.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "platform/preference_keys.h"
@@ -11,6 +13,7 @@
 #include "workouts_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +107,16 @@ const QByteArray listReply = R"([
   {"id": 31, "client_id": 101, "workout_date": "2024-05-02", "title": "Spate", "status": "SCHEDULED"},
   {"id": 32, "client_id": 101, "workout_date": "2024-05-02", "title": "Spate", "status": "SCHEDULED"}
 ])";
+
+template <typename T>
+T* shownSheet()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* sheet = qobject_cast<T*>(w); sheet && sheet->isVisible())
+            return sheet;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -567,6 +580,39 @@ private slots:
         QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
         clock.advance(60'000);
         Broadcasts::post(broadcast::workoutsChanged);
+        QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
+    }
+
+    // The solo user's new-workout menu: the free workout on the list's stack, the builder for
+    // the user themself; a closed builder or copy sheet reloads, through the throttle.
+    void newWorkoutMenuAndSheets()
+    {
+        auto [stack, view] = shown();
+        auto* menu = view->findChild<QMenu*>(u"newWorkoutChoices"_s);
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QCOMPARE(texts, (QStringList{u"Antrenament liber — începe acum"_s, u"Antrenament programat — planifică"_s}));
+        menu->actions().at(0)->trigger();
+        QCOMPARE(stack->top()->objectName(), u"FreeWorkoutView"_s);
+        stack->pop();
+
+        menu->actions().at(1)->trigger();
+        auto* builder = shownSheet<WorkoutBuilderView>();
+        QVERIFY(builder);
+        QCOMPARE(builder->controller().inputs().clientID, std::optional<qint64>(101));
+        QCOMPARE(builder->controller().inputs().clientName, std::optional<QString>(u"Andrei Popescu"_s));
+        QVERIFY(!builder->controller().inputs().editWorkoutID);
+        builder->reject();
+        QTest::qWait(50);
+        QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
+
+        clock.advance(60'000);
+        view->openDuplicate(view->controller().state().workouts.first());
+        auto* copy = shownSheet<DuplicateSheet>();
+        QVERIFY(copy);
+        copy->reject();
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
     }
 
