@@ -285,6 +285,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerExerciseHandlers(*this);
     const auto planned = registerPlanningHandlers(*this);
     registerFreeHandlers(*this, planned, registerExecutionHandlers(*this, planned));
+    registerWorkoutsHandlers(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -36,5 +36,6 @@ public:
 };
 std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
+void registerWorkoutsHandlers(DevServer& server);
 
 } // namespace ztl::dev

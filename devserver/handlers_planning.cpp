@@ -1,11 +1,12 @@
 // Workout planning's operations: exercise_types, trainer_clients, workouts_list, workout_get,
 // workout_create, workout_update, workout_delete, workout_duplicate.
 //
-// Sample files: exercise_types.json, clients.json (the trainers' clients, by profile id) and
-// workouts.json, whose dates are relative to the day of the reset ("{today+2}"). Workouts are
-// kept as the service stores them: decimals as texts with two decimals, per-set lists as the
-// text of a JSON array, times as "HH:mm:ss"; workout_get joins the exercise's name and muscle
-// group (from the sample library) and the type's code and name.
+// Sample files: exercise_types.json, clients.json (the trainers' clients, by profile id),
+// workouts.json and workouts_own.json (the users' own), whose dates are relative to the day of
+// the reset ("{today+2}"). Workouts are kept as the service stores them: decimals as texts with
+// two decimals, per-set lists as the text of a JSON array, times as "HH:mm:ss"; workout_get
+// joins the exercise's name and muscle group (from the sample library) and the type's code and
+// name.
 #include "handlers.h"
 
 #include <QDate>
@@ -120,7 +121,10 @@ public:
         m_workouts.clear();
         m_nextWorkoutId = 1;
         m_nextLineId = 1;
-        for (const QJsonValue& v : files.value(u"workouts"_s).object().value(u"workouts"_s).toArray()) {
+        QJsonArray stored = files.value(u"workouts"_s).object().value(u"workouts"_s).toArray();
+        for (const QJsonValue& v : files.value(u"workouts_own"_s).object().value(u"workouts"_s).toArray())
+            stored.append(v);
+        for (const QJsonValue& v : std::as_const(stored)) {
             QJsonObject w = v.toObject();
             w.insert(u"workout_date"_s, resolveDay(w.value(u"workout_date"_s).toString(), today));
             m_nextWorkoutId = std::max(m_nextWorkoutId, idOf(w) + 1);

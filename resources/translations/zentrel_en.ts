@@ -604,6 +604,106 @@
         <translation>Add the exercise</translation>
     </message>
     <message>
+        <source>Săptămâna asta</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>Săptămâna trecută</source>
+        <translation>Last week</translation>
+    </message>
+    <message>
+        <source>Săptămâna din</source>
+        <translation>Week of</translation>
+    </message>
+    <message>
+        <source>Nicio finalizare încă</source>
+        <translation>Nothing finished yet</translation>
+    </message>
+    <message>
+        <source>Niciun rezultat</source>
+        <translation>No results</translation>
+    </message>
+    <message>
+        <source>Nicio potrivire pentru „%@”.</source>
+        <translation>No match for “%@”.</translation>
+    </message>
+    <message>
+        <source>Antrenamentele finalizate vor apărea aici.</source>
+        <translation>Finished workouts will appear here.</translation>
+    </message>
+    <message>
+        <source>Antrenorul tău nu ți-a programat încă niciun antrenament.</source>
+        <translation>Your trainer has not scheduled any workout for you yet.</translation>
+    </message>
+    <message>
+        <source>Nu ai antrenamente încă.</source>
+        <translation>You have no workouts yet.</translation>
+    </message>
+    <message>
+        <source>Istoric</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>De la antrenor</source>
+        <translation>From your trainer</translation>
+    </message>
+    <message>
+        <source>Caută antrenament…</source>
+        <translation>Search workouts…</translation>
+    </message>
+    <message>
+        <source>Apasă pe un antrenament pentru detalii.</source>
+        <translation>Tap a workout for its details.</translation>
+    </message>
+    <message>
+        <source>Glisează spre stânga: Șterge / Copiază.</source>
+        <translation>Swipe left: Delete / Copy.</translation>
+    </message>
+    <message>
+        <source>Sursă</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Toate</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Zizazaze</source>
+        <translation>Zizazaze</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Copiază</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Antrenament nou</source>
+        <translation>New workout</translation>
+    </message>
+    <message>
+        <source>Antrenament liber — începe acum</source>
+        <translation>Free workout — start now</translation>
+    </message>
+    <message>
+        <source>Antrenament programat — planifică</source>
+        <translation>Scheduled workout — plan it</translation>
+    </message>
+    <message>
+        <source>Antrenează-te cu un partener</source>
+        <translation>Train with a partner</translation>
+    </message>
+    <message>
+        <source>Trimite un antrenament și faceți-l împreună.</source>
+        <translation>Send a workout and do it together.</translation>
+    </message>
+    <message>
+        <source>%d de făcut: invitații sau antrenamente comune</source>
+        <translation>%d to do: invitations or joint workouts</translation>
+    </message>
+    <message>
         <source>Antrenament liber</source>
         <translation>Free workout</translation>
     </message>
@@ -759,6 +859,40 @@
     <message>
         <source> va fi disponibilă după actualizarea serverului.</source>
         <translation> will be available after the server is updated.</translation>
+        <source>Începe un antrenament și alege exercițiile după cum vrei.</source>
+        <translation>Start a workout and pick the exercises as you like.</translation>
+    </message>
+    <message>
+        <source>Antrenează-te liber, în plus față de programul antrenorului tău.</source>
+        <translation>Train freely, on top of your trainer's programme.</translation>
+    </message>
+    <message>
+        <source>Antrenamentele antrenorului</source>
+        <translation>Your trainer's workouts</translation>
+    </message>
+    <message>
+        <source>Execută antrenamentele programate de antrenorul tău.</source>
+        <translation>Do the workouts your trainer scheduled.</translation>
+    </message>
+    <message>
+        <source>Antrenament programat</source>
+        <translation>Scheduled workout</translation>
+    </message>
+    <message>
+        <source>Execută antrenamentele pregătite pentru tine și urmează programul stabilit.</source>
+        <translation>Do the workouts prepared for you and follow the set programme.</translation>
+    </message>
+    <message>
+        <source>Istoric antrenamente</source>
+        <translation>Workout history</translation>
+    </message>
+    <message>
+        <source>Vezi antrenamentele finalizate și consultă activitatea ta anterioară.</source>
+        <translation>See your finished workouts and look back at your activity.</translation>
+    </message>
+    <message>
+        <source>Antrenament comun</source>
+        <translation>Joint workout</translation>
     </message>
 </context>
 </TS>

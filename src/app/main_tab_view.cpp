@@ -13,6 +13,7 @@
 #include "platform/broadcasts.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
+#include "workouts/workouts_tab_view.h"
 
 #include <QGuiApplication>
 #include <QListView>
@@ -64,7 +65,9 @@ void MainTabView::build()
     Services& c = m_context;
     if (m_clientTabs) {
         add(new DashboardView(c), u"Acasă"_s, u"house.fill"_s);
-        add(new WorkoutsTabView(c), u"Antrenamente"_s, u"dumbbell.fill"_s);
+        auto* workouts = new WorkoutsTabView(c);
+        workouts->setModeSwitch(modeSwitchHeader(c, workouts));
+        add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new ProgressTabView(c), u"Progres"_s, u"chart.line.uptrend.xyaxis"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);

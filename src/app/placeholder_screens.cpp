@@ -71,12 +71,6 @@ ProgressTabView::ProgressTabView(Services&, QWidget* parent) : PlaceholderScreen
     setObjectName(u"ProgressTabView"_s);
 }
 
-WorkoutsTabView::WorkoutsTabView(Services& context, QWidget* parent) : PlaceholderScreen(u"Antrenamente"_s, parent)
-{
-    setObjectName(u"WorkoutsTabView"_s);
-    body()->insertWidget(1, modeSwitchHeader(context, this));
-}
-
 ProfileView::ProfileView(Services& context, QWidget* parent)
     : PlaceholderScreen(u"Profil"_s, parent), m_context(context)
 {

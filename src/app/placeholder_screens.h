@@ -46,12 +46,6 @@ public:
 };
 
 
-// The client-side workouts hub; until it is built it offers the mode switch where allowed.
-class WorkoutsTabView : public PlaceholderScreen {
-public:
-    explicit WorkoutsTabView(Services& context, QWidget* parent = nullptr);
-};
-
 // The mode switch cards, shown while the account may switch (both workouts tabs carry them).
 QWidget* modeSwitchHeader(Services& context, QWidget* parent);
 

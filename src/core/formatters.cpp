@@ -151,7 +151,20 @@ DisplayDateFormat::DisplayDateFormat(const QString& dateTemplate, const QString&
     const icu::UnicodeString pattern = generator->getBestPattern(toIcu(dateTemplate), status);
     if (U_FAILURE(status))
         return;
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+    adoptPattern(fromIcu(pattern));
+}
+
+DisplayDateFormat::DisplayDateFormat(FixedPattern pattern, const QString& localeName) : d(std::make_unique<Impl>())
+{
+    d->localeName = localeName;
+    adoptPattern(pattern.pattern);
+}
+
+void DisplayDateFormat::adoptPattern(const QString& pattern)
+{
+    const icu::Locale locale = icuLocale(d->localeName);
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), locale, status);
     // Days are formatted as noon UTC of the day, so no zone or DST shift can move them. The
     // calendar is proleptic Gregorian like QDate's (ICU switches to Julian before 1582).
     auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(),
@@ -160,7 +173,7 @@ DisplayDateFormat::DisplayDateFormat(const QString& dateTemplate, const QString&
     if (U_FAILURE(status))
         return;
     format->adoptCalendar(calendar.release());
-    d->pattern = fromIcu(pattern);
+    d->pattern = pattern;
     d->format = std::move(format);
 }
 
@@ -202,6 +215,11 @@ std::optional<QDateTime> day(QStringView text)
     return localMoment(*date, QTime(0, 0));
 }
 
+std::optional<QDate> dayDate(QStringView text)
+{
+    return wireDate(text);
+}
+
 std::optional<QDateTime> dateTime(QStringView text)
 {
     if (text.size() != 19 || text[10] != u' ' || text[13] != u':' || text[16] != u':')
@@ -218,7 +236,10 @@ std::optional<QDateTime> dateTime(QStringView text)
     return localMoment(*date, time);
 }
 
-const DisplayDateFormat& display(const QString& formatKey, const QString& dateTemplate)
+namespace {
+
+template <typename Make>
+const DisplayDateFormat& cachedDisplay(const QString& formatKey, Make make)
 {
     const QString language = StringsStore::languageCode();
     const QString key = formatKey + u'_' + language;
@@ -227,9 +248,24 @@ const DisplayDateFormat& display(const QString& formatKey, const QString& dateTe
     QMutexLocker lock(&cache.mutex);
     auto& entry = cache.entries[key];
     if (!entry)
-        entry = std::make_unique<DisplayDateFormat>(
-            dateTemplate, language == u"en" ? u"en_US"_s : u"ro_RO"_s);
+        entry = make(language == u"en" ? u"en_US"_s : u"ro_RO"_s);
     return *entry;
+}
+
+} // namespace
+
+const DisplayDateFormat& display(const QString& formatKey, const QString& dateTemplate)
+{
+    return cachedDisplay(formatKey, [&](const QString& locale) {
+        return std::make_unique<DisplayDateFormat>(dateTemplate, locale);
+    });
+}
+
+const DisplayDateFormat& displayPattern(const QString& formatKey, const QString& pattern)
+{
+    return cachedDisplay(formatKey, [&](const QString& locale) {
+        return std::make_unique<DisplayDateFormat>(DisplayDateFormat::FixedPattern{pattern}, locale);
+    });
 }
 
 QStringList displayCacheKeys()

@@ -20,6 +20,11 @@ namespace ztl {
 class DisplayDateFormat {
 public:
     DisplayDateFormat(const QString& dateTemplate, const QString& localeName);
+    // A fixed ICU pattern instead of a template: the fields stay in this order in every locale.
+    struct FixedPattern {
+        QString pattern;
+    };
+    DisplayDateFormat(FixedPattern pattern, const QString& localeName);
     ~DisplayDateFormat();
     DisplayDateFormat(const DisplayDateFormat&) = delete;
     DisplayDateFormat& operator=(const DisplayDateFormat&) = delete;
@@ -31,6 +36,8 @@ public:
     QString localeName() const;
 
 private:
+    void adoptPattern(const QString& pattern);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -41,6 +48,9 @@ namespace Formatters {
 // midnight, or the end of a daylight-saving gap that swallows midnight.
 std::optional<QDateTime> day(QStringView text);
 
+// The calendar day of a "yyyy-MM-dd" text (the whole text), without the local moment.
+std::optional<QDate> dayDate(QStringView text);
+
 // "yyyy-MM-dd HH:mm:ss" (the whole text) in local time. A wall time inside a
 // daylight-saving gap moves forward by the gap.
 std::optional<QDateTime> dateTime(QStringView text);
@@ -48,6 +58,8 @@ std::optional<QDateTime> dateTime(QStringView text);
 // The display format cached under formatKey + "_" + language ("displayDate_ro"), created on
 // first use from the template; later calls with that key get the same object.
 const DisplayDateFormat& display(const QString& formatKey, const QString& dateTemplate);
+// The same cache for a fixed pattern ("d MMM yyyy" gives "5 May 2025" in English too).
+const DisplayDateFormat& displayPattern(const QString& formatKey, const QString& pattern);
 
 // The keys the display cache holds, sorted. For tests.
 QStringList displayCacheKeys();

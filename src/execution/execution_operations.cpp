@@ -91,17 +91,19 @@ Decoded<SharedOverview> SharedOverview::fromJson(const QJsonValue& v)
     if (!v.isObject())
         return std::unexpected(DecodeError{{}, u"not an object"_s});
     SharedOverview out;
-    const QJsonValue active = v.toObject().value("active"_L1);
-    if (active.isArray()) {
+    for (const auto& [key, list] : {std::pair{"received"_L1, &out.received}, std::pair{"active"_L1, &out.active}}) {
+        const QJsonValue entries = v.toObject().value(key);
+        if (!entries.isArray())
+            continue;
         QList<SharedItem> items;
-        for (const QJsonValue& entry : active.toArray()) {
+        for (const QJsonValue& entry : entries.toArray()) {
             const QJsonObject o = entry.toObject();
             const auto id = json::tryInt(o, "id"_L1);
             if (!id)
-                return std::unexpected(DecodeError{u"active.id"_s, u"missing"_s});
-            items.append({*id, json::tryInt(o, "workout_id"_L1)});
+                return std::unexpected(DecodeError{key + u".id"_s, u"missing"_s});
+            items.append({*id, json::tryInt(o, "workout_id"_L1), json::tryString(o, "my_state"_L1)});
         }
-        out.active = items;
+        *list = items;
     }
     return out;
 }

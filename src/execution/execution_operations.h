@@ -38,12 +38,15 @@ void restLog(APIClient& api, qint64 sessionID, int seconds, const QString& restI
 void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coachClientID, QObject* context,
                      Done<SessionCompleteResponse> done);
 
-// The joint workouts the execution screen looks into: only the active ones' ids.
+// The joint workouts the execution screen and the workouts hub look into: the ids, the
+// workout and where the user stands in it.
 struct SharedItem {
     qint64 id = 0;
     std::optional<qint64> workoutId;
+    std::optional<QString> myState;
 };
 struct SharedOverview {
+    std::optional<QList<SharedItem>> received;
     std::optional<QList<SharedItem>> active;
     static Decoded<SharedOverview> fromJson(const QJsonValue& v);
     // The first active joint workout of this workout.

@@ -35,6 +35,21 @@ enum Page { Preparing, Failed, Start, Active };
 
 } // namespace
 
+ExercisePickerViewV2* FreeWorkoutView::picker() const
+{
+    return m_picker;
+}
+
+FreeAddExerciseSheet* FreeWorkoutView::addSheet() const
+{
+    return m_addSheet;
+}
+
+SessionSummaryView* FreeWorkoutView::summary() const
+{
+    return m_summary;
+}
+
 FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_controller(new FreeWorkoutController(services, this))
 {

@@ -40,9 +40,10 @@ public:
     FreeActiveView* activeView() const { return m_active; }
     SessionFinishToolbarButton* finishButton() const { return m_finish; }
     RestCover* restCover() const { return m_cover; }
-    ExercisePickerViewV2* picker() const { return m_picker; }
-    FreeAddExerciseSheet* addSheet() const { return m_addSheet; }
-    SessionSummaryView* summary() const { return m_summary; }
+    // Out of line: openers include this header without the overlays' types.
+    ExercisePickerViewV2* picker() const;
+    FreeAddExerciseSheet* addSheet() const;
+    SessionSummaryView* summary() const;
 
     void openPicker();
 

@@ -152,15 +152,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, m_controller, &TrainerWorkoutsController::setSearchText);
 
     m_area = new QStackedWidget(this);
-    auto* loading = new QWidget(m_area);
-    auto* loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new BusyIndicator(36, loading), 0, Qt::AlignHCenter);
-    auto* loadingText = new QLabel(localized(u"Se încarcă…"_s), loading);
-    Theme::setStyleRole(*loadingText, StyleRole::Secondary);
-    loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
-    loadingColumn->addStretch(1);
-    m_area->addWidget(loading);
+    m_area->addWidget(loadingStateView(m_area));
     m_errorHolder = new QWidget(m_area);
     new QVBoxLayout(m_errorHolder);
     m_area->addWidget(m_errorHolder);
@@ -302,12 +294,7 @@ void TrainerWorkoutsView::openDuplicate(const Workout& workout)
 
 void TrainerWorkoutsView::confirmDelete(const Workout& workout)
 {
-    Alerts::show(this, StringsStore::text(u"Ștergi definitiv „%@”?"_s, {workoutRowTitle(workout)}), QString(),
-                 {{deleteButtonLabel().text, AlertButton::Role::Destructive}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
-                 [this, workout](int choice) {
-                     if (choice == 0)
-                         m_controller->deleteWorkout(workout);
-                 });
+    confirmWorkoutDelete(this, workout, [this, workout] { m_controller->deleteWorkout(workout); });
 }
 
 } // namespace ztl

@@ -1,8 +1,12 @@
 #include "ui/busy_indicator.h"
 
+#include "core/interface_language.h"
+#include "ui/shared_views.h"
 #include "ui/theme.h"
 
+#include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace ztl {
 
@@ -38,6 +42,19 @@ void BusyIndicator::paintEvent(QPaintEvent*)
     p.drawEllipse(r);
     p.setPen(QPen(Color::ztlTextSecondary(), pen, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(r, -m_angle * 16, 100 * 16);
+}
+
+QWidget* loadingStateView(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    column->addWidget(new BusyIndicator(36, page), 0, Qt::AlignHCenter);
+    auto* text = plainTextLabel(localized(QStringLiteral("Se încarcă…")), TextStyle::Subheadline, page);
+    Theme::setStyleRole(*text, StyleRole::Secondary);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
 }
 
 } // namespace ztl

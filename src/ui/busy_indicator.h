@@ -23,4 +23,7 @@ private:
     QTimer m_timer;
 };
 
+// A screen's loading state: the indicator over "Se încarcă…", centred in all the space.
+QWidget* loadingStateView(QWidget* parent);
+
 } // namespace ztl

@@ -1,5 +1,6 @@
 #include "ui/shared_views.h"
 
+#include "api/strings_store.h"
 #include "core/interface_language.h"
 
 #include <QAbstractItemView>
@@ -36,6 +37,16 @@ QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QF
 ButtonLabel editButtonLabel()
 {
     return {localized(u"Modifică"_s), u"pencil"_s};
+}
+
+void confirmWorkoutDelete(QWidget* screen, const Workout& workout, std::function<void()> remove)
+{
+    Alerts::show(screen, StringsStore::text(u"Ștergi definitiv „%@”?"_s, {workoutRowTitle(workout)}), QString(),
+                 {{deleteButtonLabel().text, AlertButton::Role::Destructive}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [remove = std::move(remove)](int choice) {
+                     if (choice == 0)
+                         remove();
+                 });
 }
 
 WorkoutDetailDestination::WorkoutDetailDestination(QWidget& screen) : QObject(&screen)

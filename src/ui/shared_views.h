@@ -14,6 +14,8 @@
 #include <QFont>
 #include <QObject>
 
+#include <functional>
+
 class QAbstractItemView;
 class QLabel;
 
@@ -35,6 +37,9 @@ struct ButtonLabel {
 ButtonLabel deleteButtonLabel();
 // "Modifică" with "pencil".
 ButtonLabel editButtonLabel();
+
+// Asks "Ștergi definitiv „<title>”?" with "Șterge" and "Anulează"; `remove` runs on "Șterge".
+void confirmWorkoutDelete(QWidget* screen, const Workout& workout, std::function<void()> remove);
 
 // Where a screen sends a chosen workout: it connects detailRequested to pushing the workout's
 // detail on its own stack. Links and attached lists inside the screen find it by walking up

@@ -213,6 +213,37 @@ private slots:
         QCOMPARE(seen, titles);
     }
 
+    // The client side's second tab is the workouts hub; the mode cards come first while the
+    // account may switch, above the partner card.
+    void workoutsTabIsTheHubWithTheModeCardsFirst_data()
+    {
+        QTest::addColumn<bool>("canPersonal");
+        QTest::newRow("may switch") << true;
+        QTest::newRow("may not") << false;
+    }
+    void workoutsTabIsTheHubWithTheModeCardsFirst()
+    {
+        QFETCH(bool, canPersonal);
+        for (auto& account : (*server)->data().accounts) {
+            if (account.email == QString::fromUtf8(sample::trainer.email))
+                account.canPersonal = canPersonal;
+        }
+        signInAs("SOLO");
+        MainTabView view(*context);
+        view.resize(420, 800);
+        view.show();
+        view.tabs()->setCurrentIndex(1);
+        QWidget* tab = view.tabs()->widget(1);
+        QCOMPARE(tab->objectName(), "WorkoutsTabView");
+        auto* cards = tab->findChild<ModeSwitchCards*>();
+        auto* partners = tab->findChild<QWidget*>("partnersPromoCard");
+        QVERIFY(cards && partners);
+        QTRY_VERIFY(partners->isVisible());
+        QCOMPARE(cards->isVisible(), canPersonal);
+        if (canPersonal)
+            QVERIFY(cards->mapTo(tab, QPoint()).y() < partners->mapTo(tab, QPoint()).y());
+    }
+
     void goToBroadcastsSwitchClientTabsOnly()
     {
         signIn(sample::trainer);

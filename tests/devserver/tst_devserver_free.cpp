@@ -2,7 +2,7 @@
 // account, built exercise by exercise over the execution's session, ticked and finished like any
 // session, then listed as a finished free workout; the refusals of each operation, and the
 // scripted loss of the running workout.
-#include "devserver/http_session.h"
+#include "devserver/wire_session.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 // Workout planning at the local web service, spoken to over plain HTTP so that the service is
 // checked against the wire, not against the application's client.
-#include "devserver/http_session.h"
+#include "devserver/wire_session.h"
 #include "support/server/test_server.h"
 
 #include <QDate>
@@ -15,19 +15,12 @@
 #include <memory>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
+using test::idsOf;
 using test::Reply;
 using test::Session;
-using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<qint64> idsOf(const QJsonArray& list)
-{
-    QList<qint64> out;
-    for (const QJsonValue& v : list)
-        out.append(v[u"id"_s].toInteger());
-    return out;
-}
 
 // A workout as the builder sends it: two lines, a per-set weight list with a gap, a time.
 QJsonObject builderWorkout(qint64 client = 201)

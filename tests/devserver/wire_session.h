@@ -1,7 +1,7 @@
 #pragma once
 
-// A signed-in session at the local web service over plain HTTP, so that a test checks the
-// service against the wire rather than against the application's client.
+// Speaking to the local web service over plain HTTP, so that it is checked against the wire and
+// not against the application's client.
 #include "support/server/test_server.h"
 
 #include <QJsonArray>
@@ -28,7 +28,9 @@ struct Reply {
 // One signed-in session: the cookie jar of its own manager and the CSRF token of the sign-in.
 class Session {
 public:
-    Session(const QUrl& base, const test::sample::Credentials& account) : m_base(base)
+    // `personal`: every request in personal mode, as an account that may switch sends them.
+    Session(const QUrl& base, const test::sample::Credentials& account, bool personal = false)
+        : m_base(base), m_personal(personal)
     {
         const Reply r = post(u"auth_login"_s, {{u"email"_s, QString::fromLatin1(account.email)},
                                                {u"password"_s, QString::fromLatin1(account.password)},
@@ -54,6 +56,8 @@ private:
         request.setTransferTimeout(10000);
         if (!m_csrf.isEmpty())
             request.setRawHeader("X-CSRF-Token", m_csrf);
+        if (m_personal)
+            request.setRawHeader("X-Ztl-Mode", "personal");
         if (method == "POST")
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply = m_nam->sendCustomRequest(request, method, body);
@@ -66,8 +70,17 @@ private:
     }
 
     QUrl m_base;
+    bool m_personal = false;
     QByteArray m_csrf;
     std::unique_ptr<QNetworkAccessManager> m_nam = std::make_unique<QNetworkAccessManager>();
 };
+
+inline QList<qint64> idsOf(const QJsonArray& list)
+{
+    QList<qint64> out;
+    for (const QJsonValue& v : list)
+        out.append(v[u"id"_s].toInteger());
+    return out;
+}
 
 } // namespace ztl::test

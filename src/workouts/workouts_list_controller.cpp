@@ -1,0 +1,294 @@
+#include "workouts/workouts_list_controller.h"
+
+#include "api/strings_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "planning/planning_operations.h"
+#include "platform/clock.h"
+#include "services/services.h"
+#include "ui/workout_row.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr qint64 kThrottleMs = 60'000;
+constexpr qint64 kWeekSeconds = 604'800;
+
+QDate mondayOf(QDate day)
+{
+    return day.addDays(1 - day.dayOfWeek());
+}
+
+} // namespace
+
+namespace {
+
+QStringView dateText(const Workout& w)
+{
+    return w.workoutDate ? QStringView(*w.workoutDate) : QStringView();
+}
+
+// workoutIsNewer on the two fields it reads.
+bool isNewer(QStringView dateA, qint64 idA, QStringView dateB, qint64 idB)
+{
+    if (const int order = dateA.compare(dateB); order != 0)
+        return order > 0;
+    return idA > idB;
+}
+
+} // namespace
+
+bool workoutIsNewer(const Workout& a, const Workout& b)
+{
+    return isNewer(dateText(a), a.id, dateText(b), b.id);
+}
+
+WorkoutsListEntry WorkoutsListEntry::of(const Workout& workout)
+{
+    WorkoutsListEntry e;
+    e.workout = workout;
+    // Letter case ignored, diacritics kept: contains(..., Qt::CaseInsensitive) on folded texts.
+    e.foldedTitle = workoutRowTitle(workout).toCaseFolded();
+    e.foldedNames = workout.exerciseNames.value_or(QString()).toCaseFolded();
+    e.foldedGroups = workout.workedGroups.value_or(QString()).toCaseFolded();
+    if (workout.workoutDate) {
+        if (const auto day = Formatters::dayDate(*workout.workoutDate))
+            e.weekMonday = mondayOf(*day);
+    }
+    return e;
+}
+
+QList<WorkoutsListEntry> workoutsListEntries(const QList<Workout>& workouts)
+{
+    QList<WorkoutsListEntry> out;
+    out.reserve(workouts.size());
+    for (const Workout& w : workouts)
+        out.append(WorkoutsListEntry::of(w));
+    return out;
+}
+
+QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const WorkoutsListQuery& query)
+{
+    const QString folded = query.searchText.toCaseFolded();
+    const auto completed = u"COMPLETED"_s;
+    QList<int> kept;
+    kept.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        const WorkoutsListEntry& e = entries.at(i);
+        if (!folded.isEmpty() && !e.foldedTitle.contains(folded) && !e.foldedNames.contains(folded)
+            && !e.foldedGroups.contains(folded))
+            continue;
+        if ((e.workout.status == completed) != query.flags.historyOnly)
+            continue;
+        const bool fromTrainer = e.workout.trainerID.has_value();
+        if (query.flags.trainerOnly) {
+            if (!fromTrainer)
+                continue;
+        } else if ((query.sourceFilter == FromTrainer && !fromTrainer) || (query.sourceFilter == SoloOnly && fromTrainer)) {
+            continue;
+        }
+        kept.append(i);
+    }
+    return kept;
+}
+
+namespace {
+
+// The week's Monday as the section titles write it. A list redraws its titles at every
+// keystroke, and ICU takes about ten microseconds a date: each date is formatted once per
+// language.
+QString weekDateText(QDate monday)
+{
+    static QHash<std::pair<QString, qint64>, QString> texts;
+    const auto key = std::pair(StringsStore::languageCode(), monday.toJulianDay());
+    auto it = texts.constFind(key);
+    if (it == texts.cend())
+        it = texts.insert(key, Formatters::displayPattern(u"weekSection"_s, u"d MMM yyyy"_s).format(monday));
+    return *it;
+}
+
+} // namespace
+
+QString weekSectionTitle(QDate monday, QDate thisMonday)
+{
+    if (monday == thisMonday)
+        return localized(u"Săptămâna asta"_s);
+    // Fixed seconds, not calendar days: after a clock change the week before is titled by its
+    // date. Only the Monday a week back can match.
+    if (monday == thisMonday.addDays(-7) && monday.startOfDay() == thisMonday.startOfDay().addSecs(-kWeekSeconds))
+        return localized(u"Săptămâna trecută"_s);
+    return localized(u"Săptămâna din"_s) + u' ' + weekDateText(monday);
+}
+
+QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList<int>& kept, const QDateTime& now)
+{
+    const QDate thisMonday = mondayOf(now.date());
+    // Monday of each kept entry (a workout without a readable date is in this week), with
+    // what workoutIsNewer compares beside it, so the sort does not reach into the workouts.
+    struct Key {
+        QDate monday;
+        QStringView date;
+        qint64 id;
+        int index;
+    };
+    QList<Key> keyed;
+    keyed.reserve(kept.size());
+    for (const int i : kept) {
+        const WorkoutsListEntry& e = entries.at(i);
+        keyed.append({e.weekMonday.value_or(thisMonday), dateText(e.workout), e.workout.id, i});
+    }
+    // Newest week first; within a week newest workout first.
+    std::sort(keyed.begin(), keyed.end(), [](const Key& a, const Key& b) {
+        if (a.monday != b.monday)
+            return a.monday > b.monday;
+        return isNewer(a.date, a.id, b.date, b.id);
+    });
+    QList<WeekGroup> groups;
+    for (const Key& k : std::as_const(keyed)) {
+        if (groups.isEmpty() || groups.last().monday != k.monday)
+            groups.append({weekSectionTitle(k.monday, thisMonday), k.monday, {}});
+        groups.last().rows.append(k.index);
+    }
+    return groups;
+}
+
+WorkoutsListEmptyText workoutsListEmptyText(const WorkoutsListFlags& flags, const QString& searchText)
+{
+    WorkoutsListEmptyText text;
+    if (flags.historyOnly) {
+        text.icon = u"clock.arrow.circlepath"_s;
+        text.title = localized(u"Nicio finalizare încă"_s);
+    } else {
+        text.icon = u"magnifyingglass"_s;
+        text.title = localized(u"Niciun rezultat"_s);
+    }
+    if (!searchText.isEmpty())
+        text.message = StringsStore::text(u"Nicio potrivire pentru „%@”."_s, {searchText});
+    else if (flags.historyOnly)
+        text.message = localized(u"Antrenamentele finalizate vor apărea aici."_s);
+    else if (flags.trainerOnly)
+        text.message = localized(u"Antrenorul tău nu ți-a programat încă niciun antrenament."_s);
+    else
+        text.message = localized(u"Nu ai antrenamente încă."_s);
+    return text;
+}
+
+QString workoutsListTitle(const WorkoutsListFlags& flags)
+{
+    if (flags.historyOnly)
+        return localized(u"Istoric"_s);
+    if (flags.trainerOnly)
+        return localized(u"De la antrenor"_s);
+    return localized(u"Antrenamente"_s);
+}
+
+WorkoutsListController::WorkoutsListController(Services& services, WorkoutsListFlags flags, QObject* parent)
+    : QObject(parent), m_services(services), m_flags(flags)
+{
+}
+
+QList<Workout> WorkoutsListController::filteredWorkouts() const
+{
+    QList<Workout> out;
+    for (const int i : filterWorkoutsList(m_entries, query()))
+        out.append(m_entries.at(i).workout);
+    return out;
+}
+
+QList<WeekGroup> WorkoutsListController::weekGroups() const
+{
+    return ztl::weekGroups(m_entries, filterWorkoutsList(m_entries, query()), m_services.clock.now());
+}
+
+WorkoutsListContent WorkoutsListController::content() const
+{
+    if (m_state.loading && m_state.workouts.isEmpty())
+        return WorkoutsListContent::Loading;
+    if (m_state.error && m_state.workouts.isEmpty())
+        return WorkoutsListContent::Error;
+    if (!filterWorkoutsList(m_entries, query()).isEmpty())
+        return WorkoutsListContent::List;
+    return WorkoutsListContent::Empty;
+}
+
+void WorkoutsListController::load()
+{
+    m_state.error.reset();
+    const QDateTime now = m_services.clock.now();
+    if (!m_state.workouts.isEmpty() && m_state.lastLoaded && m_state.lastLoaded->msecsTo(now) < kThrottleMs) {
+        m_state.loading = false;
+        emit changed();
+        return;
+    }
+    emit changed();
+    planning::workoutsList(m_services.api, this, [this](Result<QList<Workout>> r) {
+        if (r) {
+            // An equal list (same ids, statuses, durations, volumes and line counts) is kept,
+            // so the rows are not rebuilt.
+            if (*r != m_state.workouts)
+                setWorkouts(std::move(*r));
+            m_state.lastLoaded = m_services.clock.now();
+        } else {
+            m_state.error = planning::failureText(r.error());
+        }
+        m_state.loading = false;
+        emit changed();
+    });
+}
+
+void WorkoutsListController::setWorkouts(QList<Workout> workouts)
+{
+    m_state.workouts = std::move(workouts);
+    m_entries = workoutsListEntries(m_state.workouts);
+    emit groupsChanged();
+}
+
+void WorkoutsListController::setSearchText(const QString& text)
+{
+    if (text == m_state.searchText)
+        return;
+    m_state.searchText = text;
+    emit groupsChanged();
+    emit changed();
+}
+
+void WorkoutsListController::setSourceFilter(int filter)
+{
+    if (filter == m_state.sourceFilter)
+        return;
+    m_state.sourceFilter = filter;
+    emit groupsChanged();
+    emit changed();
+}
+
+void WorkoutsListController::deleteWorkout(const Workout& workout)
+{
+    const qint64 id = workout.id;
+    planning::workoutDelete(m_services.api, id, this, [this, id](Result<planning::Sent> r) {
+        if (!r) {
+            m_state.actionError = planning::failureText(r.error());
+            emit changed();
+            emit actionFailed();
+            return;
+        }
+        QList<Workout> kept = m_state.workouts;
+        kept.removeIf([id](const Workout& w) { return w.id == id; });
+        setWorkouts(std::move(kept));
+        emit changed();
+    });
+}
+
+void WorkoutsListController::clearActionError()
+{
+    m_state.actionError.reset();
+    emit changed();
+}
+
+} // namespace ztl

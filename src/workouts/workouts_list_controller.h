@@ -1,0 +1,126 @@
+#pragma once
+
+#include "models/workout.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+
+namespace ztl {
+
+struct Services;
+
+// Newest first: the later workoutDate compared as text (an absent date is the empty text),
+// equal texts by the larger id.
+bool workoutIsNewer(const Workout& a, const Workout& b);
+
+// Which of the user's workouts a list shows.
+struct WorkoutsListFlags {
+    bool historyOnly = false;
+    bool trainerOnly = false;
+};
+
+// The source picker's values.
+enum WorkoutsSource { AllSources = 0, FromTrainer = 1, SoloOnly = 2 };
+
+// One loaded workout with what the search and the weeks read of it, worked out once per load.
+struct WorkoutsListEntry {
+    Workout workout;
+    // The search's haystacks, case-folded; an untitled workout reads "Antrenament".
+    QString foldedTitle;
+    QString foldedNames;
+    QString foldedGroups;
+    // Monday of the week of its date; none when the date is absent or unreadable.
+    std::optional<QDate> weekMonday;
+
+    static WorkoutsListEntry of(const Workout& workout);
+};
+QList<WorkoutsListEntry> workoutsListEntries(const QList<Workout>& workouts);
+
+struct WorkoutsListQuery {
+    WorkoutsListFlags flags;
+    int sourceFilter = AllSources;
+    // Used exactly as typed: not trimmed.
+    QString searchText;
+};
+
+// The search, then the status, then the source; the kept entries' indices in their order.
+QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const WorkoutsListQuery& query);
+
+// One week of the list: its title and its workouts newest first (indices into the entries).
+struct WeekGroup {
+    QString title;
+    QDate monday;
+    QList<int> rows;
+};
+// The kept entries grouped by ISO week, newest week first, titled against `now`'s week.
+QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList<int>& kept, const QDateTime& now);
+// "Săptămâna asta", "Săptămâna trecută" (a start exactly 604,800 s before this week's) or
+// "Săptămâna din" and the week's Monday, all looked up.
+QString weekSectionTitle(QDate monday, QDate thisMonday);
+
+// What the list screen shows in place of the list when nothing passes the filters.
+struct WorkoutsListEmptyText {
+    QString icon;
+    QString title;
+    QString message;
+};
+WorkoutsListEmptyText workoutsListEmptyText(const WorkoutsListFlags& flags, const QString& searchText);
+// "Istoric", "De la antrenor" or "Antrenamente" (looked up).
+QString workoutsListTitle(const WorkoutsListFlags& flags);
+
+struct WorkoutsListState {
+    bool loading = true;
+    std::optional<QString> error;
+    QString searchText;
+    int sourceFilter = AllSources;
+    std::optional<QString> actionError;
+    QList<Workout> workouts;
+    std::optional<QDateTime> lastLoaded;
+};
+
+// The list screen's content, in the order it is chosen.
+enum class WorkoutsListContent { Loading, Error, List, Empty };
+
+// The user's own workouts: the load with its 60 s throttle, the filters and week groups, and
+// deletes applied to the list without a reload.
+class WorkoutsListController : public QObject {
+    Q_OBJECT
+public:
+    WorkoutsListController(Services& services, WorkoutsListFlags flags, QObject* parent = nullptr);
+
+    const WorkoutsListFlags& flags() const { return m_flags; }
+    const WorkoutsListState& state() const { return m_state; }
+    const QList<WorkoutsListEntry>& entries() const { return m_entries; }
+    WorkoutsListQuery query() const { return {m_flags, m_state.sourceFilter, m_state.searchText}; }
+
+    // Recomputed at every call: nothing of the filter or the weeks is kept.
+    QList<Workout> filteredWorkouts() const;
+    QList<WeekGroup> weekGroups() const;
+    WorkoutsListContent content() const;
+
+    // Skipped (only the error cleared) while workouts are held and the last successful load
+    // is less than 60 s old.
+    void load();
+    void setSearchText(const QString& text);
+    void setSourceFilter(int filter);
+    void deleteWorkout(const Workout& workout);
+    void clearActionError();
+
+signals:
+    void changed();
+    // The workouts or the filters changed: the groups are to be rebuilt.
+    void groupsChanged();
+    // A delete failed: the view shows the "Eroare" alert with state().actionError.
+    void actionFailed();
+
+private:
+    void setWorkouts(QList<Workout> workouts);
+
+    Services& m_services;
+    WorkoutsListFlags m_flags;
+    WorkoutsListState m_state;
+    QList<WorkoutsListEntry> m_entries;
+};
+
+} // namespace ztl

@@ -1,0 +1,463 @@
+#include "workouts/workouts_list_view.h"
+
+#include "api/auth_store.h"
+#include "api/strings_store.h"
+#include "core/interface_language.h"
+#include "free_workout/free_workout_view.h"
+#include "planning/duplicate_sheet.h"
+#include "planning/planning_sheets.h"
+#include "planning/workout_builder_view.h"
+#include "platform/broadcasts.h"
+#include "services/services.h"
+#include "ui/busy_indicator.h"
+#include "ui/icons.h"
+#include "ui/navigation_stack.h"
+#include "ui/sheets.h"
+#include "ui/shared_views.h"
+#include "workouts/workout_detail_view.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr int kSideInset = 16;
+constexpr qreal kCardRadius = 10;
+constexpr int kTitleRowHeight = 34;
+
+void replaceChild(QWidget* holder, QWidget* child)
+{
+    auto* layout = holder->layout();
+    while (auto* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    layout->addWidget(child);
+    child->show();
+}
+
+QWidget* holderPage(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    new QVBoxLayout(page);
+    return page;
+}
+
+// The rows take the viewport's width, and a change of a row's content or of the width lays
+// the rows out again (title rows and workout rows differ in height).
+class WeekList : public QListView {
+public:
+    using QListView::QListView;
+
+    void setModel(QAbstractItemModel* model) override
+    {
+        QListView::setModel(model);
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListView::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            scheduleDelayedItemsLayout();
+    }
+};
+
+// The solo user's hint: the card surface with a faint accent outline.
+class HintCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor outline = Color::ztlAccent();
+        outline.setAlphaF(0.35f);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+        painter.fillPath(shape, Color::ztlCard());
+        painter.setPen(QPen(outline, 1));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
+
+WorkoutsListDelegate::WorkoutsListDelegate(bool showSource, QObject* parent)
+    : QStyledItemDelegate(parent), m_showSource(showSource)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        connect(&Theme::instance(), &Theme::appearanceChanged, view->viewport(), qOverload<>(&QWidget::update));
+}
+
+void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Appearance a = Theme::appearance();
+    const QRectF rect = QRectF(option.rect).adjusted(kSideInset, 0, -kSideInset, 0);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool()) {
+        QFont font = Theme::font(TextStyle::Footnote, QFont::DemiBold);
+        painter->setFont(font);
+        painter->setPen(Color::ztlTextSecondary(a));
+        const QRectF text = rect.adjusted(4, 0, -4, -6);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
+                          QFontMetricsF(font).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->restore();
+        return;
+    }
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout) {
+        painter->restore();
+        return;
+    }
+    const int position = index.data(WorkoutsListModel::PositionRole).toInt();
+    const bool first = position & WorkoutsListModel::FirstInSection;
+    const bool last = position & WorkoutsListModel::LastInSection;
+    // One card per week: the first row rounds the top corners, the last the bottom ones.
+    const QRectF card = rect.adjusted(0, 0, 0, last ? -10 : 0);
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    shape.addRoundedRect(card, kCardRadius, kCardRadius);
+    if (!first)
+        shape.addRect(card.adjusted(0, 0, 0, -card.height() / 2));
+    if (!last)
+        shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
+    painter->fillPath(shape.simplified(), Color::ztlCard(a));
+    painter->setClipPath(shape.simplified());
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active);
+    paintRowInteraction(*painter, card, hovered, focused, a);
+    if (!last) {
+        painter->setPen(QPen(Color::ztlBorder(a), 1));
+        painter->drawLine(QPointF(card.left() + 14, card.bottom() - 0.5), QPointF(card.right(), card.bottom() - 0.5));
+    }
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    state.appearance = a;
+    WorkoutRowPainter::paint(*painter, card.toAlignedRect().marginsRemoved(QMargins(14, 0, 14, 0)), *workout, state);
+    painter->restore();
+}
+
+QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    int width = option.rect.width() > 0 ? option.rect.width() : 360;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
+    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool())
+        return {width, kTitleRowHeight};
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout)
+        return {width, 0};
+    const bool last = index.data(WorkoutsListModel::PositionRole).toInt() & WorkoutsListModel::LastInSection;
+    return {width, WorkoutRowPainter::height(*workout) + (last ? 10 : 0)};
+}
+
+WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent)
+    : QWidget(parent), m_services(services), m_controller(new WorkoutsListController(services, flags, this)),
+      m_model(new WorkoutsListModel(this))
+{
+    setObjectName(u"WorkoutsListView"_s);
+    m_solo = services.auth.isSolo();
+    m_client = services.auth.user() && services.auth.user()->role == u"CLIENT"_s;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (m_solo && !flags.historyOnly) {
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(16, 0, 16, 4);
+        bar->addStretch(1);
+        auto* add = new QToolButton(this);
+        add->setObjectName(u"newWorkoutMenu"_s);
+        add->setIcon(Icons::icon(u"plus", Color::ztlAccent(), 22));
+        add->setIconSize(QSize(22, 22));
+        add->setAutoRaise(true);
+        add->setAccessibleName(localized(u"Antrenament nou"_s));
+        add->setToolTip(localized(u"Antrenament nou"_s));
+        auto* menu = new QMenu(add);
+        menu->setObjectName(u"newWorkoutChoices"_s);
+        auto* free = menu->addAction(Icons::icon(u"bolt.fill", Color::ztlAccent(), 18),
+                                     localized(u"Antrenament liber — începe acum"_s));
+        free->setObjectName(u"startFreeWorkout"_s);
+        connect(free, &QAction::triggered, this, [this] {
+            if (auto* stack = NavigationStack::of(this))
+                pushFreeWorkout(m_services, *stack);
+        });
+        auto* planned = menu->addAction(Icons::icon(u"calendar", Color::ztlAccent(), 18),
+                                        localized(u"Antrenament programat — planifică"_s));
+        planned->setObjectName(u"planWorkout"_s);
+        connect(planned, &QAction::triggered, this, &WorkoutsListView::openBuilder);
+        connect(add, &QToolButton::clicked, this, [add, menu] { popupMenu(menu, add); });
+        bar->addWidget(add);
+        column->addLayout(bar);
+    }
+
+    m_area = new QStackedWidget(this);
+    m_area->setObjectName(u"listContent"_s);
+    auto* loading = loadingStateView(m_area);
+    loading->setObjectName(u"loadingView"_s);
+    m_area->addWidget(loading);
+    m_errorHolder = holderPage(m_area);
+    m_area->addWidget(m_errorHolder);
+    auto* listPage = new QWidget(m_area);
+    buildListPage(listPage);
+    m_area->addWidget(listPage);
+    m_emptyHolder = holderPage(m_area);
+    m_area->addWidget(m_emptyHolder);
+    column->addWidget(m_area, 1);
+
+    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
+    connect(reloadKey, &QShortcut::activated, m_controller, &WorkoutsListController::load);
+    refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
+    Broadcasts::observe(broadcast::workoutsChanged, this, [this] { m_controller->load(); });
+
+    connect(m_controller, &WorkoutsListController::groupsChanged, this, &WorkoutsListView::rebuildGroups);
+    connect(m_controller, &WorkoutsListController::changed, this, &WorkoutsListView::refresh);
+    connect(m_controller, &WorkoutsListController::actionFailed, this, [this] {
+        Alerts::show(this, localized(u"Eroare"_s), m_controller->state().actionError.value_or(QString()),
+                     {alertOKButton()}, [this](int) { m_controller->clearActionError(); });
+    });
+    refresh();
+}
+
+void WorkoutsListView::buildListPage(QWidget* page)
+{
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(10);
+
+    auto* box = new QWidget(page);
+    box->setObjectName(u"searchBox"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleRole(*box, StyleRole::SearchBox);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(10, 8, 10, 8);
+    boxLayout->setSpacing(8);
+    auto* glass = new QLabel(box);
+    glass->setPixmap(Icons::pixmap(u"magnifyingglass", Color::ztlTextSecondary(), 18, devicePixelRatioF()));
+    boxLayout->addWidget(glass);
+    m_search = new QLineEdit(box);
+    m_search->setObjectName(u"searchField"_s);
+    m_search->setPlaceholderText(localized(u"Caută antrenament…"_s));
+    m_search->setFont(Theme::font(TextStyle::Body));
+    Theme::setStyleRole(*m_search, StyleRole::Search);
+    boxLayout->addWidget(m_search, 1);
+    m_clearSearch = new QToolButton(box);
+    m_clearSearch->setObjectName(u"clearSearchButton"_s);
+    m_clearSearch->setIcon(Icons::icon(u"xmark.circle.fill", Color::ztlTextSecondary(), 18));
+    m_clearSearch->setAutoRaise(true);
+    m_clearSearch->setAccessibleName(localized(u"Șterge"_s));
+    m_clearSearch->hide();
+    boxLayout->addWidget(m_clearSearch);
+    connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
+    connect(m_search, &QLineEdit::textChanged, m_controller, &WorkoutsListController::setSearchText);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
+    searchRow->addWidget(box);
+    column->addLayout(searchRow);
+
+    if (m_solo) {
+        auto* hint = new HintCard(page);
+        hint->setObjectName(u"soloHint"_s);
+        connect(&Theme::instance(), &Theme::appearanceChanged, hint, qOverload<>(&QWidget::update));
+        auto* hintColumn = new QVBoxLayout(hint);
+        hintColumn->setContentsMargins(12, 10, 12, 10);
+        hintColumn->setSpacing(4);
+        auto line = [hint, hintColumn, this](const QString& symbol, const QString& text, TextStyle style,
+                                              QFont::Weight weight, StyleRole role) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(6);
+            row->addStretch(1);
+            auto* icon = new QLabel(hint);
+            const int size = style == TextStyle::Footnote ? 15 : 13;
+            icon->setPixmap(Icons::pixmap(symbol, role == StyleRole::AccentText ? Color::ztlAccent() : Color::ztlTextSecondary(),
+                                          size, devicePixelRatioF()));
+            row->addWidget(icon);
+            auto* label = plainTextLabel(localized(text), style, hint, weight);
+            Theme::setStyleRole(*label, role);
+            row->addWidget(label);
+            row->addStretch(1);
+            hintColumn->addLayout(row);
+        };
+        line(u"hand.tap"_s, u"Apasă pe un antrenament pentru detalii."_s, TextStyle::Footnote, QFont::DemiBold,
+             StyleRole::AccentText);
+        line(u"hand.draw"_s, u"Glisează spre stânga: Șterge / Copiază."_s, TextStyle::Caption, QFont::Normal,
+             StyleRole::Secondary);
+        auto* hintRow = new QHBoxLayout;
+        hintRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
+        hintRow->addWidget(hint);
+        column->addLayout(hintRow);
+    }
+
+    if (m_client && !m_controller->flags().trainerOnly) {
+        auto* picker = new QWidget(page);
+        picker->setObjectName(u"sourcePicker"_s);
+        picker->setAccessibleName(localized(u"Sursă"_s));
+        picker->setAttribute(Qt::WA_StyledBackground);
+        Theme::setStyleRole(*picker, StyleRole::Segments);
+        auto* segments = new QHBoxLayout(picker);
+        segments->setContentsMargins(3, 3, 3, 3);
+        segments->setSpacing(3);
+        auto* group = new QButtonGroup(picker);
+        const std::pair<QString, int> choices[] = {
+            {u"Toate"_s, AllSources}, {u"Zizazaze"_s, FromTrainer}, {u"Solo"_s, SoloOnly}};
+        for (const auto& [text, value] : choices) {
+            auto* b = new QPushButton(localized(text), picker);
+            b->setObjectName(u"source%1"_s.arg(value));
+            b->setCheckable(true);
+            b->setChecked(value == AllSources);
+            b->setMinimumHeight(32);
+            Theme::setStyleRole(*b, StyleRole::Segment);
+            group->addButton(b, value);
+            segments->addWidget(b, 1);
+            m_sources.append(b);
+        }
+        connect(group, &QButtonGroup::idClicked, m_controller, &WorkoutsListController::setSourceFilter);
+        auto* pickerRow = new QHBoxLayout;
+        pickerRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
+        pickerRow->addWidget(picker);
+        column->addLayout(pickerRow);
+    }
+
+    m_list = new WeekList(page);
+    m_list->setObjectName(u"workoutsList"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new WorkoutsListDelegate(m_client, m_list));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMouseTracking(true);
+    // Only the rows on screen are measured before the first frame.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(60);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    column->addWidget(m_list, 1);
+    workoutDetailDestination(*this).attach(*m_list);
+    if (m_solo) {
+        m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
+    }
+}
+
+void WorkoutsListView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_controller->load();
+}
+
+void WorkoutsListView::rebuildGroups()
+{
+    m_model->setGroups(m_controller->entries(), m_controller->weekGroups());
+}
+
+void WorkoutsListView::refresh()
+{
+    const WorkoutsListState& s = m_controller->state();
+    m_clearSearch->setVisible(!s.searchText.isEmpty());
+    switch (m_controller->content()) {
+    case WorkoutsListContent::Loading: m_area->setCurrentIndex(0); break;
+    case WorkoutsListContent::Error:
+        if (m_shownError != s.error) {
+            m_shownError = s.error;
+            auto* view = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error,
+                                            u"Încearcă din nou"_s, [this] { m_controller->load(); });
+            view->setObjectName(u"errorView"_s);
+            replaceChild(m_errorHolder, view);
+        }
+        m_area->setCurrentIndex(1);
+        break;
+    case WorkoutsListContent::List:
+        m_shownError.reset();
+        m_area->setCurrentIndex(2);
+        break;
+    case WorkoutsListContent::Empty: {
+        m_shownError.reset();
+        const WorkoutsListEmptyText text = workoutsListEmptyText(m_controller->flags(), s.searchText);
+        const QString key = text.title + u'\n' + text.message;
+        if (m_shownEmpty != key) {
+            m_shownEmpty = key;
+            auto* view = new EmptyStateView(text.icon, text.title, text.message);
+            view->setObjectName(u"emptyView"_s);
+            replaceChild(m_emptyHolder, view);
+        }
+        m_area->setCurrentIndex(3);
+        break;
+    }
+    }
+}
+
+void WorkoutsListView::showRowMenu(const QPoint& position)
+{
+    const auto workout = WorkoutListModel::workoutAt(m_list->indexAt(position));
+    if (!workout)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(u"rowMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const ButtonLabel remove = deleteButtonLabel();
+    auto* del = menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
+                                [this, w = *workout] { confirmDelete(w); });
+    del->setObjectName(u"deleteWorkout"_s);
+    auto* copy = menu->addAction(Icons::icon(u"doc.on.doc", Color::ztlAccent(), 18), localized(u"Copiază"_s), this,
+                                 [this, w = *workout] { openDuplicate(w); });
+    copy->setObjectName(u"copyWorkout"_s);
+    popupMenuAt(menu, m_list, m_list->viewport()->mapToGlobal(position));
+}
+
+void WorkoutsListView::openBuilder()
+{
+    BuilderInputs inputs;
+    inputs.clientID = m_services.auth.profileID();
+    inputs.clientName = m_services.auth.displayName();
+    auto* builder = new WorkoutBuilderView(m_services, std::move(inputs));
+    builder->setObjectName(u"WorkoutBuilderView"_s);
+    connect(builder, &QDialog::finished, this, [this] { m_controller->load(); });
+    openSheet(this, builder);
+}
+
+void WorkoutsListView::openDuplicate(const Workout& workout)
+{
+    auto* sheet = new DuplicateSheet(m_services, workout);
+    connect(sheet, &QDialog::finished, this, [this] { m_controller->load(); });
+    openSheet(this, sheet);
+}
+
+void WorkoutsListView::confirmDelete(const Workout& workout)
+{
+    confirmWorkoutDelete(this, workout, [this, workout] { m_controller->deleteWorkout(workout); });
+}
+
+WorkoutsListView* pushWorkoutsList(Services& services, NavigationStack& stack, WorkoutsListFlags flags)
+{
+    auto* list = new WorkoutsListView(services, flags);
+    openWorkoutDetailsOn(services, stack, *list);
+    stack.push(list, list->title());
+    return list;
+}
+
+} // namespace ztl

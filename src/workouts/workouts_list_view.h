@@ -1,0 +1,77 @@
+#pragma once
+
+#include "workouts/workouts_list_controller.h"
+#include "workouts/workouts_list_model.h"
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QAbstractButton;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+
+namespace ztl {
+
+class EmptyStateView;
+class NavigationStack;
+
+// Paints the week lists: a title row above each week, the week's workouts as one card with
+// a divider between rows.
+class WorkoutsListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit WorkoutsListDelegate(bool showSource, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool m_showSource;
+};
+
+// The user's own workouts grouped by week, with the search, the source picker of a client,
+// and for a solo user the row actions and the new-workout menu. Pushed on its opener's stack.
+class WorkoutsListView : public QWidget {
+    Q_OBJECT
+public:
+    WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent = nullptr);
+
+    WorkoutsListController& controller() const { return *m_controller; }
+    WorkoutsListModel& model() const { return *m_model; }
+    QListView* list() const { return m_list; }
+    QString title() const { return workoutsListTitle(m_controller->flags()); }
+
+    void openBuilder();
+    void openDuplicate(const Workout& workout);
+    void confirmDelete(const Workout& workout);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildGroups();
+    void showRowMenu(const QPoint& position);
+    void buildListPage(QWidget* page);
+
+    Services& m_services;
+    WorkoutsListController* m_controller;
+    WorkoutsListModel* m_model;
+    bool m_solo = false;
+    bool m_client = false;
+    QStackedWidget* m_area = nullptr;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_clearSearch = nullptr;
+    QList<QAbstractButton*> m_sources;
+    QListView* m_list = nullptr;
+    QWidget* m_errorHolder = nullptr;
+    QWidget* m_emptyHolder = nullptr;
+    std::optional<QString> m_shownError;
+    std::optional<QString> m_shownEmpty;
+};
+
+// Pushes a list on the stack under its title; its rows open their detail on that stack.
+WorkoutsListView* pushWorkoutsList(Services& services, NavigationStack& stack, WorkoutsListFlags flags);
+
+} // namespace ztl
