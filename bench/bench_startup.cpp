@@ -92,7 +92,8 @@ int main(int argc, char* argv[])
     runOnce(oneLine, {});
     runOnce(zentrel, appArgs("first-frame"));
 
-    constexpr int kRounds = 15;
+    // Enough rounds that the medians hold on a machine busy with other work (15 moved by 0.1).
+    constexpr int kRounds = 41;
     std::vector<double> emptyMs, oneLineMs, appMs, emptyMiB, oneLineMiB;
     for (int i = 0; i < kRounds; ++i) {
         const Run e = runOnce(empty, {});
