@@ -117,20 +117,23 @@ void SplashView::paintEvent(QPaintEvent*)
     p.restore();
 
     // The logo: a rounded tile with the dumbbell, drawn here rather than taken from an asset.
-    p.save();
-    p.setOpacity(logoIn);
-    p.translate(centre.x(), centre.y() - 14 * lift);
-    p.scale(0.6 + 0.4 * logoIn, 0.6 + 0.4 * logoIn);
-    const QRectF tile(-56, -56, 112, 112);
-    QPainterPath path;
-    path.addRoundedRect(tile, 26, 26);
-    QLinearGradient fill(tile.topLeft(), tile.bottomRight());
-    fill.setColorAt(0, QColor(0x3B, 0x82, 0xF6));
-    fill.setColorAt(1, QColor(0x1F, 0x3F, 0x8A));
-    p.fillPath(path, fill);
-    const QPixmap mark = Icons::pixmap(u"dumbbell.fill"_s, Qt::white, 64, devicePixelRatioF());
-    p.drawPixmap(QPointF(-32, -32), mark);
-    p.restore();
+    // At opacity 0 (the first frame) it draws nothing: skipped, so the icon font waits.
+    if (logoIn > 0) {
+        p.save();
+        p.setOpacity(logoIn);
+        p.translate(centre.x(), centre.y() - 14 * lift);
+        p.scale(0.6 + 0.4 * logoIn, 0.6 + 0.4 * logoIn);
+        const QRectF tile(-56, -56, 112, 112);
+        QPainterPath path;
+        path.addRoundedRect(tile, 26, 26);
+        QLinearGradient fill(tile.topLeft(), tile.bottomRight());
+        fill.setColorAt(0, QColor(0x3B, 0x82, 0xF6));
+        fill.setColorAt(1, QColor(0x1F, 0x3F, 0x8A));
+        p.fillPath(path, fill);
+        const QPixmap mark = Icons::pixmap(u"dumbbell.fill"_s, Qt::white, 64, devicePixelRatioF());
+        p.drawPixmap(QPointF(-32, -32), mark);
+        p.restore();
+    }
 
     // Text at opacity 0 draws nothing: skipped, the first frames do not shape it.
     const double top = centre.y() + 85 + 10;
