@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -157,7 +159,30 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     state.showSource = m_showSource;
     state.appearance = a;
     WorkoutRowPainter::paint(*painter, card.toAlignedRect().marginsRemoved(QMargins(14, 0, 14, 0)), *workout, state);
+    if (m_rowActions && hovered) {
+        // One pill holding both buttons, over the status badge.
+        const QRectF del = actionRect(option.rect, Action::Delete), copy = actionRect(option.rect, Action::Copy);
+        QPainterPath pill;
+        pill.addRoundedRect(del.united(copy).adjusted(-2, -2, 2, 2), del.height() / 2 + 2, del.height() / 2 + 2);
+        painter->fillPath(pill, Color::ztlCard2(a));
+        painter->setPen(QPen(Color::ztlBorder(a), 1));
+        painter->drawPath(pill);
+        const int icon = 16;
+        const qreal dpr = painter->device()->devicePixelRatioF();
+        for (const auto& [button, symbol, color] : {std::tuple{del, u"trash", Color::ztlDanger(a)},
+                                                    std::tuple{copy, u"doc.on.doc", Color::ztlAccent(a)}})
+            painter->drawPixmap(QPointF(button.center().x() - icon / 2.0, button.center().y() - icon / 2.0),
+                                Icons::pixmap(symbol, color, icon, dpr));
+    }
     painter->restore();
+}
+
+QRect WorkoutsListDelegate::actionRect(const QRect& rowRect, Action action)
+{
+    constexpr int size = 32;
+    const int right = rowRect.right() - kSideInset - 12 - (action == Action::Copy ? 0 : size + 8);
+    // Level with the status badge, which they cover.
+    return {right - size + 1, rowRect.center().y() - size / 2, size, size};
 }
 
 QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -346,7 +371,11 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_list->setObjectName(u"workoutsList"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new WorkoutsListDelegate(m_client, m_list));
+    auto* delegate = new WorkoutsListDelegate(m_client, m_list);
+    delegate->setRowActions(m_solo);
+    m_list->setItemDelegate(delegate);
+    if (m_solo)
+        m_list->viewport()->installEventFilter(this);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -362,6 +391,32 @@ void WorkoutsListView::buildListPage(QWidget* page)
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
     }
+}
+
+bool WorkoutsListView::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (watched != m_list->viewport()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = m_list->indexAt(at);
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout)
+        return false;
+    for (const auto action : {WorkoutsListDelegate::Action::Delete, WorkoutsListDelegate::Action::Copy}) {
+        if (!WorkoutsListDelegate::actionRect(m_list->visualRect(index), action).contains(at))
+            continue;
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            if (action == WorkoutsListDelegate::Action::Delete)
+                confirmDelete(*workout);
+            else
+                openDuplicate(*workout);
+        }
+        return true;
+    }
+    return false;
 }
 
 void WorkoutsListView::showEvent(QShowEvent* event)
