@@ -1,9 +1,9 @@
 #pragma once
 
 #include "workouts/workouts_list_controller.h"
+#include "workouts/workouts_list_delegate.h"
 #include "workouts/workouts_list_model.h"
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QAbstractButton;
@@ -16,26 +16,6 @@ namespace ztl {
 
 class EmptyStateView;
 class NavigationStack;
-
-// Paints the week lists: a title row above each week, the week's workouts as one card with
-// a divider between rows. With row actions, the row under the pointer shows "Șterge" and
-// "Copiază" at its trailing edge (what a swipe offers on a phone).
-class WorkoutsListDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    enum class Action { Delete, Copy };
-
-    explicit WorkoutsListDelegate(bool showSource, QObject* parent = nullptr);
-    void setRowActions(bool on) { m_rowActions = on; }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Where the action's button sits on a row painted in `rowRect`.
-    static QRect actionRect(const QRect& rowRect, Action action);
-
-private:
-    bool m_showSource;
-    bool m_rowActions = false;
-};
 
 // The user's own workouts grouped by week, with the search, the source picker of a client,
 // and for a solo user the row actions and the new-workout menu. Pushed on its opener's stack.
