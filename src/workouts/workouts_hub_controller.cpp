@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-bool operator==(const WorkoutsListFlags& a, const WorkoutsListFlags& b)
-{
-    return a.historyOnly == b.historyOnly && a.trainerOnly == b.trainerOnly;
-}
-
 QList<HubEntry> hubEntries(const AuthStore& auth)
 {
     const bool client = auth.user() && auth.user()->role == u"CLIENT"_s;

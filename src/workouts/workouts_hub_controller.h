@@ -25,7 +25,6 @@ struct HubEntry {
 
     bool operator==(const HubEntry&) const = default;
 };
-bool operator==(const WorkoutsListFlags& a, const WorkoutsListFlags& b);
 
 // The hub's entries for the signed-in user: the mode cards while the account may switch, the
 // partner card on the client side, the free workout for a client or a solo user, the

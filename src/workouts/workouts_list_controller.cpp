@@ -101,30 +101,53 @@ QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const Wor
 
 namespace {
 
-// The week's Monday as the section titles write it. A list redraws its titles at every
-// keystroke, and ICU takes about ten microseconds a date: each date is formatted once per
-// language.
-QString weekDateText(QDate monday)
-{
-    static QHash<std::pair<QString, qint64>, QString> texts;
-    const auto key = std::pair(StringsStore::languageCode(), monday.toJulianDay());
-    auto it = texts.constFind(key);
-    if (it == texts.cend())
-        it = texts.insert(key, Formatters::displayPattern(u"weekSection"_s, u"d MMM yyyy"_s).format(monday));
-    return *it;
-}
+// The section titles of one grouping: the language and the fixed texts are looked up once,
+// and each Monday's date is formatted once per language (ICU takes about ten microseconds a
+// date, and a list titles its weeks again at every keystroke).
+class WeekTitles {
+public:
+    explicit WeekTitles(QDate thisMonday)
+        : m_thisMonday(thisMonday), m_language(StringsStore::languageCode()),
+          m_thisWeek(localized(u"Săptămâna asta"_s)), m_lastWeek(localized(u"Săptămâna trecută"_s)),
+          m_weekOf(localized(u"Săptămâna din"_s) + u' ')
+    {
+    }
+
+    QString title(QDate monday) const
+    {
+        if (monday == m_thisMonday)
+            return m_thisWeek;
+        // Fixed seconds, not calendar days: after a clock change the week before is titled by
+        // its date. Only the Monday a week back can match.
+        if (monday == m_thisMonday.addDays(-7)
+            && monday.startOfDay() == m_thisMonday.startOfDay().addSecs(-kWeekSeconds))
+            return m_lastWeek;
+        return m_weekOf + dateText(monday);
+    }
+
+private:
+    QString dateText(QDate monday) const
+    {
+        static QHash<std::pair<QString, qint64>, QString> texts;
+        const auto key = std::pair(m_language, monday.toJulianDay());
+        auto it = texts.constFind(key);
+        if (it == texts.cend())
+            it = texts.insert(key, Formatters::displayPattern(u"weekSection"_s, u"d MMM yyyy"_s).format(monday));
+        return *it;
+    }
+
+    QDate m_thisMonday;
+    QString m_language;
+    QString m_thisWeek;
+    QString m_lastWeek;
+    QString m_weekOf;
+};
 
 } // namespace
 
 QString weekSectionTitle(QDate monday, QDate thisMonday)
 {
-    if (monday == thisMonday)
-        return localized(u"Săptămâna asta"_s);
-    // Fixed seconds, not calendar days: after a clock change the week before is titled by its
-    // date. Only the Monday a week back can match.
-    if (monday == thisMonday.addDays(-7) && monday.startOfDay() == thisMonday.startOfDay().addSecs(-kWeekSeconds))
-        return localized(u"Săptămâna trecută"_s);
-    return localized(u"Săptămâna din"_s) + u' ' + weekDateText(monday);
+    return WeekTitles(thisMonday).title(monday);
 }
 
 QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList<int>& kept, const QDateTime& now)
@@ -150,10 +173,11 @@ QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList
             return a.monday > b.monday;
         return isNewer(a.date, a.id, b.date, b.id);
     });
+    const WeekTitles titles(thisMonday);
     QList<WeekGroup> groups;
     for (const Key& k : std::as_const(keyed)) {
         if (groups.isEmpty() || groups.last().monday != k.monday)
-            groups.append({weekSectionTitle(k.monday, thisMonday), k.monday, {}});
+            groups.append({titles.title(k.monday), k.monday, {}});
         groups.last().rows.append(k.index);
     }
     return groups;

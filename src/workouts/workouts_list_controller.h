@@ -18,6 +18,7 @@ bool workoutIsNewer(const Workout& a, const Workout& b);
 struct WorkoutsListFlags {
     bool historyOnly = false;
     bool trainerOnly = false;
+    bool operator==(const WorkoutsListFlags&) const = default;
 };
 
 // The source picker's values.

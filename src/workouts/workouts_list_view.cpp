@@ -1,7 +1,6 @@
 #include "workouts/workouts_list_view.h"
 
 #include "api/auth_store.h"
-#include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "free_workout/free_workout_view.h"
 #include "planning/duplicate_sheet.h"
@@ -22,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -31,17 +31,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace ztl {
 
 namespace {
 
-constexpr int kSideInset = 16;
-constexpr qreal kCardRadius = 10;
-constexpr int kTitleRowHeight = 34;
+constexpr int kSideInset = WorkoutsListDelegate::sideInset;
 
 void replaceChild(QWidget* holder, QWidget* child)
 {
@@ -95,7 +91,7 @@ protected:
         QColor outline = Color::ztlAccent();
         outline.setAlphaF(0.35f);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), WorkoutsListDelegate::cardRadius, WorkoutsListDelegate::cardRadius);
         painter.fillPath(shape, Color::ztlCard());
         painter.setPen(QPen(outline, 1));
         painter.drawPath(shape);
@@ -103,76 +99,6 @@ protected:
 };
 
 } // namespace
-
-WorkoutsListDelegate::WorkoutsListDelegate(bool showSource, QObject* parent)
-    : QStyledItemDelegate(parent), m_showSource(showSource)
-{
-    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
-        connect(&Theme::instance(), &Theme::appearanceChanged, view->viewport(), qOverload<>(&QWidget::update));
-}
-
-void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    const Appearance a = Theme::appearance();
-    const QRectF rect = QRectF(option.rect).adjusted(kSideInset, 0, -kSideInset, 0);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool()) {
-        QFont font = Theme::font(TextStyle::Footnote, QFont::DemiBold);
-        painter->setFont(font);
-        painter->setPen(Color::ztlTextSecondary(a));
-        const QRectF text = rect.adjusted(4, 0, -4, -6);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                          QFontMetricsF(font).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
-        painter->restore();
-        return;
-    }
-    const auto workout = WorkoutListModel::workoutAt(index);
-    if (!workout) {
-        painter->restore();
-        return;
-    }
-    const int position = index.data(WorkoutsListModel::PositionRole).toInt();
-    const bool first = position & WorkoutsListModel::FirstInSection;
-    const bool last = position & WorkoutsListModel::LastInSection;
-    // One card per week: the first row rounds the top corners, the last the bottom ones.
-    const QRectF card = rect.adjusted(0, 0, 0, last ? -10 : 0);
-    QPainterPath shape;
-    shape.setFillRule(Qt::WindingFill);
-    shape.addRoundedRect(card, kCardRadius, kCardRadius);
-    if (!first)
-        shape.addRect(card.adjusted(0, 0, 0, -card.height() / 2));
-    if (!last)
-        shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
-    painter->fillPath(shape.simplified(), Color::ztlCard(a));
-    painter->setClipPath(shape.simplified());
-    const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active);
-    paintRowInteraction(*painter, card, hovered, focused, a);
-    if (!last) {
-        painter->setPen(QPen(Color::ztlBorder(a), 1));
-        painter->drawLine(QPointF(card.left() + 14, card.bottom() - 0.5), QPointF(card.right(), card.bottom() - 0.5));
-    }
-    WorkoutRowState state;
-    state.showSource = m_showSource;
-    state.appearance = a;
-    WorkoutRowPainter::paint(*painter, card.toAlignedRect().marginsRemoved(QMargins(14, 0, 14, 0)), *workout, state);
-    painter->restore();
-}
-
-QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    int width = option.rect.width() > 0 ? option.rect.width() : 360;
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
-        width = view->viewport()->width();
-    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool())
-        return {width, kTitleRowHeight};
-    const auto workout = WorkoutListModel::workoutAt(index);
-    if (!workout)
-        return {width, 0};
-    const bool last = index.data(WorkoutsListModel::PositionRole).toInt() & WorkoutsListModel::LastInSection;
-    return {width, WorkoutRowPainter::height(*workout) + (last ? 10 : 0)};
-}
 
 WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent)
     : QWidget(parent), m_services(services), m_controller(new WorkoutsListController(services, flags, this)),
@@ -346,7 +272,11 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_list->setObjectName(u"workoutsList"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new WorkoutsListDelegate(m_client, m_list));
+    auto* delegate = new WorkoutsListDelegate(m_client, m_list);
+    delegate->setRowActions(m_solo);
+    m_list->setItemDelegate(delegate);
+    if (m_solo)
+        m_list->viewport()->installEventFilter(this);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -362,6 +292,32 @@ void WorkoutsListView::buildListPage(QWidget* page)
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
     }
+}
+
+bool WorkoutsListView::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (watched != m_list->viewport()
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+        return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = m_list->indexAt(at);
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout)
+        return false;
+    for (const auto action : {WorkoutsListDelegate::Action::Delete, WorkoutsListDelegate::Action::Copy}) {
+        if (!WorkoutsListDelegate::actionRect(m_list->visualRect(index), action).contains(at))
+            continue;
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            if (action == WorkoutsListDelegate::Action::Delete)
+                confirmDelete(*workout);
+            else
+                openDuplicate(*workout);
+        }
+        return true;
+    }
+    return false;
 }
 
 void WorkoutsListView::showEvent(QShowEvent* event)

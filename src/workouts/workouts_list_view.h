@@ -1,9 +1,9 @@
 #pragma once
 
 #include "workouts/workouts_list_controller.h"
+#include "workouts/workouts_list_delegate.h"
 #include "workouts/workouts_list_model.h"
 
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QAbstractButton;
@@ -16,19 +16,6 @@ namespace ztl {
 
 class EmptyStateView;
 class NavigationStack;
-
-// Paints the week lists: a title row above each week, the week's workouts as one card with
-// a divider between rows.
-class WorkoutsListDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    explicit WorkoutsListDelegate(bool showSource, QObject* parent = nullptr);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    bool m_showSource;
-};
 
 // The user's own workouts grouped by week, with the search, the source picker of a client,
 // and for a solo user the row actions and the new-workout menu. Pushed on its opener's stack.
@@ -48,6 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The row buttons take their clicks before the list, so a click there never opens the row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();

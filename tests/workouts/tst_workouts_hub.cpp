@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
 #include <QtTest>
 
 using namespace ztl;
@@ -253,6 +254,12 @@ private slots:
         QTRY_VERIFY(!open->controller().state().loading);
         QTest::qWait(50);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-list-"_s + suffix + u".png"_s)));
+        // The row under the pointer with its buttons.
+        const QRect row = open->list()->visualRect(open->model().index(1, 0));
+        QTest::mouseMove(open->list()->viewport(), row.bottomLeft() + QPoint(0, 60));
+        QTest::mouseMove(open->list()->viewport(), row.center());
+        QTest::qWait(50);
+        QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-list-row-"_s + suffix + u".png"_s)));
     }
 };
 

@@ -616,6 +616,27 @@ private slots:
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
     }
 
+    // The row's trailing buttons act on the row without opening it.
+    void rowButtonsDeleteAndCopy()
+    {
+        auto [stack, view] = shown();
+        const QModelIndex first = view->model().index(1, 0);
+        const QRect row = view->list()->visualRect(first);
+        auto click = [&](const QPoint& at) { QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, at); };
+        answers = {1}; // "Anulează"
+        click(WorkoutsListDelegate::actionRect(row, WorkoutsListDelegate::Action::Delete).center());
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().first, u"Ștergi definitiv „%1”?"_s.arg(*WorkoutListModel::workoutAt(first)->title));
+        click(WorkoutsListDelegate::actionRect(row, WorkoutsListDelegate::Action::Copy).center());
+        auto* copy = shownSheet<DuplicateSheet>();
+        QVERIFY(copy);
+        copy->reject();
+        QTest::qWait(20);
+        QCOMPARE(stack->depth(), 2);
+        click(row.topLeft() + QPoint(40, 20));
+        QTRY_COMPARE(stack->depth(), 3);
+    }
+
     void rowMenuOffersDeleteAndCopy()
     {
         auto [stack, view] = shown();

@@ -1,0 +1,117 @@
+#include "workouts/workouts_list_delegate.h"
+
+#include "ui/icons.h"
+#include "ui/theme.h"
+#include "ui/workout_row.h"
+#include "workouts/workouts_list_model.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+constexpr int kTitleRowHeight = 34;
+
+} // namespace
+
+WorkoutsListDelegate::WorkoutsListDelegate(bool showSource, QObject* parent)
+    : QStyledItemDelegate(parent), m_showSource(showSource)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent))
+        connect(&Theme::instance(), &Theme::appearanceChanged, view->viewport(), qOverload<>(&QWidget::update));
+}
+
+void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Appearance a = Theme::appearance();
+    const QRectF rect = QRectF(option.rect).adjusted(sideInset, 0, -sideInset, 0);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool()) {
+        QFont font = Theme::font(TextStyle::Footnote, QFont::DemiBold);
+        painter->setFont(font);
+        painter->setPen(Color::ztlTextSecondary(a));
+        const QRectF text = rect.adjusted(4, 0, -4, -6);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
+                          QFontMetricsF(font).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->restore();
+        return;
+    }
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout) {
+        painter->restore();
+        return;
+    }
+    const int position = index.data(WorkoutsListModel::PositionRole).toInt();
+    const bool first = position & WorkoutsListModel::FirstInSection;
+    const bool last = position & WorkoutsListModel::LastInSection;
+    // One card per week: the first row rounds the top corners, the last the bottom ones.
+    const QRectF card = rect.adjusted(0, 0, 0, last ? -10 : 0);
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    shape.addRoundedRect(card, cardRadius, cardRadius);
+    if (!first)
+        shape.addRect(card.adjusted(0, 0, 0, -card.height() / 2));
+    if (!last)
+        shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
+    painter->fillPath(shape.simplified(), Color::ztlCard(a));
+    painter->setClipPath(shape.simplified());
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active);
+    paintRowInteraction(*painter, card, hovered, focused, a);
+    if (!last) {
+        painter->setPen(QPen(Color::ztlBorder(a), 1));
+        painter->drawLine(QPointF(card.left() + 14, card.bottom() - 0.5), QPointF(card.right(), card.bottom() - 0.5));
+    }
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    state.appearance = a;
+    WorkoutRowPainter::paint(*painter, card.toAlignedRect().marginsRemoved(QMargins(14, 0, 14, 0)), *workout, state);
+    if (m_rowActions && hovered) {
+        // One pill holding both buttons, over the status badge.
+        const QRectF del = actionRect(option.rect, Action::Delete), copy = actionRect(option.rect, Action::Copy);
+        QPainterPath pill;
+        pill.addRoundedRect(del.united(copy).adjusted(-2, -2, 2, 2), del.height() / 2 + 2, del.height() / 2 + 2);
+        painter->fillPath(pill, Color::ztlCard2(a));
+        painter->setPen(QPen(Color::ztlBorder(a), 1));
+        painter->drawPath(pill);
+        const int icon = 16;
+        const qreal dpr = painter->device()->devicePixelRatioF();
+        for (const auto& [button, symbol, color] : {std::tuple{del, u"trash", Color::ztlDanger(a)},
+                                                    std::tuple{copy, u"doc.on.doc", Color::ztlAccent(a)}})
+            painter->drawPixmap(QPointF(button.center().x() - icon / 2.0, button.center().y() - icon / 2.0),
+                                Icons::pixmap(symbol, color, icon, dpr));
+    }
+    painter->restore();
+}
+
+QRect WorkoutsListDelegate::actionRect(const QRect& rowRect, Action action)
+{
+    constexpr int size = 32;
+    const int right = rowRect.right() - sideInset - 12 - (action == Action::Copy ? 0 : size + 8);
+    // Level with the status badge, which they cover.
+    return {right - size + 1, rowRect.center().y() - size / 2, size, size};
+}
+
+QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    int width = option.rect.width() > 0 ? option.rect.width() : 360;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        width = view->viewport()->width();
+    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool())
+        return {width, kTitleRowHeight};
+    const auto workout = WorkoutListModel::workoutAt(index);
+    if (!workout)
+        return {width, 0};
+    const bool last = index.data(WorkoutsListModel::PositionRole).toInt() & WorkoutsListModel::LastInSection;
+    return {width, WorkoutRowPainter::height(*workout) + (last ? 10 : 0)};
+}
+
+} // namespace ztl
