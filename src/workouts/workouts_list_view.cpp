@@ -46,6 +46,8 @@ void replaceChild(QWidget* holder, QWidget* child)
         delete item->widget();
         delete item;
     }
+    if (!child)
+        return;
     layout->addWidget(child);
     child->show();
 }
@@ -268,7 +270,8 @@ void WorkoutsListView::buildListPage(QWidget* page)
         column->addLayout(pickerRow);
     }
 
-    m_list = new WeekList(page);
+    m_listArea = new QStackedWidget(page);
+    m_list = new WeekList(m_listArea);
     m_list->setObjectName(u"workoutsList"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
@@ -286,7 +289,10 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_list->setBatchSize(60);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
-    column->addWidget(m_list, 1);
+    m_listArea->addWidget(m_list);
+    m_filteredEmptyHolder = holderPage(m_listArea);
+    m_listArea->addWidget(m_filteredEmptyHolder);
+    column->addWidget(m_listArea, 1);
     workoutDetailDestination(*this).attach(*m_list);
     if (m_solo) {
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -349,19 +355,27 @@ void WorkoutsListView::refresh()
         break;
     case WorkoutsListContent::List:
         m_shownError.reset();
+        m_listArea->setCurrentIndex(0);
         m_area->setCurrentIndex(2);
         break;
     case WorkoutsListContent::Empty: {
         m_shownError.reset();
         const WorkoutsListEmptyText text = workoutsListEmptyText(m_controller->flags(), s.searchText);
-        const QString key = text.title + u'\n' + text.message;
+        // An empty result of a search or a source keeps the search row and the picker, so the
+        // user can change what brought it about.
+        const bool filtered = !s.searchText.isEmpty() || s.sourceFilter != AllSources;
+        const QString key = QString::number(filtered) + text.title + u'\n' + text.message;
         if (m_shownEmpty != key) {
             m_shownEmpty = key;
             auto* view = new EmptyStateView(text.icon, text.title, text.message);
             view->setObjectName(u"emptyView"_s);
-            replaceChild(m_emptyHolder, view);
+            replaceChild(m_emptyHolder, nullptr);
+            replaceChild(m_filteredEmptyHolder, nullptr);
+            replaceChild(filtered ? m_filteredEmptyHolder : m_emptyHolder, view);
         }
-        m_area->setCurrentIndex(3);
+        if (filtered)
+            m_listArea->setCurrentIndex(1);
+        m_area->setCurrentIndex(filtered ? 2 : 3);
         break;
     }
     }

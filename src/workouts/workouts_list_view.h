@@ -56,6 +56,9 @@ private:
     QListView* m_list = nullptr;
     QWidget* m_errorHolder = nullptr;
     QWidget* m_emptyHolder = nullptr;
+    // Under the search row and the source picker: the list, or the empty state of a filter.
+    QStackedWidget* m_listArea = nullptr;
+    QWidget* m_filteredEmptyHolder = nullptr;
     std::optional<QString> m_shownError;
     std::optional<QString> m_shownEmpty;
 };

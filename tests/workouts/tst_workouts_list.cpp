@@ -433,7 +433,8 @@ private slots:
         QTEST(text.message, "message");
     }
 
-    // A search with no match replaces the list, search row included, and quotes the search.
+    // A search with no match replaces the list and quotes the search; the search row stays, so
+    // the search can be changed back.
     void searchWithoutMatchShowsTheEmptyState()
     {
         auto [stack, view] = shown();
@@ -444,10 +445,16 @@ private slots:
 
         QCOMPARE(ids(view->controller().filteredWorkouts()), QList<qint64>{621});
         QTest::keyClicks(field, u"xyz"_s);
-        QVERIFY(!field->isVisible());
+        QVERIFY(field->isVisible());
+        QVERIFY(!view->list()->isVisible());
         auto* empty = view->findChild<EmptyStateView*>(u"emptyView"_s);
         QVERIFY(empty && empty->isVisible());
         QCOMPARE(empty->message(), std::optional<QString>(u"Nicio potrivire pentru „forțăxyz”."_s));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(view->list()->isVisible());
+        for (auto* left : view->findChildren<EmptyStateView*>(u"emptyView"_s))
+            QVERIFY(!left->isVisible());
     }
 
     // The sample trainer in personal mode: their own workouts, open ones by week.
@@ -523,9 +530,13 @@ private slots:
         QCOMPARE(view->model().rowCount(), 3);
         QTest::mouseClick(view->findChild<QPushButton*>(u"source2"_s), Qt::LeftButton);
         QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
-        QVERIFY(!view->findChild<QWidget*>(u"sourcePicker"_s)->isVisible());
+        QVERIFY(view->findChild<QWidget*>(u"sourcePicker"_s)->isVisible());
         QCOMPARE(view->findChild<EmptyStateView*>(u"emptyView"_s)->message(),
                  std::optional<QString>(u"Antrenamentele finalizate vor apărea aici."_s));
+        // The picker stays, so the choice can be undone.
+        QTest::mouseClick(view->findChild<QPushButton*>(u"source0"_s), Qt::LeftButton);
+        QCOMPARE(view->controller().content(), WorkoutsListContent::List);
+        QVERIFY(view->list()->isVisible());
     }
 
     // --- Delete ---
