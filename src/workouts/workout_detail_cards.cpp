@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -168,74 +169,14 @@ void DetailCaloriesCard::setFigures(qint64 kcal, bool estimated, std::optional<q
         m_heartText->setText(StringsStore::text(u"Puls mediu: %lld bpm"_s, {*heartRate}));
 }
 
-DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, APIClient& api, QWidget* parent)
-    : QFrame(parent)
-{
-    setObjectName(u"exerciseCard_"_s + QString::number(e.id));
-    Theme::setStyleRole(*this, StyleRole::Card);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(12);
-    row->addWidget(new NumberBadge(number, this), 0, Qt::AlignTop);
-    if (const auto thumb = api.mediaURL(e.imageURL, 240)) {
-        const QUrl photo = api.absoluteURL(e.imageURL).value_or(*thumb);
-        row->addWidget(new PhotoThumb(*thumb, [this, photo] { emit photoRequested(photo); }, this), 0, Qt::AlignTop);
-    }
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(6);
-    auto* name = wrappedLabel(e.name.value_or(localized(u"Exercițiu"_s)), TextStyle::Headline, this, QFont::DemiBold);
-    name->setObjectName(u"exerciseName"_s);
-    texts->addWidget(name);
-    auto* target = secondaryLabel(exerciseTargetLine(e), TextStyle::Subheadline, this);
-    target->setObjectName(u"targetLine"_s);
-    texts->addWidget(target);
-    QStringList chips;
-    if (e.muscleGroup && !e.muscleGroup->isEmpty())
-        chips.append(muscleGroupName(e.muscleGroup));
-    if (e.typeName && !e.typeName->isEmpty())
-        chips.append(*e.typeName);
-    texts->addWidget(new ChipRow(chips, this));
-    if (e.instructions && !e.instructions->isEmpty()) {
-        auto* instructions = secondaryLabel(*e.instructions, TextStyle::Footnote, this);
-        instructions->setObjectName(u"instructions"_s);
-        instructions->setContentsMargins(0, 2, 0, 0);
-        texts->addWidget(instructions);
-    }
-    if (e.notes && !e.notes->isEmpty()) {
-        auto* notes = secondaryLabel(u"📌 "_s + *e.notes, TextStyle::Footnote, this);
-        notes->setObjectName(u"exerciseNotes"_s);
-        texts->addWidget(notes);
-    }
-    row->addLayout(texts, 1);
-}
-
-NumberBadge::NumberBadge(int number, QWidget* parent) : QWidget(parent), m_text(QString::number(number))
-{
-    setObjectName(u"exerciseNumber"_s);
-    setFixedSize(30, 30);
-}
-
-void NumberBadge::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Color::ztlAccent();
-    fill.setAlphaF(0.12);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(rect());
-    p.setPen(Color::ztlInfo());
-    p.setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
-    p.drawText(rect(), Qt::AlignCenter, m_text);
-}
-
-ChipRow::ChipRow(QStringList texts, QWidget* parent) : QWidget(parent), m_texts(std::move(texts))
-{
-    setObjectName(u"chips"_s);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
 namespace {
+
+constexpr int cardPadding = 16;
+constexpr int badgeSize = 30;
+constexpr int thumbSize = 44;
+constexpr int columnGap = 12;
+constexpr int lineGap = 6;
+constexpr qreal chipGap = 6;
 
 Capsule chipCapsule(const QString& text)
 {
@@ -244,29 +185,136 @@ Capsule chipCapsule(const QString& text)
 
 } // namespace
 
-QSize ChipRow::sizeHint() const
+DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, APIClient& api, QWidget* parent)
+    : QWidget(parent)
 {
-    if (m_texts.isEmpty())
-        return {0, 0};
-    qreal width = 0;
-    qreal height = 0;
-    for (const QString& text : m_texts) {
-        const QSizeF size = chipCapsule(text).size();
-        width += size.width() + 6;
-        height = std::max(height, size.height());
+    setObjectName(u"exerciseCard_"_s + QString::number(e.id));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_texts.number = QString::number(number);
+    m_texts.name = e.name.value_or(localized(u"Exercițiu"_s));
+    m_texts.target = exerciseTargetLine(e);
+    if (e.muscleGroup && !e.muscleGroup->isEmpty())
+        m_texts.chips.append(muscleGroupName(e.muscleGroup));
+    if (e.typeName && !e.typeName->isEmpty())
+        m_texts.chips.append(*e.typeName);
+    if (e.instructions && !e.instructions->isEmpty())
+        m_texts.instructions = *e.instructions;
+    if (e.notes && !e.notes->isEmpty())
+        m_texts.notes = u"📌 "_s + *e.notes;
+    m_blocks = {{m_texts.name, Theme::font(TextStyle::Headline, QFont::DemiBold), false, 0},
+                {m_texts.target, Theme::font(TextStyle::Subheadline), true, lineGap}};
+    if (!m_texts.instructions.isEmpty())
+        m_blocks.append({m_texts.instructions, Theme::font(TextStyle::Footnote), true, lineGap + 2});
+    if (!m_texts.notes.isEmpty())
+        m_blocks.append({m_texts.notes, Theme::font(TextStyle::Footnote), true, lineGap});
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const Block& b : std::as_const(m_blocks)) {
+        auto layout = std::make_unique<QTextLayout>(b.text, b.font);
+        layout->setTextOption(wrap);
+        layout->setCacheEnabled(true);
+        m_layouts.push_back(std::move(layout));
     }
-    return {int(std::ceil(width - 6)), int(std::ceil(height))};
+    for (const QString& chip : std::as_const(m_texts.chips))
+        m_chipsHeight = std::max(m_chipsHeight, std::ceil(chipCapsule(chip).size().height()));
+    if (const auto thumb = api.mediaURL(e.imageURL, 240)) {
+        const QUrl photo = api.absoluteURL(e.imageURL).value_or(*thumb);
+        m_thumb = new PhotoThumb(*thumb, [this, photo] { emit photoRequested(photo); }, this);
+        m_thumb->move(cardPadding + badgeSize + columnGap, cardPadding);
+    }
 }
 
-void ChipRow::paintEvent(QPaintEvent*)
+qreal DetailExerciseCard::textLeft() const
+{
+    return cardPadding + badgeSize + columnGap + (m_thumb ? thumbSize + columnGap : 0);
+}
+
+int DetailExerciseCard::layoutFor(int width) const
+{
+    if (m_laidOutWidth == width)
+        return m_laidOutHeight;
+    const qreal textWidth = std::max(1, width - int(textLeft()) - cardPadding);
+    qreal y = 0;
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        y += m_blocks[qsizetype(i)].gapAbove;
+        QTextLayout& layout = *m_layouts[i];
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        y = std::ceil(y);
+        if (i == 1) // the chips follow the target line; an empty row still takes its gap
+            y += lineGap + m_chipsHeight;
+    }
+    m_laidOutWidth = width;
+    m_laidOutHeight = std::max({int(y), badgeSize, m_thumb ? thumbSize : 0}) + 2 * cardPadding;
+    m_heights.insert(width, m_laidOutHeight);
+    return m_laidOutHeight;
+}
+
+int DetailExerciseCard::heightForWidth(int width) const
+{
+    if (const auto it = m_heights.constFind(width); it != m_heights.cend())
+        return *it;
+    return layoutFor(width);
+}
+
+QSize DetailExerciseCard::sizeHint() const
+{
+    return {360, heightForWidth(360)};
+}
+
+QSize DetailExerciseCard::minimumSizeHint() const
+{
+    return {200, std::max(badgeSize, m_thumb ? thumbSize : 0) + 2 * cardPadding};
+}
+
+void DetailExerciseCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateGeometry();
+}
+
+void DetailExerciseCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    qreal x = 0;
-    for (const QString& text : m_texts) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.fillPath(shape, Color::ztlCard());
+    p.setPen(QPen(Color::ztlBorder(), 1));
+    p.drawPath(shape);
+
+    QColor fill = Color::ztlAccent();
+    fill.setAlphaF(0.12);
+    const QRectF badge(cardPadding, cardPadding, badgeSize, badgeSize);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(badge);
+    p.setPen(Color::ztlInfo());
+    p.setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
+    p.drawText(badge, Qt::AlignCenter, m_texts.number);
+
+    const qreal left = textLeft();
+    layoutFor(width());
+    qreal chipsTop = 0;
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        const Block& b = m_blocks[qsizetype(i)];
+        p.setPen(b.secondary ? Color::ztlTextSecondary() : Color::ztlText());
+        m_layouts[i]->draw(&p, QPointF(left, cardPadding));
+        if (i == 1 && m_layouts[i]->lineCount() > 0) {
+            const QTextLine last = m_layouts[i]->lineAt(m_layouts[i]->lineCount() - 1);
+            chipsTop = cardPadding + std::ceil(last.y() + last.height()) + lineGap;
+        }
+    }
+    qreal x = left;
+    for (const QString& text : m_texts.chips) {
         const Capsule chip = chipCapsule(text);
-        chip.paint(p, QPointF(x, 0));
-        x += chip.size().width() + 6;
+        chip.paint(p, QPointF(x, chipsTop));
+        x += chip.size().width() + chipGap;
     }
 }
 

@@ -3,6 +3,11 @@
 #include "models/workout.h"
 
 #include <QFrame>
+#include <QHash>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
 #include <QUrl>
 
 #include <optional>
@@ -58,46 +63,56 @@ private:
     QLabel* m_heartText;
 };
 
-// One exercise line: its number, the thumbnail, the name, the target line, the chips, the
-// instructions and the trainer's note.
-class DetailExerciseCard : public QFrame {
+// One exercise line, painted: its number, the thumbnail, the name, the target line, the chips,
+// the instructions and the trainer's note. Painted rather than built of labels, so that a long
+// workout opens at once; every text is drawn as plain text.
+class DetailExerciseCard : public QWidget {
     Q_OBJECT
 public:
     DetailExerciseCard(int number, const WorkoutExercise& exercise, APIClient& api, QWidget* parent = nullptr);
 
+    struct Texts {
+        QString number;
+        QString name;
+        QString target;
+        QStringList chips;
+        QString instructions; // empty when none
+        QString notes;        // "📌 " and the note; empty when none
+    };
+    const Texts& texts() const { return m_texts; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // The thumbnail was clicked: the photo to show full screen.
     void photoRequested(const QUrl& url);
-};
-
-// The number badge of an exercise card.
-class NumberBadge : public QWidget {
-    Q_OBJECT
-public:
-    explicit NumberBadge(int number, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {30, 30}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString m_text;
-};
+    struct Block {
+        QString text;
+        QFont font;
+        bool secondary = false;
+        int gapAbove = 0;
+    };
+    qreal textLeft() const;
+    // Each text is shaped once; a new card width only breaks its lines again.
+    int layoutFor(int width) const;
 
-// Capsules side by side on one line (the exercise's muscle group and type).
-class ChipRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit ChipRow(QStringList texts, QWidget* parent = nullptr);
-    const QStringList& texts() const { return m_texts; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QStringList m_texts;
+    Texts m_texts;
+    QList<Block> m_blocks;
+    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    qreal m_chipsHeight = 0;
+    QWidget* m_thumb = nullptr;
+    mutable int m_laidOutWidth = -1;
+    mutable int m_laidOutHeight = 0;
+    mutable QHash<int, int> m_heights;
 };
 
 } // namespace ztl

@@ -99,8 +99,6 @@ WorkoutDetailView::WorkoutDetailView(Services& services, Workout workout, QWidge
         renderSummary();
         renderActions();
     });
-    renderSummary();
-    renderActions();
 }
 
 void WorkoutDetailView::showEvent(QShowEvent* event)
@@ -109,6 +107,13 @@ void WorkoutDetailView::showEvent(QShowEvent* event)
     // Each appearance on the stack, not a window coming back from the task bar.
     if (event->spontaneous())
         return;
+    // Built once in place: widgets made before the screen is pushed would all be restyled when
+    // the stack adopts it.
+    if (!m_built) {
+        m_built = true;
+        renderSummary();
+        renderActions();
+    }
     m_controller->loadDetail();
     m_controller->loadHealth();
 }
@@ -128,8 +133,10 @@ void WorkoutDetailView::renderTitle()
 
 void WorkoutDetailView::renderSummary()
 {
+    if (!m_built)
+        return;
     const WorkoutDetailState& s = m_controller->state();
-    auto* content = new QWidget;
+    auto* content = new QWidget(m_scroll->viewport());
     content->setObjectName(u"summary"_s);
     m_summary = new QVBoxLayout(content);
     m_summary->setContentsMargins(16, 16, 16, 16);
@@ -186,6 +193,8 @@ void WorkoutDetailView::renderSummary()
 
 void WorkoutDetailView::renderHealth()
 {
+    if (!m_calories)
+        return;
     const WorkoutDetailState& s = m_controller->state();
     m_calories->setVisible(s.healthKcal.has_value());
     if (s.healthKcal)
@@ -194,6 +203,8 @@ void WorkoutDetailView::renderHealth()
 
 void WorkoutDetailView::renderActions()
 {
+    if (!m_built)
+        return;
     clearLayout(m_actions);
     const DetailActions a = m_controller->actions();
     const WorkoutDetailState& s = m_controller->state();

@@ -64,6 +64,7 @@ private:
     QPointer<FullScreenPhoto> m_photo;
     bool m_alertShown = false;
     bool m_repeatOpen = false;
+    bool m_built = false;
 };
 
 // Pushes the workout's detail on the stack.

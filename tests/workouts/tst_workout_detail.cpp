@@ -526,8 +526,12 @@ private slots:
             ++marked;
             QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
         }
-        QCOMPARE(marked, 5); // the bar's title, the notes, the name, the instructions, the note
-        QCOMPARE(view->findChild<ChipRow*>()->texts(), QStringList{u"<b>tip</b>"_s});
+        QCOMPARE(marked, 2); // the bar's title and the notes; the exercise cards paint their texts
+        const DetailExerciseCard::Texts& texts = view->findChild<DetailExerciseCard*>()->texts();
+        QCOMPARE(texts.name, u"<u>Împins</u>"_s);
+        QCOMPARE(texts.instructions, u"<a href='x'>aici</a>"_s);
+        QCOMPARE(texts.notes, u"📌 <s>lent</s>"_s);
+        QCOMPARE(texts.chips, QStringList{u"<b>tip</b>"_s});
     }
 
     // The thumbnail opens the picture over the whole stack; a click closes it.
