@@ -5,8 +5,8 @@
 // workouts.json and workouts_own.json (the users' own), whose dates are relative to the day of
 // the reset ("{today+2}"). Workouts are kept as the service stores them: decimals as texts with
 // two decimals, per-set lists as the text of a JSON array, times as "HH:mm:ss"; workout_get
-// joins the exercise's name and muscle group (from the sample library) and the type's code and
-// name.
+// joins the exercise's name and muscle group, picture and instructions (from the sample
+// library) and the type's code and name.
 #include "handlers.h"
 
 #include <QDate>
@@ -29,14 +29,15 @@ qint64 idOf(const QJsonObject& o)
     return o.value(u"id"_s).toInteger();
 }
 
-// "{today}", "{today+3}", "{today-7}" as a date relative to `today`; other texts unchanged.
+// "{today}", "{today+3}", "{today-7}" as a date relative to `today`, a time after it kept
+// ("{today-2} 18:00:00"); other texts unchanged.
 QString resolveDay(const QString& text, QDate today)
 {
-    static const QRegularExpression pattern(u"^\\{today([+-]\\d+)?\\}$"_s);
+    static const QRegularExpression pattern(u"^\\{today([+-]\\d+)?\\}( .+)?$"_s);
     const auto match = pattern.match(text);
     if (!match.hasMatch())
         return text;
-    return today.addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd");
+    return today.addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd") + match.captured(2);
 }
 
 bool isWireDate(const QJsonValue& v)
@@ -81,7 +82,7 @@ public:
     std::optional<QJsonObject> visibleWorkout(const RequestContext& ctx, qint64 id) override
     {
         auto w = visibleWorkout(ctx, std::optional<qint64>(id));
-        return w ? std::optional<QJsonObject>(wire(**w)) : std::nullopt;
+        return w ? std::optional<QJsonObject>(wire(**w, ctx)) : std::nullopt;
     }
 
     void updateWorkout(qint64 id, const QJsonObject& fields) override
@@ -126,7 +127,10 @@ public:
             stored.append(v);
         for (const QJsonValue& v : std::as_const(stored)) {
             QJsonObject w = v.toObject();
-            w.insert(u"workout_date"_s, resolveDay(w.value(u"workout_date"_s).toString(), today));
+            for (const QString& key : {u"workout_date"_s, u"session_start"_s, u"session_finish"_s}) {
+                if (w.value(key).isString())
+                    w.insert(key, resolveDay(w.value(key).toString(), today));
+            }
             m_nextWorkoutId = std::max(m_nextWorkoutId, idOf(w) + 1);
             for (const QJsonValue& line : w.value(u"exercises"_s).toArray())
                 m_nextLineId = std::max(m_nextLineId, idOf(line.toObject()) + 1);
@@ -191,7 +195,7 @@ public:
         });
         QJsonArray out;
         for (const QJsonObject& w : std::as_const(visible)) {
-            QJsonObject row = wire(w);
+            QJsonObject row = wire(w, ctx);
             QStringList names;
             for (const QJsonValue& line : row.take(u"exercises"_s).toArray())
                 names.append(line.toObject().value(u"name"_s).toString());
@@ -206,7 +210,7 @@ public:
         auto w = visibleWorkout(ctx, readId(QJsonValue(ctx.query(u"id"_s))));
         if (!w)
             return w.error();
-        return Reply::json(wire(**w));
+        return Reply::json(wire(**w, ctx));
     }
 
     Reply create(RequestContext& ctx)
@@ -270,6 +274,9 @@ public:
         copy.insert(u"client_id"_s, client);
         copy.insert(u"workout_date"_s, ctx.body.value(u"workout_date"_s));
         copy.insert(u"status"_s, u"SCHEDULED"_s);
+        // A copy is a new plan: the source's session stays with the source.
+        for (const QString& key : {u"session_start"_s, u"session_finish"_s, u"total_seconds"_s, u"pause_seconds"_s, u"volume"_s})
+            copy.remove(key);
         if (const QString title = ctx.body.value(u"title"_s).toString(); !title.isEmpty())
             copy.insert(u"title"_s, title);
         QJsonArray lines;
@@ -393,7 +400,7 @@ private:
 
     // A stored workout as workout_get sends it: every column present (null when empty), the
     // client's names and each line's exercise and type joined.
-    QJsonObject wire(const QJsonObject& stored) const
+    QJsonObject wire(const QJsonObject& stored, const RequestContext& ctx) const
     {
         QJsonObject w = stored;
         const QJsonObject* client = clientRecord(clientOf(w));
@@ -415,6 +422,8 @@ private:
             const QJsonObject exercise = m_library.value(line.value(u"exercise_id"_s).toInteger());
             line.insert(u"name"_s, exercise.value(u"name"_s).isString() ? exercise.value(u"name"_s) : QJsonValue(QJsonValue::Null));
             line.insert(u"muscle_group"_s, exercise.value(u"muscle_group"_s).isString() ? exercise.value(u"muscle_group"_s) : QJsonValue(QJsonValue::Null));
+            for (const QString& key : {u"image_url"_s, u"instructions"_s})
+                line.insert(key, exercise.value(key).isString() ? QJsonValue(ctx.expand(exercise.value(key).toString())) : QJsonValue(QJsonValue::Null));
             const auto type = std::find_if(m_types.begin(), m_types.end(), [&](const QJsonObject& t) {
                 return idOf(t) == line.value(u"exercise_type_id"_s).toInteger();
             });

@@ -893,6 +893,64 @@
     <message>
         <source>Antrenament comun</source>
         <translation>Joint workout</translation>
+        <source>Antrenament</source>
+        <translation>Workout</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Acest antrenament nu are exerciții încă.</source>
+        <translation>This workout has no exercises yet.</translation>
+    </message>
+    <message>
+        <source>Calorii estimate — durata antrenamentului × greutatea ta (ca în Apple Health).</source>
+        <translation>Estimated calories — workout duration × your weight (as in Apple Health).</translation>
+    </message>
+    <message>
+        <source>Calorii măsurate de Apple Health pentru această sesiune.</source>
+        <translation>Calories measured by Apple Health for this session.</translation>
+    </message>
+    <message>
+        <source>Puls mediu: %lld bpm</source>
+        <translation>Average heart rate: %lld bpm</translation>
+    </message>
+    <message>
+        <source>Antrenament finalizat</source>
+        <translation>Workout completed</translation>
+    </message>
+    <message>
+        <source>Repetă azi</source>
+        <translation>Repeat today</translation>
+    </message>
+    <message>
+        <source>Continuă antrenamentul</source>
+        <translation>Continue workout</translation>
+    </message>
+    <message>
+        <source>Începe antrenamentul</source>
+        <translation>Start workout</translation>
+    </message>
+    <message>
+        <source>Execută pentru client (Coach Mode)</source>
+        <translation>Run for the client (Coach Mode)</translation>
+    </message>
+    <message>
+        <source>Modifică antrenamentul</source>
+        <translation>Edit workout</translation>
+    </message>
+    <message>
+        <source>%lld serii</source>
+        <translation>%lld sets</translation>
+    </message>
+    <message>
+        <source>%lld repetări</source>
+        <translation>%lld reps</translation>
+    </message>
+    <message>
+        <source>pauză %llds</source>
+        <translation>rest %llds</translation>
     </message>
 </context>
 </TS>

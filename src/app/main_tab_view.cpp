@@ -5,10 +5,8 @@
 #include "app/placeholder_screens.h"
 #include "exercises/trainer_exercises_view.h"
 #include "planning/trainer_workouts_view.h"
-#include "execution/workout_execution_view.h"
-#include "planning/trainer_workouts_controller.h"
-#include "ui/icons.h"
-#include "ui/workout_row.h"
+#include "ui/navigation_stack.h"
+#include "workouts/workout_detail_view.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
 #include "ui/tab_view.h"
@@ -16,8 +14,6 @@
 #include "workouts/workouts_tab_view.h"
 
 #include <QGuiApplication>
-#include <QListView>
-#include <QMenu>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -75,8 +71,10 @@ void MainTabView::build()
         add(new TrainerClientsView(c), u"Clienți"_s, u"person.2.fill"_s);
         auto* workouts = new TrainerWorkoutsView(c);
         workouts->setHeader(modeSwitchHeader(c, workouts));
-        addStartAction(*workouts);
-        add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
+        auto* stack = new NavigationStack(workouts);
+        stack->setObjectName(u"trainerWorkoutsStack"_s);
+        openWorkoutDetailsOn(c, *stack, *workouts);
+        add(stack, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
@@ -95,43 +93,6 @@ void MainTabView::showEvent(QShowEvent* event)
         m_syncedOnShow = true;
         syncHealthAndStrings();
     }
-}
-
-// Until the client detail opens Coach Mode, a client's planned workout starts from its row's
-// menu in the workouts tab: one more action on the menu the tab has just opened.
-void MainTabView::addStartAction(TrainerWorkoutsView& workouts)
-{
-    workouts.setRowActions([this](QMenu& menu, const Workout& workout) {
-        if (!workout.clientID || workout.status == u"COMPLETED")
-            return;
-        auto* start = menu.addAction(Icons::icon(u"play.fill", Color::ztlAccent(), 18), localized(u"Începe (Coach Mode)"_s));
-        start->setObjectName(u"startCoachMode"_s);
-        connect(start, &QAction::triggered, this, [this, workout] { openExecution(workout); });
-    });
-}
-
-void MainTabView::openExecution(const Workout& workout)
-{
-    QStringList name;
-    for (const auto& part : {workout.firstName, workout.lastName}) {
-        if (part && !part->isEmpty())
-            name.append(*part);
-    }
-    ExecutionInputs inputs{workout.id, workoutRowTitle(workout), workout.clientID,
-                           name.isEmpty() ? std::nullopt : std::optional<QString>(name.join(u' '))};
-    auto* screen = new WorkoutExecutionView(m_context, std::move(inputs), this);
-    screen->setGeometry(rect());
-    connect(screen, &WorkoutExecutionView::closeRequested, screen, &QObject::deleteLater);
-    m_execution = screen;
-    screen->show();
-    screen->raise();
-}
-
-void MainTabView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_execution)
-        m_execution->setGeometry(rect());
 }
 
 void MainTabView::selectTab(int tag)

@@ -2,16 +2,11 @@
 
 #include "services/services.h"
 
-#include <QPointer>
 #include <QWidget>
-
 
 namespace ztl {
 
 class TabView;
-class TrainerWorkoutsView;
-class WorkoutExecutionView;
-struct Workout;
 
 // What the window shows while someone is signed in: the trainer tabs, or the client tabs for
 // the roles "CLIENT" and "SOLO". The tab bar follows the role: a personal-mode switch that
@@ -35,18 +30,14 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
-    void addStartAction(TrainerWorkoutsView& workouts);
-    void openExecution(const Workout& workout);
 
     Services& m_context;
     TabView* m_tabs = nullptr;
     bool m_clientTabs = false;
     bool m_syncedOnShow = false;
-    QPointer<WorkoutExecutionView> m_execution;
 };
 
 } // namespace ztl

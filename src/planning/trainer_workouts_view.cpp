@@ -172,11 +172,8 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     m_column->addWidget(m_area, 1);
     connect(m_list, &QListView::customContextMenuRequested, this, &TrainerWorkoutsView::showRowMenu);
 
-    // Until the workout detail exists, choosing a row opens the workout in the builder.
-    auto& destination = workoutDetailDestination(*this);
-    destination.attach(*m_list);
-    connect(&destination, &WorkoutDetailDestination::detailRequested, this,
-            [this](const Workout& w) { openBuilder(w.id); });
+    // Choosing a row opens the workout's detail wherever the tab is placed.
+    workoutDetailDestination(*this).attach(*m_list);
 
     auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
     connect(reloadKey, &QShortcut::activated, m_controller, &TrainerWorkoutsController::load);
@@ -261,8 +258,6 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"rowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_rowActions)
-        m_rowActions(*menu, workout);
     menu->addAction(Icons::icon(u"doc.on.doc", Color::ztlAccent(), 18), localized(u"Folosește"_s), this,
                     [this, workout] { openDuplicate(workout); });
     const ButtonLabel edit = editButtonLabel();

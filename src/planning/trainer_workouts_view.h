@@ -39,10 +39,6 @@ public:
     QListView* list() const { return m_list; }
     // Shown above the list (the mode switch cards, while the account may switch).
     void setHeader(QWidget* header);
-    // Actions a neighbour puts first in a row's menu (starting a client's workout), added before
-    // the menu opens so that it is placed at its full size.
-    using RowActions = std::function<void(QMenu& menu, const Workout& workout)>;
-    void setRowActions(RowActions actions) { m_rowActions = std::move(actions); }
 
     void openBuilder(std::optional<qint64> editWorkoutID = std::nullopt);
     void openDuplicate(const Workout& workout);
@@ -53,7 +49,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    RowActions m_rowActions;
     void refresh();
     void showRowMenu(const QPoint& position);
     std::optional<Workout> currentWorkout() const;

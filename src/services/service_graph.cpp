@@ -4,6 +4,7 @@
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "platform/haptics.h"
+#include "platform/health_kit_manager.h"
 #include "platform_gui/desktop_notifications.h"
 #include "platform/push_platform.h"
 #include "platform_gui/app_lifecycle_qt.h"
@@ -28,7 +29,8 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  appLifecycle(),
                  DesktopNotifications::shared(),
                  PushPlatform::shared(),
-                 Haptics::none()}
+                 Haptics::none(),
+                 HealthKitManager::unavailable()}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.

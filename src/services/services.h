@@ -9,6 +9,7 @@ class Broadcasts;
 class Clock;
 class DesktopNotifications;
 class Haptics;
+class HealthKitManager;
 class MemoryImageCache;
 class Preferences;
 class PushPlatform;
@@ -32,6 +33,7 @@ struct Services {
     DesktopNotifications& notifications;
     PushPlatform& push;
     Haptics& haptics;
+    HealthKitManager& health;
 };
 
 } // namespace ztl

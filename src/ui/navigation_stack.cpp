@@ -121,6 +121,10 @@ void NavigationStack::popToRoot()
 void NavigationStack::removePage(int index)
 {
     const Page entry = m_pages.takeAt(index);
+    // The page is deleted later, possibly with the stack itself: its screen's end must not
+    // come back here.
+    if (entry.screen)
+        disconnect(entry.screen, nullptr, this, nullptr);
     if (entry.page) {
         m_stack->removeWidget(entry.page);
         entry.page->hide();

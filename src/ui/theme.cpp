@@ -143,6 +143,7 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@navySecondary"_s, qss(resolved(ThemeColor::TextSecondary, Appearance::Dark))},
         {u"@warning"_s, qss(resolved(ThemeColor::Warning, a))},
         {u"@info"_s, qss(resolved(ThemeColor::Info, a))},
+        {u"@success"_s, qss(resolved(ThemeColor::Success, a))},
         {u"@blue"_s, qss(resolved(ThemeColor::Blue, a))},
         {u"@outline"_s, qss(withAlpha(resolved(ThemeColor::Border, a), 0.6))},
         {u"@pressed"_s, qss(withAlpha(text, 0.08))},
@@ -188,6 +189,9 @@ const QString kStyleTemplate = QStringLiteral(
 
     "QLabel[ztlRole=\"warning\"] { color: @warning; }\n"
     "QLabel[ztlRole=\"info\"] { color: @info; }\n"
+    "QLabel[ztlRole=\"success\"] { color: @success; }\n"
+    "QPushButton[ztlRole=\"prominentWarning\"] { color: #ffffff; background-color: @warning; border: none; }\n"
+    "QPushButton[ztlRole=\"prominentWarning\"]:pressed { background-color: @border; }\n"
     "*[ztlRole=\"searchBox\"] { background-color: @card2; border-radius: 10px; }\n"
     "*[ztlRole=\"searchBox\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
     "*[ztlRole=\"searchBox\"] QToolButton { padding: 0; }\n"
@@ -287,6 +291,8 @@ QString roleName(StyleRole role)
     case StyleRole::ArtFrame: return u"artFrame"_s;
     case StyleRole::PhotoFrame: return u"photoFrame"_s;
     case StyleRole::AccentText: return u"accent"_s;
+    case StyleRole::Success: return u"success"_s;
+    case StyleRole::ProminentWarning: return u"prominentWarning"_s;
     }
     return {};
 }

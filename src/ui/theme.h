@@ -88,6 +88,8 @@ enum class StyleRole {
     ArtFrame,    // second card surface behind a picture, small corners
     PhotoFrame,  // second card surface behind a picture, large corners
     AccentText,  // accent-coloured text
+    Success,     // success text colour
+    ProminentWarning, // filled warning-coloured button with white text
 };
 
 class Theme final : public QObject {

@@ -79,6 +79,8 @@ QJsonObject storedForm(qint64 id)
                                     {u"set_reps"_s, null},
                                     {u"name"_s, u"Împins la piept"_s},
                                     {u"muscle_group"_s, u"CHEST"_s},
+                                    {u"image_url"_s, u"uploads/exercises/ex_1.jpg"_s},
+                                    {u"instructions"_s, null},
                                     {u"type_code"_s, u"STRENGTH"_s},
                                     {u"type_name"_s, u"Strength"_s}},
                         QJsonObject{{u"workout_id"_s, id},
@@ -97,6 +99,8 @@ QJsonObject storedForm(qint64 id)
                                     {u"set_reps"_s, u"[15,12]"_s},
                                     {u"name"_s, u"Flotări"_s},
                                     {u"muscle_group"_s, u"CHEST"_s},
+                                    {u"image_url"_s, u"uploads/exercises/ex_13.jpg"_s},
+                                    {u"instructions"_s, null},
                                     {u"type_code"_s, u"BODYWEIGHT"_s},
                                     {u"type_name"_s, u"Bodyweight"_s}}}}};
 }
@@ -337,6 +341,10 @@ private slots:
         QCOMPARE(copy.value(u"workout_date"_s), QJsonValue(u"2031-01-01"_s));
         QCOMPARE(copy.value(u"status"_s), QJsonValue(u"SCHEDULED"_s));
         QCOMPARE(copy.value(u"title"_s), source.value(u"title"_s));
+        // The source's finished session is not copied.
+        QVERIFY(source.contains(u"session_start"_s));
+        for (const QString& key : {u"session_start"_s, u"session_finish"_s, u"total_seconds"_s, u"pause_seconds"_s, u"volume"_s})
+            QVERIFY2(!copy.contains(key), qPrintable(key));
         const QJsonArray from = source.value(u"exercises"_s).toArray(), to = copy.value(u"exercises"_s).toArray();
         QCOMPARE(to.size(), from.size());
         for (qsizetype i = 0; i < to.size(); ++i) {
@@ -346,6 +354,18 @@ private slots:
             b.remove(u"workout_id"_s);
             QCOMPARE(b, a);
         }
+    }
+
+    // A finished sample workout carries its session, dated like the workout itself.
+    void sampleSessionTimesFollowTheDay()
+    {
+        Session s = trainer();
+        const QJsonObject w = s.get(u"workout_get"_s, u"id=505"_s).object();
+        const QString day = QDate::currentDate().addDays(-2).toString(u"yyyy-MM-dd");
+        QCOMPARE(w.value(u"workout_date"_s).toString(), day);
+        QCOMPARE(w.value(u"session_start"_s).toString(), day + u" 18:02:10"_s);
+        QCOMPARE(w.value(u"session_finish"_s).toString(), day + u" 18:55:40"_s);
+        QCOMPARE(w.value(u"total_seconds"_s).toInteger(), 3210);
     }
 
     void duplicateRefusals_data()

@@ -1,4 +1,5 @@
 #include "planning/duplicate_sheet.h"
+#include "planning/workout_builder_view.h"
 #include "planning/planning_operations.h"
 #include "planning/trainer_workouts_view.h"
 #include "platform/preference_keys.h"
@@ -7,6 +8,7 @@
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/mac_scaled.h"
+#include "ui/shared_views.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemModelTester>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -202,6 +205,38 @@ private slots:
         QCOMPARE(planning::duplicateBody(w, duplicateDefaultDate(now).date(), u" "_s),
                  (QJsonObject{{u"workout_id"_s, 7}, {u"client_id"_s, 0}, {u"workout_date"_s, day.toString(u"yyyy-MM-dd")},
                               {u"title"_s, u" "_s}}));
+    }
+
+    // A chosen row asks for the workout's detail and opens no builder; the row menu's
+    // "Modifică" still edits it.
+    void aChosenRowAsksForItsDetail()
+    {
+        auto view = shownTab();
+        QSignalSpy asked(&workoutDetailDestination(*view), &WorkoutDetailDestination::detailRequested);
+        const QModelIndex row = view->list()->model()->index(1, 0);
+        const Workout chosen = row.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>();
+        view->list()->setFocus();
+        view->list()->setCurrentIndex(row);
+        QTest::keyClick(view->list(), Qt::Key_Return);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().first().value<Workout>().id, chosen.id);
+        QVERIFY(!view->findChild<WorkoutBuilderView*>());
+
+        emit view->list()->customContextMenuRequested(view->list()->visualRect(row).center());
+        auto* menu = view->findChild<QMenu*>(u"rowMenu"_s);
+        QVERIFY(menu);
+        QAction* edit = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == u"Modifică"_s)
+                edit = action;
+        }
+        QVERIFY(edit);
+        edit->trigger();
+        auto* builder = view->findChild<WorkoutBuilderView*>();
+        QVERIFY(builder);
+        QCOMPARE(builder->controller().inputs().editWorkoutID, std::optional<qint64>(chosen.id));
+        delete builder;
+        menu->close();
     }
 
     void duplicateCreatesTheCopy()

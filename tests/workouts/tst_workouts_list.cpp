@@ -467,7 +467,7 @@ private slots:
         QVERIFY(!all.isEmpty());
         for (const Workout& w : all)
             QCOMPARE(w.clientID, std::optional<qint64>(101));
-        QCOMPARE(ids(view->controller().filteredWorkouts()), (QList<qint64>{621, 625}));
+        QCOMPARE(ids(view->controller().filteredWorkouts()), (QList<qint64>{621, 602, 625}));
         QCOMPARE(view->model().index(0, 0).data().toString(),
                  view->controller().weekGroups().first().title);
         QVERIFY(view->findChild<QWidget*>(u"soloHint"_s)->isVisible());

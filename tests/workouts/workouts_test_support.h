@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/auth_store.h"
+#include "platform/health_kit_manager.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
 
@@ -10,11 +11,17 @@
 
 namespace ztl::test {
 
-// The same services with another clock.
+// The same services with another clock or health store.
+inline Services withReplaced(const Services& s, const Clock* clock, HealthKitManager* health = nullptr)
+{
+    return Services{s.prefs, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts,
+                    clock ? *clock : s.clock, s.lifecycle, s.notifications, s.push, s.haptics,
+                    health ? *health : s.health};
+}
+
 inline Services withClock(const Services& s, const Clock& clock)
 {
-    return Services{s.prefs,      s.secrets,   s.api,           s.auth, s.rest, s.images, s.broadcasts,
-                    clock,        s.lifecycle, s.notifications, s.push, s.haptics};
+    return withReplaced(s, &clock);
 }
 
 // The signed-in trainer switched to personal mode, the web service reporting `role` for the

@@ -1,0 +1,131 @@
+// The workout detail opened on a cached record of 10 exercises (pictures, instructions, notes)
+// and a finished session: from the push to the first painted frame (target under 30 ms). The
+// fetch that follows is refused at once, so only the cached path is measured.
+#include "models/workout.h"
+#include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "services/service_graph.h"
+#include "ui/image_cache.h"
+#include "ui/navigation_stack.h"
+#include "ui/theme.h"
+#include "workouts/workout_detail_controller.h"
+#include "workouts/workout_detail_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Workout cachedRecord()
+{
+    const QStringList names{"Împins la piept", "Genuflexiuni", "Îndreptări", "Tracțiuni", "Presă umeri",
+                            "Fandări", "Ramat cu bara", "Flotări la paralele", "Extensii triceps", "Flexii biceps"};
+    const QStringList groups{"CHEST", "LEGS", "BACK", "BACK", "SHOULDERS", "LEGS", "BACK", "CHEST", "ARMS", "ARMS"};
+    QJsonArray lines;
+    for (int i = 0; i < names.size(); ++i) {
+        lines.append(QJsonObject{{"id", 100 + i},
+                                 {"exercise_order", i + 1},
+                                 {"name", names[i]},
+                                 {"muscle_group", groups[i]},
+                                 {"type_name", "Strength"},
+                                 {"image_url", "uploads/exercises/ex_" + QString::number(i + 1) + ".jpg"},
+                                 {"sets", 4},
+                                 {"target_reps", 10},
+                                 {"target_weight", QString::number(40 + 2.5 * i, 'f', 2)},
+                                 {"rest_seconds", 90},
+                                 {"instructions", "Păstrează spatele drept și respiră constant."},
+                                 {"notes", i % 3 == 0 ? QJsonValue("Coborâre lentă, 3 secunde.") : QJsonValue()}});
+    }
+    return Workout::fromObject(QJsonObject{{"id", 501},
+                                           {"client_id", 201},
+                                           {"trainer_id", 1},
+                                           {"workout_date", "2024-05-14"},
+                                           {"workout_time", "18:00:00"},
+                                           {"title", "Piept + Triceps"},
+                                           {"notes", "Încălzire 10 minute pe bandă."},
+                                           {"status", "COMPLETED"},
+                                           {"session_start", "2024-05-14 18:02:10"},
+                                           {"session_finish", "2024-05-14 18:55:40"},
+                                           {"total_seconds", 3210},
+                                           {"exercises", lines}});
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::applyTo(app);
+    auto prefs = Preferences::inMemory();
+    auto secrets = SecretStore::inMemory();
+    ServiceGraph graph(*prefs, *secrets);
+    Services& services = graph.services();
+    services.api.setBaseURL(u"http://127.0.0.1:1"_s);
+
+    const Workout record = cachedRecord();
+    // A revisited workout finds its thumbnails in the picture cache too.
+    QImage picture(240, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    for (const WorkoutExercise& e : *record.exercises)
+        services.images.set(*services.api.mediaURL(e.imageURL, 240), picture);
+    detailCache::store(record);
+    Workout row = record;
+    row.exercises.reset(); // what a list row holds
+
+    NavigationStack stack(new QWidget);
+    stack.resize(420, 860);
+    stack.show();
+    app.processEvents();
+    QPixmap frame(stack.size());
+
+    std::vector<double> opens;
+    std::vector<double> cpu;
+    QElapsedTimer t;
+    for (int i = 0; i < 41; ++i) {
+        const double cpuBefore = threadCpuMs();
+        t.start();
+        pushWorkoutDetail(services, stack, row);
+        app.processEvents();
+        stack.render(&frame);
+        opens.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuBefore);
+        stack.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.processEvents();
+    }
+    // The first open pays for the fonts and the style sheet's first use; it is shown apart.
+    const double first = opens.front();
+    opens.erase(opens.begin());
+    cpu.erase(cpu.begin());
+    std::printf("workout detail, cached record of 10 exercises to first painted frame: %.1f ms median, %.1f ms worst, "
+                "%.1f ms the first open (target < 30 ms)\n",
+                median(opens), *std::max_element(opens.begin(), opens.end()), first);
+    // The main thread's own time, which other work on a busy machine does not stretch.
+    std::printf("workout detail, the same on the main thread's clock: %.1f ms median\n", median(cpu));
+    return 0;
+}

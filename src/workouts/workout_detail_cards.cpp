@@ -1,0 +1,321 @@
+#include "workouts/workout_detail_cards.h"
+
+#include "api/api_client.h"
+#include "api/strings_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "ui/cached_image.h"
+#include "ui/icons.h"
+#include "ui/shared_views.h"
+#include "ui/status_badge.h"
+#include "ui/theme.h"
+#include "workouts/workout_detail_logic.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+QLabel* iconLabel(const QString& symbol, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(Icons::pixmap(symbol, color, size, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel* wrappedLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal)
+{
+    auto* label = plainTextLabel(text, style, parent, weight);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* secondaryLabel(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* label = wrappedLabel(text, style, parent);
+    Theme::setStyleRole(*label, StyleRole::Secondary);
+    return label;
+}
+
+// The 44-point thumbnail; a click asks for the photo.
+class PhotoThumb : public QWidget {
+public:
+    PhotoThumb(const QUrl& thumb, std::function<void()> clicked, QWidget* parent)
+        : QWidget(parent), m_clicked(std::move(clicked))
+    {
+        setObjectName(u"exerciseThumb"_s);
+        setFixedSize(44, 44);
+        setCursor(Qt::PointingHandCursor);
+        auto* image = new CachedImage(thumb, ContentMode::Fill, nullptr, this);
+        image->setPlaceholderColor(Color::ztlCard2());
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->setGeometry(rect());
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+} // namespace
+
+DetailCard::DetailCard(QWidget* parent) : QFrame(parent)
+{
+    Theme::setStyleRole(*this, StyleRole::Card);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setSpacing(8);
+}
+
+DetailHeaderCard::DetailHeaderCard(QWidget* parent) : DetailCard(parent)
+{
+    setObjectName(u"headerCard"_s);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* dates = new QVBoxLayout;
+    dates->setSpacing(6);
+    m_weekday = plainTextLabel(QString(), TextStyle::Headline, this, QFont::DemiBold);
+    m_weekday->setObjectName(u"weekdayDate"_s);
+    dates->addWidget(m_weekday);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    m_date = plainTextLabel(QString(), TextStyle::Subheadline, this);
+    m_date->setObjectName(u"date"_s);
+    Theme::setStyleRole(*m_date, StyleRole::Secondary);
+    m_time = plainTextLabel(QString(), TextStyle::Subheadline, this);
+    m_time->setObjectName(u"time"_s);
+    Theme::setStyleRole(*m_time, StyleRole::Secondary);
+    line->addWidget(m_date);
+    line->addWidget(m_time);
+    line->addStretch(1);
+    dates->addLayout(line);
+    row->addLayout(dates, 1);
+    m_badge = new StatusBadge(std::nullopt, this);
+    m_badge->setObjectName(u"statusBadge"_s);
+    row->addWidget(m_badge, 0, Qt::AlignVCenter);
+    column()->addLayout(row);
+}
+
+void DetailHeaderCard::setWorkout(const Workout& workout)
+{
+    m_weekday->setText(displayWeekdayDate(workout.workoutDate));
+    m_date->setText(displayDate(workout.workoutDate));
+    const auto time = headerTimeText(workout.workoutTime);
+    m_time->setText(time.value_or(QString()));
+    m_time->setVisible(time.has_value());
+    m_badge->setStatus(workout.status);
+}
+
+DetailCaloriesCard::DetailCaloriesCard(QWidget* parent) : DetailCard(parent)
+{
+    setObjectName(u"caloriesCard"_s);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    m_flame = iconLabel(u"flame.fill"_s, Color::ztlWarning(), 22, this);
+    row->addWidget(m_flame, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_figure = plainTextLabel(QString(), TextStyle::Headline, this, QFont::Bold);
+    m_figure->setObjectName(u"kcalFigure"_s);
+    texts->addWidget(m_figure);
+    m_caption = secondaryLabel(QString(), TextStyle::Caption, this);
+    m_caption->setObjectName(u"kcalCaption"_s);
+    texts->addWidget(m_caption);
+    row->addLayout(texts, 1);
+    column()->addLayout(row);
+
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(u"heartDivider"_s);
+    m_divider->setFrameShape(QFrame::HLine);
+    m_divider->setFixedHeight(1);
+    Theme::setStyleRole(*m_divider, StyleRole::Card2);
+    column()->addWidget(m_divider);
+    m_heartRow = new QWidget(this);
+    m_heartRow->setObjectName(u"heartRow"_s);
+    auto* heart = new QHBoxLayout(m_heartRow);
+    heart->setContentsMargins(0, 0, 0, 0);
+    heart->setSpacing(10);
+    m_heart = iconLabel(u"heart.fill"_s, Color::ztlDanger(), 22, m_heartRow);
+    heart->addWidget(m_heart);
+    m_heartText = plainTextLabel(QString(), TextStyle::Headline, m_heartRow, QFont::DemiBold);
+    m_heartText->setObjectName(u"heartRate"_s);
+    heart->addWidget(m_heartText, 1);
+    column()->addWidget(m_heartRow);
+}
+
+void DetailCaloriesCard::setFigures(qint64 kcal, bool estimated, std::optional<qint64> heartRate)
+{
+    m_figure->setText((estimated ? u"≈ "_s : QString()) + QString::number(kcal) + u" kcal"_s);
+    m_caption->setText(estimated ? localized(u"Calorii estimate — durata antrenamentului × greutatea ta (ca în Apple Health)."_s)
+                                 : localized(u"Calorii măsurate de Apple Health pentru această sesiune."_s));
+    m_divider->setVisible(heartRate.has_value());
+    m_heartRow->setVisible(heartRate.has_value());
+    if (heartRate)
+        m_heartText->setText(StringsStore::text(u"Puls mediu: %lld bpm"_s, {*heartRate}));
+}
+
+namespace {
+
+constexpr int cardPadding = 16;
+constexpr int badgeSize = 30;
+constexpr int thumbSize = 44;
+constexpr int columnGap = 12;
+constexpr int lineGap = 6;
+constexpr qreal chipGap = 6;
+
+Capsule chipCapsule(const QString& text)
+{
+    return Capsule{text, Theme::font(TextStyle::Caption2), Color::ztlText(), Color::ztlCard2(), 8, 3};
+}
+
+} // namespace
+
+DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, APIClient& api, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"exerciseCard_"_s + QString::number(e.id));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_texts.number = QString::number(number);
+    m_texts.name = e.name.value_or(localized(u"Exercițiu"_s));
+    m_texts.target = exerciseTargetLine(e);
+    if (e.muscleGroup && !e.muscleGroup->isEmpty())
+        m_texts.chips.append(muscleGroupName(e.muscleGroup));
+    if (e.typeName && !e.typeName->isEmpty())
+        m_texts.chips.append(*e.typeName);
+    if (e.instructions && !e.instructions->isEmpty())
+        m_texts.instructions = *e.instructions;
+    if (e.notes && !e.notes->isEmpty())
+        m_texts.notes = u"📌 "_s + *e.notes;
+    m_blocks = {{m_texts.name, Theme::font(TextStyle::Headline, QFont::DemiBold), false, 0},
+                {m_texts.target, Theme::font(TextStyle::Subheadline), true, lineGap}};
+    if (!m_texts.instructions.isEmpty())
+        m_blocks.append({m_texts.instructions, Theme::font(TextStyle::Footnote), true, lineGap + 2});
+    if (!m_texts.notes.isEmpty())
+        m_blocks.append({m_texts.notes, Theme::font(TextStyle::Footnote), true, lineGap});
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const Block& b : std::as_const(m_blocks)) {
+        auto layout = std::make_unique<QTextLayout>(b.text, b.font);
+        layout->setTextOption(wrap);
+        layout->setCacheEnabled(true);
+        m_layouts.push_back(std::move(layout));
+    }
+    for (const QString& chip : std::as_const(m_texts.chips))
+        m_chipsHeight = std::max(m_chipsHeight, std::ceil(chipCapsule(chip).size().height()));
+    if (const auto thumb = api.mediaURL(e.imageURL, 240)) {
+        const QUrl photo = api.absoluteURL(e.imageURL).value_or(*thumb);
+        m_thumb = new PhotoThumb(*thumb, [this, photo] { emit photoRequested(photo); }, this);
+        m_thumb->move(cardPadding + badgeSize + columnGap, cardPadding);
+    }
+}
+
+qreal DetailExerciseCard::textLeft() const
+{
+    return cardPadding + badgeSize + columnGap + (m_thumb ? thumbSize + columnGap : 0);
+}
+
+int DetailExerciseCard::layoutFor(int width) const
+{
+    if (m_laidOutWidth == width)
+        return m_laidOutHeight;
+    const qreal textWidth = std::max(1, width - int(textLeft()) - cardPadding);
+    qreal y = 0;
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        y += m_blocks[qsizetype(i)].gapAbove;
+        QTextLayout& layout = *m_layouts[i];
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        y = std::ceil(y);
+        if (i == 1) // the chips follow the target line; an empty row still takes its gap
+            y += lineGap + m_chipsHeight;
+    }
+    m_laidOutWidth = width;
+    m_laidOutHeight = std::max({int(y), badgeSize, m_thumb ? thumbSize : 0}) + 2 * cardPadding;
+    m_heights.insert(width, m_laidOutHeight);
+    return m_laidOutHeight;
+}
+
+int DetailExerciseCard::heightForWidth(int width) const
+{
+    if (const auto it = m_heights.constFind(width); it != m_heights.cend())
+        return *it;
+    return layoutFor(width);
+}
+
+QSize DetailExerciseCard::sizeHint() const
+{
+    return {360, heightForWidth(360)};
+}
+
+QSize DetailExerciseCard::minimumSizeHint() const
+{
+    return {200, std::max(badgeSize, m_thumb ? thumbSize : 0) + 2 * cardPadding};
+}
+
+void DetailExerciseCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateGeometry();
+}
+
+void DetailExerciseCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.fillPath(shape, Color::ztlCard());
+    p.setPen(QPen(Color::ztlBorder(), 1));
+    p.drawPath(shape);
+
+    QColor fill = Color::ztlAccent();
+    fill.setAlphaF(0.12);
+    const QRectF badge(cardPadding, cardPadding, badgeSize, badgeSize);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(badge);
+    p.setPen(Color::ztlInfo());
+    p.setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
+    p.drawText(badge, Qt::AlignCenter, m_texts.number);
+
+    const qreal left = textLeft();
+    layoutFor(width());
+    qreal chipsTop = 0;
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        const Block& b = m_blocks[qsizetype(i)];
+        p.setPen(b.secondary ? Color::ztlTextSecondary() : Color::ztlText());
+        m_layouts[i]->draw(&p, QPointF(left, cardPadding));
+        if (i == 1 && m_layouts[i]->lineCount() > 0) {
+            const QTextLine last = m_layouts[i]->lineAt(m_layouts[i]->lineCount() - 1);
+            chipsTop = cardPadding + std::ceil(last.y() + last.height()) + lineGap;
+        }
+    }
+    qreal x = left;
+    for (const QString& text : m_texts.chips) {
+        const Capsule chip = chipCapsule(text);
+        chip.paint(p, QPointF(x, chipsTop));
+        x += chip.size().width() + chipGap;
+    }
+}
+
+} // namespace ztl

@@ -1,0 +1,245 @@
+#include "workouts/workout_detail_controller.h"
+
+#include "api/auth_store.h"
+#include "execution/session_logic.h"
+#include "planning/planning_operations.h"
+#include "platform/clock.h"
+#include "platform/health_kit_manager.h"
+#include "services/services.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace detailCache {
+
+namespace {
+
+struct Cache {
+    QMutex lock;
+    QHash<qint64, Workout> records;
+};
+
+// Created once, on first use from any thread.
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+constexpr const char* signOutWatchProperty = "ztlDetailCacheWatch";
+
+} // namespace
+
+std::optional<Workout> cachedDetail(qint64 id)
+{
+    Cache& c = cache();
+    QMutexLocker locker(&c.lock);
+    const auto it = c.records.constFind(id);
+    if (it == c.records.cend())
+        return std::nullopt;
+    return *it;
+}
+
+void store(const Workout& workout)
+{
+    Cache& c = cache();
+    QMutexLocker locker(&c.lock);
+    c.records.insert(workout.id, workout);
+}
+
+void clear()
+{
+    Cache& c = cache();
+    QMutexLocker locker(&c.lock);
+    c.records.clear();
+}
+
+void clearOnSignOut(AuthStore& auth)
+{
+    if (auth.property(signOutWatchProperty).toBool())
+        return;
+    auth.setProperty(signOutWatchProperty, true);
+    QObject::connect(&auth, &AuthStore::stateChanged, &auth, [](AuthStore::State state) {
+        if (state == AuthStore::State::LoggedOut)
+            clear();
+    });
+}
+
+} // namespace detailCache
+
+namespace {
+
+qint64 roundedHalfAway(double v)
+{
+    return qint64(std::round(v));
+}
+
+} // namespace
+
+WorkoutDetailController::WorkoutDetailController(Services& services, Workout workout, QObject* parent)
+    : QObject(parent), m_services(services)
+{
+    detailCache::clearOnSignOut(services.auth);
+    m_state.workout = std::move(workout);
+    if (auto cached = detailCache::cachedDetail(m_state.workout.id)) {
+        m_state.detail = std::move(*cached);
+        m_state.fetched = true;
+    } else {
+        m_state.detail = m_state.workout;
+    }
+}
+
+DetailActions WorkoutDetailController::actions() const
+{
+    const AuthStore& auth = m_services.auth;
+    return detailActions(m_state.workout, m_state.detail, {auth.isClientSide(), auth.isSolo(), auth.isAdmin()});
+}
+
+ExecutionInputs WorkoutDetailController::startInputs() const
+{
+    return {m_state.workout.id, displayTitle(m_state.workout), std::nullopt, std::nullopt};
+}
+
+ExecutionInputs WorkoutDetailController::coachModeInputs() const
+{
+    return {m_state.workout.id, displayTitle(m_state.workout), m_state.workout.clientID,
+            clientFullName(m_state.workout, m_state.detail)};
+}
+
+BuilderInputs WorkoutDetailController::editorInputs() const
+{
+    BuilderInputs inputs;
+    inputs.editWorkoutID = m_state.workout.id;
+    inputs.clientID = m_state.workout.clientID;
+    inputs.clientName = clientFullName(m_state.workout, m_state.detail);
+    return inputs;
+}
+
+ExecutionInputs WorkoutDetailController::repeatInputs() const
+{
+    if (!m_state.repeatTarget)
+        return {};
+    return {m_state.repeatTarget->id, m_state.repeatTarget->title, std::nullopt, std::nullopt};
+}
+
+void WorkoutDetailController::loadDetail()
+{
+    // The id the screen was opened with, whatever the shown record says.
+    planning::workoutGet(m_services.api, m_state.workout.id, this, [this](Result<Workout> r) {
+        if (!r)
+            return;
+        detailCache::store(*r);
+        const bool wasFetched = m_state.fetched;
+        m_state.fetched = true;
+        if (m_state.detail == *r) {
+            if (!wasFetched)
+                emit fetchedChanged();
+            return;
+        }
+        const bool otherId = r->id != m_state.detail.id;
+        m_state.detail = std::move(*r);
+        emit detailChanged();
+        if (otherId)
+            loadHealth();
+    });
+}
+
+void WorkoutDetailController::setHealth(std::optional<qint64> kcal, bool estimated, std::optional<qint64> heartRate)
+{
+    if (kcal == m_state.healthKcal && estimated == m_state.healthKcalEstimated && heartRate == m_state.healthHR)
+        return;
+    m_state.healthKcal = kcal;
+    m_state.healthKcalEstimated = estimated;
+    m_state.healthHR = heartRate;
+    emit healthChanged();
+}
+
+void WorkoutDetailController::loadHealth()
+{
+    delete m_healthRun;
+    const auto window = caloriesWindow(m_state.detail);
+    if (!window)
+        return setHealth(std::nullopt, false, std::nullopt);
+    const qint64 seconds = window->seconds;
+    HealthKitManager& health = m_services.health;
+    if (health.connection() != HealthKitManager::Connection::Connected) {
+        // No weight is looked up: the rate without one.
+        return setHealth(estimateWorkoutKcal(seconds, std::nullopt).value_or(0), true, m_state.healthHR);
+    }
+    auto* run = new QObject(this);
+    m_healthRun = run;
+    // Both readings are applied together once both have come: the heart rate, then the calories.
+    struct Readings {
+        int pending = 2;
+        std::optional<double> heartRate;
+        std::optional<double> energy;
+    };
+    auto readings = std::make_shared<Readings>();
+    auto apply = [this, run, readings, seconds] {
+        if (--readings->pending > 0)
+            return;
+        std::optional<qint64> heartRate = m_state.healthHR;
+        if (readings->heartRate && *readings->heartRate > 0)
+            heartRate = roundedHalfAway(*readings->heartRate);
+        if (readings->energy && *readings->energy > 0) {
+            setHealth(roundedHalfAway(*readings->energy), false, heartRate);
+            run->deleteLater();
+            return;
+        }
+        m_services.health.readLatestWeight(run, [this, run, seconds, heartRate](std::optional<double> weight) {
+            setHealth(estimateWorkoutKcal(seconds, weight).value_or(0), true, heartRate);
+            run->deleteLater();
+        });
+    };
+    health.readAvgHeartRate(window->start, window->finish, run, [readings, apply](std::optional<double> v) {
+        readings->heartRate = v;
+        apply();
+    });
+    health.readActiveEnergy(window->start, window->finish, run, [readings, apply](std::optional<double> v) {
+        readings->energy = v;
+        apply();
+    });
+}
+
+void WorkoutDetailController::repeatToday()
+{
+    if (m_state.repeating)
+        return;
+    m_state.repeating = true;
+    emit repeatChanged();
+    execution::duplicateWorkout(m_services.api, m_state.detail, m_services.auth.profileID(),
+                                m_services.clock.now().date(), this, [this](Result<execution::RepeatTarget> r) {
+                                    if (r)
+                                        m_state.repeatTarget = *r;
+                                    else
+                                        m_state.repeatError = r.error().errorDescription();
+                                    m_state.repeating = false;
+                                    emit repeatChanged();
+                                });
+}
+
+void WorkoutDetailController::clearRepeatError()
+{
+    if (!m_state.repeatError)
+        return;
+    m_state.repeatError.reset();
+    emit repeatChanged();
+}
+
+void WorkoutDetailController::clearRepeatTarget()
+{
+    if (!m_state.repeatTarget)
+        return;
+    m_state.repeatTarget.reset();
+    emit repeatChanged();
+}
+
+} // namespace ztl

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "execution/execution_controller.h"
+#include "execution/execution_operations.h"
+#include "models/workout.h"
+#include "planning/workout_builder_controller.h"
+#include "workouts/workout_detail_logic.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+namespace ztl {
+
+class AuthStore;
+struct Services;
+
+// The last full record fetched for each workout id, shared by every detail of the process so
+// that a workout opened again shows its exercises at once. Safe from any thread. Emptied when
+// the account that filled it signs out, so the next account never sees its workouts.
+namespace detailCache {
+std::optional<Workout> cachedDetail(qint64 id);
+void store(const Workout& workout);
+void clear();
+// Clears the cache whenever `auth` signs out; connecting the same store again adds nothing.
+void clearOnSignOut(AuthStore& auth);
+} // namespace detailCache
+
+struct WorkoutDetailState {
+    Workout workout; // the record the screen was opened with
+    Workout detail;  // the record shown: cached or fetched, else `workout`
+    bool fetched = false;
+    std::optional<qint64> healthKcal;
+    bool healthKcalEstimated = false;
+    std::optional<qint64> healthHR;
+    bool repeating = false;
+    std::optional<QString> repeatError;
+    std::optional<execution::RepeatTarget> repeatTarget;
+};
+
+// The detail of one workout without widgets: the cache read at construction, workout_get on
+// every appearance, the session's calories and heart rate, the actions of the signed-in role
+// and the repeat of a finished workout.
+class WorkoutDetailController : public QObject {
+    Q_OBJECT
+public:
+    WorkoutDetailController(Services& services, Workout workout, QObject* parent = nullptr);
+
+    const WorkoutDetailState& state() const { return m_state; }
+    DetailActions actions() const;
+    // The title the navigation bar shows.
+    QString title() const { return displayTitle(m_state.detail); }
+
+    // What the start, Coach Mode and edit actions open.
+    ExecutionInputs startInputs() const;
+    ExecutionInputs coachModeInputs() const;
+    BuilderInputs editorInputs() const;
+    ExecutionInputs repeatInputs() const;
+
+    // Failures change nothing and show nothing.
+    void loadDetail();
+    // From the shown record's session; a new run drops the answers of the previous one.
+    void loadHealth();
+    void repeatToday();
+    void clearRepeatError();
+    void clearRepeatTarget();
+
+signals:
+    // The shown record was replaced (never for a fetched record equal to it).
+    void detailChanged();
+    // `fetched` turned true with the shown record kept.
+    void fetchedChanged();
+    void healthChanged();
+    void repeatChanged();
+
+private:
+    void setHealth(std::optional<qint64> kcal, bool estimated, std::optional<qint64> heartRate);
+
+    Services& m_services;
+    WorkoutDetailState m_state;
+    QPointer<QObject> m_healthRun;
+};
+
+} // namespace ztl

@@ -1,0 +1,554 @@
+// The workout detail against the local web service: the cache read first and workout_get after
+// (an equal record leaves the screen alone), the silent failure, the cache emptied at sign-out,
+// the calories measured or estimated, the action bar per role and status and where each action
+// leads (Coach Mode with the client, start, free workout, repeat today, edit), and the trainer's
+// workouts tab that opens it.
+#include "api/auth_store.h"
+#include "app/main_tab_view.h"
+#include "execution/workout_execution_view.h"
+#include "free_workout/free_workout_view.h"
+#include "planning/planning_operations.h"
+#include "planning/trainer_workouts_view.h"
+#include "planning/workout_builder_view.h"
+#include "platform/broadcasts.h"
+#include "platform/health_kit_manager.h"
+#include "support/app_fixture.h"
+#include "ui/alerts.h"
+#include "ui/navigation_stack.h"
+#include "ui/tab_view.h"
+#include "workouts/workout_detail_cards.h"
+#include "workouts/workout_detail_controller.h"
+#include "workouts/workout_detail_view.h"
+#include "workouts_test_support.h"
+#include "execution/session_views.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(ztl::HealthKitManager::Connection)
+
+namespace {
+
+using Connection = HealthKitManager::Connection;
+
+// The services of the fixture with another health store.
+Services withHealth(const Services& s, HealthKitManager& health)
+{
+    return test::withReplaced(s, nullptr, &health);
+}
+
+// A row of the trainer's workouts list: no exercises, as the list sends it.
+Workout row501()
+{
+    Workout w;
+    w.id = 501;
+    w.clientID = 201;
+    w.trainerID = 1;
+    w.title = u"Piept + Triceps"_s;
+    w.status = u"SCHEDULED"_s;
+    w.firstName = u"Ioana"_s;
+    w.lastName = u"Marin"_s;
+    return w;
+}
+
+Workout rowOf(qint64 id, std::optional<QString> status = std::nullopt)
+{
+    Workout w;
+    w.id = id;
+    w.status = std::move(status);
+    return w;
+}
+
+QStringList buttonNames(QWidget* view)
+{
+    QStringList names;
+    for (auto* b : view->findChild<QWidget*>(u"actionBar"_s)->findChildren<QPushButton*>())
+        names << b->objectName();
+    return names;
+}
+
+QByteArray compact(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestWorkoutDetail : public test::AppTestCase {
+    Q_OBJECT
+
+    QList<std::pair<QString, QString>> alerts;
+    std::unique_ptr<NavigationStack> stack;
+
+    WorkoutDetailView* open(const Workout& workout)
+    {
+        if (!stack) {
+            stack = std::make_unique<NavigationStack>(new QWidget);
+            stack->resize(420, 800);
+            stack->show();
+        }
+        pushWorkoutDetail(*context, *stack, workout);
+        return qobject_cast<WorkoutDetailView*>(stack->top());
+    }
+
+    QString barTitle() const
+    {
+        const auto titles = stack->findChildren<QLabel*>(u"navigationTitle"_s);
+        for (QLabel* t : titles) {
+            if (t->isVisible())
+                return t->text();
+        }
+        return {};
+    }
+
+    // The workout as the list sends it: every field but the exercise lines.
+    Workout listRow(qint64 id)
+    {
+        std::optional<Workout> found;
+        bool answered = false;
+        planning::workoutsList(*api, this, [&](Result<QList<Workout>> r) {
+            answered = true;
+            for (const Workout& w : r.value_or(QList<Workout>{})) {
+                if (w.id == id)
+                    found = w;
+            }
+        });
+        for (int i = 0; i < 500 && !answered; ++i)
+            QTest::qWait(10);
+        server->clearRequests();
+        if (!found)
+            qWarning("workout %lld is not in the list", id);
+        return found.value_or(rowOf(id));
+    }
+
+    void personalMode()
+    {
+        bool switched = false;
+        auth->setPersonalMode(true, this, [&](auto&&...) { switched = true; });
+        QTRY_VERIFY(switched);
+        QVERIFY(auth->isSolo());
+        server->clearRequests();
+    }
+
+private slots:
+    void init()
+    {
+        detailCache::clear();
+        startApp();
+        alerts.clear();
+        Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>&) {
+            alerts.append({title, message});
+            return 0;
+        });
+        QVERIFY(fixture->signIn());
+        server->clearRequests();
+    }
+    void cleanup()
+    {
+        stack.reset();
+        Alerts::setResponder({});
+        stopApp();
+    }
+
+    // First visit from a row: the row at once without the no-exercises text, then the full
+    // record; the second visit shows the cached record before any reply, and still fetches.
+    void cacheFirstThenFetch()
+    {
+        WorkoutDetailView* first = open(row501());
+        QVERIFY(!first->controller().state().fetched);
+        QCOMPARE(first->findChildren<DetailExerciseCard*>().size(), 0);
+        QVERIFY(!first->findChild<QWidget*>(u"noExercisesCard"_s));
+        QVERIFY(server->waitForRequests(u"workout_get"_s));
+        QCOMPARE(server->requests(u"workout_get"_s).first().queryValue(u"id"_s), u"501"_s);
+        QTRY_COMPARE(first->findChildren<DetailExerciseCard*>().size(), 3);
+        QVERIFY(first->controller().state().fetched);
+        QCOMPARE(detailCache::cachedDetail(501)->exercises->size(), 3);
+        stack->pop();
+
+        WorkoutDetailView* second = open(row501());
+        QVERIFY(second->controller().state().fetched);
+        QCOMPARE(second->findChildren<DetailExerciseCard*>().size(), 3);
+        QVERIFY(server->waitForRequests(u"workout_get"_s, 2));
+    }
+
+    // A reply equal to the shown record (same id, status, duration, volume and line count) with
+    // another title: the screen keeps what it shows, the cache takes the reply for next time.
+    void equalRecordLeavesTheScreenAlone()
+    {
+        open(row501());
+        QTRY_VERIFY(detailCache::cachedDetail(501) && detailCache::cachedDetail(501)->exercises->size() == 3);
+        stack->pop();
+        QJsonObject renamed = detailCache::cachedDetail(501)->toJson();
+        renamed.insert(u"title"_s, u"Piept + Triceps (nou)"_s);
+        renamed.insert(u"notes"_s, u"Altă notă"_s);
+        (*server)->failNext(u"workout_get"_s, 200, compact(renamed));
+
+        WorkoutDetailView* view = open(row501());
+        QSignalSpy replaced(&view->controller(), &WorkoutDetailController::detailChanged);
+        QPointer<DetailExerciseCard> card = view->findChild<DetailExerciseCard*>();
+        QTRY_COMPARE(detailCache::cachedDetail(501)->title, std::optional<QString>(u"Piept + Triceps (nou)"_s));
+        QTest::qWait(20);
+        QCOMPARE(replaced.size(), 0);
+        QVERIFY(card);
+        QCOMPARE(view->controller().state().detail.title, std::optional<QString>(u"Piept + Triceps"_s));
+        QCOMPARE(view->findChild<QLabel*>(u"notesText"_s)->text(), u"Încălzire 10 minute pe bandă."_s);
+        QCOMPARE(barTitle(), u"Piept + Triceps"_s);
+        stack->pop();
+
+        open(row501());
+        QCOMPARE(barTitle(), u"Piept + Triceps (nou)"_s);
+        QCOMPARE(stack->top()->findChild<QLabel*>(u"notesText"_s)->text(), u"Altă notă"_s);
+    }
+
+    // A reply that differs replaces the record and the title; an empty title reads "Antrenament".
+    void changedRecordReplacesTheShownOne()
+    {
+        Workout row = rowOf(504);
+        row.title = u"Din listă"_s;
+        WorkoutDetailView* view = open(row);
+        QCOMPARE(barTitle(), u"Din listă"_s);
+        QSignalSpy replaced(&view->controller(), &WorkoutDetailController::detailChanged);
+        QTRY_VERIFY(view->controller().state().fetched);
+        QCOMPARE(replaced.size(), 1); // the draft has no title and an empty line list
+        QCOMPARE(barTitle(), u"Antrenament"_s);
+        QVERIFY(view->findChild<QWidget*>(u"noExercisesCard"_s));
+    }
+
+    void failedFetchChangesNothing()
+    {
+        open(row501());
+        QTRY_VERIFY(detailCache::cachedDetail(501).has_value());
+        stack->pop();
+        const Workout cached = *detailCache::cachedDetail(501);
+        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
+        WorkoutDetailView* view = open(row501());
+        QVERIFY(server->waitForRequests(u"workout_get"_s, 2));
+        QTest::qWait(50);
+        QVERIFY(alerts.isEmpty());
+        QCOMPARE(view->findChildren<DetailExerciseCard*>().size(), 3);
+        QCOMPARE(detailCache::cachedDetail(501)->exercises->size(), cached.exercises->size());
+
+        // Never fetched: the no-exercises text stays hidden.
+        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
+        WorkoutDetailView* draft = open(rowOf(504));
+        QVERIFY(server->waitForRequests(u"workout_get"_s, 3));
+        QTest::qWait(50);
+        QVERIFY(!draft->controller().state().fetched);
+        QVERIFY(!draft->findChild<QWidget*>(u"noExercisesCard"_s));
+    }
+
+    // The next account never sees the previous one's workouts first.
+    void signOutEmptiesTheCache()
+    {
+        open(row501());
+        QTRY_VERIFY(detailCache::cachedDetail(501).has_value());
+        stack.reset();
+        auth->logout();
+        QVERIFY(!detailCache::cachedDetail(501).has_value());
+    }
+
+    // From the record's session: measured when the store is connected and has energy, else the
+    // estimate (with the store's weight only when connected).
+    void calories_data()
+    {
+        QTest::addColumn<Connection>("connection");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<std::optional<double>>("energy");
+        QTest::addColumn<std::optional<double>>("heartRate");
+        QTest::addColumn<std::optional<double>>("weight");
+        QTest::addColumn<std::optional<qint64>>("kcal");
+        QTest::addColumn<bool>("estimated");
+        QTest::addColumn<std::optional<qint64>>("bpm");
+        using D = std::optional<double>;
+        using I = std::optional<qint64>;
+        QTest::newRow("measured") << Connection::Connected << qint64(3000) << D(412.6) << D(131.5) << D(80) << I(413) << false << I(132);
+        QTest::newRow("no energy, a weight") << Connection::Connected << qint64(1800) << D() << D(131.5) << D(80) << I(200) << true
+                                             << I(132);
+        QTest::newRow("zero energy and heart rate, no weight")
+            << Connection::Connected << qint64(1800) << D(0) << D(0) << D() << I(188) << true << I();
+        QTest::newRow("not connected: no weight looked up")
+            << Connection::NotConnected << qint64(3600) << D(500) << D(120) << D(80) << I(375) << true << I();
+        QTest::newRow("unavailable") << Connection::Unavailable << qint64(300) << D() << D() << D() << I(31) << true << I();
+        QTest::newRow("too short") << Connection::Connected << qint64(299) << D(50) << D(120) << D(80) << I() << false << I();
+    }
+    void calories()
+    {
+        QFETCH(Connection, connection);
+        QFETCH(qint64, seconds);
+        QFETCH(std::optional<double>, energy);
+        QFETCH(std::optional<double>, heartRate);
+        QFETCH(std::optional<double>, weight);
+        QFETCH(std::optional<qint64>, kcal);
+        QFETCH(bool, estimated);
+        QFETCH(std::optional<qint64>, bpm);
+        FakeHealthKitManager health;
+        health.connectionState = connection;
+        health.activeEnergy = energy;
+        health.heartRate = heartRate;
+        health.weight = weight;
+        Services services = withHealth(*context, health);
+        Workout w = rowOf(77, u"COMPLETED"_s);
+        w.sessionStart = u"2024-05-14 10:00:00"_s;
+        w.totalSeconds = seconds;
+        WorkoutDetailController controller(services, w);
+        QSignalSpy changed(&controller, &WorkoutDetailController::healthChanged);
+        controller.loadHealth();
+        if (kcal)
+            QTRY_VERIFY(changed.size() > 0);
+        QTest::qWait(20);
+        QCOMPARE(changed.size(), kcal ? 1 : 0);
+        const auto& s = controller.state();
+        QCOMPARE(s.healthKcal, kcal);
+        QCOMPARE(s.healthKcalEstimated, estimated);
+        QCOMPARE(s.healthHR, bpm);
+        const bool asked = connection == Connection::Connected && seconds >= 300;
+        QCOMPARE(health.energyPeriods.size(), asked ? 1 : 0);
+        QCOMPARE(health.heartRatePeriods.size(), asked ? 1 : 0);
+        if (asked) {
+            const QDateTime start = QDateTime::fromString(u"2024-05-14 10:00:00"_s, u"yyyy-MM-dd HH:mm:ss"_s);
+            QCOMPARE(health.energyPeriods.first(), std::make_pair(start, start.addSecs(seconds)));
+        }
+        QCOMPARE(health.weightReads, asked && !(energy && *energy > 0) ? 1 : 0);
+    }
+
+    // On this desktop the store is unavailable: a finished workout's session shows the estimate,
+    // without a heart-rate line; a workout never run shows no calories card.
+    void caloriesCardOnThisDesktop()
+    {
+        WorkoutDetailView* done = open(listRow(505));
+        QTRY_VERIFY(done->findChild<DetailCaloriesCard*>()->isVisible());
+        // 3210 s at 375 kcal an hour.
+        QCOMPARE(done->findChild<QLabel*>(u"kcalFigure"_s)->text(), u"≈ 334 kcal"_s);
+        QCOMPARE(done->findChild<QLabel*>(u"kcalCaption"_s)->text(),
+                 u"Calorii estimate — durata antrenamentului × greutatea ta (ca în Apple Health)."_s);
+        QVERIFY(!done->findChild<QWidget*>(u"heartRow"_s)->isVisible());
+        QVERIFY(!done->findChild<QWidget*>(u"heartDivider"_s)->isVisible());
+
+        WorkoutDetailView* planned = open(row501());
+        QTRY_VERIFY(planned->controller().state().fetched);
+        QVERIFY(!planned->findChild<DetailCaloriesCard*>()->isVisible());
+    }
+
+    void measuredCaloriesCard()
+    {
+        FakeHealthKitManager health;
+        health.activeEnergy = 250;
+        health.heartRate = 128.4;
+        Services services = withHealth(*context, health);
+        stack = std::make_unique<NavigationStack>(new QWidget);
+        stack->resize(420, 800);
+        stack->show();
+        pushWorkoutDetail(services, *stack, listRow(505));
+        QWidget* view = stack->top();
+        QTRY_COMPARE(view->findChild<QLabel*>(u"kcalFigure"_s)->text(), u"250 kcal"_s);
+        QCOMPARE(view->findChild<QLabel*>(u"kcalCaption"_s)->text(), u"Calorii măsurate de Apple Health pentru această sesiune."_s);
+        QVERIFY(view->findChild<QWidget*>(u"heartRow"_s)->isVisible());
+        QCOMPARE(view->findChild<QLabel*>(u"heartRate"_s)->text(), u"Puls mediu: 128 bpm"_s);
+    }
+
+    // A trainer runs a client's workout in Coach Mode: the execution is pushed with the
+    // client's id and name, its session requests carry the client, and it leaves the stack
+    // when it closes; the detail then fetches again.
+    void coachModeRunsTheWorkoutForTheClient()
+    {
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->controller().state().fetched);
+        QCOMPARE(buttonNames(view), (QStringList{u"coachModeButton"_s, u"editButton"_s}));
+        QTest::mouseClick(view->findChild<QPushButton*>(u"coachModeButton"_s), Qt::LeftButton);
+        auto* execution = qobject_cast<WorkoutExecutionView*>(stack->top());
+        QVERIFY(execution);
+        QVERIFY(!execution->parentWidget()->findChild<QWidget*>(u"navigationBar"_s));
+        const ExecutionInputs& inputs = execution->controller().inputs();
+        QCOMPARE(inputs.workoutID, 501);
+        QCOMPARE(inputs.title, u"Piept + Triceps"_s);
+        QCOMPARE(inputs.coachClientID, std::optional<qint64>(201));
+        QCOMPARE(inputs.coachClientName, std::optional<QString>(u"Ioana Marin"_s));
+        QVERIFY(server->waitForRequests(u"session_start"_s));
+        QCOMPARE(server->requests(u"session_start"_s).first().json(),
+                 (QJsonObject{{u"workout_id"_s, 501}, {u"coach_client_id"_s, 201}}));
+        const int fetches = server->requests(u"workout_get"_s).size();
+        emit execution->closeRequested();
+        QTRY_COMPARE(stack->top(), view);
+        QCOMPARE(stack->depth(), 2);
+        QVERIFY(server->waitForRequests(u"workout_get"_s, fetches + 1));
+    }
+
+    // The trainer's workouts tab sits on a stack: a chosen row opens the detail, whose Coach
+    // Mode starts the client's session.
+    void trainersTabOpensTheDetail()
+    {
+        MainTabView tabs(*context);
+        tabs.resize(420, 800);
+        tabs.show();
+        tabs.selectTab(1);
+        auto* workoutsStack = tabs.findChild<NavigationStack*>(u"trainerWorkoutsStack"_s);
+        QVERIFY(workoutsStack);
+        auto* list = workoutsStack->findChild<TrainerWorkoutsView*>()->list();
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        QModelIndex row;
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            if (list->model()->index(i, 0).data(TrainerWorkoutsModel::WorkoutRole).value<Workout>().id == 502)
+                row = list->model()->index(i, 0);
+        }
+        QVERIFY(row.isValid());
+        list->setFocus();
+        list->setCurrentIndex(row);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!tabs.findChild<WorkoutBuilderView*>());
+        auto* detail = qobject_cast<WorkoutDetailView*>(workoutsStack->top());
+        QVERIFY(detail);
+        QCOMPARE(detail->controller().state().workout.id, 502);
+        QTRY_VERIFY(detail->controller().state().fetched);
+        QTest::mouseClick(detail->findChild<QPushButton*>(u"coachModeButton"_s), Qt::LeftButton);
+        QVERIFY(qobject_cast<WorkoutExecutionView*>(workoutsStack->top()));
+        QVERIFY(server->waitForRequests(u"session_start"_s));
+        QCOMPARE(server->requests(u"session_start"_s).first().json(),
+                 (QJsonObject{{u"workout_id"_s, 502}, {u"coach_client_id"_s, 202}}));
+    }
+
+    // Personal mode (role "SOLO"): a planned workout starts without a coach; a running one
+    // continues, with its edit disabled; a free one continues in the free workout screen.
+    void personalStartAndContinue()
+    {
+        personalMode();
+        WorkoutDetailView* view = open(listRow(602));
+        QTRY_VERIFY(view->controller().state().fetched);
+        QCOMPARE(buttonNames(view), (QStringList{u"startButton"_s, u"editButton"_s}));
+        auto* start = view->findChild<QPushButton*>(u"startButton"_s);
+        QCOMPARE(start->text(), u"Începe antrenamentul"_s);
+        QTest::mouseClick(start, Qt::LeftButton);
+        auto* execution = qobject_cast<WorkoutExecutionView*>(stack->top());
+        QVERIFY(execution);
+        QCOMPARE(execution->controller().inputs().coachClientID, std::nullopt);
+        QVERIFY(server->waitForRequests(u"session_start"_s));
+        QCOMPARE(server->requests(u"session_start"_s).first().json(), (QJsonObject{{u"workout_id"_s, 602}}));
+        emit execution->closeRequested();
+        QTRY_COMPARE(stack->top(), view);
+        QTRY_COMPARE(view->findChild<QPushButton*>(u"startButton"_s)->text(), u"Continuă antrenamentul"_s);
+        QVERIFY(!view->findChild<QPushButton*>(u"editButton"_s)->isEnabled());
+
+        Workout free = rowOf(602, u"IN_PROGRESS"_s);
+        free.isFree = true;
+        WorkoutDetailView* freeView = open(free);
+        QTest::mouseClick(freeView->findChild<QPushButton*>(u"startButton"_s), Qt::LeftButton);
+        QVERIFY(qobject_cast<FreeWorkoutView*>(stack->top()));
+    }
+
+    // "Repetă azi" copies the finished workout for today for the signed-in profile and runs the
+    // copy; a failure shows its text under "Eroare" and may be tried again.
+    void repeatToday()
+    {
+        personalMode();
+        QStringList posted;
+        Broadcasts::observe(broadcast::workoutsChanged, this, [&posted] { posted << u"changed"_s; });
+        WorkoutDetailView* view = open(listRow(601));
+        QTRY_VERIFY(view->controller().state().fetched);
+        QVERIFY(view->findChild<QWidget*>(u"completedLabel"_s));
+        QCOMPARE(buttonNames(view), QStringList{u"repeatButton"_s});
+
+        (*server)->failNext(u"workout_duplicate"_s, 500, R"({"error":"Încearcă mai târziu."})");
+        QTest::mouseClick(view->findChild<QPushButton*>(u"repeatButton"_s), Qt::LeftButton);
+        QVERIFY(!view->findChild<QPushButton*>(u"repeatButton"_s)->isEnabled());
+        QTRY_COMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first(), std::make_pair(u"Eroare"_s, u"Încearcă mai târziu."_s));
+        QTRY_VERIFY(!view->controller().state().repeatError);
+        QVERIFY(view->findChild<QPushButton*>(u"repeatButton"_s)->isEnabled());
+        QCOMPARE(stack->top(), view);
+        QVERIFY(posted.isEmpty());
+
+        QTest::mouseClick(view->findChild<QPushButton*>(u"repeatButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<WorkoutExecutionView*>(stack->top()));
+        const auto copies = server->requests(u"workout_duplicate"_s);
+        QCOMPARE(copies.size(), 2);
+        QCOMPARE(copies.last().json(), (QJsonObject{{u"workout_id"_s, 601},
+                                                    {u"client_id"_s, 101},
+                                                    {u"workout_date"_s, QDate::currentDate().toString(u"yyyy-MM-dd")}}));
+        QCOMPARE(posted, QStringList{u"changed"_s});
+        auto* execution = qobject_cast<WorkoutExecutionView*>(stack->top());
+        const qint64 copyID = execution->controller().inputs().workoutID;
+        QVERIFY(copyID != 601);
+        QCOMPARE(execution->controller().inputs().title, u"Push acasă"_s);
+        QCOMPARE(execution->controller().inputs().coachClientID, std::nullopt);
+        QVERIFY(server->waitForRequests(u"session_start"_s));
+        QCOMPARE(server->requests(u"session_start"_s).first().json(), (QJsonObject{{u"workout_id"_s, copyID}}));
+        emit execution->closeRequested();
+        QTRY_COMPARE(stack->top(), view);
+        QVERIFY(!view->controller().state().repeatTarget);
+    }
+
+    // The editor opens for this workout with its client; closing it fetches the record again.
+    void editorReloadsWhenClosed()
+    {
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->controller().state().fetched);
+        const int fetches = server->requests(u"workout_get"_s).size();
+        QTest::mouseClick(view->findChild<QPushButton*>(u"editButton"_s), Qt::LeftButton);
+        auto* editor = stack->window()->findChild<WorkoutBuilderView*>(u"detailEditor"_s);
+        QVERIFY(editor);
+        const BuilderInputs inputs = view->controller().editorInputs();
+        QCOMPARE(inputs.editWorkoutID, std::optional<qint64>(501));
+        QCOMPARE(inputs.clientID, std::optional<qint64>(201));
+        QCOMPARE(inputs.clientName, std::optional<QString>(u"Ioana Marin"_s));
+        // The builder loads the workout it edits.
+        QVERIFY(server->waitForRequests(u"workout_get"_s, fetches + 1));
+        editor->reject();
+        QVERIFY(server->waitForRequests(u"workout_get"_s, fetches + 2));
+        QCOMPARE(server->requests(u"workout_get"_s).last().queryValue(u"id"_s), u"501"_s);
+    }
+
+    // Record texts are shown as they are, never as markup.
+    void recordTextsArePlain()
+    {
+        QJsonObject record{{u"id"_s, 501},
+                           {u"status"_s, u"SCHEDULED"_s},
+                           {u"title"_s, u"<b>Forță</b>"_s},
+                           {u"notes"_s, u"<i>notă</i>"_s},
+                           {u"exercises"_s, QJsonArray{QJsonObject{{u"id"_s, 1},
+                                                                   {u"name"_s, u"<u>Împins</u>"_s},
+                                                                   {u"instructions"_s, u"<a href='x'>aici</a>"_s},
+                                                                   {u"notes"_s, u"<s>lent</s>"_s},
+                                                                   {u"type_name"_s, u"<b>tip</b>"_s}}}}};
+        (*server)->failNext(u"workout_get"_s, 200, compact(record));
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->findChild<DetailExerciseCard*>());
+        int marked = 0;
+        for (QLabel* label : stack->findChildren<QLabel*>()) {
+            if (!label->text().contains(u'<'))
+                continue;
+            ++marked;
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+        }
+        QCOMPARE(marked, 2); // the bar's title and the notes; the exercise cards paint their texts
+        const DetailExerciseCard::Texts& texts = view->findChild<DetailExerciseCard*>()->texts();
+        QCOMPARE(texts.name, u"<u>Împins</u>"_s);
+        QCOMPARE(texts.instructions, u"<a href='x'>aici</a>"_s);
+        QCOMPARE(texts.notes, u"📌 <s>lent</s>"_s);
+        QCOMPARE(texts.chips, QStringList{u"<b>tip</b>"_s});
+    }
+
+    // The thumbnail opens the picture over the whole stack; a click closes it.
+    void photoOpensAndCloses()
+    {
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->findChild<QWidget*>(u"exerciseThumb"_s));
+        QTest::mouseClick(view->findChild<QWidget*>(u"exerciseThumb"_s), Qt::LeftButton);
+        auto* photo = stack->findChild<FullScreenPhoto*>();
+        QVERIFY(photo);
+        QVERIFY(photo->isVisible());
+        QCOMPARE(photo->geometry(), stack->rect());
+        QPointer<FullScreenPhoto> guard(photo);
+        QTest::mouseClick(photo, Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+    }
+};
+
+QTEST_MAIN(TestWorkoutDetail)
+#include "tst_workout_detail.moc"
