@@ -549,6 +549,8 @@ private slots:
             shown = *c->state().session;
             auto disk = Preferences::atFile(file);
             FreeSessionCopy(*disk).store(shown, *c->state().workoutId);
+            // On disk without waiting for the settings to close, as for a crash right after.
+            QTRY_VERIFY(FreeSessionCopy(*Preferences::atFile(file)).session() == std::optional<Session>(shown));
         }
         auto reopened = Preferences::atFile(file);
         FreeSessionCopy copy(*reopened);
