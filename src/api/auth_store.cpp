@@ -248,6 +248,7 @@ void AuthStore::logout()
     m_api.setCsrfToken(QString());
     m_prefs.remove(prefs::freeSession);
     m_prefs.remove(prefs::freeWorkoutID);
+    m_prefs.syncInBackground();
     m_api.clearCookies();
     emit sessionChanged();
     setState(State::LoggedOut);

@@ -207,7 +207,12 @@ void FreeWorkoutController::addExercise(const LibraryExercise& exercise, qint64 
     const ExerciseLine line{exercise.id, free_workout::defaultTypeId(m_state.types), sets, restSeconds, reps, weight};
     if (m_state.workoutId)
         return addTo(*m_state.workoutId, line, true);
-    free_workout::freeStart(m_services.api, this, [this, line](Result<free_workout::FreeStartResponse> r) {
+    startWith(line, true);
+}
+
+void FreeWorkoutController::startWith(const ExerciseLine& line, bool mayRecover)
+{
+    free_workout::freeStart(m_services.api, this, [this, line, mayRecover](Result<free_workout::FreeStartResponse> r) {
         if (!r) {
             m_state.adding = false;
             return fail(r.error().errorDescription());
@@ -219,7 +224,7 @@ void FreeWorkoutController::addExercise(const LibraryExercise& exercise, qint64 
             m_state.adding = false;
             return fail(APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription());
         }
-        addTo(*r->workoutID, line, true);
+        addTo(*r->workoutID, line, mayRecover);
     });
 }
 
@@ -245,19 +250,7 @@ void FreeWorkoutController::recover(const ExerciseLine& line)
     // The web service forgot the workout: a new one takes the same line, once.
     clearSavedSession();
     emit changed();
-    free_workout::freeStart(m_services.api, this, [this, line](Result<free_workout::FreeStartResponse> r) {
-        if (!r) {
-            m_state.adding = false;
-            return fail(r.error().errorDescription());
-        }
-        setWorkoutId(r->workoutID);
-        setSessionId(r->sessionID);
-        if (!r->workoutID) {
-            m_state.adding = false;
-            return fail(APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription());
-        }
-        addTo(*r->workoutID, line, false);
-    });
+    startWith(line, false);
 }
 
 void FreeWorkoutController::removeExercise(qint64 workoutExerciseID)

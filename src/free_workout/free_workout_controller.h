@@ -96,6 +96,7 @@ private:
     void setWorkoutId(std::optional<qint64> id);
     void loadSharedID();
     void fail(const QString& text);
+    void startWith(const free_workout::ExerciseLine& line, bool mayRecover);
     void addTo(qint64 workoutID, const free_workout::ExerciseLine& line, bool mayRecover);
     void recover(const free_workout::ExerciseLine& line);
     void askFreeActive();

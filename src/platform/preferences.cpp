@@ -68,6 +68,8 @@ Preferences::Preferences(std::unique_ptr<PreferencesBackend> backend, QObject* p
 
 Preferences::~Preferences()
 {
+    if (m_flusher)
+        m_flusher->waitForDone();
     Preferences* self = this;
     g_shared.compare_exchange_strong(self, nullptr);
 }
@@ -109,6 +111,24 @@ void Preferences::sync()
 {
     QMutexLocker lock(&m_mutex);
     m_backend->sync();
+}
+
+void Preferences::syncInBackground()
+{
+    // A flush still queued will include this write.
+    if (m_flushQueued.exchange(true))
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_flusher) {
+            m_flusher = std::make_unique<QThreadPool>();
+            m_flusher->setMaxThreadCount(1);
+        }
+    }
+    m_flusher->start([this] {
+        m_flushQueued = false;
+        sync();
+    });
 }
 
 std::optional<QVariant> Preferences::readRaw(const QString& name) const

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -94,6 +96,9 @@ public:
     }
 
     void sync();
+    // The same flush on a worker thread of this object, so that a large value does not hold up
+    // the caller; every write made before the call is in it. Waited for at destruction.
+    void syncInBackground();
 
 signals:
     // Emitted on the thread that wrote, after the value is stored.
@@ -109,6 +114,8 @@ private:
 
     mutable QMutex m_mutex;
     std::unique_ptr<PreferencesBackend> m_backend;
+    std::unique_ptr<QThreadPool> m_flusher;
+    std::atomic<bool> m_flushQueued{false};
 };
 
 // INI files give every value back as text; these read both the typed and the text form.

@@ -8,9 +8,11 @@
 #include "free_workout/free_workout_logic.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
+#include "platform/haptics.h"
 #include "platform/preference_keys.h"
 #include "platform_gui/local_notifications.h"
 #include "services/rest_timer.h"
+#include "services/services.h"
 #include "support/app_fixture.h"
 
 #include <QJsonDocument>
@@ -48,9 +50,12 @@ class TestFreeWorkoutController : public test::AppTestCase {
     FakeLocalNotifications notifications;
     FakeClock clock;
 
+    CountingHaptics haptics;
+    std::optional<Services> counted;
+
     std::unique_ptr<FreeWorkoutController> loaded()
     {
-        auto c = std::make_unique<FreeWorkoutController>(*context);
+        auto c = std::make_unique<FreeWorkoutController>(*counted);
         c->load();
         [&] { QTRY_VERIFY(!c->state().loading); }();
         return c;
@@ -80,11 +85,16 @@ private slots:
         rest->setClock(clock);
         QVERIFY(fixture->signIn());
         server->clearRequests();
+        // The application's services with haptics that count.
+        Services& s = *context;
+        counted.emplace(test::withSwapped(s, {.haptics = &haptics}));
+        haptics.count = 0;
     }
     void cleanup()
     {
         rest->stop(true);
         rest->onEnd = {};
+        counted.reset();
         stopApp();
     }
 
@@ -412,6 +422,7 @@ private slots:
         QCOMPARE(c->copy().session(), c->state().session);
         QVERIFY(rest->isRunning());
         QCOMPARE(rest->total(), 90);
+        QCOMPARE(haptics.count, 1);
 
         // Untick while resting: the rest ends silently, counted and logged; the input comes back.
         clock.advance(30'000);
@@ -422,6 +433,7 @@ private slots:
         QCOMPARE(server->requests("set_uncomplete").first().json(), (QJsonObject{{"set_id", set.id}}));
         QCOMPARE(c->input(set.id), (SetInput{QString("12"), QString("61.25")}));
         QCOMPARE(firstSet(*c).status, std::optional<QString>("PENDING"));
+        QCOMPARE(haptics.count, 1);
         QCOMPARE(c->pauseAccum(), 30);
         QVERIFY(server->waitForRequests("rest_log"));
         const QJsonObject log = server->requests("rest_log").first().json();
@@ -549,6 +561,8 @@ private slots:
             shown = *c->state().session;
             auto disk = Preferences::atFile(file);
             FreeSessionCopy(*disk).store(shown, *c->state().workoutId);
+            // On disk without waiting for the settings to close, as for a crash right after.
+            QTRY_VERIFY(FreeSessionCopy(*Preferences::atFile(file)).session() == std::optional<Session>(shown));
         }
         auto reopened = Preferences::atFile(file);
         FreeSessionCopy copy(*reopened);

@@ -134,8 +134,12 @@ private slots:
         QTRY_VERIFY(view->activeView()->isVisible());
         QVERIFY(!view->finishButton()->isVisible());
         const SetResult first = free_workout::orderedExercises(view->controller().state().session).first().setResults.first();
+        // Typed text survives the reload after another exercise is added.
+        QTest::keyClicks(view->activeView()->setRow(first.id)->weightField(), "72,5");
+        addThroughTheSheets(*view);
         SessionSetRow* row = view->activeView()->setRow(first.id);
         QVERIFY(row);
+        QCOMPARE(row->weightField()->text(), QString("72,5"));
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
         QTRY_VERIFY(view->finishButton()->isVisible());
         QTRY_VERIFY(view->restCover()->isVisible());
@@ -287,7 +291,11 @@ private slots:
         QTest::qWait(50);
         QVERIFY(server->requests("session_complete").isEmpty());
         answer = 0;
+        (*server)->delayNext("session_complete", 300);
         QTest::mouseClick(view->finishButton(), Qt::LeftButton);
+        // Shown but disabled while the finish runs.
+        QTRY_VERIFY(view->controller().state().finishing);
+        QVERIFY(view->finishButton()->isVisible() && !view->finishButton()->isEnabled());
         QTRY_VERIFY(view->summary());
         QVERIFY(!view->findChild<QToolButton*>("backButton")->isVisible());
         auto* name = view->summary()->findChild<FreeSummaryName*>();

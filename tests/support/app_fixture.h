@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/clock.h"
+#include "platform/haptics.h"
+#include "platform/health_kit_manager.h"
 #include "platform/secret_store.h"
 #include "services/service_graph.h"
 #include "support/server/test_server.h"
@@ -46,5 +49,19 @@ protected:
     RestTimer* rest = nullptr;
     Services* context = nullptr;
 };
+
+// The fixture's services with some of them replaced (a clock, haptics that count, a health
+// store); the others are the fixture's.
+struct ServiceSwaps {
+    const Clock* clock = nullptr;
+    Haptics* haptics = nullptr;
+    HealthKitManager* health = nullptr;
+};
+inline Services withSwapped(const Services& s, ServiceSwaps swaps)
+{
+    return Services{s.prefs, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts,
+                    swaps.clock ? *swaps.clock : s.clock, s.lifecycle, s.notifications, s.push,
+                    swaps.haptics ? *swaps.haptics : s.haptics, swaps.health ? *swaps.health : s.health};
+}
 
 } // namespace ztl::test

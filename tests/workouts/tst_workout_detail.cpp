@@ -42,7 +42,7 @@ using Connection = HealthKitManager::Connection;
 // The services of the fixture with another health store.
 Services withHealth(const Services& s, HealthKitManager& health)
 {
-    return test::withReplaced(s, nullptr, &health);
+    return test::withSwapped(s, {.health = &health});
 }
 
 // A row of the trainer's workouts list: no exercises, as the list sends it.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/auth_store.h"
-#include "platform/health_kit_manager.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
 
@@ -11,17 +10,9 @@
 
 namespace ztl::test {
 
-// The same services with another clock or health store.
-inline Services withReplaced(const Services& s, const Clock* clock, HealthKitManager* health = nullptr)
-{
-    return Services{s.prefs, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts,
-                    clock ? *clock : s.clock, s.lifecycle, s.notifications, s.push, s.haptics,
-                    health ? *health : s.health};
-}
-
 inline Services withClock(const Services& s, const Clock& clock)
 {
-    return withReplaced(s, &clock);
+    return withSwapped(s, {.clock = &clock});
 }
 
 // The signed-in trainer switched to personal mode, the web service reporting `role` for the

@@ -1,0 +1,108 @@
+// The free workout's local copy of a session of 30 exercises x 10 sets, in a settings file as the
+// application keeps it: writing it (what the caller waits for: encoding and storing, the flush
+// running on the preferences' worker; target under 5 ms), the same until it is on disk, and
+// reading it back in a fresh settings object (reading, decoding; target under 5 ms). Medians of
+// 200 runs, beside the share of the JSON encoding and parsing alone in the same run.
+#include "free_workout/free_session_copy.h"
+#include "models/session.h"
+#include "platform/preferences.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ztl;
+
+namespace {
+
+Session bigSession()
+{
+    QJsonArray exercises;
+    qint64 setID = 5000;
+    for (int i = 0; i < 30; ++i) {
+        QJsonArray sets;
+        for (int n = 1; n <= 10; ++n) {
+            const bool done = n <= 5;
+            sets.append(QJsonObject{{"id", ++setID},
+                                    {"set_number", n},
+                                    {"target_reps", 10},
+                                    {"target_weight", "60.00"},
+                                    {"actual_reps", done ? QJsonValue(10) : QJsonValue()},
+                                    {"actual_weight", done ? QJsonValue("62.5") : QJsonValue()},
+                                    {"status", done ? "COMPLETED" : "PENDING"},
+                                    {"completed_at", done ? QJsonValue("2024-05-01 12:10:00") : QJsonValue()}});
+        }
+        exercises.append(QJsonObject{{"id", 90001 + i},
+                                     {"exercise_id", 1 + i},
+                                     {"exercise_order", i + 1},
+                                     {"name", "Împins la piept " + QString::number(i)},
+                                     {"muscle_group", "CHEST"},
+                                     {"image_url", "uploads/exercises/ex_1.jpg"},
+                                     {"rest_seconds", 90},
+                                     {"has_reps", 1},
+                                     {"has_weight", 1},
+                                     {"has_rest", 1},
+                                     {"sets", sets}});
+    }
+    const QJsonObject o{{"id", 7001}, {"workout_id", 12}, {"started_at", "2024-05-01 12:00:00"}, {"exercises", exercises}};
+    return *Session::fromJson(o);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto prefs = Preferences::atFile(dir.filePath("settings.ini"));
+    FreeSessionCopy copy(*prefs);
+    const Session session = bigSession();
+    constexpr int kRuns = 200;
+    std::vector<double> writes, flushed, reads, encodes, parses;
+    QElapsedTimer t;
+    for (int i = 0; i < kRuns; ++i) {
+        t.start();
+        copy.store(session, 12);
+        writes.push_back(t.nsecsElapsed() / 1e6);
+        prefs->sync();
+        flushed.push_back(t.nsecsElapsed() / 1e6);
+        // Another process's view of the file: a fresh settings object each time.
+        auto reopened = Preferences::atFile(dir.filePath("settings.ini"));
+        FreeSessionCopy back(*reopened);
+        t.start();
+        const auto read = back.session();
+        reads.push_back(t.nsecsElapsed() / 1e6);
+        if (!read || *read != session) {
+            std::fprintf(stderr, "the copy did not read back\n");
+            return 1;
+        }
+        t.start();
+        const QByteArray bytes = QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact);
+        encodes.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        const auto parsed = Session::fromJson(QJsonDocument::fromJson(bytes).object());
+        parses.push_back(t.nsecsElapsed() / 1e6);
+        if (!parsed)
+            return 1;
+    }
+    const qsizetype size = prefs->get(PrefKey<QByteArray>{QStringLiteral("ztl_free_session"), {}}).size();
+    std::printf("free workout copy, 30 exercises x 10 sets (%lld bytes of JSON):\n", static_cast<long long>(size));
+    std::printf("  write, what the caller waits for: %.2f ms median (target < 5 ms; encoding alone %.2f ms)\n",
+                median(writes), median(encodes));
+    std::printf("  write until flushed to disk: %.2f ms median\n", median(flushed));
+    std::printf("  read back (read, decode): %.2f ms median (target < 5 ms; parsing and decoding alone %.2f ms)\n",
+                median(reads), median(parses));
+    return 0;
+}
