@@ -102,6 +102,30 @@ private slots:
         QVERIFY(again->controller().state().justResumed);
     }
 
+    // The blocks below the fold come right after the first paint: in the end every set has its
+    // row, and the exercises are numbered in their order.
+    void everySetGetsItsRow()
+    {
+        auto view = open();
+        view->resize(420, 500);
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const Session& session = *view->controller().state().session;
+        QTRY_COMPARE(view->findChildren<SessionSetRow*>().size(), qsizetype(session.totalSetCount()));
+        const QList<SessionExercise> exercises = sortedExercises(session);
+        QVERIFY(exercises.size() > 1);
+        const auto headers = view->findChildren<SessionExerciseHeader*>();
+        QCOMPARE(headers.size(), exercises.size());
+        for (const SessionExercise& ex : exercises) {
+            for (const SetResult& set : ex.setResults)
+                QVERIFY(view->findChild<SessionSetRow*>("setRow_" + QString::number(set.id)));
+        }
+        // The last exercise's rows answer a tick like the first's.
+        const SetResult last = exercises.last().setResults.first();
+        QTest::mouseClick(view->findChild<SessionSetRow*>("setRow_" + QString::number(last.id))->tickButton(), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("set_complete"));
+        QCOMPARE(server->requests("set_complete").first().json().value("set_id").toInteger(), last.id);
+    }
+
     void withoutCoachTheServiceRefusesAClientsWorkout()
     {
         auto view = open(std::nullopt);
