@@ -126,6 +126,29 @@ private slots:
         QCOMPARE(server->requests("set_complete").first().json().value("set_id").toInteger(), last.id);
     }
 
+    // Ticking and unticking a set leaves the rows below where they were, so the next tick is
+    // where the pointer is.
+    void aTickMovesNothingBelow()
+    {
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const SessionExercise first = sortedExercises(*view->controller().state().session).first();
+        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(0).id));
+        auto* next = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(1).id));
+        QTRY_VERIFY(next->isVisible());
+        const QPoint before = next->mapTo(view.get(), QPoint());
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_COMPARE(view->controller().state().session->completedSetCount(), 1);
+        rest->stop(true);
+        QTest::qWait(20);
+        QVERIFY(!row->repsField()->isVisible());
+        QCOMPARE(next->mapTo(view.get(), QPoint()), before);
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_COMPARE(view->controller().state().session->completedSetCount(), 0);
+        QTest::qWait(20);
+        QCOMPARE(next->mapTo(view.get(), QPoint()), before);
+    }
+
     void withoutCoachTheServiceRefusesAClientsWorkout()
     {
         auto view = open(std::nullopt);
