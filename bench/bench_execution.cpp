@@ -20,9 +20,12 @@
 #include <QJsonDocument>
 #include <QPixmap>
 #include <QPushButton>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <vector>
 
 using namespace ztl;
@@ -68,6 +71,14 @@ QJsonObject sessionReply()
                        {"title", "Forță"}, {"exercises", exercises}};
 }
 
+// CPU time of the calling thread, so work of the service's thread and waiting are left out.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -86,14 +97,33 @@ int main(int argc, char** argv)
     ServiceGraph graph(*prefs, *secrets);
     Services& services = graph.services();
 
-    // The set actions are answered at once by a local service; the screen's own load is
-    // refused, so the session arrives through the measured path only.
-    dev::DevServer server;
-    const auto ok = [](dev::RequestContext&) { return dev::Reply::success(); };
-    for (const QString& action : {u"set_complete"_s, u"set_uncomplete"_s, u"rest_log"_s})
-        server.addHandler(action, dev::Method::Post, dev::Access::Public, ok);
-    if (server.start() == 0) {
+    // The set actions are answered at once by a local service on a thread of its own, so its
+    // work is not the screen's; the screen's own load is refused, so the session arrives
+    // through the measured path only.
+    QThread serverThread;
+    serverThread.start();
+    QObject serverSide;
+    serverSide.moveToThread(&serverThread);
+    std::unique_ptr<dev::DevServer> server;
+    QMetaObject::invokeMethod(
+        &serverSide,
+        [&] {
+            server = std::make_unique<dev::DevServer>();
+            const auto ok = [](dev::RequestContext&) { return dev::Reply::success(); };
+            for (const QString& action : {u"set_complete"_s, u"set_uncomplete"_s, u"rest_log"_s})
+                server->addHandler(action, dev::Method::Post, dev::Access::Public, ok);
+            if (server->start() == 0)
+                server.reset();
+        },
+        Qt::BlockingQueuedConnection);
+    const auto stopServer = [&] {
+        QMetaObject::invokeMethod(&serverSide, [&] { server.reset(); }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    };
+    if (!server) {
         std::fprintf(stderr, "local web service did not start\n");
+        stopServer();
         return 2;
     }
     services.api.setBaseURL(u"http://127.0.0.1:1"_s);
@@ -126,9 +156,11 @@ int main(int argc, char** argv)
     static_cast<QWidget&>(view).render(&frame);
     const double restOfBlocks = double(t.nsecsElapsed()) / 1e6;
 
-    // Tick and untick a set of the sixth exercise; the rest a tick starts is stopped before the
-    // next click.
-    services.api.setBaseURL(server.baseUrl().toString());
+    // Tick and untick a set of the sixth exercise; the rest a tick starts is stopped, and the
+    // screen it uncovers repainted, before the next click. The screen's share is the main
+    // thread's CPU time from the click to the repainted row, less the client's share of the
+    // same request sent alone; the wall time, waiting included, is shown beside it.
+    services.api.setBaseURL(server->baseUrl().toString());
     const qint64 setID = 1000 + 5 * 6 + 3;
     auto* row = view.findChild<SessionSetRow*>(u"setRow_"_s + QString::number(setID));
     QPixmap rowFrame(row->size());
@@ -139,33 +171,36 @@ int main(int argc, char** argv)
         row->render(&rowFrame);
     };
     std::vector<double> ticks;
+    std::vector<double> tickWalls;
     for (int i = 0; i < 60; ++i) {
         const bool completing = i % 2 == 0;
+        const double cpu = threadCpuMs();
         t.restart();
         row->tickButton()->click();
         app.processEvents();
         row->render(&rowFrame);
         settle(completing);
-        ticks.push_back(double(t.nsecsElapsed()) / 1e6);
+        ticks.push_back(threadCpuMs() - cpu);
+        tickWalls.push_back(double(t.nsecsElapsed()) / 1e6);
         services.rest.stop(true);
-        app.processEvents();
+        for (int k = 0; k < 3; ++k)
+            app.processEvents();
     }
-    // The same request alone, through the same client, for the share to take out.
     std::vector<double> requests;
     for (int i = 0; i < 60; ++i) {
         bool answered = false;
         QObject context;
-        t.restart();
+        const double cpu = threadCpuMs();
         SetResult set;
         set.id = setID;
         execution::setComplete(services.api, execution::completionFor(set, u"8"_s, u"50"_s), 201, &context,
                                [&](auto) { answered = true; });
         while (!answered)
             app.processEvents(QEventLoop::WaitForMoreEvents, 5);
-        requests.push_back(double(t.nsecsElapsed()) / 1e6);
+        requests.push_back(threadCpuMs() - cpu);
     }
-    const double tickTotal = median(ticks);
-    const double request = median(requests);
+    const double tickCpu = median(ticks);
+    const double requestCpu = median(requests);
 
     // The rest cover over the whole window while the ring eases to its new value.
     services.rest.start(90, u"Împins la piept"_s, true);
@@ -182,13 +217,14 @@ int main(int argc, char** argv)
         frames.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     services.rest.stop(true);
+    stopServer();
 
     std::printf("execution, 12 exercises x 6 sets, decoding the session_get reply: %.1f ms (the reply's share)\n", decode);
     std::printf("execution, decoded session to first frame: %.1f ms (target < 80 ms)\n", openToFrame);
     std::printf("execution, the blocks below the fold and the next frame: %.1f ms\n", restOfBlocks);
-    std::printf("execution, tick to repainted row, request excluded: %.2f ms (target < 8 ms; %.2f ms with the request, "
-                "%.2f ms the request alone)\n",
-                std::max(0.0, tickTotal - request), tickTotal, request);
+    std::printf("execution, tick to repainted row, request excluded: %.2f ms (target < 8 ms; main thread %.2f ms, "
+                "%.2f ms of it the request's client side; %.2f ms wall with the request and the wait)\n",
+                std::max(0.0, tickCpu - requestCpu), tickCpu, requestCpu, median(tickWalls));
     std::printf("rest cover, frame while the ring animates: %.2f ms median, %.2f ms worst (target < 4 ms)\n", median(frames),
                 *std::max_element(frames.begin(), frames.end()));
     return 0;

@@ -97,6 +97,8 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     m_title->setAlignment(Qt::AlignCenter);
     m_finish = new SessionFinishToolbarButton(this);
     m_finish->hide();
+    // The bar keeps its height when the finish button comes, so the session does not shift.
+    m_title->setMinimumHeight(m_finish->height());
     bar->addWidget(m_back);
     bar->addWidget(m_title, 1);
     bar->addWidget(m_finish);

@@ -102,6 +102,53 @@ private slots:
         QVERIFY(again->controller().state().justResumed);
     }
 
+    // The blocks below the fold come right after the first paint: in the end every set has its
+    // row, and the exercises are numbered in their order.
+    void everySetGetsItsRow()
+    {
+        auto view = open();
+        view->resize(420, 500);
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const Session& session = *view->controller().state().session;
+        QTRY_COMPARE(view->findChildren<SessionSetRow*>().size(), qsizetype(session.totalSetCount()));
+        const QList<SessionExercise> exercises = sortedExercises(session);
+        QVERIFY(exercises.size() > 1);
+        const auto headers = view->findChildren<SessionExerciseHeader*>();
+        QCOMPARE(headers.size(), exercises.size());
+        for (const SessionExercise& ex : exercises) {
+            for (const SetResult& set : ex.setResults)
+                QVERIFY(view->findChild<SessionSetRow*>("setRow_" + QString::number(set.id)));
+        }
+        // The last exercise's rows answer a tick like the first's.
+        const SetResult last = exercises.last().setResults.first();
+        QTest::mouseClick(view->findChild<SessionSetRow*>("setRow_" + QString::number(last.id))->tickButton(), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("set_complete"));
+        QCOMPARE(server->requests("set_complete").first().json().value("set_id").toInteger(), last.id);
+    }
+
+    // Ticking and unticking a set leaves the rows below where they were, so the next tick is
+    // where the pointer is.
+    void aTickMovesNothingBelow()
+    {
+        auto view = open();
+        QTRY_VERIFY(view->controller().state().session.has_value());
+        const SessionExercise first = sortedExercises(*view->controller().state().session).first();
+        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(0).id));
+        auto* next = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(1).id));
+        QTRY_VERIFY(next->isVisible());
+        const QPoint before = next->mapTo(view.get(), QPoint());
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_COMPARE(view->controller().state().session->completedSetCount(), 1);
+        rest->stop(true);
+        QTest::qWait(20);
+        QVERIFY(!row->repsField()->isVisible());
+        QCOMPARE(next->mapTo(view.get(), QPoint()), before);
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_COMPARE(view->controller().state().session->completedSetCount(), 0);
+        QTest::qWait(20);
+        QCOMPARE(next->mapTo(view.get(), QPoint()), before);
+    }
+
     void withoutCoachTheServiceRefusesAClientsWorkout()
     {
         auto view = open(std::nullopt);
