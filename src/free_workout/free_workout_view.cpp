@@ -6,7 +6,6 @@
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_start_screen.h"
-#include "free_workout/free_summary_name.h"
 #include "free_workout/free_workout_controller.h"
 #include "services/services.h"
 #include "ui/alerts.h"
@@ -246,26 +245,23 @@ void FreeWorkoutView::showSummary()
 {
     const FreeWorkoutState& s = m_controller->state();
     m_summary = new SessionSummaryView(s.session, s.summaryDuration, m_controller->pauseAccum(), s.sharedID, this);
-    // The name section goes above "Gata", the summary's last entry before its stretch.
-    auto* name = new FreeSummaryName(m_controller->nameSuggestion(),
-                                     [this](const QString& t, std::function<void(bool)> done) {
-                                         m_controller->setTitle(t, std::move(done));
-                                     },
-                                     m_summary);
-    if (auto* column = qobject_cast<QVBoxLayout*>(m_summary->layout()))
-        column->insertWidget(std::max(0, column->count() - 2), name);
+    m_summary->showNameSection(m_controller->nameSuggestion(),
+                               [this](const QString& t, std::function<void(bool)> done) {
+                                   m_controller->setTitle(t, std::move(done));
+                               });
     m_summary->setGeometry(rect());
     connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &FreeWorkoutController::resetAndDismiss);
     m_summary->show();
     m_summary->raise();
 }
 
-void pushFreeWorkout(Services& services, NavigationStack& stack)
+FreeWorkoutView* pushFreeWorkout(Services& services, NavigationStack& stack)
 {
     auto* screen = new FreeWorkoutView(services);
     QObject::connect(screen, &FreeWorkoutView::closeRequested, screen, &QObject::deleteLater);
     // The screen draws its own bar: its back button hides once the workout is finished.
     stack.push(screen, localized(QStringLiteral("Antrenament liber")), true);
+    return screen;
 }
 
 } // namespace ztl

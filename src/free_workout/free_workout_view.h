@@ -84,6 +84,6 @@ private:
 };
 
 // Pushes the free workout screen on the stack (the hub, the list, a detail and the homes do).
-void pushFreeWorkout(Services& services, NavigationStack& stack);
+FreeWorkoutView* pushFreeWorkout(Services& services, NavigationStack& stack);
 
 } // namespace ztl

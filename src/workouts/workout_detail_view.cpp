@@ -15,6 +15,7 @@
 #include "ui/theme.h"
 #include "workouts/workout_detail_cards.h"
 #include "workouts/workout_detail_controller.h"
+#include "workouts/workouts_list_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -277,7 +278,7 @@ void WorkoutDetailView::openStart()
     if (!m_controller->state().workout.isFree.value_or(false))
         return openExecution(m_controller->startInputs(), false);
     if (auto* stack = NavigationStack::of(this)) {
-        pushFreeWorkout(m_services, *stack);
+        openFreeWorkout(m_services, *stack);
         m_pushed = stack->top();
     }
 }

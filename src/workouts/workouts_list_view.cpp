@@ -132,7 +132,7 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
         free->setObjectName(u"startFreeWorkout"_s);
         connect(free, &QAction::triggered, this, [this] {
             if (auto* stack = NavigationStack::of(this))
-                pushFreeWorkout(m_services, *stack);
+                openFreeWorkout(m_services, *stack);
         });
         auto* planned = menu->addAction(Icons::icon(u"calendar", Color::ztlAccent(), 18),
                                         localized(u"Antrenament programat — planifică"_s));
@@ -428,6 +428,14 @@ WorkoutsListView* pushWorkoutsList(Services& services, NavigationStack& stack, W
     openWorkoutDetailsOn(services, stack, *list);
     stack.push(list, list->title());
     return list;
+}
+
+void openFreeWorkout(Services& services, NavigationStack& stack)
+{
+    auto* screen = pushFreeWorkout(services, stack);
+    QObject::connect(screen, &FreeWorkoutView::repeatRequested, &stack, [&services, &stack] {
+        pushWorkoutsList(services, stack, WorkoutsListFlags{.historyOnly = true, .trainerOnly = false});
+    });
 }
 
 } // namespace ztl

@@ -65,5 +65,7 @@ private:
 
 // Pushes a list on the stack under its title; its rows open their detail on that stack.
 WorkoutsListView* pushWorkoutsList(Services& services, NavigationStack& stack, WorkoutsListFlags flags);
+// Pushes the free workout screen, whose repeat link pushes the workout history on the same stack.
+void openFreeWorkout(Services& services, NavigationStack& stack);
 
 } // namespace ztl

@@ -44,7 +44,7 @@ WorkoutsTabView::WorkoutsTabView(Services& services, QWidget* parent)
     layout->addWidget(m_stack);
     connect(m_hub, &WorkoutsHubView::partnersRequested, this,
             [this] { m_stack->push(sharedHubView(), localized(u"Antrenament comun"_s)); });
-    connect(m_hub, &WorkoutsHubView::freeWorkoutRequested, this, [this] { pushFreeWorkout(m_services, *m_stack); });
+    connect(m_hub, &WorkoutsHubView::freeWorkoutRequested, this, [this] { openFreeWorkout(m_services, *m_stack); });
     connect(m_hub, &WorkoutsHubView::listRequested, this,
             [this](WorkoutsListFlags flags) { pushWorkoutsList(m_services, *m_stack, flags); });
 }

@@ -7,7 +7,6 @@
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_start_screen.h"
-#include "free_workout/free_summary_name.h"
 #include "free_workout/free_workout_controller.h"
 #include "free_workout/free_workout_logic.h"
 #include "free_workout/free_workout_view.h"
@@ -298,12 +297,12 @@ private slots:
         QVERIFY(view->finishButton()->isVisible() && !view->finishButton()->isEnabled());
         QTRY_VERIFY(view->summary());
         QVERIFY(!view->findChild<QToolButton*>("backButton")->isVisible());
-        auto* name = view->summary()->findChild<FreeSummaryName*>();
-        QVERIFY(name);
-        QCOMPARE(name->field()->text(), QString("Piept"));
-        name->field()->setText(" \tPiept greu ");
-        QTest::mouseClick(name->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(name->saved());
+        SessionSummaryView* summary = view->summary();
+        QVERIFY(summary->nameField());
+        QCOMPARE(summary->nameField()->text(), QString("Piept"));
+        summary->nameField()->setText(" \tPiept greu ");
+        QTest::mouseClick(summary->saveNameButton(), Qt::LeftButton);
+        QTRY_VERIFY(summary->nameSaved());
         QCOMPARE(server->requests("free_set_title").first().json().value("title").toString(), QString("Piept greu"));
         QSignalSpy closed(view.get(), &FreeWorkoutView::closeRequested);
         QTest::mouseClick(view->summary()->findChild<QPushButton*>("summaryDone"), Qt::LeftButton);

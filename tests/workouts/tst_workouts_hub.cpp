@@ -215,7 +215,19 @@ private slots:
         stack.pop();
 
         open(u"freeWorkoutCard"_s);
-        QCOMPARE(stack.top()->objectName(), u"FreeWorkoutView"_s);
+        QWidget* free = stack.top();
+        QCOMPARE(free->objectName(), u"FreeWorkoutView"_s);
+        // Its repeat link pushes the history on the same stack; back returns to the free workout.
+        auto* repeat = free->findChild<QAbstractButton*>(u"repeatButton"_s);
+        QVERIFY(repeat);
+        QTRY_VERIFY(repeat->isVisible());
+        QTest::mouseClick(repeat, Qt::LeftButton);
+        auto* history = qobject_cast<WorkoutsListView*>(stack.top());
+        QVERIFY(history);
+        QVERIFY(history->controller().flags().historyOnly);
+        QVERIFY(!history->controller().flags().trainerOnly);
+        stack.pop();
+        QCOMPARE(stack.top(), free);
         stack.pop();
 
         // Shown again after each of the three screens.
