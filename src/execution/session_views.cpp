@@ -108,9 +108,10 @@ void SessionHeaderCard::setSession(const Session& session, const QString& badge,
     m_shown = true;
     m_badge = badge;
     // The note is the only part that changes the card's height.
-    if (note.has_value() != m_note.has_value())
-        updateGeometry();
+    const bool relayout = note != m_note;
     m_note = note;
+    if (relayout)
+        updateGeometry();
     if (parseServerDate(m_session.startedAt))
         m_clock->start();
     else
@@ -130,7 +131,29 @@ QString SessionHeaderCard::clockText() const
 
 QSize SessionHeaderCard::sizeHint() const
 {
-    return {360, kPad * 2 + 28 + 10 + 6 + 10 + 36 + (m_note ? 10 + 32 : 0)};
+    return {360, heightForWidth(360)};
+}
+
+bool SessionHeaderCard::hasHeightForWidth() const
+{
+    return true;
+}
+
+// The note's text inside its box, for a card of this width; its box adds 8 around it.
+QRect SessionHeaderCard::noteTextRect(int width) const
+{
+    if (!m_note)
+        return {};
+    const QFontMetrics fm(Theme::font(TextStyle::Caption, QFont::DemiBold));
+    const int textWidth = std::max(40, width - 2 * kPad - 16);
+    const QRect bounds = fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::AlignLeft | Qt::TextWordWrap, *m_note);
+    return {0, 0, textWidth, std::max(16, bounds.height())};
+}
+
+int SessionHeaderCard::heightForWidth(int width) const
+{
+    const int base = kPad * 2 + 28 + 10 + 6 + 10 + 36;
+    return m_note ? base + 10 + noteTextRect(width).height() + 16 : base;
 }
 
 void SessionHeaderCard::paintEvent(QPaintEvent*)
@@ -172,13 +195,14 @@ void SessionHeaderCard::paintEvent(QPaintEvent*)
     y += 36;
     if (m_note) {
         y += 10;
-        const QRectF box(x, y, w, 32);
+        const QRect text = noteTextRect(width());
+        const QRectF box(x, y, w, text.height() + 16);
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(Color::ztlAccent(), 0.1));
         p.drawRoundedRect(box, 10, 10);
         p.setFont(Theme::font(TextStyle::Caption, QFont::DemiBold));
         p.setPen(Color::ztlInfo());
-        p.drawText(box.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, *m_note);
+        p.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, *m_note);
     }
 }
 

@@ -35,11 +35,16 @@ public:
     void setSession(const Session& session, const QString& badge, const std::optional<QString>& note);
     QString clockText() const;
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    // The note wraps: a long client name in Coach Mode stays whole.
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect noteTextRect(int width) const;
+
     Session m_session;
     QString m_badge;
     std::optional<QString> m_note;

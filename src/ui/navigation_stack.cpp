@@ -44,6 +44,11 @@ int NavigationStack::depth() const
     return int(m_pages.size()) + 1;
 }
 
+bool NavigationStack::topIsFullScreen() const
+{
+    return !m_pages.isEmpty() && m_pages.last().fullScreen;
+}
+
 void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden)
 {
     auto* page = new QWidget(m_stack);
@@ -52,7 +57,7 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Page entry{page, screen, nullptr};
+    Page entry{page, screen, nullptr, barHidden};
     if (!barHidden) {
         auto* bar = new QWidget(page);
         bar->setObjectName(u"navigationBar"_s);

@@ -23,6 +23,8 @@ public:
     QWidget* top() const;
     // 1 with only the root.
     int depth() const;
+    // The screen on top draws the whole area itself (pushed with barHidden).
+    bool topIsFullScreen() const;
 
     // Takes ownership of the screen. With barHidden the screen draws its own top (a full-screen
     // session, a photo): it closes itself through pop() or by being deleted.
@@ -45,6 +47,7 @@ private:
         QPointer<QWidget> page;
         QPointer<QWidget> screen;
         QLabel* title = nullptr;
+        bool fullScreen = false;
     };
     void removePage(int index);
 

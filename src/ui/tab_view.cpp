@@ -1,6 +1,7 @@
 #include "ui/tab_view.h"
 
 #include "ui/icons.h"
+#include "ui/navigation_stack.h"
 #include "ui/theme.h"
 
 #include <QButtonGroup>
@@ -54,6 +55,11 @@ int TabView::addTab(QWidget* screen, const QString& title, const QString& symbol
     m_symbols.append(symbol);
     if (index == 0)
         button->setChecked(true);
+    QList<NavigationStack*> stacks = screen->findChildren<NavigationStack*>();
+    if (auto* own = qobject_cast<NavigationStack*>(screen))
+        stacks.append(own);
+    for (NavigationStack* stack : std::as_const(stacks))
+        connect(stack, &NavigationStack::depthChanged, this, &TabView::updateBar);
     tint();
     return index;
 }
@@ -75,6 +81,7 @@ void TabView::setCurrentIndex(int index)
     m_stack->setCurrentIndex(index);
     m_group->button(index)->setChecked(true);
     tint();
+    updateBar();
     emit currentChanged(index);
 }
 
@@ -92,6 +99,19 @@ QWidget* TabView::widget(int index) const
 QToolButton* TabView::tabButton(int index) const
 {
     return qobject_cast<QToolButton*>(m_group->button(index));
+}
+
+void TabView::updateBar()
+{
+    bool fullScreen = false;
+    if (QWidget* current = m_stack->currentWidget()) {
+        QList<NavigationStack*> stacks = current->findChildren<NavigationStack*>();
+        if (auto* own = qobject_cast<NavigationStack*>(current))
+            stacks.append(own);
+        for (const NavigationStack* stack : std::as_const(stacks))
+            fullScreen = fullScreen || stack->topIsFullScreen();
+    }
+    m_bar->setVisible(!fullScreen);
 }
 
 void TabView::tint()

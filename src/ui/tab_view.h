@@ -29,6 +29,9 @@ signals:
 
 private:
     void tint();
+    // A full-screen screen on top of the current tab's navigation stack (a running session)
+    // covers the bar too, as it did when it lay over the whole window.
+    void updateBar();
 
     QStackedWidget* m_stack;
     QWidget* m_bar;

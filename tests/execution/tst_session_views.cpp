@@ -174,6 +174,18 @@ private slots:
         QCOMPARE(card.sizeHint().height(), without);
     }
 
+    // A long note wraps in a narrow window instead of being cut: the card grows with it.
+    void headerNoteWraps()
+    {
+        SessionHeaderCard card;
+        const QString note("Coach Mode — seriile se înregistrează pentru Alexandra-Maria Constantinescu-Popovici");
+        card.setSession(Session{}, "Sesiune activă", note);
+        QVERIFY(card.hasHeightForWidth());
+        QVERIFY(card.heightForWidth(300) > card.heightForWidth(1200));
+        card.setSession(Session{}, "Sesiune activă", QString("Coach Mode"));
+        QCOMPARE(card.heightForWidth(300), card.heightForWidth(1200));
+    }
+
     void lastTimeLine_data()
     {
         QTest::addColumn<SessionExercise>("ex");

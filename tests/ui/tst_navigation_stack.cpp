@@ -1,4 +1,5 @@
 #include "ui/navigation_stack.h"
+#include "ui/tab_view.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -16,6 +17,7 @@ private slots:
     void backWays();
     void selfDeletingScreenLeavesTheStack();
     void barlessScreenHasNoBackButton();
+    void fullScreenScreenCoversTheTabBar();
 };
 
 void TestNavigationStack::backWays_data()
@@ -99,6 +101,28 @@ void TestNavigationStack::barlessScreenHasNoBackButton()
     const auto titles = stack.findChildren<QLabel*>(u"navigationTitle"_s);
     QCOMPARE(titles.size(), 1);
     QCOMPARE(titles.first()->text(), u"Alt titlu"_s);
+}
+
+// A session pushed full screen hides the tab bar of its tab only while it is on top.
+void TestNavigationStack::fullScreenScreenCoversTheTabBar()
+{
+    TabView tabs;
+    auto* holder = new QWidget;
+    auto* stack = new NavigationStack(new QLabel(u"root"_s), holder);
+    tabs.addTab(holder, u"Unu"_s, u"house.fill"_s);
+    tabs.addTab(new QLabel(u"doi"_s), u"Doi"_s, u"bell.fill"_s);
+    tabs.resize(400, 600);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QToolButton* tab = tabs.tabButton(0);
+    QVERIFY(tab->isVisible());
+    stack->push(new QLabel(u"detaliu"_s), u"Detaliu"_s);
+    QVERIFY(tab->isVisible());
+    auto* session = new QLabel(u"sesiune"_s);
+    stack->push(session, u"Sesiune"_s, true);
+    QVERIFY(!tab->isVisible());
+    delete session; // the session closes itself
+    QVERIFY(tab->isVisible());
 }
 
 QTEST_MAIN(TestNavigationStack)
