@@ -206,6 +206,18 @@ void SessionHeaderCard::paintEvent(QPaintEvent*)
     }
 }
 
+QSize SessionBarTitle::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void SessionBarTitle::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+}
+
 // --- Finish button ---
 
 SessionFinishToolbarButton::SessionFinishToolbarButton(QWidget* parent) : QPushButton(parent)

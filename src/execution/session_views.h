@@ -8,6 +8,7 @@
 #include <QStaticText>
 #include <QFont>
 #include <QHash>
+#include <QLabel>
 #include <QUrl>
 #include <QWidget>
 
@@ -50,6 +51,16 @@ private:
     std::optional<QString> m_note;
     QTimer* m_clock;
     bool m_shown = false;
+};
+
+// The title of a session's top bar: gives way to the finish button, shortened with an ellipsis.
+class SessionBarTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // "Termină antrenamentul" on the session's fixed green, hidden until a set is done.

@@ -41,21 +41,6 @@ protected:
     }
 };
 
-// The title of the top bar: gives way to the finish button, shortened with an ellipsis.
-class BarTitle : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(foregroundRole()));
-        p.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(text(), Qt::ElideRight, width()));
-    }
-};
-
 QList<qint64> shapeOf(const std::optional<Session>& session)
 {
     QList<qint64> ids;
@@ -91,7 +76,7 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     m_back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 20));
     m_back->setText(localized(u"Înapoi"_s));
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_title = new BarTitle(m_controller->inputs().title, this);
+    m_title = new SessionBarTitle(m_controller->inputs().title, this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(Theme::font(TextStyle::Headline));
     m_title->setAlignment(Qt::AlignCenter);

@@ -154,6 +154,8 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         // Six equal columns whatever the texts' widths.
         chip->setMinimumWidth(44);
         chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // The buttons' usual side padding would cut "90s" in a phone-wide sheet.
+        chip->setStyleSheet(u"padding: 0px 2px;"_s);
         connect(chip, &QPushButton::clicked, this, [this, preset] { setRest(preset); });
         chips->addWidget(chip, 0, i);
         chips->setColumnStretch(i, 1);
@@ -198,8 +200,13 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
-    setMinimumSize(460, 660);
     render();
+}
+
+// A phone sheet's size, bounded by the window it opens in (its body scrolls).
+QSize FreeAddExerciseSheet::sizeHint() const
+{
+    return {460, 660};
 }
 
 QString FreeAddExerciseSheet::restText() const

@@ -21,6 +21,7 @@ class FreeAddExerciseSheet : public QDialog {
     Q_OBJECT
 public:
     FreeAddExerciseSheet(const LibraryExercise& exercise, APIClient& api, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
     int rest() const { return m_rest; }
     int sets() const { return m_sets; }

@@ -66,8 +66,9 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     m_back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 20));
     m_back->setText(localized(u"Înapoi"_s));
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* title = plainTextLabel(localized(u"Antrenament liber"_s), TextStyle::Headline, this, QFont::DemiBold);
-    title->setAlignment(Qt::AlignCenter);
+    // Gives way to the finish button: the screen stays as wide as its window.
+    auto* title = new SessionBarTitle(localized(u"Antrenament liber"_s), this);
+    title->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
     m_finish = new SessionFinishToolbarButton(this);
     m_finish->setAccessibleName(localized(u"Finalizează antrenamentul"_s));
     m_finish->hide();

@@ -284,6 +284,9 @@ private slots:
         addThroughTheSheets(*view);
         view->controller().completeSet(free_workout::orderedExercises(view->controller().state().session).first().setResults.first().id);
         QTRY_VERIFY(view->finishButton()->isVisible());
+        // The finish button does not widen the screen past a phone-wide window (its rest
+        // cover was centred off the window).
+        QVERIFY(view->minimumSizeHint().width() <= 420);
         answer = 1;
         QTest::mouseClick(view->finishButton(), Qt::LeftButton);
         QCOMPARE(alerts.last(), QString("Finalizezi antrenamentul?"));
