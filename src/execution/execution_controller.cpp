@@ -91,17 +91,7 @@ void ExecutionController::setInput(qint64 setID, const SetInput& input)
 
 const SessionExercise* ExecutionController::exerciseOfSet(qint64 setID, const SetResult** set) const
 {
-    if (!m_state.session || !m_state.session->exercises)
-        return nullptr;
-    for (const SessionExercise& ex : *m_state.session->exercises) {
-        for (const SetResult& s : ex.setResults) {
-            if (s.id == setID) {
-                *set = &s;
-                return &ex;
-            }
-        }
-    }
-    return nullptr;
+    return ztl::exerciseOfSet(m_state.session, setID, set);
 }
 
 void ExecutionController::completeSet(qint64 setID)

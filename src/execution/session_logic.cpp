@@ -222,4 +222,19 @@ QList<RecordRow> recordRows(const Session& session)
     return rows;
 }
 
+const SessionExercise* exerciseOfSet(const std::optional<Session>& session, qint64 setID, const SetResult** set)
+{
+    if (!session || !session->exercises)
+        return nullptr;
+    for (const SessionExercise& ex : *session->exercises) {
+        for (const SetResult& s : ex.setResults) {
+            if (s.id == setID) {
+                *set = &s;
+                return &ex;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace ztl

@@ -60,6 +60,9 @@ QString coachNote(const std::optional<QString>& clientName);
 // Whether the record mark shows: this session's heaviest beats a known best.
 bool beatsBest(const SessionExercise& ex);
 
+// The exercise that holds the set of this id, and the set through `set`; null when none does.
+const SessionExercise* exerciseOfSet(const std::optional<Session>& session, qint64 setID, const SetResult** set);
+
 // The finish button: finishing needs a confirmation unless every set of a session with sets is
 // done.
 bool finishNeedsConfirmation(const std::optional<Session>& session);

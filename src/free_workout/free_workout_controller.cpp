@@ -280,17 +280,7 @@ void FreeWorkoutController::setInput(qint64 setID, const SetInput& input)
 
 const SessionExercise* FreeWorkoutController::exerciseOfSet(qint64 setID, const SetResult** set) const
 {
-    if (!m_state.session || !m_state.session->exercises)
-        return nullptr;
-    for (const SessionExercise& ex : *m_state.session->exercises) {
-        for (const SetResult& s : ex.setResults) {
-            if (s.id == setID) {
-                *set = &s;
-                return &ex;
-            }
-        }
-    }
-    return nullptr;
+    return ztl::exerciseOfSet(m_state.session, setID, set);
 }
 
 void FreeWorkoutController::completeSet(qint64 setID)
