@@ -53,6 +53,15 @@ private:
     bool m_shown = false;
 };
 
+// A block of a session screen (one exercise with its sets): the card surface with its border.
+class SessionCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The title of a session's top bar: gives way to the finish button, shortened with an ellipsis.
 class SessionBarTitle : public QLabel {
 public:

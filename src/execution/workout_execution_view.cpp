@@ -25,22 +25,6 @@ namespace ztl {
 
 namespace {
 
-// One exercise block: header, then its sets, on a card.
-class ExerciseBlock : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Color::ztlBorder(), 1));
-        p.setBrush(Color::ztlCard());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
-
 QList<qint64> shapeOf(const std::optional<Session>& session)
 {
     QList<qint64> ids;
@@ -229,7 +213,7 @@ void WorkoutExecutionView::rebuildSession()
 
 QWidget* WorkoutExecutionView::buildBlock(const SessionExercise& ex)
 {
-    auto* block = new ExerciseBlock(m_content);
+    auto* block = new SessionCard(m_content);
     block->setObjectName(u"exerciseBlock"_s);
     auto* l = new QVBoxLayout(block);
     l->setContentsMargins(14, 14, 14, 14);

@@ -22,21 +22,6 @@ namespace ztl {
 
 namespace {
 
-class ExerciseCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Color::ztlBorder(), 1));
-        p.setBrush(Color::ztlCard());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
-
 // The add-exercise button: accent at 10 % with a dashed accent edge at 50 %.
 class DashedButton : public QPushButton {
 public:
@@ -128,7 +113,7 @@ void FreeActiveView::rebuild(const Session& session)
     column->addWidget(m_header);
     int index = 0;
     for (const SessionExercise& ex : free_workout::orderedExercises(session)) {
-        auto* card = new ExerciseCard(m_content);
+        auto* card = new SessionCard(m_content);
         card->setObjectName(u"exerciseCard_"_s + QString::number(ex.id));
         auto* l = new QVBoxLayout(card);
         l->setContentsMargins(14, 14, 14, 14);

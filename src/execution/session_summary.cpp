@@ -1,0 +1,235 @@
+#include "execution/session_views.h"
+#include "execution/session_paint.h"
+
+#include "api/api_client.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "platform/clock.h"
+#include "services/rest_timer.h"
+#include "ui/busy_indicator.h"
+#include "ui/cached_image.h"
+#include "ui/icons.h"
+#include "ui/sheets.h"
+#include "ui/theme.h"
+
+#include <QConicalGradient>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStaticText>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+using namespace session_paint;
+
+// --- Summary ---
+
+SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 durationSeconds, qint64 pauseSeconds,
+                                       std::optional<qint64>, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"SessionSummaryView"_s);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    m_column = column;
+    column->setContentsMargins(20, 24, 20, 20);
+    column->setSpacing(18);
+    auto* seal = new QLabel(this);
+    seal->setPixmap(Icons::pixmap(u"checkmark.seal.fill", Color::ztlSuccess(), 54, devicePixelRatioF()));
+    seal->setAlignment(Qt::AlignCenter);
+    column->addWidget(seal);
+    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, localized(u"Antrenament finalizat!"_s));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    // The health store is not available on this desktop: no heart rate, no measured energy,
+    // no known weight; the calories are the estimate.
+    std::optional<Calories> calories;
+    if (session && parseServerDate(session->startedAt)) {
+        if (const auto k = estimateWorkoutKcal(durationSeconds, std::nullopt))
+            calories = Calories{*k, true};
+    }
+    m_tiles = summaryTiles(session, durationSeconds, pauseSeconds, std::nullopt, calories);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        auto* tile = new QWidget(this);
+        tile->setObjectName(u"summaryTile"_s);
+        tile->setAttribute(Qt::WA_StyledBackground);
+        Theme::setStyleRole(*tile, StyleRole::Card);
+        auto* l = new QVBoxLayout(tile);
+        l->setContentsMargins(14, 14, 14, 14);
+        l->setSpacing(4);
+        auto* icon = new QLabel(tile);
+        icon->setPixmap(Icons::pixmap(m_tiles[i].symbol, Color::ztlInfo(), 18, devicePixelRatioF()));
+        l->addWidget(icon);
+        auto* value = makeLabel(tile, TextStyle::Title3, QFont::Bold, ThemeColor::Text, m_tiles[i].value);
+        value->setObjectName(u"tileValue"_s);
+        l->addWidget(value);
+        l->addWidget(makeLabel(tile, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary, m_tiles[i].label));
+        grid->addWidget(tile, i / 2, i % 2);
+    }
+    column->addLayout(grid);
+    if (session) {
+        const QList<RecordRow> rows = recordRows(*session);
+        if (!rows.isEmpty()) {
+            auto* box = new QWidget(this);
+            box->setObjectName(u"recordsSection"_s);
+            box->setAttribute(Qt::WA_StyledBackground);
+            Theme::setStyleRole(*box, StyleRole::Card2);
+            auto* l = new QVBoxLayout(box);
+            l->setContentsMargins(14, 14, 14, 14);
+            l->setSpacing(8);
+            auto* head = makeLabel(box, TextStyle::Headline, QFont::DemiBold, ThemeColor::Warning, localized(u"Recorduri noi"_s));
+            l->addWidget(head);
+            for (const RecordRow& r : rows) {
+                auto* line = new QHBoxLayout;
+                line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Normal, ThemeColor::Text, r.name), 1);
+                line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Bold, ThemeColor::Text, r.weight));
+                if (!r.gain.isEmpty())
+                    line->addWidget(makeLabel(box, TextStyle::Caption, QFont::Normal, ThemeColor::Success, r.gain));
+                l->addLayout(line);
+            }
+            column->addWidget(box);
+        }
+    }
+    auto* done = new QPushButton(localized(u"Gata"_s), this);
+    m_done = done;
+    done->setObjectName(u"summaryDone"_s);
+    done->setFont(Theme::font(TextStyle::Headline));
+    done->setMinimumHeight(46);
+    Theme::setStyleRole(*done, StyleRole::Prominent);
+    connect(done, &QPushButton::clicked, this, &SessionSummaryView::doneRequested);
+    column->addWidget(done);
+    column->addStretch(1);
+}
+
+void SessionSummaryView::showNameSection(const std::optional<QString>& suggestion, SaveName save)
+{
+    m_suggestion = suggestion;
+    m_saveName = std::move(save);
+    if (m_nameField)
+        return;
+    auto* box = new QWidget(this);
+    box->setObjectName(u"nameSection"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleRole(*box, StyleRole::Card);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(14, 14, 14, 14);
+    l->setSpacing(8);
+    l->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::DemiBold, ThemeColor::Text, localized(u"Denumește antrenamentul"_s)));
+    auto* hint = makeLabel(box, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary,
+                           localized(u"Apare așa în istoric și îl poți repeta oricând cu „Repetă azi”."_s));
+    hint->setWordWrap(true);
+    l->addWidget(hint);
+    auto* line = new QHBoxLayout;
+    m_nameField = new QLineEdit(box);
+    m_nameField->setObjectName(u"nameField"_s);
+    m_nameField->setPlaceholderText(localized(u"ex: Piept + Triceps"_s));
+    line->addWidget(m_nameField, 1);
+    m_saveNameButton = new QPushButton(box);
+    m_saveNameButton->setObjectName(u"saveNameButton"_s);
+    m_saveNameButton->setFixedSize(44, std::max(34, m_nameField->sizeHint().height()));
+    m_saveNameButton->setIconSize(QSize(18, 18));
+    m_saveNameBusy = new BusyIndicator(16, m_saveNameButton);
+    m_saveNameBusy->setGeometry((m_saveNameButton->width() - 16) / 2, (m_saveNameButton->height() - 16) / 2, 16, 16);
+    m_saveNameBusy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(m_saveNameButton);
+    l->addLayout(line);
+    m_column->insertWidget(m_column->indexOf(m_done), box);
+    connect(m_nameField, &QLineEdit::textChanged, this, &SessionSummaryView::renderNameSection);
+    connect(m_saveNameButton, &QPushButton::clicked, this, &SessionSummaryView::saveName);
+    connect(&Theme::instance(), &Theme::appearanceChanged, this, &SessionSummaryView::renderNameSection);
+    if (isVisible() && m_nameField->text().isEmpty())
+        m_nameField->setText(m_suggestion.value_or(QString()));
+    renderNameSection();
+}
+
+void SessionSummaryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_nameField && m_nameField->text().isEmpty())
+        m_nameField->setText(m_suggestion.value_or(QString()));
+}
+
+void SessionSummaryView::saveName()
+{
+    if (!m_saveName || m_savingName)
+        return;
+    m_savingName = true;
+    renderNameSection();
+    const QString name = trimmedBlanks(m_nameField->text()).toString();
+    // The answer may come after the summary is gone.
+    m_saveName(name, [self = QPointer<SessionSummaryView>(this)](bool saved) {
+        if (!self)
+            return;
+        self->m_nameSaved = saved;
+        self->m_savingName = false;
+        self->renderNameSection();
+    });
+}
+
+void SessionSummaryView::renderNameSection()
+{
+    if (!m_saveNameButton)
+        return;
+    m_saveNameButton->setEnabled(!m_savingName && !trimmedBlanks(m_nameField->text()).isEmpty());
+    m_saveNameBusy->setVisible(m_savingName);
+    m_saveNameButton->setIcon(m_savingName ? QIcon()
+                              : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, Color::ztlAccent(), 18));
+}
+
+// --- Full-screen photo ---
+
+FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"FullScreenPhoto"_s);
+    auto* image = new CachedImage(std::optional<QUrl>(url), ContentMode::Fit, nullptr, this);
+    image->setPlaceholderColor(Qt::black);
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(image, 1);
+    auto* hint = new QLabel(localized(u"Tap pentru închidere"_s), this);
+    hint->setTextFormat(Qt::PlainText);
+    hint->setFont(Theme::font(TextStyle::Footnote));
+    QPalette pal = hint->palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 255, 178));
+    hint->setPalette(pal);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(hint);
+    layout->addSpacing(24);
+}
+
+void FullScreenPhoto::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void FullScreenPhoto::mouseReleaseEvent(QMouseEvent*)
+{
+    emit closeRequested();
+}
+
+} // namespace ztl
