@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "exercises/sheet_buttons.h"
 #include "free_workout/free_workout_logic.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
@@ -200,6 +201,8 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
+    // Enter in the weight field must not press the first button it finds (cancel or add).
+    clearDefaultButtons(this);
     render();
 }
 

@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
     }
 
+    // Enter in the weight field neither adds nor cancels nor picks a rest: only the buttons do.
+    void enterInTheSheetDoesNothing()
+    {
+        FreeAddExerciseSheet sheet(chestPress(), *api);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const int rest = sheet.rest();
+        const int sets = sheet.sets();
+        QSignalSpy added(&sheet, &FreeAddExerciseSheet::addRequested);
+        auto* weight = sheet.findChild<QLineEdit*>("weightField");
+        weight->setFocus();
+        QTest::keyClicks(weight, "50");
+        QTest::keyClick(weight, Qt::Key_Return);
+        QTest::keyClick(weight, Qt::Key_Enter);
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(added.size(), 0);
+        QCOMPARE(sheet.rest(), rest);
+        QCOMPARE(sheet.sets(), sets);
+    }
+
     void activeViewButtons()
     {
         auto view = open();
