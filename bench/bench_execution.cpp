@@ -5,7 +5,8 @@
 #include "api/api_client.h"
 #include "devserver/devserver.h"
 #include "execution/execution_operations.h"
-#include "execution/session_views.h"
+#include "session/rest_popup_view.h"
+#include "session/session_views.h"
 #include "execution/workout_execution_view.h"
 #include "models/session.h"
 #include "platform/preferences.h"
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
     // The rest cover over the whole window while the ring eases to its new value.
     services.rest.start(90, u"Împins la piept"_s, true);
     app.processEvents();
-    RestCover* cover = view.restCover();
+    RestPopupView* cover = view.restPopup();
     QPixmap coverFrame(cover->size());
     std::vector<double> frames;
     for (int i = 0; i < 240; ++i) {

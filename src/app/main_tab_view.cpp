@@ -31,11 +31,11 @@ MainTabView::MainTabView(Services& context, QWidget* parent) : QWidget(parent), 
         if (m_context.auth.isClientSide() != m_clientTabs)
             build();
     });
-    Broadcasts::observe(broadcast::goToProgress, this, [this] {
+    m_context.broadcasts.observe(broadcast::goToProgress, this, [this] {
         if (m_clientTabs)
             selectTab(2);
     });
-    Broadcasts::observe(broadcast::goToNotifications, this, [this] {
+    m_context.broadcasts.observe(broadcast::goToNotifications, this, [this] {
         if (m_clientTabs)
             selectTab(3);
     });

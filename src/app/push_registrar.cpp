@@ -60,7 +60,7 @@ void PushRegistrar::didRegister(const QByteArray& deviceToken)
     prefs.set(prefs::pendingPushToken, token);
     prefs.remove(prefs::pushLastError);
     sendDiagnostic(u"registered token_len="_s + QString::number(token.size()));
-    Broadcasts::post(broadcast::pushTokenReady);
+    Broadcasts::shared().post(broadcast::pushTokenReady);
 }
 
 void PushRegistrar::didFailToRegister(const QString& errorDescription)

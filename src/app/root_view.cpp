@@ -79,7 +79,7 @@ RootView::RootView(Services& context, SecretStore& secrets, RootServices service
                 rebuild();
         },
         Qt::QueuedConnection);
-    Broadcasts::observe(broadcast::pushTokenReady, this, [this] {
+    m_context.broadcasts.observe(broadcast::pushTokenReady, this, [this] {
         if (m_context.auth.state() == AuthStore::State::LoggedIn && m_services.uploadPendingToken)
             m_services.uploadPendingToken();
     });

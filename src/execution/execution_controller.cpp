@@ -174,7 +174,7 @@ void ExecutionController::finish()
             emit actionFailed(*m_state.actionError);
             return;
         }
-        Broadcasts::post(broadcast::workoutsChanged);
+        m_services.broadcasts.post(broadcast::workoutsChanged);
         if (shown.durationSeconds) {
             m_state.summaryDuration = *shown.durationSeconds;
         } else if (const auto started = parseServerDate(shown.startedAt)) {

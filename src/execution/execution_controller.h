@@ -1,7 +1,7 @@
 #pragma once
 
-#include "execution/rest_logger.h"
-#include "execution/session_logic.h"
+#include "session/rest_logger.h"
+#include "session/session_logic.h"
 #include "models/session.h"
 
 #include <QObject>

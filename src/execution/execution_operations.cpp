@@ -1,7 +1,6 @@
 #include "execution/execution_operations.h"
 
 #include "core/number_text.h"
-#include "platform/broadcasts.h"
 
 #include <QTimer>
 #include <QUuid>
@@ -161,7 +160,6 @@ void duplicateWorkout(APIClient& api, const Workout& workout, std::optional<qint
                                                return done(std::unexpected(r.error()));
                                            if (!r->id)
                                                return done(std::unexpected(APIError::server(u"Copia nu a putut fi creată."_s)));
-                                           Broadcasts::post(broadcast::workoutsChanged);
                                            done(RepeatTarget{*r->id, title});
                                        });
 }

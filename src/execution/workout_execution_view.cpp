@@ -1,7 +1,8 @@
 #include "execution/workout_execution_view.h"
 
 #include "core/interface_language.h"
-#include "execution/session_views.h"
+#include "session/rest_popup_view.h"
+#include "session/session_views.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 #include "ui/alerts.h"
@@ -93,7 +94,7 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     m_area->addWidget(m_scroll);
     column->addWidget(m_area, 1);
 
-    m_cover = new RestCover(m_services.rest, this);
+    m_restPopup = new RestPopupView(m_services.rest, this);
 
     connect(m_back, &QToolButton::clicked, this, &WorkoutExecutionView::closeRequested);
     connect(m_finish, &QPushButton::clicked, m_controller, &ExecutionController::requestFinish);
@@ -122,7 +123,7 @@ void WorkoutExecutionView::showEvent(QShowEvent* event)
         m_started = true;
         m_controller->start();
     }
-    m_cover->follow();
+    m_restPopup->follow();
 }
 
 void WorkoutExecutionView::resizeEvent(QResizeEvent* event)
@@ -156,7 +157,7 @@ void WorkoutExecutionView::render()
     }
     m_finish->setState(s.session && s.session->completedSetCount() > 0, false);
     m_back->setVisible(!s.finished);
-    m_cover->setNextHint(m_controller->nextHint());
+    m_restPopup->setNextHint(m_controller->nextHint());
     if (s.finished && !m_summary) {
         m_summary = new SessionSummaryView(s.session, s.summaryDuration, s.pauseAccum, s.sharedID, this);
         m_summary->setGeometry(rect());

@@ -16,7 +16,7 @@ namespace ztl {
 
 class EmptyStateView;
 class FullScreenPhoto;
-class RestCover;
+class RestPopupView;
 class SessionExerciseHeader;
 class SessionFinishToolbarButton;
 class SessionHeaderCard;
@@ -32,7 +32,7 @@ public:
     WorkoutExecutionView(Services& services, ExecutionInputs inputs, QWidget* parent = nullptr);
 
     ExecutionController& controller() const { return *m_controller; }
-    RestCover* restCover() const { return m_cover; }
+    RestPopupView* restPopup() const { return m_restPopup; }
 
 signals:
     // Back, or the summary's "Gata".
@@ -69,7 +69,7 @@ private:
     QHash<qint64, SessionSetRow*> m_rows;
     QHash<qint64, SessionExerciseHeader*> m_exerciseHeaders;
     QList<qint64> m_shape;
-    RestCover* m_cover;
+    RestPopupView* m_restPopup;
     QPointer<FullScreenPhoto> m_photo;
     QPointer<SessionSummaryView> m_summary;
 };

@@ -3,7 +3,7 @@
 #include "core/interface_language.h"
 #include "exercises/camera_module.h"
 #include "exercises/exercise_photo.h"
-#include "exercises/sheet_buttons.h"
+#include "ui/sheets.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 

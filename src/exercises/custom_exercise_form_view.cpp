@@ -5,7 +5,7 @@
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
 #include "exercises/exercise_photo.h"
-#include "exercises/sheet_buttons.h"
+#include "ui/sheets.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"

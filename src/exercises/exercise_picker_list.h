@@ -2,7 +2,7 @@
 
 #include "exercises/exercise_picker_list_controller.h"
 #include "exercises/exercise_picker_logic.h"
-#include "exercises/ranged_list_model.h"
+#include "ui/ranged_list_model.h"
 #include "models/library_exercise.h"
 
 #include <QPointer>

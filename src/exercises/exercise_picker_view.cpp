@@ -7,7 +7,7 @@
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_picker_list.h"
 #include "exercises/muscle_art.h"
-#include "exercises/sheet_buttons.h"
+#include "ui/sheets.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"

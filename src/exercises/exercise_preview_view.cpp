@@ -4,7 +4,7 @@
 #include "services/services.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
-#include "exercises/sheet_buttons.h"
+#include "ui/sheets.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/theme.h"

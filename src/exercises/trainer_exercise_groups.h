@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exercises/ranged_list_model.h"
+#include "ui/ranged_list_model.h"
 #include "models/library_exercise.h"
 #include "ui/theme.h"
 

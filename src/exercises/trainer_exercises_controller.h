@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/load_phase.h"
 #include "models/library_exercise.h"
 
 #include <QList>
@@ -14,7 +15,6 @@ namespace ztl {
 class APIClient;
 
 // Loading before the first reply; failed while a load failed; ready otherwise.
-enum class LoadPhase { Loading, Failed, Ready };
 
 struct TrainerExercisesState {
     LoadPhase phase = LoadPhase::Loading;

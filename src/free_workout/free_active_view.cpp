@@ -1,7 +1,7 @@
 #include "free_workout/free_active_view.h"
 
 #include "core/interface_language.h"
-#include "execution/session_views.h"
+#include "session/session_views.h"
 #include "free_workout/free_workout_controller.h"
 #include "free_workout/free_workout_logic.h"
 #include "services/services.h"

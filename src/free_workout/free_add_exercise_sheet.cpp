@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
-#include "exercises/sheet_buttons.h"
+#include "ui/sheets.h"
 #include "free_workout/free_workout_logic.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"

@@ -365,7 +365,7 @@ void FreeWorkoutController::finish()
         }
         m_state.finished = true;
         emit changed();
-        Broadcasts::post(broadcast::workoutsChanged);
+        m_services.broadcasts.post(broadcast::workoutsChanged);
     });
 }
 
@@ -378,7 +378,7 @@ void FreeWorkoutController::setTitle(const QString& name, std::function<void(boo
             fail(free_workout::actionErrorText(r.error(), localized(u"Denumirea antrenamentului"_s)));
             return done(false);
         }
-        Broadcasts::post(broadcast::workoutsChanged);
+        m_services.broadcasts.post(broadcast::workoutsChanged);
         done(true);
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/api_error.h"
-#include "execution/session_logic.h"
+#include "session/session_logic.h"
 #include "models/library_exercise.h"
 #include "models/session.h"
 

@@ -1,7 +1,8 @@
 #include "free_workout/free_workout_view.h"
 
 #include "core/interface_language.h"
-#include "execution/session_views.h"
+#include "session/rest_popup_view.h"
+#include "session/session_views.h"
 #include "exercises/exercise_picker_view.h"
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
@@ -104,7 +105,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     m_area->insertWidget(Active, m_active);
     column->addWidget(m_area, 1);
 
-    m_cover = new RestCover(m_services.rest, this);
+    m_restPopup = new RestPopupView(m_services.rest, this);
 
     connect(m_back, &QToolButton::clicked, this, &FreeWorkoutView::closeRequested);
     connect(m_finish, &QPushButton::clicked, this, &FreeWorkoutView::confirmFinish);
@@ -133,7 +134,7 @@ void FreeWorkoutView::showEvent(QShowEvent* event)
         m_started = true;
         m_controller->load();
     }
-    m_cover->follow();
+    m_restPopup->follow();
 }
 
 void FreeWorkoutView::resizeEvent(QResizeEvent* event)
@@ -174,7 +175,7 @@ void FreeWorkoutView::render()
     const bool active = m_controller->phase() == FreePhase::Active;
     m_finish->setState(active && s.session->completedSetCount() > 0, s.finishing);
     m_back->setVisible(!s.finished);
-    m_cover->setNextHint(m_controller->nextHint());
+    m_restPopup->setNextHint(m_controller->nextHint());
     if (s.finished && !m_summary)
         showSummary();
 }

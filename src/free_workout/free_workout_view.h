@@ -22,7 +22,7 @@ class FreeStartScreen;
 class FreeWorkoutController;
 class FullScreenPhoto;
 class NavigationStack;
-class RestCover;
+class RestPopupView;
 class SessionFinishToolbarButton;
 class SessionSummaryView;
 struct Services;
@@ -39,7 +39,7 @@ public:
     FreeStartScreen* startScreen() const { return m_start; }
     FreeActiveView* activeView() const { return m_active; }
     SessionFinishToolbarButton* finishButton() const { return m_finish; }
-    RestCover* restCover() const { return m_cover; }
+    RestPopupView* restPopup() const { return m_restPopup; }
     // Out of line: openers include this header without the overlays' types.
     ExercisePickerViewV2* picker() const;
     FreeAddExerciseSheet* addSheet() const;
@@ -75,7 +75,7 @@ private:
     EmptyStateView* m_errorView = nullptr;
     FreeStartScreen* m_start;
     FreeActiveView* m_active;
-    RestCover* m_cover;
+    RestPopupView* m_restPopup;
     QPointer<ExercisePickerViewV2> m_picker;
     QPointer<FreeAddExerciseSheet> m_addSheet;
     std::optional<LibraryExercise> m_picked;

@@ -12,13 +12,13 @@ class Broadcasts : public QObject {
 public:
     static Broadcasts& shared();
 
-    static void post(const QString& name) { emit shared().posted(name); }
+    void post(const QString& name) { emit posted(name); }
 
     // Runs `react` on the receiver's thread each time `name` is posted, for the receiver's life.
     template <typename F>
-    static QMetaObject::Connection observe(const QString& name, QObject* receiver, F react)
+    QMetaObject::Connection observe(const QString& name, QObject* receiver, F react)
     {
-        return connect(&shared(), &Broadcasts::posted, receiver, [name, react](const QString& posted) {
+        return connect(this, &Broadcasts::posted, receiver, [name, react](const QString& posted) {
             if (posted == name)
                 react();
         });

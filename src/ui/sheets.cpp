@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -206,6 +207,14 @@ void chooseImageFile(QWidget* opener, const QString& title, const QString& nameF
         done(path);
     });
     dialog->open();
+}
+
+void clearDefaultButtons(QWidget* sheet)
+{
+    for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 } // namespace ztl

@@ -1,8 +1,9 @@
 #include "workouts/workout_detail_controller.h"
 
 #include "api/auth_store.h"
-#include "execution/session_logic.h"
+#include "session/session_logic.h"
 #include "planning/planning_operations.h"
+#include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
 #include "services/services.h"
@@ -217,8 +218,10 @@ void WorkoutDetailController::repeatToday()
     emit repeatChanged();
     execution::duplicateWorkout(m_services.api, m_state.detail, m_services.auth.profileID(),
                                 m_services.clock.now().date(), this, [this](Result<execution::RepeatTarget> r) {
-                                    if (r)
+                                    if (r) {
                                         m_state.repeatTarget = *r;
+                                        m_services.broadcasts.post(broadcast::workoutsChanged);
+                                    }
                                     else
                                         m_state.repeatError = r.error().errorDescription();
                                     m_state.repeating = false;

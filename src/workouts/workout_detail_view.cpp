@@ -2,7 +2,7 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
-#include "execution/session_views.h"
+#include "session/session_views.h"
 #include "execution/workout_execution_view.h"
 #include "free_workout/free_workout_view.h"
 #include "planning/planning_sheets.h"

@@ -160,7 +160,7 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
     auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
     connect(reloadKey, &QShortcut::activated, m_controller, &WorkoutsListController::load);
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
-    Broadcasts::observe(broadcast::workoutsChanged, this, [this] { m_controller->load(); });
+    m_services.broadcasts.observe(broadcast::workoutsChanged, this, [this] { m_controller->load(); });
 
     connect(m_controller, &WorkoutsListController::groupsChanged, this, &WorkoutsListView::rebuildGroups);
     connect(m_controller, &WorkoutsListController::changed, this, &WorkoutsListView::refresh);

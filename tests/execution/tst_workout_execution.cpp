@@ -3,8 +3,9 @@
 // completed workout in the list; a screen closed while a request runs; the readers that turn
 // typed text into numbers; the screens for a look by eye, light and dark.
 #include "execution/execution_operations.h"
-#include "execution/session_logic.h"
-#include "execution/session_views.h"
+#include "session/session_logic.h"
+#include "session/rest_popup_view.h"
+#include "session/session_views.h"
 #include "execution/workout_execution_view.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
@@ -177,20 +178,20 @@ private slots:
         QTRY_VERIFY(rest->isRunning());
         QCOMPARE(rest->total(), 120);
         QCOMPARE(rest->currentExercise(), first.name.value_or(QString()));
-        QVERIFY(view->restCover()->isVisible());
+        QVERIFY(view->restPopup()->isVisible());
         QVERIFY(view->findChild<SessionFinishToolbarButton*>()->isVisible());
         QCOMPARE(c.state().session->completedSetCount(), 1);
         QVERIFY(!c.state().inputs.contains(set1.id));
         // Skip: the rest is logged without the client, with a fresh upper-case id.
         rest30();
         QCOMPARE(rest->remaining(), 90);
-        QTest::mouseClick(view->restCover()->skipButton(), Qt::LeftButton);
+        QTest::mouseClick(view->restPopup()->skipButton(), Qt::LeftButton);
         QVERIFY(!rest->isRunning());
-        QVERIFY(!view->restCover()->isVisible());
+        QVERIFY(!view->restPopup()->isVisible());
         // Escape on a new rest dismisses it too.
         rest->start(60, "x", true);
         rest30();
-        QTest::keyClick(view->restCover(), Qt::Key_Escape);
+        QTest::keyClick(view->restPopup(), Qt::Key_Escape);
         QVERIFY(!rest->isRunning());
         QCOMPARE(beep.count, 0);
 
@@ -213,7 +214,7 @@ private slots:
         });
         int changedBroadcasts = 0;
         QObject observer;
-        Broadcasts::observe(broadcast::workoutsChanged, &observer, [&] { ++changedBroadcasts; });
+        Broadcasts::shared().observe(broadcast::workoutsChanged, &observer, [&] { ++changedBroadcasts; });
         c.requestFinish();
         QTRY_VERIFY(c.state().finished);
         QCOMPARE(asked, QList<QString>{"Mai ai serii necompletate. Finalizezi oricum?"});

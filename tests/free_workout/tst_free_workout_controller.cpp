@@ -485,7 +485,7 @@ private slots:
         rest->tick();
         int broadcasts = 0;
         QObject observer;
-        Broadcasts::observe(broadcast::workoutsChanged, &observer, [&] { ++broadcasts; });
+        Broadcasts::shared().observe(broadcast::workoutsChanged, &observer, [&] { ++broadcasts; });
         c->finish();
         c->finish();
         QVERIFY(c->state().finishing);

@@ -2,7 +2,8 @@
 // and the add-exercise sheet (defaults, chips, bounds, typed weight), the active view's buttons
 // (finish, options menu, set deletion, "Serie", the add button while adding), finishing to the
 // summary with its name; and the screens for a look by eye, light and dark.
-#include "execution/session_views.h"
+#include "session/rest_popup_view.h"
+#include "session/session_views.h"
 #include "exercises/exercise_picker_view.h"
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(row->weightField()->text(), QString("72,5"));
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
         QTRY_VERIFY(view->finishButton()->isVisible());
-        QTRY_VERIFY(view->restCover()->isVisible());
+        QTRY_VERIFY(view->restPopup()->isVisible());
         QCOMPARE(rest->total(), 60);
     }
 
@@ -365,7 +366,7 @@ private slots:
         addThroughTheSheets(*view);
         const SetResult first = free_workout::orderedExercises(view->controller().state().session).first().setResults.first();
         view->controller().completeSet(first.id);
-        QTRY_VERIFY(view->restCover()->isVisible());
+        QTRY_VERIFY(view->restPopup()->isVisible());
         QTest::qWait(450);
         save(*view, "free-active-rest");
         rest->stop(true);

@@ -20,7 +20,7 @@
 #include "workouts/workout_detail_controller.h"
 #include "workouts/workout_detail_view.h"
 #include "workouts_test_support.h"
-#include "execution/session_views.h"
+#include "session/session_views.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -448,7 +448,7 @@ private slots:
     {
         personalMode();
         QStringList posted;
-        Broadcasts::observe(broadcast::workoutsChanged, this, [&posted] { posted << u"changed"_s; });
+        Broadcasts::shared().observe(broadcast::workoutsChanged, this, [&posted] { posted << u"changed"_s; });
         WorkoutDetailView* view = open(listRow(601));
         QTRY_VERIFY(view->controller().state().fetched);
         QVERIFY(view->findChild<QWidget*>(u"completedLabel"_s));

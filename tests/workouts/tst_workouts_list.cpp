@@ -586,11 +586,11 @@ private slots:
     void reloadTriggersPassTheThrottle()
     {
         auto [stack, view] = shown();
-        Broadcasts::post(broadcast::workoutsChanged);
+        Broadcasts::shared().post(broadcast::workoutsChanged);
         QTest::qWait(50);
         QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
         clock.advance(60'000);
-        Broadcasts::post(broadcast::workoutsChanged);
+        Broadcasts::shared().post(broadcast::workoutsChanged);
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
     }
 

@@ -1,7 +1,7 @@
 // What the session screens compute without widgets: the set order, the value suggestion and
 // the next-set line, the header counts, the finish decision, the calorie estimate, the summary's
 // tiles and its records.
-#include "execution/session_logic.h"
+#include "session/session_logic.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "execution/session_logic.h"
+#include "session/session_logic.h"
 
 #include "api/strings_store.h"
 #include "core/formatters.h"

@@ -2,7 +2,7 @@
 // save button's states, an answer after the summary closed), the header card's clock and the
 // exercise header's last-time line and record mark.
 #include "api/api_client.h"
-#include "execution/session_views.h"
+#include "session/session_views.h"
 #include "models/session.h"
 #include "platform/preferences.h"
 #include "ui/theme.h"

@@ -1,5 +1,5 @@
-#include "execution/session_views.h"
-#include "execution/session_paint.h"
+#include "session/rest_popup_view.h"
+#include "session/session_paint.h"
 
 #include "api/api_client.h"
 #include "core/formatters.h"
@@ -44,7 +44,7 @@ using namespace session_paint;
 
 // --- Rest cover ---
 
-RestCover::RestCover(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest(rest), m_animation(new QTimer(this))
+RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest(rest), m_animation(new QTimer(this))
 {
     setObjectName(u"restCover"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -71,19 +71,19 @@ RestCover::RestCover(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest
             m_animation->stop();
         update();
     });
-    connect(&m_rest, &RestTimer::changed, this, &RestCover::follow);
+    connect(&m_rest, &RestTimer::changed, this, &RestPopupView::follow);
     if (parent)
         parent->installEventFilter(this);
     hide();
 }
 
-void RestCover::setNextHint(const std::optional<QString>& hint)
+void RestPopupView::setNextHint(const std::optional<QString>& hint)
 {
     m_hint = hint;
     update();
 }
 
-void RestCover::follow()
+void RestPopupView::follow()
 {
     const double target = std::clamp(m_rest.progress(), 0.02, 1.0);
     if (m_rest.isRunning() && !isVisible()) {
@@ -106,7 +106,7 @@ void RestCover::follow()
     update();
 }
 
-void RestCover::place()
+void RestPopupView::place()
 {
     if (parentWidget())
         setGeometry(parentWidget()->rect());
@@ -121,14 +121,14 @@ void RestCover::place()
     m_skip->setGeometry(cx - column / 2, y, column, 44);
 }
 
-bool RestCover::eventFilter(QObject* watched, QEvent* event)
+bool RestPopupView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         place();
     return QWidget::eventFilter(watched, event);
 }
 
-void RestCover::keyPressEvent(QKeyEvent* event)
+void RestPopupView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         m_rest.stop(true);
@@ -137,7 +137,7 @@ void RestCover::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-QString RestCover::stillKey() const
+QString RestPopupView::stillKey() const
 {
     // Everything the still layer depends on, so a change draws it again.
     return QString::number(width()) + u'x' + QString::number(height()) + u'@' + QString::number(devicePixelRatioF())
@@ -145,7 +145,7 @@ QString RestCover::stillKey() const
            + m_hint.value_or(u"\x01"_s);
 }
 
-void RestCover::paintStill(QPainter& p) const
+void RestPopupView::paintStill(QPainter& p) const
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Color::ztlBackground());
@@ -188,7 +188,7 @@ void RestCover::paintStill(QPainter& p) const
                m_hint.value_or(u"Seria următoare te așteaptă 💪"_s));
 }
 
-QRectF RestCover::ringSquare() const
+QRectF RestPopupView::ringSquare() const
 {
     const int cx = width() / 2;
     const int ring = std::min(int(0.68 * width()), 280);
@@ -197,7 +197,7 @@ QRectF RestCover::ringSquare() const
     return {cx - ring / 2.0 + 7, y + 7.0, ring - 14.0, ring - 14.0};
 }
 
-void RestCover::paintEvent(QPaintEvent*)
+void RestPopupView::paintEvent(QPaintEvent*)
 {
     // The texts and the track change rarely; each animation frame draws them from a picture
     // and paints only the arc and the time.

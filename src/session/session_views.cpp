@@ -1,5 +1,5 @@
-#include "execution/session_views.h"
-#include "execution/session_paint.h"
+#include "session/session_views.h"
+#include "session/session_paint.h"
 
 #include "api/api_client.h"
 #include "core/formatters.h"

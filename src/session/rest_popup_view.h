@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QStaticText>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+class QPushButton;
+class QTimer;
+
+namespace ztl {
+
+class RestTimer;
+
+// While a rest runs: the ring with the time, -15s / +15s, "Sari peste" and the next set,
+// drawn over the whole window. Escape skips the rest as the platform's dismissal.
+class RestPopupView : public QWidget {
+    Q_OBJECT
+public:
+    RestPopupView(RestTimer& rest, QWidget* parent = nullptr);
+    void setNextHint(const std::optional<QString>& hint);
+    // Shown exactly while the rest runs.
+    void follow();
+    QPushButton* skipButton() const { return m_skip; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    QString stillKey() const;
+    void paintStill(QPainter& p) const;
+    QRectF ringSquare() const;
+    RestTimer& m_rest;
+    std::optional<QString> m_hint;
+    QPushButton* m_minus;
+    QPushButton* m_plus;
+    QPushButton* m_skip;
+    double m_shownProgress = 0;
+    double m_fromProgress = 0;
+    double m_targetProgress = 0;
+    qint64 m_animStartMs = 0;
+    QTimer* m_animation;
+    QPixmap m_still;
+    QString m_stillKey;
+    QPixmap m_ring;
+    QString m_ringKey;
+    QStaticText m_time;
+    QFont m_timeFont;
+};
+
+} // namespace ztl
