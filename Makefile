@@ -1,7 +1,7 @@
 # Thin wrapper: the real build is CMake (see CMakePresets.json).
 PRESET ?= default
 
-.PHONY: all deps configure build run test test-sanitized bench clean
+.PHONY: all deps configure build build-app run test test-sanitized bench clean
 
 all: build
 
@@ -14,6 +14,10 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
+# Only what `make run` needs: the application (with its plugins) and the local web service.
+build-app: configure
+	@cmake --build --preset $(PRESET) --target zentrel devserver
+
 test: build
 	@ctest --preset $(PRESET)
 
@@ -24,7 +28,7 @@ test-sanitized: deps
 	@cmake --build --preset debug-layers
 	@ctest --preset debug-layers
 
-run: build
+run: build-app
 	@scripts/run-local
 
 bench: build

@@ -213,6 +213,10 @@ public:
 
     // One line per request on stderr (the program turns it on).
     void setVerbose(bool on) { m_verbose = on; }
+    // The release manifest announces the application's own version, so that the update prompt
+    // does not meet every first start; on, it announces the sample's newer release instead.
+    void setAnnouncesNewerRelease(bool on) { m_announcesNewerRelease = on; }
+    bool announcesNewerRelease() const { return m_announcesNewerRelease; }
 
 signals:
     // Emitted when a request has been recorded, before it is answered.
@@ -247,6 +251,7 @@ private:
     QHash<QString, std::deque<Fault>> m_faults;
     int m_loginCount = 0;
     bool m_verbose = false;
+    bool m_announcesNewerRelease = false;
 };
 
 } // namespace ztl::dev

@@ -45,6 +45,11 @@ Reply pushDiag(RequestContext& ctx)
 
 Reply releaseManifest(RequestContext& ctx)
 {
+    if (!ctx.server.announcesNewerRelease()) {
+        const QString own = QStringLiteral(ZTL_APP_VERSION);
+        return Reply::json(ctx.expand(QJsonObject{
+            {u"version"_s, own}, {u"url"_s, u"https://{host}/downloads/mac/Zentrel-%1.tar.gz"_s.arg(own)}}));
+    }
     const QJsonObject& release = ctx.server.data().release;
     if (release.isEmpty())
         return Reply::error(404, u"Nicio versiune publicată."_s);

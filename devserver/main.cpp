@@ -1,4 +1,4 @@
-// devserver [--host 127.0.0.1] [--port 8765] [--data sample|<folder>] [--quiet]
+// devserver [--host 127.0.0.1] [--port 8765] [--data sample|<folder>] [--quiet] [--announce-release]
 // Prints the base address on the first line, then one line per sample account, and serves until
 // killed.
 #include "devserver.h"
@@ -25,7 +25,11 @@ int main(int argc, char** argv)
         u"data"_s, u"\"sample\" for the built-in sample set, or a folder of JSON files."_s,
         u"source"_s, u"sample"_s);
     const QCommandLineOption quietOption(u"quiet"_s, u"Do not log each request."_s);
-    parser.addOptions({hostOption, portOption, dataOption, quietOption});
+    const QCommandLineOption releaseOption(
+        u"announce-release"_s,
+        u"Announce the sample's newer release (release.json) instead of the application's own version, "
+        "to try the update prompt."_s);
+    parser.addOptions({hostOption, portOption, dataOption, quietOption, releaseOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -46,6 +50,7 @@ int main(int argc, char** argv)
         return 1;
     }
     server.setVerbose(!parser.isSet(quietOption));
+    server.setAnnouncesNewerRelease(parser.isSet(releaseOption));
     if (!server.start(address, port)) {
         err << "devserver: cannot listen on " << address.toString() << ':' << port << '\n';
         return 1;

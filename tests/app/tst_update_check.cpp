@@ -220,6 +220,7 @@ private slots:
         auto uninstall = qScopeGuard([] { LanguageBundle::uninstall(); });
         (*prefs)->set(prefs::appLanguage, language);
         test::TestServer server;
+        server->setAnnouncesNewerRelease(true);
         QWidget window;
         answer = 0;
 
@@ -244,6 +245,7 @@ private slots:
     void laterIsOncePerVersionToo()
     {
         test::TestServer server;
+        server->setAnnouncesNewerRelease(true);
         QWidget window;
         runCheck(server.baseUrlText(), &window);
         QCOMPARE(alerts.size(), 1);
@@ -260,6 +262,7 @@ private slots:
     void noWindowStillCountsAsOffered()
     {
         test::TestServer server;
+        server->setAnnouncesNewerRelease(true);
         auto* window = new QWidget;
         QNetworkAccessManager network;
         NetworkTransport transport(&network);
@@ -270,6 +273,18 @@ private slots:
         QVERIFY(finished.wait(10000));
         QVERIFY(alerts.isEmpty());
         QVERIFY(prompted(QStringLiteral("1.1.0")));
+    }
+
+    // A first start against the local service meets no prompt: it announces this very version
+    // unless asked to announce the sample's newer release.
+    void localServiceAnnouncesOwnVersion()
+    {
+        test::TestServer server;
+        QWidget window;
+        runCheck(server.baseUrlText(), &window);
+        QCOMPARE(server.requests(kManifest).size(), 1);
+        QVERIFY(alerts.isEmpty());
+        QVERIFY(!prompted(QStringLiteral("1.1.0")));
     }
 
     void failuresAreSilent_data()
@@ -283,6 +298,7 @@ private slots:
     {
         QFETCH(int, fault);
         test::TestServer server;
+        server->setAnnouncesNewerRelease(true);
         if (fault == 0)
             server->failNext(kManifest, 500, "{\"version\":\"9.0\",\"url\":\"https://127.0.0.1/z\"}");
         else if (fault == 1)

@@ -423,7 +423,7 @@ private slots:
         QTest::newRow("resend verification") << QByteArray("POST") << "/api.php?action=resend_verification" << QByteArray("{\"email\":\"nobody@zentrel.example\"}") << "status" << "ok";
         QTest::newRow("push_diag") << QByteArray("POST") << "/api.php?action=push_diag" << QByteArray("{\"state\":\"state=2\",\"error\":\"state=2\"}") << "success" << "true";
         QTest::newRow("crash_report") << QByteArray("POST") << "/api.php?action=crash_report" << QByteArray("{\"platform\":\"ios\",\"kind\":\"crash\",\"exception\":\"Crash\"}") << "success" << "true";
-        QTest::newRow("release manifest") << QByteArray("GET") << "/downloads/mac/latest.json" << QByteArray() << "url" << "https://127.0.0.1/downloads/mac/Zentrel-1.1.0.tar.gz";
+        QTest::newRow("release manifest: this version") << QByteArray("GET") << "/downloads/mac/latest.json" << QByteArray() << "version" << ZTL_APP_VERSION;
     }
     void publicOperations()
     {
@@ -437,6 +437,17 @@ private slots:
         const QJsonValue value = at(answer.json(), path);
         QCOMPARE(value.isBool() ? QString(value.toBool() ? "true" : "false") : value.toString(),
                  QString(expected).replace("{base}", server().baseUrlText()));
+    }
+
+    // The sample's newer release only when asked for, so that the update prompt is tried on purpose.
+    void releaseManifestAnnouncesNewerOnRequest()
+    {
+        server()->setAnnouncesNewerRelease(true);
+        auto reset = qScopeGuard([this] { server()->setAnnouncesNewerRelease(false); });
+        const Answer answer = http().send("GET", "/downloads/mac/latest.json", {});
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.json()["version"].toString(), "1.1.0");
+        QCOMPARE(answer.json()["url"].toString(), "https://127.0.0.1/downloads/mac/Zentrel-1.1.0.tar.gz");
     }
 
     void routing_data()
