@@ -4,6 +4,7 @@
 #include "models/account.h"
 #include "platform/preference_keys.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QThreadPool>
 #include <QTimer>
@@ -97,6 +98,11 @@ protected:
         m_pastDeadline = false;
         m_tooLarge = false;
         m_body.clear();
+        // One deadline for the whole call: a resend gets what is left of it, not a new one.
+        if (!m_callStarted) {
+            m_callStarted = true;
+            m_callDeadline.setRemainingTime(m_client->deadlineMs());
+        }
         SessionRenewer* renewer = m_client->renewer();
         m_reloginsAtSend = renewer ? renewer->completedRelogins() : 0;
 
@@ -134,7 +140,7 @@ protected:
         };
         handlers.uploadProgress = std::move(uploadProgress);
         m_reply = m_client->transport().send(request, std::move(handlers));
-        m_deadline.start(m_client->deadlineMs());
+        m_deadline.start(int(std::max<qint64>(0, m_callDeadline.remainingTime())));
     }
 
     // The whole body of a finished reply.
@@ -150,6 +156,8 @@ protected:
                || (error == QNetworkReply::OperationCanceledError && (!m_abortedByUs || m_pastDeadline));
     }
     bool tooLarge() const { return m_tooLarge; }
+    // Nothing is resent once the call's deadline has passed.
+    bool mayResend() const { return !m_callDeadline.hasExpired(); }
 
     // A session renewal finished after this send went out: it carried the old session.
     bool sentBeforeLastRelogin() const
@@ -187,6 +195,8 @@ private:
     }
 
     QTimer m_deadline;
+    QDeadlineTimer m_callDeadline;
+    bool m_callStarted = false;
     QByteArray m_body;
     quint64 m_reloginsAtSend = 0;
     bool m_abortedByUs = false;
@@ -275,7 +285,8 @@ private:
         if (!isServerAnswer(reply)) {
             if (error == QNetworkReply::NoError)
                 return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
-            if (!m_isRetry && m_action != kAuthLogin && APIClient::isTransientNetworkError(error, timedOut(error))) {
+            if (!m_isRetry && m_action != kAuthLogin && mayResend()
+                && APIClient::isTransientNetworkError(error, timedOut(error))) {
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
                 return;
             }
@@ -436,7 +447,7 @@ private:
         const QNetworkReply::NetworkError error = reply.error();
         if (brokeOnTheWay(error)) {
             const bool expired = timedOut(error);
-            if (!m_isRetry && APIClient::isTransientNetworkError(error, expired)) {
+            if (!m_isRetry && mayResend() && APIClient::isTransientNetworkError(error, expired)) {
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
                 return;
             }

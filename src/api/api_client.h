@@ -174,8 +174,9 @@ public:
     void setTimeouts(int requestMs, int uploadMs);
     int requestTimeoutMs() const { return m_requestTimeoutMs; }
     int uploadTimeoutMs() const { return m_uploadTimeoutMs; }
-    // Besides the silence, no send may last longer than this (a build setting, 120 s), nor its
-    // reply exceed the size cap (a build setting, 64 MB). Tests lower them.
+    // Besides the silence, no call may last longer than this from its first send to its result,
+    // resends included (a build setting, 120 s), nor a reply exceed the size cap (a build
+    // setting, 64 MB). Tests lower them.
     void setLimits(int deadlineMs, qint64 maxReplyBytes);
     int deadlineMs() const { return m_deadlineMs; }
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }

@@ -577,11 +577,11 @@ private slots:
             << QList<Answer>{{ok + "\r\nConnection: close", 32 * cap}} << qint64(-1) << invalid << 1;
         QTest::newRow("at the cap")
             << QList<Answer>{{ok + "\r\nContent-Length: " + QByteArray::number(cap), cap}} << cap << QString() << 1;
+        // The deadline counts from the first send to the result: a send it ends is not resent.
         const Answer trickle{ok + "\r\nContent-Length: 1000", 1000, 1, 100};
-        QTest::newRow("trickles past the deadline, resent, answered")
-            << QList<Answer>{trickle, {ok + "\r\nContent-Length: 2", 2}} << qint64(2) << QString() << 2;
-        QTest::newRow("trickles past the deadline twice")
-            << QList<Answer>{trickle} << qint64(-1) << QStringLiteral("Nu m-am putut conecta la server") << 2;
+        QTest::newRow("trickles past the deadline, not resent")
+            << QList<Answer>{trickle, {ok + "\r\nContent-Length: 2", 2}} << qint64(-1)
+            << QStringLiteral("Nu m-am putut conecta la server") << 1;
     }
     void boundedReplies()
     {
