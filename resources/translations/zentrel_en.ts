@@ -12,6 +12,10 @@
         <translation>The server address is invalid.</translation>
     </message>
     <message>
+        <source>Adresa serverului trebuie să înceapă cu https://.</source>
+        <translation>The server address must start with https://.</translation>
+    </message>
+    <message>
         <source>Sesiunea a expirat. Autentifică-te din nou.</source>
         <translation>Your session has expired. Please sign in again.</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "api/api_client.h"
 
 #include "api/crash_reporter.h"
+#include "core/secure_address.h"
 #include "models/account.h"
 #include "platform/preference_keys.h"
 
@@ -243,6 +244,8 @@ public:
         auto url = strictURL(m_client->baseURL() + u"/api.php");
         if (!url)
             return finishLater(APIError::badURL());
+        if (!isSecureAddress(*url))
+            return finishLater(APIError::insecureURL());
         QueryItems items{{u"action"_s, m_action}};
         items.append(m_query);
         url->setQuery(encodeQuery(items), QUrl::StrictMode);
@@ -411,6 +414,8 @@ public:
         const auto url = strictURL(m_client->baseURL() + u"/api.php?action=" + m_action);
         if (!url)
             return finishLater(APIError::badURL());
+        if (!isSecureAddress(*url))
+            return finishLater(APIError::insecureURL());
 
         const QString boundary = u"ZTL"_s + QUuid::createUuid().toString(QUuid::Id128).toUpper();
         TransportRequest request;

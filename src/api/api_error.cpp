@@ -15,6 +15,8 @@ QString APIError::errorDescription() const
         return localized(u"Nu m-am putut conecta la server. Verifică internetul."_s) + u" (" + m_payload + u')';
     case Kind::BadURL:
         return localized(u"Adresa serverului este invalidă."_s);
+    case Kind::InsecureURL:
+        return localized(u"Adresa serverului trebuie să înceapă cu https://."_s);
     case Kind::Unauthorized:
         return localized(u"Sesiunea a expirat. Autentifică-te din nou."_s);
     case Kind::EmailNotVerified:

@@ -9,11 +9,13 @@ namespace ztl {
 // Every way a web operation can fail, with the Romanian text a screen shows.
 class APIError {
 public:
-    enum class Kind { Server, Network, BadURL, Unauthorized, EmailNotVerified };
+    enum class Kind { Server, Network, BadURL, InsecureURL, Unauthorized, EmailNotVerified };
 
     static APIError server(QString message) { return APIError(Kind::Server, std::move(message)); }
     static APIError network(QString description) { return APIError(Kind::Network, std::move(description)); }
     static APIError badURL() { return APIError(Kind::BadURL, {}); }
+    // Plain http to a host other than this machine.
+    static APIError insecureURL() { return APIError(Kind::InsecureURL, {}); }
     static APIError unauthorized() { return APIError(Kind::Unauthorized, {}); }
     static APIError emailNotVerified() { return APIError(Kind::EmailNotVerified, {}); }
 

@@ -1,5 +1,7 @@
 #include "api/crash_reporter.h"
 
+#include "core/secure_address.h"
+
 #include "api/api_client.h"
 #include "platform/preference_keys.h"
 
@@ -180,7 +182,8 @@ std::optional<TransportRequest> CrashReporter::reportRequest()
     if (base.endsWith(u'/'))
         base.chop(1);
     const QUrl url(base + u"/api.php?action=crash_report"_s, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+    // A report holds the device's state: never in plain http to another host.
+    if (!url.isValid() || url.host().isEmpty() || !isSecureAddress(url))
         return std::nullopt;
     TransportRequest request;
     request.url = url;

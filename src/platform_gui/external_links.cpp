@@ -1,5 +1,7 @@
 #include "platform_gui/external_links.h"
 
+#include "core/secure_address.h"
+
 #include <QDesktopServices>
 
 namespace ztl {
@@ -14,8 +16,7 @@ std::function<bool(const QUrl&)>& opener()
 
 bool ExternalLinks::isOpenable(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+    return isSecureAddress(url);
 }
 
 bool ExternalLinks::open(const QUrl& url)

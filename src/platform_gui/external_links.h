@@ -6,8 +6,9 @@
 
 namespace ztl {
 
-// Opens addresses in the desktop's browser. Only http and https are opened: addresses come
-// from the web service, and another scheme could start any program.
+// Opens addresses in the desktop's browser. Only https (and http to this machine) is opened:
+// addresses come from the web service, another scheme could start any program, and a plain
+// http page of another host could be read or changed on the way.
 class ExternalLinks {
 public:
     static bool isOpenable(const QUrl& url);

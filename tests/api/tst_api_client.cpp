@@ -468,6 +468,36 @@ private slots:
         QVERIFY(server->requests().isEmpty());
     }
 
+    // A password never goes out in plain http to another machine: refused before anything is sent.
+    void plainHttpToAnotherHost_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("address") << "http://192.0.2.7" << false;
+        QTest::newRow("host name, port") << "http://zentrel.example:8080" << false;
+        QTest::newRow("upload") << "http://zentrel.example" << true;
+    }
+    void plainHttpToAnotherHost()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, upload);
+        api->setBaseURL(base);
+        std::optional<APIError> error;
+        if (upload) {
+            const UploadResult r = uploadNoFile(*api, "custom_exercise_update");
+            QVERIFY(!r);
+            const auto* e = std::get_if<APIError>(&r.error());
+            QVERIFY(e);
+            error = *e;
+        } else {
+            const auto r = send(*api, Method::Post, "auth_login", {}, QJsonObject{{"password", "x"}});
+            QVERIFY(!r);
+            error = r.error();
+        }
+        QCOMPARE(error->kind(), APIError::Kind::InsecureURL);
+        QCOMPARE(error->errorDescription(), QStringLiteral("Adresa serverului trebuie să înceapă cu https://."));
+    }
+
     void typedReplies_data()
     {
         QTest::addColumn<QByteArray>("body");
