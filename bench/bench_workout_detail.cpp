@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     picture.fill(Qt::darkGray);
     for (const WorkoutExercise& e : *record.exercises)
         services.images.set(*services.api.mediaURL(e.imageURL, 240), picture);
-    detailCache::store(record);
+    services.workoutDetails.store(record);
     Workout row = record;
     row.exercises.reset(); // what a list row holds
 

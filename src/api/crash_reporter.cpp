@@ -12,8 +12,10 @@
 #include <QMutex>
 #include <QTextBoundaryFinder>
 #include <QTime>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -26,10 +28,28 @@ constexpr qsizetype kMaxBreadcrumbLength = 80;
 constexpr qsizetype kMaxStackLines = 30;
 constexpr int kSendTimeoutMs = 20000;
 
-QMutex& breadcrumbLock()
+// The trail in memory; `loaded` once the stored one was read, `unstored` while lines are not
+// in the preferences yet.
+struct Trail {
+    QMutex lock;
+    QStringList lines;
+    bool loaded = false;
+    bool unstored = false;
+};
+
+Trail& trail()
 {
-    static QMutex lock;
-    return lock;
+    static Trail t;
+    return t;
+}
+
+// Under the trail's lock.
+void loadTrail(Trail& t)
+{
+    if (t.loaded)
+        return;
+    t.lines = Preferences::shared().get(prefs::breadcrumbs);
+    t.loaded = true;
 }
 
 // The first `count` user-perceived characters (a letter with its combining marks counts once).
@@ -57,7 +77,8 @@ std::optional<QJsonObject> firstObject(const QJsonValue& value)
 }
 
 // Members both kinds of report share (a JSON object keeps no member order).
-QJsonObject commonMembers(const QString& kind, const QString& applicationVersion, const DiagnosticMetadata& meta)
+QJsonObject commonMembers(const QString& kind, const QString& applicationVersion, const DiagnosticMetadata& meta,
+                          const std::optional<QStringList>& breadcrumbs = std::nullopt)
 {
     return {
         {u"platform"_s, u"ios"_s},
@@ -66,7 +87,7 @@ QJsonObject commonMembers(const QString& kind, const QString& applicationVersion
         {u"build"_s, meta.applicationBuildVersion},
         {u"os_version"_s, meta.osVersion},
         {u"device"_s, meta.deviceType},
-        {u"breadcrumbs"_s, QJsonArray::fromStringList(CrashReporter::breadcrumbs())},
+        {u"breadcrumbs"_s, QJsonArray::fromStringList(breadcrumbs ? *breadcrumbs : CrashReporter::breadcrumbs())},
         {u"occurred_at"_s, QDateTime::currentSecsSinceEpoch()},
     };
 }
@@ -123,7 +144,8 @@ void CrashReporter::reportHang(const HangDiagnostic& hang)
 
 QJsonObject CrashReporter::crashReport(const CrashDiagnostic& crash)
 {
-    QJsonObject report = commonMembers(u"crash"_s, crash.applicationVersion, crash.metaData);
+    // A crash of an earlier run carries that run's trail.
+    QJsonObject report = commonMembers(u"crash"_s, crash.applicationVersion, crash.metaData, crash.breadcrumbs);
     report.insert(u"exception"_s, crashExceptionText(crash));
     report.insert(u"message"_s, crash.terminationReason.value_or(QString()));
     report.insert(u"stack"_s, callStackText(crash.callStackTree));
@@ -198,6 +220,7 @@ void CrashReporter::send(const QJsonObject& report)
     if (!request)
         return;
     request->postBody = QJsonDocument(report).toJson(QJsonDocument::Compact);
+    storeBreadcrumbs();
     // Transports belong to the main thread; reports may come from any thread. The reply is
     // let go at once: the report goes on, its answer unread.
     QMetaObject::invokeMethod(this, [this, request = std::move(*request)] { transport().send(request, {})->detach(); });
@@ -216,19 +239,68 @@ void CrashReporter::addBreadcrumb(const QString& text)
 {
     const QString line = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + u' '
                          + firstCharacters(text, kMaxBreadcrumbLength);
-    QMutexLocker lock(&breadcrumbLock());
-    Preferences& prefs = Preferences::shared();
-    QStringList list = prefs.get(prefs::breadcrumbs);
-    list.append(line);
-    if (list.size() > kMaxBreadcrumbs)
-        list = list.mid(list.size() - kMaxBreadcrumbs);
-    prefs.set(prefs::breadcrumbs, list);
+    bool firstUnstored = false;
+    {
+        Trail& t = trail();
+        QMutexLocker lock(&t.lock);
+        loadTrail(t);
+        t.lines.append(line);
+        if (t.lines.size() > kMaxBreadcrumbs)
+            t.lines.remove(0, t.lines.size() - kMaxBreadcrumbs);
+        firstUnstored = !std::exchange(t.unstored, true);
+        // The handler's copy follows every line: a crash may come before any store.
+        CrashHandler::setBreadcrumbs(t.lines);
+    }
+    if (firstUnstored) {
+        CrashReporter& reporter = shared();
+        QMetaObject::invokeMethod(&reporter, [&reporter] { reporter.scheduleStore(); });
+    }
 }
 
 QStringList CrashReporter::breadcrumbs()
 {
-    QMutexLocker lock(&breadcrumbLock());
-    return Preferences::shared().get(prefs::breadcrumbs);
+    Trail& t = trail();
+    QMutexLocker lock(&t.lock);
+    loadTrail(t);
+    return t.lines;
+}
+
+void CrashReporter::storeBreadcrumbs()
+{
+    QStringList lines;
+    {
+        Trail& t = trail();
+        QMutexLocker lock(&t.lock);
+        if (!t.unstored)
+            return;
+        t.unstored = false;
+        lines = t.lines;
+    }
+    // Outside the lock: observers of the preferences may start requests, which add lines.
+    Preferences::shared().set(prefs::breadcrumbs, lines);
+}
+
+void CrashReporter::resetBreadcrumbsForTesting()
+{
+    Trail& t = trail();
+    QMutexLocker lock(&t.lock);
+    t.lines.clear();
+    t.loaded = false;
+    t.unstored = false;
+}
+
+void CrashReporter::scheduleStore()
+{
+    if (!m_storeTimer) {
+        m_storeTimer = new QTimer(this);
+        m_storeTimer->setSingleShot(true);
+        m_storeTimer->setInterval(storeDelayMs);
+        connect(m_storeTimer, &QTimer::timeout, this, &CrashReporter::storeBreadcrumbs);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, this, &CrashReporter::storeBreadcrumbs);
+    }
+    if (!m_storeTimer->isActive())
+        m_storeTimer->start();
 }
 
 } // namespace ztl

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <memory>
+
+class QTimer;
 #include <optional>
 
 namespace ztl {
@@ -49,17 +51,26 @@ public:
     // The body is not part of it.
     static std::optional<TransportRequest> reportRequest();
 
-    // The breadcrumb trail of the last web requests, carried by every report. Kept in the
-    // stored preference "ztl_breadcrumbs": at most 25 lines "HH:mm:ss text", oldest first,
-    // each text cut to 80 characters.
+    // The breadcrumb trail of the last web requests, carried by every report: at most 25 lines
+    // "HH:mm:ss text", oldest first, each text cut to 80 characters. Kept in memory and handed
+    // to the crash handler at each line (a crash report carries its own run's trail); stored in
+    // the preference "ztl_breadcrumbs" in batches (storeDelayMs after the first unstored line),
+    // when a report is sent and at quit, so that the next run goes on from it. Any thread.
     static void addBreadcrumb(const QString& text);
     static QStringList breadcrumbs();
+    static constexpr int storeDelayMs = 10000;
+    // Writes the trail now when lines are unstored.
+    static void storeBreadcrumbs();
+    // Tests only: forgets the trail in memory, as a new run does; the next use reads the stored one.
+    static void resetBreadcrumbsForTesting();
 
 private:
     CrashReporter();
     Transport& transport();
+    void scheduleStore();
 
     std::unique_ptr<Transport> m_ownTransport; // made on first use, main thread only
+    QTimer* m_storeTimer = nullptr;            // main thread only
 };
 
 } // namespace ztl

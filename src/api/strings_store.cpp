@@ -167,7 +167,8 @@ Table loadCached()
     State& s = state();
     QMutexLocker lock(&s.mutex);
     if (!s.loaded) {
-        if (const auto stored = Preferences::shared().find(prefs::serverStrings)) {
+        const Preferences* bound = boundPreferences();
+        if (const auto stored = bound ? bound->find(prefs::serverStrings) : std::nullopt) {
             // A damaged copy is ignored: the table stays empty until a refresh succeeds.
             const QJsonDocument doc = QJsonDocument::fromJson(*stored);
             if (doc.isObject()) {
@@ -186,7 +187,8 @@ void save(const Table& table)
     for (auto it = table.constBegin(); it != table.constEnd(); ++it)
         object.insert(it.key(), it.value());
     // Written before the lock is taken: the lock never waits on storage except at first load.
-    Preferences::shared().set(prefs::serverStrings, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    if (Preferences* bound = boundPreferences())
+        bound->set(prefs::serverStrings, QJsonDocument(object).toJson(QJsonDocument::Compact));
 
     State& s = state();
     QMutexLocker lock(&s.mutex);

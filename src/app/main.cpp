@@ -2,6 +2,7 @@
 #include "app/first_frame.h"
 #include "api/language_bundle.h"
 #include "app/zentrel_app.h"
+#include "core/interface_language.h"
 #include "platform/diagnostics.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     auto prefs = parser.isSet(settingsOption) ? ztl::Preferences::atFile(parser.value(settingsOption))
                                               : ztl::Preferences::standard();
     ztl::Preferences::setShared(prefs.get());
+    ztl::StringsStore::usePreferences(prefs.get());
     if (parser.isSet(serverOption))
         prefs->set(ztl::prefs::serverBaseURL, parser.value(serverOption));
 

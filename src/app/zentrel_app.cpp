@@ -5,6 +5,9 @@
 #include "app/push_registrar.h"
 #include "app/root_view.h"
 #include "app/update_check.h"
+#include "platform/broadcasts.h"
+#include "platform/push_platform.h"
+#include "platform_gui/desktop_notifications.h"
 #include "ui/theme.h"
 
 #include <QStandardPaths>
@@ -22,6 +25,10 @@ ServiceGraph::Options graphOptions()
     ServiceGraph::Options options;
     options.diskCacheDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/network"_s;
     options.diskCacheBytes = kDiskCacheBytes;
+    // The push registration and the notification delegate reach these without the services.
+    options.broadcasts = &Broadcasts::shared();
+    options.notifications = &DesktopNotifications::shared();
+    options.push = &PushPlatform::shared();
     return options;
 }
 

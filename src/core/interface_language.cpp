@@ -5,12 +5,30 @@
 #include <QLocale>
 #include <QMutex>
 
+#include <atomic>
+
 namespace ztl::StringsStore {
 
 namespace {
 QMutex g_sourceMutex;
 std::function<QStringList()> g_source;
+std::atomic<Preferences*> g_prefs{nullptr};
 } // namespace
+
+void usePreferences(Preferences* prefs)
+{
+    g_prefs.store(prefs);
+}
+
+void releasePreferences(Preferences* prefs)
+{
+    g_prefs.compare_exchange_strong(prefs, nullptr);
+}
+
+Preferences* boundPreferences()
+{
+    return g_prefs.load();
+}
 
 QString languageCodeFor(const QString& appLanguage, const QStringList& preferred)
 {
@@ -40,7 +58,9 @@ void setPreferredLocalizationsSource(std::function<QStringList()> source)
 
 QString languageCode()
 {
-    return languageCodeFor(Preferences::shared().get(prefs::appLanguage), preferredLocalizations());
+    const Preferences* stored = g_prefs.load();
+    return languageCodeFor(stored ? stored->get(prefs::appLanguage) : prefs::appLanguage.defaultValue,
+                           preferredLocalizations());
 }
 
 } // namespace ztl::StringsStore

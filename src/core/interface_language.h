@@ -5,10 +5,23 @@
 
 #include <functional>
 
+namespace ztl {
+class Preferences;
+}
+
 // The effective interface language. StringsStore is a namespace: the web service client adds
 // the server-provided table to it; the language rule lives here, below the wire records that
 // need it.
 namespace ztl::StringsStore {
+
+// The preferences the stored choice (and the stored server table) are read from. The language
+// is process-wide like the translator that follows it, so whoever assembles the application
+// (its service graph, a test's preferences) names them; none read as nothing stored. The object
+// must outlive its use; binding nullptr, or destroying the graph, lets go of it.
+void usePreferences(Preferences* prefs);
+// Lets go only when `prefs` is still the one in use.
+void releasePreferences(Preferences* prefs);
+Preferences* boundPreferences();
 
 // "ro" or "en": the stored appLanguage when it is "ro" or "en", else the first preferred
 // localisation ("ro" when there is none): "ro" when it begins with "ro", else "en".

@@ -182,7 +182,7 @@ void CustomExerciseFormView::buildLayout()
     QFrame* photoCard = sectionCard(content);
     auto* preview = new PhotoPreviewBox(photoCard);
     m_preview = preview;
-    m_storedPhoto = new CachedImage(std::nullopt, ContentMode::Fit, nullptr, preview);
+    m_storedPhoto = new CachedImage(m_context.images, std::nullopt, ContentMode::Fit, nullptr, preview);
     m_storedPhoto->setObjectName(u"storedPhoto"_s);
     m_storedPhoto->setPlaceholderColor(Color::ztlCard2());
     auto* previewLayout = new QVBoxLayout(preview);

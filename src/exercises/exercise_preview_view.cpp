@@ -147,7 +147,7 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     const auto url = m_context.api.absoluteURL(m_exercise.imageURL);
     QWidget* photo = nullptr;
     if (url) {
-        auto* image = new CachedImage(url, ContentMode::Fill, placeholder(nullptr, 40), content);
+        auto* image = new CachedImage(m_context.images, url, ContentMode::Fill, placeholder(nullptr, 40), content);
         image->setPlaceholderColor(Color::ztlCard2());
         photo = image;
     } else {

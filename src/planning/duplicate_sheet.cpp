@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
+#include "ui/date_locale.h"
 #include "ui/theme.h"
 
 #include <QDateEdit>
@@ -84,6 +85,7 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"d MMM yyyy"_s);
     m_date->setMinimumDate(QDate(1900, 1, 1));
+    followInterfaceLanguage(*m_date, services.prefs);
     form->addRow(localized(u"Data nouă"_s), m_date);
     m_title = new QLineEdit(card);
     m_title->setObjectName(u"titleField"_s);

@@ -7,6 +7,8 @@
 #include "ui/alerts.h"
 #include "ui/sheets.h"
 #include "ui/busy_indicator.h"
+#include "services/services.h"
+#include "ui/date_locale.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
@@ -161,6 +163,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"d MMM yyyy"_s);
     m_date->setMinimumDate(QDate(1900, 1, 1));
+    followInterfaceLanguage(*m_date, m_services.prefs);
     dateRow->addStretch(1);
     dateRow->addWidget(m_date);
     rows->addLayout(dateRow);

@@ -1,22 +1,6 @@
 #include "platform/app_lifecycle.h"
 
-#include <atomic>
-
 namespace ztl {
-
-namespace {
-std::atomic<AppLifecycle*> g_shared{nullptr};
-} // namespace
-
-AppLifecycle* AppLifecycle::shared()
-{
-    return g_shared.load();
-}
-
-void AppLifecycle::setShared(AppLifecycle* lifecycle)
-{
-    g_shared = lifecycle;
-}
 
 FakeAppLifecycle::FakeAppLifecycle(bool active, QObject* parent) : AppLifecycle(parent), m_active(active) {}
 

@@ -14,11 +14,6 @@ public:
 
     virtual bool isActive() const = 0;
 
-    // The installed process-wide instance, or nullptr. The GUI library's appLifecycle() falls
-    // back to the desktop one. The installed object must outlive every user.
-    static AppLifecycle* shared();
-    static void setShared(AppLifecycle* lifecycle);
-
 signals:
     // The application came back to the front after being inactive (another application in
     // front, minimised, hidden).

@@ -74,6 +74,15 @@ struct HandlerState {
 };
 HandlerState g_state;
 std::atomic<bool> g_reporting{false};
+// The breadcrumb trail, rendered ahead in two buffers: the handler copies the published one
+// while the next trail is written into the other.
+constexpr std::size_t kMaxBreadcrumbBytes = 24 * 1024;
+struct BreadcrumbBuffer {
+    char text[kMaxBreadcrumbBytes];
+    std::size_t length;
+};
+BreadcrumbBuffer g_breadcrumbs[2];
+std::atomic<int> g_publishedBreadcrumbs{-1}; // none yet
 std::atomic<bool> g_installed{false};
 // Room to run the handler when the crash is a stack overflow: the main thread's, and one
 // mapped per thread for every other (see pthread_create below).
@@ -218,6 +227,8 @@ void writeReport(int signal, const siginfo_t* info, const void* context)
     writeDecimal(fd, now.tv_sec);
     writeText(fd, "\n");
     writeAll(fd, g_state.header, g_state.headerLength);
+    if (const int crumbs = g_publishedBreadcrumbs.load(std::memory_order_acquire); crumbs >= 0)
+        writeAll(fd, g_breadcrumbs[crumbs].text, g_breadcrumbs[crumbs].length);
 
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
@@ -385,6 +396,10 @@ std::optional<CrashDiagnostic> parsePendingReport(const QByteArray& bytes)
             inMaps = true;
             continue;
         }
+        if (line == "breadcrumbs") {
+            crash.breadcrumbs = QStringList();
+            continue;
+        }
         const qsizetype space = line.indexOf(' ');
         if (space < 0)
             continue;
@@ -419,6 +434,8 @@ std::optional<CrashDiagnostic> parsePendingReport(const QByteArray& bytes)
             crash.metaData.osVersion = QString::fromUtf8(value);
         } else if (key == "device") {
             crash.metaData.deviceType = QString::fromUtf8(value);
+        } else if (key == "breadcrumb" && crash.breadcrumbs) {
+            crash.breadcrumbs->append(QString::fromUtf8(value));
         }
     }
     if (!crash.signal)
@@ -502,6 +519,28 @@ std::optional<CrashDiagnostic> CrashHandler::takePendingReport(const QString& di
     file.close();
     QFile::remove(path); // read once, whatever it held
     return parsePendingReport(bytes);
+}
+
+void CrashHandler::setBreadcrumbs(const QStringList& lines)
+{
+    QByteArray rendered;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QByteArray line = headerLine("breadcrumb", lines[i]);
+        if (std::size_t(rendered.size() + line.size()) + sizeof "breadcrumbs\n" > kMaxBreadcrumbBytes)
+            break;
+        rendered.prepend(line);
+    }
+    rendered.prepend("breadcrumbs\n");
+
+    static QMutex writing;
+    QMutexLocker lock(&writing);
+    // A crash under way reads the published buffer: leave both alone.
+    if (g_reporting.load())
+        return;
+    const int next = g_publishedBreadcrumbs.load(std::memory_order_relaxed) == 0 ? 1 : 0;
+    std::memcpy(g_breadcrumbs[next].text, rendered.constData(), std::size_t(rendered.size()));
+    g_breadcrumbs[next].length = std::size_t(rendered.size());
+    g_publishedBreadcrumbs.store(next, std::memory_order_release);
 }
 
 // MainThreadWatchdog

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWaitCondition>
 
 #include <chrono>
@@ -43,6 +44,9 @@ struct CrashDiagnostic {
     std::optional<qint64> signal;
     std::optional<QString> terminationReason;
     QByteArray callStackTree;
+    // The breadcrumb trail of the run that crashed, oldest first; absent in a report written
+    // before any trail was handed to the handler.
+    std::optional<QStringList> breadcrumbs;
 };
 
 // A stretch of time in which the main thread answered no event.
@@ -83,6 +87,9 @@ signals:
 //   build 1.0.0
 //   os Debian GNU/Linux 12 (bookworm), linux 6.1.0-18-amd64
 //   device x86_64
+//   breadcrumbs                   the trail last handed over, when one was
+//   breadcrumb 10:00:01 GET dashboard
+//   ...
 //   frame 0x55d0c0a01234          innermost first, from where the signal struck
 //   ...
 //   maps                          a copy of /proc/self/maps, to place the frames in binaries
@@ -106,6 +113,11 @@ public:
 
     // Reads and removes the report a crash left; nothing when there is none or it is unreadable.
     static std::optional<CrashDiagnostic> takePendingReport(const QString& directory);
+
+    // The trail a crash report carries, rendered now for the handler, which may not format.
+    // Any thread, before or after install(); lines beyond the handler's room are dropped from
+    // the oldest end, line breaks inside a line become blanks.
+    static void setBreadcrumbs(const QStringList& lines);
 };
 
 struct WatchdogTimings {

@@ -37,8 +37,6 @@ void QtAppLifecycle::handleState(Qt::ApplicationState state)
 
 AppLifecycle& appLifecycle()
 {
-    if (AppLifecycle* installed = AppLifecycle::shared())
-        return *installed;
     return QtAppLifecycle::instance();
 }
 

@@ -31,7 +31,8 @@ private:
     qint64 m_inactiveSinceMs = 0;
 };
 
-// AppLifecycle::shared() when one is installed, else QtAppLifecycle::instance().
+// The desktop's application state (QtAppLifecycle::instance()), for what is built before the
+// services or outside them; screens take Services::lifecycle.
 AppLifecycle& appLifecycle();
 
 } // namespace ztl

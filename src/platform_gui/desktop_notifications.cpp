@@ -42,7 +42,7 @@ void DesktopNotifications::requestSettings(std::function<void(NotificationSettin
 
 void DesktopNotifications::post(const DesktopNotification& notification)
 {
-    if (!appLifecycle().isActive()) {
+    if (!(m_lifecycle ? *m_lifecycle : appLifecycle()).isActive()) {
         present(notification, PresentationOption::Banner | PresentationOption::Sound | PresentationOption::List);
         return;
     }

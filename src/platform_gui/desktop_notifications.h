@@ -12,6 +12,8 @@
 
 namespace ztl {
 
+class AppLifecycle;
+
 // One notification the application shows on the desktop. Both texts are plain text.
 struct DesktopNotification {
     QString title;
@@ -73,6 +75,9 @@ public:
     // Created on first use on the main thread's side; lives for the process.
     static DesktopNotifications& shared();
 
+    // Whether the application is in front; not owned, nullptr is the desktop's (appLifecycle()).
+    void setLifecycle(AppLifecycle* lifecycle) { m_lifecycle = lifecycle; }
+
     // Not owned; nullptr removes it.
     void setDelegate(NotificationCenterDelegate* delegate) { m_delegate = delegate; }
     NotificationCenterDelegate* delegate() const { return m_delegate; }
@@ -113,6 +118,7 @@ private:
     std::optional<QDBusConnection> m_bus;
     bool m_listening = false;
     NotificationCenterDelegate* m_delegate = nullptr;
+    AppLifecycle* m_lifecycle = nullptr;
     std::function<void(const QDBusMessage&)> m_transport;
     QSet<quint32> m_ours;
 };

@@ -1,6 +1,5 @@
 #include "platform_gui/local_notifications.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -18,12 +17,6 @@ DesktopLocalNotifications::DesktopLocalNotifications(const QDBusConnection& bus,
 }
 
 DesktopLocalNotifications::~DesktopLocalNotifications() = default;
-
-DesktopLocalNotifications& DesktopLocalNotifications::shared()
-{
-    static auto* instance = new DesktopLocalNotifications(QCoreApplication::instance());
-    return *instance;
-}
 
 QDBusMessage DesktopLocalNotifications::notifyMessage(const LocalNotificationRequest& request, quint32 replacesId)
 {

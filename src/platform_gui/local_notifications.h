@@ -51,9 +51,6 @@ public:
     explicit DesktopLocalNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
     ~DesktopLocalNotifications() override;
 
-    // Created on first use; lives for the process.
-    static DesktopLocalNotifications& shared();
-
     void add(const LocalNotificationRequest& request) override;
     void remove(const QString& identifier) override;
     void delivered(QObject* context, std::function<void(QStringList)> done) override;

@@ -76,12 +76,6 @@ RestBeep::RestBeep(QString directory, Play play) : m_directory(std::move(directo
     }
 }
 
-RestBeep& RestBeep::shared()
-{
-    static RestBeep beep;
-    return beep;
-}
-
 std::expected<QString, QString> RestBeep::fileURL()
 {
     if (m_cachedPath && QFile::exists(*m_cachedPath))

@@ -42,8 +42,6 @@ public:
     // `directory` empty: the application's cache folder. `play` empty: the sound module.
     explicit RestBeep(QString directory = {}, Play play = {});
 
-    static RestBeep& shared();
-
     // The file's path, written when needed; the write error otherwise (nothing cached then).
     std::expected<QString, QString> fileURL();
     void playBeep() override;

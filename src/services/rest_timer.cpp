@@ -14,8 +14,45 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
+namespace {
+
+// What a timer talks to until it is given the desktop's: nothing shows, nothing sounds, and the
+// questions get the answers of a desktop without a notification service.
+class NoLocalNotifications final : public LocalNotifications {
+public:
+    void add(const LocalNotificationRequest&) override {}
+    void remove(const QString&) override {}
+    void delivered(QObject* context, std::function<void(QStringList)> done) override
+    {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
+    }
+    void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) override
+    {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(NotificationAuthorization::NotDetermined); });
+    }
+};
+
+class NoBeep final : public BeepPlayer {
+public:
+    void playBeep() override {}
+};
+
+LocalNotifications& noNotifications()
+{
+    static NoLocalNotifications none;
+    return none;
+}
+
+BeepPlayer& noBeep()
+{
+    static NoBeep none;
+    return none;
+}
+
+} // namespace
+
 RestTimer::RestTimer(QObject* parent)
-    : QObject(parent), m_clock(&Clock::system()), m_notifications(nullptr), m_beep(nullptr),
+    : QObject(parent), m_clock(&Clock::system()), m_notifications(&noNotifications()), m_beep(&noBeep()),
       m_vibration(&Vibration::none())
 {
 }
@@ -74,7 +111,7 @@ void RestTimer::finishRest(bool suspended)
         return;
     }
     // The rest ran out while the machine slept: the notification may already have told.
-    LocalNotifications* notifications = m_notifications ? m_notifications : &DesktopLocalNotifications::shared();
+    LocalNotifications* notifications = m_notifications;
     notifications->delivered(this, [this, notifications](const QStringList& shown) {
         if (!m_isRunning)
             return;
@@ -104,11 +141,11 @@ void RestTimer::stop(bool silent)
     m_isRunning = false;
     m_remaining = 0;
     m_total = 0;
-    (m_notifications ? m_notifications : &DesktopLocalNotifications::shared())->remove(notificationID);
+    m_notifications->remove(notificationID);
     m_restCompleted = true;
     if (!silent && !m_completionSoundPlayed) {
         if (m_soundEnabled)
-            (m_beep ? m_beep : &RestBeep::shared())->playBeep();
+            m_beep->playBeep();
         m_vibration->vibrate();
         m_completionSoundPlayed = true;
     }
@@ -150,8 +187,8 @@ void RestTimer::scheduleEndNotification(int seconds)
 {
     if (seconds <= 0)
         return;
-    (m_notifications ? m_notifications : &DesktopLocalNotifications::shared())
-        ->add({notificationID, u"Pauza s-a terminat"_s, u"Seria următoare te așteaptă 💪"_s, m_soundEnabled, seconds});
+    m_notifications->add(
+        {notificationID, u"Pauza s-a terminat"_s, u"Seria următoare te așteaptă 💪"_s, m_soundEnabled, seconds});
 }
 
 void RestTimer::installLifecycleObservers()

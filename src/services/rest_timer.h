@@ -28,7 +28,8 @@ public:
     explicit RestTimer(QObject* parent = nullptr);
     ~RestTimer() override;
 
-    // The layers the countdown talks to; the defaults are the desktop's. Not owned.
+    // The layers the countdown talks to; not owned. Until set, notifications and the beep go
+    // nowhere: the service graph gives the desktop's.
     void setClock(const Clock& clock) { m_clock = &clock; }
     void setNotifications(LocalNotifications& notifications) { m_notifications = &notifications; }
     void setBeepPlayer(BeepPlayer& beep) { m_beep = &beep; }

@@ -1,42 +1,62 @@
 #include "services/service_graph.h"
 
+#include "core/interface_language.h"
 #include "platform/app_lifecycle.h"
-#include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform/health_kit_manager.h"
-#include "platform_gui/desktop_notifications.h"
 #include "platform/push_platform.h"
 #include "platform_gui/app_lifecycle_qt.h"
-#include "ui/image_cache.h"
+#include "ui/cached_image.h"
 
 namespace ztl {
+
+namespace {
+
+// The one handed in, else a new one kept in `own`.
+template <typename T, typename Own = T>
+T& handedOrOwn(T* handed, std::unique_ptr<T>& own)
+{
+    if (handed)
+        return *handed;
+    own = std::make_unique<Own>();
+    return *own;
+}
+
+} // namespace
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGraph(prefs, secrets, Options())
 {
 }
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options options)
-    : m_api(prefs), m_auth(m_api, prefs, secrets),
+    : m_prefs(prefs), m_api(prefs), m_auth(m_api, prefs, secrets), m_workoutDetails(m_auth),
       m_services{prefs,
                  secrets,
                  m_api,
                  m_auth,
                  m_rest,
-                 MemoryImageCache::shared(),
-                 Broadcasts::shared(),
+                 m_images,
+                 handedOrOwn(options.broadcasts, m_ownBroadcasts),
                  Clock::system(),
-                 appLifecycle(),
-                 DesktopNotifications::shared(),
-                 PushPlatform::shared(),
+                 options.lifecycle ? *options.lifecycle : appLifecycle(),
+                 handedOrOwn(options.notifications, m_ownNotifications),
+                 handedOrOwn<PushPlatform, LinuxPushPlatform>(options.push, m_ownPush),
                  Haptics::none(),
-                 HealthKitManager::unavailable()}
+                 HealthKitManager::unavailable(),
+                 m_workoutDetails}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.
     APIClient::setShared(&m_api);
+    StringsStore::usePreferences(&m_prefs);
+    CachedImage::setDefaultCache(&m_images);
     m_rest.setLifecycle(m_services.lifecycle);
-    m_services.images.setClient(&m_api);
+    m_rest.setNotifications(m_restNotifications);
+    m_rest.setBeepPlayer(m_beep);
+    if (m_ownNotifications)
+        m_ownNotifications->setLifecycle(&m_services.lifecycle);
+    m_images.setClient(&m_api);
     // The web service's own replies never go to disk (the request path says so per request).
     if (options.diskCacheDirectory)
         m_api.setDiskCache(*options.diskCacheDirectory, options.diskCacheBytes);
@@ -44,7 +64,9 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
 
 ServiceGraph::~ServiceGraph()
 {
-    m_services.images.setClient(nullptr);
+    m_images.setClient(nullptr);
+    CachedImage::releaseDefaultCache(&m_images);
+    StringsStore::releasePreferences(&m_prefs);
 }
 
 } // namespace ztl

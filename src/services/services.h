@@ -15,11 +15,12 @@ class Preferences;
 class PushPlatform;
 class RestTimer;
 class SecretStore;
+class WorkoutDetailCache;
 
 // The application-wide objects every screen is built with, passed by reference. Built once by
 // ServiceGraph, for the application and for the test fixture alike; screens reach no
 // process-wide instance except through here. The server texts (StringsStore) are functions
-// over process state and are called directly.
+// over process state (the language, bound to these preferences) and are called directly.
 struct Services {
     Preferences& prefs;
     SecretStore& secrets;
@@ -34,6 +35,7 @@ struct Services {
     PushPlatform& push;
     Haptics& haptics;
     HealthKitManager& health;
+    WorkoutDetailCache& workoutDetails;
 };
 
 } // namespace ztl

@@ -4,16 +4,27 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <atomic>
 #include <utility>
 
 namespace ztl {
 
+namespace {
+std::atomic<MemoryImageCache*> g_defaultCache{nullptr};
+} // namespace
+
 CachedImage::CachedImage(std::optional<QUrl> url, ContentMode mode, QWidget* placeholder, QWidget* parent)
-    : CachedImage(MemoryImageCache::shared(), std::move(url), mode, placeholder, parent)
+    : CachedImage(g_defaultCache.load(), std::move(url), mode, placeholder, parent)
 {
 }
 
 CachedImage::CachedImage(MemoryImageCache& cache, std::optional<QUrl> url, ContentMode mode, QWidget* placeholder,
+                         QWidget* parent)
+    : CachedImage(&cache, std::move(url), mode, placeholder, parent)
+{
+}
+
+CachedImage::CachedImage(MemoryImageCache* cache, std::optional<QUrl> url, ContentMode mode, QWidget* placeholder,
                          QWidget* parent)
     : QWidget(parent), m_cache(cache), m_url(std::move(url)), m_mode(mode), m_placeholder(placeholder)
 {
@@ -27,6 +38,16 @@ CachedImage::CachedImage(MemoryImageCache& cache, std::optional<QUrl> url, Conte
 CachedImage::~CachedImage()
 {
     cancelLoad();
+}
+
+void CachedImage::setDefaultCache(MemoryImageCache* cache)
+{
+    g_defaultCache.store(cache);
+}
+
+void CachedImage::releaseDefaultCache(MemoryImageCache* cache)
+{
+    g_defaultCache.compare_exchange_strong(cache, nullptr);
 }
 
 void CachedImage::setUrl(std::optional<QUrl> url)
@@ -64,7 +85,7 @@ void CachedImage::setPlaceholderColor(const QColor& color)
 QImage CachedImage::currentImage() const
 {
     if (m_url) {
-        if (QImage cached = m_cache.get(*m_url); !cached.isNull())
+        if (QImage cached = m_cache ? m_cache->get(*m_url) : QImage(); !cached.isNull())
             return cached;
     }
     return m_image;
@@ -107,13 +128,13 @@ void CachedImage::hideEvent(QHideEvent* event)
 
 void CachedImage::startLoad()
 {
-    if (m_load || !m_url || !m_url->isValid() || m_url->isEmpty() || !currentImage().isNull()) {
+    if (m_load || !m_cache || !m_url || !m_url->isValid() || m_url->isEmpty() || !currentImage().isNull()) {
         syncPlaceholder(!currentImage().isNull());
         return;
     }
     auto* load = new QObject(this);
     // The callback runs only while `load`, a child of this view, is alive.
-    const QImage cached = m_cache.requestImage(*m_url, load, [this](const QImage& image) {
+    const QImage cached = m_cache->requestImage(*m_url, load, [this](const QImage& image) {
         delete std::exchange(m_load, nullptr);
         if (image.isNull())
             return;

@@ -26,12 +26,18 @@ class CachedImage : public QWidget {
     Q_OBJECT
 
 public:
-    // `placeholder` is adopted as a child; none paints the placeholder colour.
+    // `placeholder` is adopted as a child; none paints the placeholder colour. Without a cache
+    // the view takes the default one, and with none keeps its placeholder.
     explicit CachedImage(std::optional<QUrl> url, ContentMode mode = ContentMode::Fill, QWidget* placeholder = nullptr,
                          QWidget* parent = nullptr);
     CachedImage(MemoryImageCache& cache, std::optional<QUrl> url, ContentMode mode = ContentMode::Fill,
                 QWidget* placeholder = nullptr, QWidget* parent = nullptr);
     ~CachedImage() override;
+
+    // The cache of the views built without one: the service graph names its own while it
+    // lives. Views must not outlive it. Release lets go only when `cache` is still the one.
+    static void setDefaultCache(MemoryImageCache* cache);
+    static void releaseDefaultCache(MemoryImageCache* cache);
 
     std::optional<QUrl> url() const { return m_url; }
     // A different address forgets the image of the previous one and loads anew.
@@ -56,11 +62,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    CachedImage(MemoryImageCache* cache, std::optional<QUrl> url, ContentMode mode, QWidget* placeholder,
+                QWidget* parent);
     void startLoad();
     void cancelLoad();
     void syncPlaceholder(bool showsImage);
 
-    MemoryImageCache& m_cache;
+    MemoryImageCache* m_cache;
     std::optional<QUrl> m_url;
     ContentMode m_mode;
     QPointer<QWidget> m_placeholder;

@@ -199,6 +199,10 @@ public:
         : m_symbol(symbol), m_color(color), m_size(std::max(1, pixelSize))
     {
     }
+    GlyphIconEngine(const Symbol& symbol, DynamicColor color, int pixelSize)
+        : m_symbol(symbol), m_themed(color), m_size(std::max(1, pixelSize))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
@@ -256,9 +260,10 @@ public:
     }
 
 private:
+    // A themed colour is resolved at each draw, so the cache key below follows the appearance.
     QColor colorFor(QIcon::Mode mode) const
     {
-        QColor c = m_color;
+        QColor c = m_themed ? m_themed->resolve() : m_color;
         if (mode == QIcon::Disabled)
             c.setAlphaF(c.alphaF() * 0.4f);
         return c;
@@ -266,6 +271,7 @@ private:
 
     Symbol m_symbol;
     QColor m_color;
+    std::optional<DynamicColor> m_themed;
     int m_size;
 };
 
@@ -325,6 +331,29 @@ QFont font(int pixelSize)
 QIcon icon(QStringView symbolName, const QColor& color, int pixelSize)
 {
     return QIcon(new GlyphIconEngine(resolve(symbolName), color, pixelSize));
+}
+
+QIcon icon(QStringView symbolName, DynamicColor color, int pixelSize)
+{
+    return QIcon(new GlyphIconEngine(resolve(symbolName), color, pixelSize));
+}
+
+QIcon icon(QStringView symbolName, ThemeColor color, int pixelSize)
+{
+    return icon(symbolName, themeColor(color), pixelSize);
+}
+
+QPixmap pixmap(QStringView symbolName, DynamicColor color, int pixelSize, qreal devicePixelRatio)
+{
+    return pixmap(symbolName, color.resolve(), pixelSize, devicePixelRatio);
+}
+
+void followAppearance(QObject* context, std::function<void()> apply)
+{
+    if (!context || !apply)
+        return;
+    apply();
+    QObject::connect(&Theme::instance(), &Theme::appearanceChanged, context, [apply = std::move(apply)] { apply(); });
 }
 
 QPixmap pixmap(QStringView symbolName, const QColor& color, int pixelSize, qreal devicePixelRatio)

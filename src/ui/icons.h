@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -8,6 +10,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+#include <optional>
 #include <span>
 
 // The screens name their symbols as the original platform does ("dumbbell.fill",
@@ -41,8 +45,19 @@ QFont font(int pixelSize);
 // drawn at the target's device pixel ratio. pixelSize is the size it reports as its own.
 // Disabled mode draws the colour at 40 % opacity.
 QIcon icon(QStringView symbolName, const QColor& color, int pixelSize = 24);
+// The same in a colour of the theme, resolved each time it is drawn: a shown icon takes the new
+// colour at its next paint after an appearance change (the style sheet's repolish repaints it).
+QIcon icon(QStringView symbolName, DynamicColor color, int pixelSize = 24);
+QIcon icon(QStringView symbolName, ThemeColor color, int pixelSize = 24);
 
 // The glyph in a square of pixelSize logical pixels, rendered at devicePixelRatio.
 QPixmap pixmap(QStringView symbolName, const QColor& color, int pixelSize, qreal devicePixelRatio = 1.0);
+// In the theme colour of the appearance now; a pixmap is fixed once drawn, so a label keeps up
+// through followAppearance.
+QPixmap pixmap(QStringView symbolName, DynamicColor color, int pixelSize, qreal devicePixelRatio = 1.0);
+
+// Runs `apply` now and after every appearance change, while `context` lives: the way a label
+// showing a pixmap (or anything else holding a resolved colour) draws it again.
+void followAppearance(QObject* context, std::function<void()> apply);
 
 } // namespace ztl::Icons

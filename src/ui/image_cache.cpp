@@ -305,12 +305,6 @@ APIClient* MemoryImageCache::client() const
     return m_client.data();
 }
 
-MemoryImageCache& MemoryImageCache::shared()
-{
-    static MemoryImageCache instance;
-    return instance;
-}
-
 QImage MemoryImageCache::get(const QUrl& url) const
 {
     const QMutexLocker locker(&m_lock);

@@ -45,9 +45,6 @@ public:
     MemoryImageCache(const MemoryImageCache&) = delete;
     MemoryImageCache& operator=(const MemoryImageCache&) = delete;
 
-    // The process-wide instance, created on first use.
-    static MemoryImageCache& shared();
-
     // The client whose transport downloads; not owned, nullptr falls back to a private one.
     void setClient(APIClient* client);
     APIClient* client() const;

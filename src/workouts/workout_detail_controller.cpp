@@ -7,10 +7,7 @@
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
 #include "services/services.h"
-
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include "services/workout_detail_cache.h"
 
 #include <cmath>
 #include <memory>
@@ -18,63 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace ztl {
-
-namespace detailCache {
-
-namespace {
-
-struct Cache {
-    QMutex lock;
-    QHash<qint64, Workout> records;
-};
-
-// Created once, on first use from any thread.
-Cache& cache()
-{
-    static Cache c;
-    return c;
-}
-
-constexpr const char* signOutWatchProperty = "ztlDetailCacheWatch";
-
-} // namespace
-
-std::optional<Workout> cachedDetail(qint64 id)
-{
-    Cache& c = cache();
-    QMutexLocker locker(&c.lock);
-    const auto it = c.records.constFind(id);
-    if (it == c.records.cend())
-        return std::nullopt;
-    return *it;
-}
-
-void store(const Workout& workout)
-{
-    Cache& c = cache();
-    QMutexLocker locker(&c.lock);
-    c.records.insert(workout.id, workout);
-}
-
-void clear()
-{
-    Cache& c = cache();
-    QMutexLocker locker(&c.lock);
-    c.records.clear();
-}
-
-void clearOnSignOut(AuthStore& auth)
-{
-    if (auth.property(signOutWatchProperty).toBool())
-        return;
-    auth.setProperty(signOutWatchProperty, true);
-    QObject::connect(&auth, &AuthStore::stateChanged, &auth, [](AuthStore::State state) {
-        if (state == AuthStore::State::LoggedOut)
-            clear();
-    });
-}
-
-} // namespace detailCache
 
 namespace {
 
@@ -88,9 +28,8 @@ qint64 roundedHalfAway(double v)
 WorkoutDetailController::WorkoutDetailController(Services& services, Workout workout, QObject* parent)
     : QObject(parent), m_services(services)
 {
-    detailCache::clearOnSignOut(services.auth);
     m_state.workout = std::move(workout);
-    if (auto cached = detailCache::cachedDetail(m_state.workout.id)) {
+    if (auto cached = services.workoutDetails.find(m_state.workout.id)) {
         m_state.detail = std::move(*cached);
         m_state.fetched = true;
     } else {
@@ -137,7 +76,7 @@ void WorkoutDetailController::loadDetail()
     planning::workoutGet(m_services.api, m_state.workout.id, this, [this](Result<Workout> r) {
         if (!r)
             return;
-        detailCache::store(*r);
+        m_services.workoutDetails.store(*r);
         const bool wasFetched = m_state.fetched;
         m_state.fetched = true;
         if (m_state.detail == *r) {

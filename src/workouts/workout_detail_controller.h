@@ -13,19 +13,7 @@
 
 namespace ztl {
 
-class AuthStore;
 struct Services;
-
-// The last full record fetched for each workout id, shared by every detail of the process so
-// that a workout opened again shows its exercises at once. Safe from any thread. Emptied when
-// the account that filled it signs out, so the next account never sees its workouts.
-namespace detailCache {
-std::optional<Workout> cachedDetail(qint64 id);
-void store(const Workout& workout);
-void clear();
-// Clears the cache whenever `auth` signs out; connecting the same store again adds nothing.
-void clearOnSignOut(AuthStore& auth);
-} // namespace detailCache
 
 struct WorkoutDetailState {
     Workout workout; // the record the screen was opened with

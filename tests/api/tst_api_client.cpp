@@ -190,6 +190,7 @@ private slots:
     {
         server = std::make_unique<test::TestServer>();
         prefs = std::make_unique<test::ScopedPreferences>();
+        CrashReporter::resetBreadcrumbsForTesting(); // each case is a fresh run
         api = std::make_unique<APIClient>(**prefs);
         api->setBaseURL(server->baseUrlText());
     }

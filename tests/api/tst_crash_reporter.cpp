@@ -86,7 +86,11 @@ HangDiagnostic hangOf(std::chrono::milliseconds duration)
 class TestCrashReporter : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_prefs.emplace(); }
+    void init()
+    {
+        m_prefs.emplace();
+        CrashReporter::resetBreadcrumbsForTesting(); // each case is a fresh run
+    }
     void cleanup() { m_prefs.reset(); }
 
     void breadcrumbTrailKeepsLast25()
@@ -130,7 +134,9 @@ private slots:
             auto before = Preferences::atFile(path);
             Preferences::setShared(before.get());
             CrashReporter::addBreadcrumb("GET dashboard");
+            CrashReporter::storeBreadcrumbs(); // the batch, or the store at quit
         }
+        CrashReporter::resetBreadcrumbsForTesting();
         auto after = Preferences::atFile(path);
         Preferences::setShared(after.get());
         CrashReporter::addBreadcrumb("POST set_complete");
@@ -138,6 +144,37 @@ private slots:
         QCOMPARE(trail.size(), 2);
         QVERIFY(trail[0].endsWith(" GET dashboard"));
         QVERIFY(trail[1].endsWith(" POST set_complete"));
+    }
+
+    // A request adds a line in memory only; the preferences are written once per batch.
+    void trailIsStoredInBatches()
+    {
+        QStringList written;
+        connect(&prefs(), &Preferences::changed, this, [&written](const QString& name) { written << name; });
+        for (int i = 0; i < 30; ++i)
+            CrashReporter::addBreadcrumb(QString("GET action%1").arg(i));
+        QCOMPARE(written, QStringList());
+        QVERIFY(!prefs().contains(prefs::breadcrumbs));
+
+        CrashReporter::storeBreadcrumbs();
+        QCOMPARE(written, QStringList{"ztl_breadcrumbs"});
+        QCOMPARE(prefs().get(prefs::breadcrumbs), CrashReporter::breadcrumbs());
+        QCOMPARE(prefs().get(prefs::breadcrumbs).size(), 25);
+        CrashReporter::storeBreadcrumbs(); // nothing new
+        QCOMPARE(written.size(), 1);
+        disconnect(&prefs(), &Preferences::changed, this, nullptr);
+    }
+
+    // The report of an earlier run's crash carries that run's trail, not this one's.
+    void crashCarriesItsOwnTrail()
+    {
+        CrashReporter::addBreadcrumb("GET dashboard");
+        CrashDiagnostic crash = crashWith(std::nullopt, 11);
+        crash.breadcrumbs = QStringList{"09:59:58 POST set_complete"};
+        QCOMPARE(CrashReporter::crashReport(crash)["breadcrumbs"].toVariant().toStringList(),
+                 QStringList{"09:59:58 POST set_complete"});
+        crash.breadcrumbs = QStringList();
+        QCOMPARE(CrashReporter::crashReport(crash)["breadcrumbs"].toArray().size(), 0);
     }
 
     void crashReport_data()
@@ -429,6 +466,7 @@ private slots:
         QCOMPARE(body["message"].toString(), "SIGSEGV code 1 at 0x10");
         QCOMPARE(body["stack"].toString(), "0 zentrel +4242");
         QCOMPARE(CrashReporter::breadcrumbs(), trail); // sending added none
+        QCOMPARE(prefs().get(prefs::breadcrumbs), trail); // and stored the trail
     }
 
 private:

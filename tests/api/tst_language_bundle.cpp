@@ -162,8 +162,8 @@ private slots:
     {
         QAtomicInt reads;
         Preferences counted(std::make_unique<CountingBackend>(reads));
-        Preferences::setShared(&counted);
-        const auto restore = qScopeGuard([this] { Preferences::setShared(&**prefs); });
+        StringsStore::usePreferences(&counted);
+        const auto restore = qScopeGuard([this] { StringsStore::usePreferences(&**prefs); });
         counted.set(prefs::appLanguage, QStringLiteral("ro"));
         counted.set(prefs::serverStrings, QByteArray(R"({"Acasă":"My place"})"));
 

@@ -170,8 +170,8 @@ private slots:
     {
         QAtomicInt reads;
         Preferences prefs(std::make_unique<CountingBackend>(reads));
-        Preferences::setShared(&prefs);
-        const auto uninstall = qScopeGuard([] { Preferences::setShared(nullptr); });
+        StringsStore::usePreferences(&prefs);
+        const auto uninstall = qScopeGuard([] { StringsStore::usePreferences(nullptr); });
         prefs.set(prefs::serverStrings, QByteArray(R"({"Acasă":"Home"})"));
 
         Table seen[2];

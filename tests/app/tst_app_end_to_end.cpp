@@ -8,6 +8,7 @@
 #include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include "ui/tab_view.h"
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ztl;
 namespace sample = ztl::test::sample;
 
@@ -23,6 +26,15 @@ namespace sample = ztl::test::sample;
 // with screenshots of what a person sees on the way.
 class TestAppEndToEnd : public QObject {
     Q_OBJECT
+
+    // A list of the screen has its rows.
+    static bool showsRows(const QWidget* screen)
+    {
+        const auto lists = screen->findChildren<QAbstractItemView*>();
+        return std::any_of(lists.begin(), lists.end(), [](const QAbstractItemView* list) {
+            return list->isVisible() && list->model() && list->model()->rowCount() > 0;
+        });
+    }
 
     void save(QWidget* window, const QString& name)
     {
@@ -89,7 +101,7 @@ private slots:
         QCOMPARE(logins.first().json().value("access_type").toString(), "trainer");
         auto* tabs = root->content()->findChild<TabView*>("trainerTabs");
         QVERIFY(tabs);
-        QTest::qWait(50);
+        test::settleLayouts();
         save(app.window(), "app-trainer-tabs-" + theme);
 
         // The exercises tab loads the sample library from the web service.
@@ -97,7 +109,8 @@ private slots:
         tabs->setCurrentIndex(2);
         QVERIFY(server.waitForRequests("exercises_list"));
         QCOMPARE(tabs->widget(2)->objectName(), "TrainerExercisesView");
-        QTest::qWait(300);
+        QTRY_VERIFY(showsRows(tabs->widget(2)));
+        test::settleLayouts();
         save(app.window(), "app-exercises-tab-" + theme);
 
         // Personal mode: the tab bar follows the role the web service returns.
@@ -106,7 +119,7 @@ private slots:
         QVERIFY(personal);
         QTest::mouseClick(personal, Qt::LeftButton);
         QTRY_VERIFY(root->content()->findChild<TabView*>("clientTabs"));
-        QTest::qWait(50);
+        test::settleLayouts();
         save(app.window(), "app-client-tabs-" + theme);
 
         auto* tabsNow = root->content()->findChild<TabView*>("clientTabs");

@@ -521,7 +521,7 @@ private slots:
         enterCredentials(QString::fromUtf8(sample::unverified.email), "Neverificat-2024!");
 
         const auto save = [&](const QString& name) {
-            QTest::qWait(50); // pending layout requests settle first
+            test::settleLayouts();
             const QImage image = view->grab().toImage();
             const QString path = QDir(ZTL_GALLERY_DIR).filePath(name + "-" + suffix + ".png");
             QVERIFY(image.save(path));

@@ -119,13 +119,11 @@ private slots:
     void initTestCase()
     {
         PushPlatform::setShared(&platform);
-        AppLifecycle::setShared(&lifecycle);
         QCoreApplication::setApplicationName("Zentrel Zizazaze");
     }
     void cleanupTestCase()
     {
         PushPlatform::setShared(nullptr);
-        AppLifecycle::setShared(nullptr);
     }
     void init()
     {
@@ -424,6 +422,7 @@ private slots:
         AnsweringDelegate delegate;
         delegate.options = PresentationOptions::fromInt(delegateAnswer);
         DesktopNotifications centre;
+        centre.setLifecycle(&lifecycle);
         if (withDelegate)
             centre.setDelegate(&delegate);
         QList<QDBusMessage> messages;
@@ -440,6 +439,7 @@ private slots:
     {
         lifecycle.setActive(false);
         DesktopNotifications centre(QDBusConnection::connectToBus("unix:path=/nonexistent/ztl-bus", "ztl-missing"));
+        centre.setLifecycle(&lifecycle);
         QSignalSpy dropped(&centre, &DesktopNotifications::dropped);
         QTest::failOnWarning(QRegularExpression(".*"));
         centre.post({"Titlu", "Text"});
@@ -457,6 +457,7 @@ private slots:
         QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
         lifecycle.setActive(false);
         DesktopNotifications centre(bus.connect("ztl-app"));
+        centre.setLifecycle(&lifecycle);
         QSignalSpy delivered(&centre, &DesktopNotifications::delivered);
         QSignalSpy dropped(&centre, &DesktopNotifications::dropped);
         QSignalSpy activated(&centre, &DesktopNotifications::activated);

@@ -487,7 +487,7 @@ private slots:
         open("CLIENT");
         fill("Ana", "Pop", "ana@b.ro", kPassword, true, false);
         click("gender.FEMALE");
-        QTest::qWait(50); // pending layout requests settle first
+        test::settleLayouts();
         const QImage image = view->grab().toImage();
         const QString path = QDir(ZTL_GALLERY_DIR).filePath("register-" + suffix + ".png");
         QVERIFY(image.save(path));

@@ -101,11 +101,11 @@ private slots:
         QCOMPARE(uploads, 1);
 
         // A token announced while signed in goes up at once; signed out it waits.
-        Broadcasts::shared().post(broadcast::pushTokenReady);
+        context->broadcasts.post(broadcast::pushTokenReady);
         QCOMPARE(uploads, 2);
         auth->logout();
         QTRY_COMPARE(root.content()->objectName(), "LoginView");
-        Broadcasts::shared().post(broadcast::pushTokenReady);
+        context->broadcasts.post(broadcast::pushTokenReady);
         QCOMPARE(uploads, 2);
     }
 
@@ -249,15 +249,15 @@ private slots:
         signIn(sample::trainer);
         MainTabView trainerTabs(*context);
         trainerTabs.show();
-        Broadcasts::shared().post(broadcast::goToProgress);
+        context->broadcasts.post(broadcast::goToProgress);
         QCOMPARE(trainerTabs.tabs()->currentIndex(), 0);
 
         signInAs("CLIENT");
         MainTabView clientTabs(*context);
         clientTabs.show();
-        Broadcasts::shared().post(broadcast::goToProgress);
+        context->broadcasts.post(broadcast::goToProgress);
         QCOMPARE(clientTabs.tabs()->currentIndex(), 2);
-        Broadcasts::shared().post(broadcast::goToNotifications);
+        context->broadcasts.post(broadcast::goToNotifications);
         QCOMPARE(clientTabs.tabs()->currentIndex(), 3);
     }
 

@@ -214,7 +214,7 @@ private slots:
         });
         int changedBroadcasts = 0;
         QObject observer;
-        Broadcasts::shared().observe(broadcast::workoutsChanged, &observer, [&] { ++changedBroadcasts; });
+        context->broadcasts.observe(broadcast::workoutsChanged, &observer, [&] { ++changedBroadcasts; });
         c.requestFinish();
         QTRY_VERIFY(c.state().finished);
         QCOMPARE(asked, QList<QString>{"Mai ai serii necompletate. Finalizezi oricum?"});

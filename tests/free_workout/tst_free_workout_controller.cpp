@@ -485,7 +485,7 @@ private slots:
         rest->tick();
         int broadcasts = 0;
         QObject observer;
-        Broadcasts::shared().observe(broadcast::workoutsChanged, &observer, [&] { ++broadcasts; });
+        context->broadcasts.observe(broadcast::workoutsChanged, &observer, [&] { ++broadcasts; });
         c->finish();
         c->finish();
         QVERIFY(c->state().finishing);

@@ -45,12 +45,25 @@ volatile std::uintptr_t g_badAddress = 16;
     return recurse(depth + 1) + frame[0];
 }
 
-// The child side of the crash tests: installs the handler, then crashes as asked.
-int crashChild(const char* directory, const char* kind)
+// The trail the crashing child hands over, the second one after the handler is installed.
+const QStringList childTrail{"10:00:01 GET dashboard", "10:00:02 POST set_complete", "10:00:03 GET two\nlines"};
+
+// The child side of the crash tests: installs the handler, then crashes as asked; "-bare" hands
+// over no breadcrumbs.
+int crashChild(const char* directory, const char* kindAndTrail)
 {
     ::prctl(PR_SET_DUMPABLE, 0); // no core files from these
+    QByteArray kindText(kindAndTrail);
+    const bool bare = kindText.endsWith("-bare");
+    if (bare)
+        kindText.chop(5);
+    const char* kind = kindText.constData();
+    if (!bare)
+        CrashHandler::setBreadcrumbs(childTrail.mid(0, 1));
     if (!CrashHandler::install(QString::fromLocal8Bit(directory)))
         return 2;
+    if (!bare)
+        CrashHandler::setBreadcrumbs(childTrail);
     if (std::strcmp(kind, "segv") == 0)
         fault();
     else if (std::strcmp(kind, "segv-thread") == 0)
@@ -149,6 +162,7 @@ private slots:
         QTest::addColumn<bool>("faultInFunction"); // raised by the kernel inside fault()
         QTest::addColumn<bool>("directoryExists"); // beforehand, readable by all
         QTest::newRow("segv") << "segv" << SIGSEGV << true << false;
+        QTest::newRow("segv, no breadcrumbs handed over") << "segv-bare" << SIGSEGV << true << false;
         QTest::newRow("segv on another thread") << "segv-thread" << SIGSEGV << true << true;
         QTest::newRow("stack overflow on another thread") << "overflow-thread" << SIGSEGV << false << false;
         QTest::newRow("stack overflow on a QThread") << "overflow-qthread" << SIGSEGV << false << false;
@@ -189,6 +203,12 @@ private slots:
         QVERIFY2(QRegularExpression(", \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(reason).hasMatch(),
                  qPrintable(reason));
         QCOMPARE(reason.contains(" at 0x10,"), faultInFunction);
+        // The last trail handed over, line breaks inside a line as blanks.
+        if (kind.endsWith("-bare"))
+            QVERIFY(!crash->breadcrumbs);
+        else
+            QCOMPARE(crash->breadcrumbs.value_or(QStringList{"none"}),
+                     (QStringList{"10:00:01 GET dashboard", "10:00:02 POST set_complete", "10:00:03 GET two lines"}));
 
         // Frames of this program are placed in it by their offset from its load address.
         const QList<Frame> frames = attributedFrames(crash->callStackTree);

@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include "core/interface_language.h"
+
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,13 +21,22 @@ QJsonValue json(const char* text)
     return doc.array().at(0);
 }
 
+void settleLayouts()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 ScopedPreferences::ScopedPreferences() : m_prefs(Preferences::inMemory())
 {
     Preferences::setShared(m_prefs.get());
+    StringsStore::usePreferences(m_prefs.get());
 }
 
 ScopedPreferences::~ScopedPreferences()
 {
+    StringsStore::releasePreferences(m_prefs.get());
     Preferences::setShared(nullptr);
 }
 

@@ -14,7 +14,12 @@ namespace ztl::test {
 // write URLs in test JSON with escaped slashes ("https:\/\/host").
 QJsonValue json(const char* text);
 
-// Installs in-memory preferences as the process-wide instance for the fixture's lifetime.
+// Delivers the layout requests and other events already posted, so that a grab shows the
+// laid-out screen (instead of a fixed pause before it).
+void settleLayouts();
+
+// Installs in-memory preferences as the process-wide instance, and as the ones the interface
+// language reads, for the fixture's lifetime.
 class ScopedPreferences {
 public:
     ScopedPreferences();

@@ -144,15 +144,6 @@ private slots:
         QTEST(int(activations.size()), "activations");
         QVERIFY(lifecycle.isActive());
     }
-
-    void installedLifecycleIsTheOneUsed()
-    {
-        FakeAppLifecycle fake;
-        AppLifecycle::setShared(&fake);
-        QCOMPARE(&appLifecycle(), &fake);
-        AppLifecycle::setShared(nullptr);
-        QCOMPARE(&appLifecycle(), &QtAppLifecycle::instance());
-    }
 };
 
 QTEST_MAIN(TestForegroundRefresh)

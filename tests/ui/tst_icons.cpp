@@ -1,7 +1,10 @@
 #include "ui/icons.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -190,6 +193,55 @@ private slots:
             Icons::icon(u"checkmark.circle.fill", Qt::red, 48).paint(&painter, QRect(0, 0, 48, 48));
         }
         QCOMPARE(pixels(target), pixels(Icons::pixmap(u"checkmark.circle.fill", Qt::red, 96)));
+    }
+
+    // After a light / dark switch, a themed icon drawn again (the same QIcon, with its light
+    // pixmap in the cache) takes the dark colour, in a shown button too; a label showing a
+    // pixmap draws it again when it follows the appearance; a fixed colour stays.
+    void themedIconsFollowTheAppearance()
+    {
+        const auto restore = qScopeGuard([] { Theme::setForcedAppearance(std::nullopt); });
+        Theme::applyTo(*qApp);
+        Theme::setForcedAppearance(Appearance::Light);
+        const DynamicColor accent = themeColor(ThemeColor::Accent);
+        QVERIFY(accent.light() != accent.dark());
+        const QIcon themed = Icons::icon(u"dumbbell.fill", ThemeColor::Accent, 24);
+        const QIcon fixed = Icons::icon(u"dumbbell.fill", accent.light(), 24);
+        QCOMPARE(ink(themed.pixmap(24)).strongest.rgb(), accent.light().rgb());
+
+        QPushButton button;
+        button.setIcon(themed);
+        button.setIconSize(QSize(24, 24));
+        button.resize(80, 40);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        const auto buttonHas = [&button](const QColor& color) {
+            const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == color.rgb())
+                        return true;
+            return false;
+        };
+        QVERIFY(buttonHas(accent.light()));
+
+        QLabel label;
+        int drawn = 0;
+        Icons::followAppearance(&label, [&] {
+            ++drawn;
+            label.setPixmap(Icons::pixmap(u"dumbbell.fill", accent, 24));
+        });
+        QCOMPARE(drawn, 1);
+        QCOMPARE(ink(label.pixmap()).strongest.rgb(), accent.light().rgb());
+
+        Theme::setForcedAppearance(Appearance::Dark);
+        QCOMPARE(ink(themed.pixmap(24)).strongest.rgb(), accent.dark().rgb());
+        QCOMPARE(ink(Icons::pixmap(u"dumbbell.fill", accent, 24)).strongest.rgb(), accent.dark().rgb());
+        QCOMPARE(ink(fixed.pixmap(24)).strongest.rgb(), accent.light().rgb());
+        QCOMPARE(drawn, 2);
+        QCOMPARE(ink(label.pixmap()).strongest.rgb(), accent.dark().rgb());
+        QTRY_VERIFY(buttonHas(accent.dark()));
+        QVERIFY(!buttonHas(accent.light()));
     }
 };
 

@@ -141,7 +141,6 @@ class TestWorkoutDetail : public test::AppTestCase {
 private slots:
     void init()
     {
-        detailCache::clear();
         startApp();
         alerts.clear();
         Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>&) {
@@ -170,7 +169,7 @@ private slots:
         QCOMPARE(server->requests(u"workout_get"_s).first().queryValue(u"id"_s), u"501"_s);
         QTRY_COMPARE(first->findChildren<DetailExerciseCard*>().size(), 3);
         QVERIFY(first->controller().state().fetched);
-        QCOMPARE(detailCache::cachedDetail(501)->exercises->size(), 3);
+        QCOMPARE(context->workoutDetails.find(501)->exercises->size(), 3);
         stack->pop();
 
         WorkoutDetailView* second = open(row501());
@@ -184,9 +183,9 @@ private slots:
     void equalRecordLeavesTheScreenAlone()
     {
         open(row501());
-        QTRY_VERIFY(detailCache::cachedDetail(501) && detailCache::cachedDetail(501)->exercises->size() == 3);
+        QTRY_VERIFY(context->workoutDetails.find(501) && context->workoutDetails.find(501)->exercises->size() == 3);
         stack->pop();
-        QJsonObject renamed = detailCache::cachedDetail(501)->toJson();
+        QJsonObject renamed = context->workoutDetails.find(501)->toJson();
         renamed.insert(u"title"_s, u"Piept + Triceps (nou)"_s);
         renamed.insert(u"notes"_s, u"Altă notă"_s);
         (*server)->failNext(u"workout_get"_s, 200, compact(renamed));
@@ -194,7 +193,7 @@ private slots:
         WorkoutDetailView* view = open(row501());
         QSignalSpy replaced(&view->controller(), &WorkoutDetailController::detailChanged);
         QPointer<DetailExerciseCard> card = view->findChild<DetailExerciseCard*>();
-        QTRY_COMPARE(detailCache::cachedDetail(501)->title, std::optional<QString>(u"Piept + Triceps (nou)"_s));
+        QTRY_COMPARE(context->workoutDetails.find(501)->title, std::optional<QString>(u"Piept + Triceps (nou)"_s));
         QTest::qWait(20);
         QCOMPARE(replaced.size(), 0);
         QVERIFY(card);
@@ -225,16 +224,16 @@ private slots:
     void failedFetchChangesNothing()
     {
         open(row501());
-        QTRY_VERIFY(detailCache::cachedDetail(501).has_value());
+        QTRY_VERIFY(context->workoutDetails.find(501).has_value());
         stack->pop();
-        const Workout cached = *detailCache::cachedDetail(501);
+        const Workout cached = *context->workoutDetails.find(501);
         (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
         WorkoutDetailView* view = open(row501());
         QVERIFY(server->waitForRequests(u"workout_get"_s, 2));
         QTest::qWait(50);
         QVERIFY(alerts.isEmpty());
         QCOMPARE(view->findChildren<DetailExerciseCard*>().size(), 3);
-        QCOMPARE(detailCache::cachedDetail(501)->exercises->size(), cached.exercises->size());
+        QCOMPARE(context->workoutDetails.find(501)->exercises->size(), cached.exercises->size());
 
         // Never fetched: the no-exercises text stays hidden.
         (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
@@ -249,10 +248,10 @@ private slots:
     void signOutEmptiesTheCache()
     {
         open(row501());
-        QTRY_VERIFY(detailCache::cachedDetail(501).has_value());
+        QTRY_VERIFY(context->workoutDetails.find(501).has_value());
         stack.reset();
         auth->logout();
-        QVERIFY(!detailCache::cachedDetail(501).has_value());
+        QVERIFY(!context->workoutDetails.find(501).has_value());
     }
 
     // From the record's session: measured when the store is connected and has energy, else the
@@ -448,7 +447,7 @@ private slots:
     {
         personalMode();
         QStringList posted;
-        Broadcasts::shared().observe(broadcast::workoutsChanged, this, [&posted] { posted << u"changed"_s; });
+        context->broadcasts.observe(broadcast::workoutsChanged, this, [&posted] { posted << u"changed"_s; });
         WorkoutDetailView* view = open(listRow(601));
         QTRY_VERIFY(view->controller().state().fetched);
         QVERIFY(view->findChild<QWidget*>(u"completedLabel"_s));

@@ -46,7 +46,6 @@ private slots:
     }
     void init()
     {
-        detailCache::clear();
         startApp();
         QVERIFY(fixture->signIn());
     }

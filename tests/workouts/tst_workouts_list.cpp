@@ -586,11 +586,11 @@ private slots:
     void reloadTriggersPassTheThrottle()
     {
         auto [stack, view] = shown();
-        Broadcasts::shared().post(broadcast::workoutsChanged);
+        context->broadcasts.post(broadcast::workoutsChanged);
         QTest::qWait(50);
         QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
         clock.advance(60'000);
-        Broadcasts::shared().post(broadcast::workoutsChanged);
+        context->broadcasts.post(broadcast::workoutsChanged);
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
     }
 

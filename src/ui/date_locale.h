@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLocale>
+
+class QCalendarWidget;
+class QDateEdit;
+
+namespace ztl {
+
+class Preferences;
+
+// The locale that names months and weekdays in the interface language: ro_RO, or en_US in
+// English (StringsStore::languageCode), whatever the system locale is.
+QLocale interfaceLocale();
+
+// Date fields and calendars name months and weekdays by their own locale (the default QLocale
+// when they are made), not through the translators: these set the interface language's on the
+// widget (and on a field's calendar) now and again after every change of the stored language
+// choice in `prefs`, while the widget lives.
+void followInterfaceLanguage(QDateEdit& field, Preferences& prefs);
+void followInterfaceLanguage(QCalendarWidget& calendar, Preferences& prefs);
+
+} // namespace ztl

@@ -1,0 +1,117 @@
+#include "core/interface_language.h"
+#include "platform/preference_keys.h"
+#include "support/test_support.h"
+#include "ui/date_locale.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+
+namespace {
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QLocale romanian(QLocale::Romanian, QLocale::Romania);
+const QDate fifthOfDecember(2026, 12, 5);
+
+QString monthButtonText(const QCalendarWidget& calendar)
+{
+    const auto* button = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    return button ? button->text() : QString();
+}
+
+} // namespace
+
+class TestDateLocale : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // The widgets would otherwise take this default, neither language of the interface.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        StringsStore::setPreferredLocalizationsSource([] { return QStringList{QStringLiteral("ro-RO")}; });
+    }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::system());
+        StringsStore::setPreferredLocalizationsSource({});
+    }
+
+    void interfaceLocale_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QLocale>("expected");
+        QTest::newRow("ro") << "ro" << romanian;
+        QTest::newRow("en") << "en" << english;
+        QTest::newRow("system, a Romanian desktop") << "system" << romanian;
+    }
+    void interfaceLocale()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QLocale, expected);
+        test::ScopedPreferences prefs;
+        prefs->set(prefs::appLanguage, choice);
+        QCOMPARE(ztl::interfaceLocale(), expected);
+    }
+
+    // A language switch while the field and its calendar are open renames the months in both.
+    void switchWithTheFieldOpen_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QLocale>("first");
+        QTest::addColumn<QLocale>("then");
+        QTest::newRow("ro to en") << "ro" << "en" << romanian << english;
+        QTest::newRow("en to ro") << "en" << "ro" << english << romanian;
+        QTest::newRow("en to the Romanian desktop") << "en" << "system" << english << romanian;
+    }
+    void switchWithTheFieldOpen()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QLocale, first);
+        QFETCH(QLocale, then);
+        test::ScopedPreferences prefs;
+        prefs->set(prefs::appLanguage, before);
+        QDateEdit field(fifthOfDecember);
+        field.setCalendarPopup(true);
+        field.setDisplayFormat(QStringLiteral("d MMM yyyy"));
+        followInterfaceLanguage(field, *prefs);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QCalendarWidget* calendar = field.calendarWidget();
+        QVERIFY(calendar);
+        calendar->show();
+        QCOMPARE(field.text(), first.toString(fifthOfDecember, QStringLiteral("d MMM yyyy")));
+        QCOMPARE(calendar->locale(), first);
+        QCOMPARE(monthButtonText(*calendar), first.standaloneMonthName(12));
+
+        prefs->set(prefs::appLanguage, after);
+        QCOMPARE(field.text(), then.toString(fifthOfDecember, QStringLiteral("d MMM yyyy")));
+        QCOMPARE(calendar->locale(), then);
+        QTRY_COMPARE(monthButtonText(*calendar), then.standaloneMonthName(12));
+        QVERIFY(field.text() != first.toString(fifthOfDecember, QStringLiteral("d MMM yyyy")));
+        QCOMPARE(field.date(), fifthOfDecember); // only the names changed
+    }
+
+    // A calendar on its own follows as well; another preference changes nothing.
+    void calendarOnItsOwn()
+    {
+        test::ScopedPreferences prefs;
+        prefs->set(prefs::appLanguage, QStringLiteral("en"));
+        QCalendarWidget calendar;
+        followInterfaceLanguage(calendar, *prefs);
+        QCOMPARE(calendar.locale(), english);
+        calendar.setLocale(QLocale::c());
+        prefs->set(prefs::personalMode, true);
+        QCOMPARE(calendar.locale(), QLocale::c());
+        prefs->set(prefs::appLanguage, QStringLiteral("ro"));
+        QCOMPARE(calendar.locale(), romanian);
+    }
+};
+
+QTEST_MAIN(TestDateLocale)
+#include "tst_date_locale.moc"
