@@ -2,7 +2,7 @@
 // under 2 ms), with and without applying the new weeks to the list's rows, and the first paint
 // from the loaded list to a rendered frame (target under 50 ms).
 #include "ui/theme.h"
-#include "workouts/workouts_list_model.h"
+#include "ui/workout_list_model.h"
 #include "workouts/workouts_list_view.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     QList<double> firstPaints;
     for (int run = 0; run < 5; ++run) {
         QListView list;
-        WorkoutsListModel model;
+        WorkoutListModel model;
         list.setModel(&model);
         list.setItemDelegate(new WorkoutsListDelegate(false, &list));
         list.setLayoutMode(QListView::Batched);
@@ -77,15 +77,15 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const QList<WorkoutsListEntry> entries = workoutsListEntries(workouts);
-        model.setGroups(entries, weekGroups(entries, filterWorkoutsList(entries, {}), now));
+        model.setSections(workoutSections(entries, weekGroups(entries, filterWorkoutsList(entries, {}), now)));
         list.render(&frame);
         firstPaints.append(double(t.nsecsElapsed()) / 1e6);
     }
 
     // Keystrokes: a word typed and erased, a muscle group, no match, back to nothing.
     const QList<WorkoutsListEntry> entries = workoutsListEntries(workouts);
-    WorkoutsListModel model;
-    model.setGroups(entries, weekGroups(entries, filterWorkoutsList(entries, {}), now));
+    WorkoutListModel model;
+    model.setSections(workoutSections(entries, weekGroups(entries, filterWorkoutsList(entries, {}), now)));
     const QStringList typed{"p", "pi", "pie", "piep", "piept", "piep", "pie", "pi", "p", "", "legs", "xyz", "", "ță", ""};
     const int rounds = 20;
     QList<double> grouping, withRows;
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
             t.start();
             const auto groups = weekGroups(entries, filterWorkoutsList(entries, {{}, 0, q}), now);
             grouping.append(double(t.nsecsElapsed()) / 1e6);
-            model.setGroups(entries, groups);
+            model.setSections(workoutSections(entries, groups));
             withRows.append(double(t.nsecsElapsed()) / 1e6);
             sink += model.rowCount();
         }

@@ -104,7 +104,7 @@ protected:
 
 WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent)
     : QWidget(parent), m_services(services), m_controller(new WorkoutsListController(services, flags, this)),
-      m_model(new WorkoutsListModel(this))
+      m_model(new WorkoutListModel(this))
 {
     setObjectName(u"WorkoutsListView"_s);
     m_solo = services.auth.isSolo();
@@ -334,7 +334,7 @@ void WorkoutsListView::showEvent(QShowEvent* event)
 
 void WorkoutsListView::rebuildGroups()
 {
-    m_model->setGroups(m_controller->entries(), m_controller->weekGroups());
+    m_model->setSections(workoutSections(m_controller->entries(), m_controller->weekGroups()));
 }
 
 void WorkoutsListView::refresh()

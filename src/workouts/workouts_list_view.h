@@ -2,7 +2,7 @@
 
 #include "workouts/workouts_list_controller.h"
 #include "workouts/workouts_list_delegate.h"
-#include "workouts/workouts_list_model.h"
+#include "ui/workout_list_model.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ public:
     WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent = nullptr);
 
     WorkoutsListController& controller() const { return *m_controller; }
-    WorkoutsListModel& model() const { return *m_model; }
+    WorkoutListModel& model() const { return *m_model; }
     QListView* list() const { return m_list; }
     QString title() const { return workoutsListTitle(m_controller->flags()); }
 
@@ -46,7 +46,7 @@ private:
 
     Services& m_services;
     WorkoutsListController* m_controller;
-    WorkoutsListModel* m_model;
+    WorkoutListModel* m_model;
     bool m_solo = false;
     bool m_client = false;
     QStackedWidget* m_area = nullptr;

@@ -63,7 +63,7 @@ class TestTrainerWorkouts : public test::AppTestCase {
         auto view = std::make_unique<TrainerWorkoutsView>(*context);
         view->resize(480, 760);
         view->show();
-        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        [&] { QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading); }();
         return view;
     }
 
@@ -115,7 +115,7 @@ private slots:
                                  workout(3, u""_s), workout(4, u"Umeri"_s, u"Radu"_s),
                                  workout(5, u"Picioare"_s, u"Maria"_s, u" Ion\t"_s)};
         QCOMPARE(ids(filterWorkouts(all, search)), found);
-        TrainerWorkoutsModel model;
+        WorkoutListModel model;
         QAbstractItemModelTester tester(&model);
         TrainerWorkoutsFilter filter(model);
         model.setWorkouts(all);
@@ -181,7 +181,10 @@ private slots:
         auto* error = view->findChild<EmptyStateView*>(u"errorView"_s);
         QVERIFY(error && error->isVisible());
         QCOMPARE(error->message(), std::optional<QString>(u"Serverul nu răspunde."_s));
+        QCOMPARE(view->controller().state().phase, LoadPhase::Failed);
         QTest::mouseClick(error->actionButton(), Qt::LeftButton);
+        // The retry leaves the failure at once, without the first load's spinner.
+        QCOMPARE(view->controller().state().phase, LoadPhase::Ready);
         QTRY_COMPARE(view->list()->model()->rowCount(), 8);
     }
 
@@ -202,7 +205,7 @@ private slots:
         QCOMPARE(duplicateDefaultDate(now).date(), day);
         Workout w;
         w.id = 7;
-        QCOMPARE(planning::duplicateBody(w, duplicateDefaultDate(now).date(), u" "_s),
+        QCOMPARE(planning::duplicateBody(planning::duplicateCopy(w, duplicateDefaultDate(now).date(), u" "_s)),
                  (QJsonObject{{u"workout_id"_s, 7}, {u"client_id"_s, 0}, {u"workout_date"_s, day.toString(u"yyyy-MM-dd")},
                               {u"title"_s, u" "_s}}));
     }
@@ -214,7 +217,7 @@ private slots:
         auto view = shownTab();
         QSignalSpy asked(&workoutDetailDestination(*view), &WorkoutDetailDestination::detailRequested);
         const QModelIndex row = view->list()->model()->index(1, 0);
-        const Workout chosen = row.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>();
+        const Workout chosen = row.data(WorkoutListModel::WorkoutRole).value<Workout>();
         view->list()->setFocus();
         view->list()->setCurrentIndex(row);
         QTest::keyClick(view->list(), Qt::Key_Return);
@@ -291,7 +294,7 @@ private slots:
         window.setGeometry(QRect(QPoint(40, 40), QSize(420, 760)));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(!tab->controller().state().loading);
+        QTRY_VERIFY(tab->controller().state().phase != LoadPhase::Loading);
         const Workout first = tab->controller().state().workouts.first();
         if (sheet == u"new"_s)
             tab->openBuilder();

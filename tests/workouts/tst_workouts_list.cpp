@@ -8,7 +8,7 @@
 #include "ui/empty_state_view.h"
 #include "ui/navigation_stack.h"
 #include "ui/workout_row.h"
-#include "workouts/workouts_list_model.h"
+#include "ui/workout_list_model.h"
 #include "workouts/workouts_list_view.h"
 #include "workouts_test_support.h"
 
@@ -94,7 +94,7 @@ QString describe(const QAbstractItemModel& model)
     QStringList parts;
     for (int r = 0; r < model.rowCount(); ++r) {
         const QModelIndex i = model.index(r, 0);
-        if (i.data(WorkoutsListModel::IsSectionTitleRole).toBool())
+        if (i.data(WorkoutListModel::IsSectionTitleRole).toBool())
             parts << (parts.isEmpty() ? QString() : u" | "_s) + i.data().toString() + u":"_s;
         else
             parts << u" "_s + QString::number(WorkoutListModel::workoutAt(i)->id);
@@ -132,7 +132,7 @@ class TestWorkoutsList : public test::AppTestCase {
     {
         auto c = std::make_unique<WorkoutsListController>(*timed, flags);
         c->load();
-        [&] { QTRY_VERIFY(!c->state().loading); }();
+        [&] { QTRY_VERIFY(c->state().phase != LoadPhase::Loading); }();
         return c;
     }
 
@@ -147,7 +147,7 @@ class TestWorkoutsList : public test::AppTestCase {
         auto* view = pushWorkoutsList(*timed, *stack, flags);
         stack->resize(420, 760);
         stack->show();
-        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        [&] { QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading); }();
         return {std::move(stack), view};
     }
 
@@ -266,9 +266,9 @@ private slots:
         const auto built = weekGroups(entries, all, now);
         QCOMPARE(describe(entries, built), groups);
 
-        WorkoutsListModel model;
+        WorkoutListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setGroups(entries, built);
+        model.setSections(workoutSections(entries, built));
         QCOMPARE(describe(model), groups);
     }
 
@@ -291,12 +291,12 @@ private slots:
             {5, u"2024-04-17"_s, u"Cardio"_s},
         }));
         const QDateTime now(QDate(2024, 5, 1), QTime(12, 0));
-        WorkoutsListModel model;
+        WorkoutListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto apply = [&](const QString& search) {
             const auto kept = filterWorkoutsList(entries, {{}, 0, search});
             const auto groups = weekGroups(entries, kept, now);
-            model.setGroups(entries, groups);
+            model.setSections(workoutSections(entries, groups));
             QCOMPARE(describe(model), describe(entries, groups));
         };
         apply({});
@@ -388,6 +388,7 @@ private slots:
         (*server)->failNext(u"workouts_list"_s, 500, R"({"error":"Serverul nu răspunde."})");
         auto [stack, view] = shown();
         QCOMPARE(view->controller().content(), WorkoutsListContent::Error);
+        QCOMPARE(view->controller().state().phase, LoadPhase::Failed);
         auto* error = view->findChild<EmptyStateView*>(u"errorView"_s);
         QVERIFY(error && error->isVisible());
         QCOMPARE(error->title(), u"Eroare"_s);
@@ -395,6 +396,7 @@ private slots:
         // The retry clears the error at once and never shows the loading state again.
         (*server)->failNext(u"workouts_list"_s, 200, "[]");
         QTest::mouseClick(error->actionButton(), Qt::LeftButton);
+        QCOMPARE(view->controller().state().phase, LoadPhase::Ready);
         QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
         auto* empty = view->findChild<EmptyStateView*>(u"emptyView"_s);
