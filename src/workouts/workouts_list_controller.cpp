@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -245,6 +246,13 @@ QList<WeekGroup> WorkoutsListController::weekGroups() const
     return ztl::weekGroups(m_entries, filterWorkoutsList(m_entries, query()), m_services.clock.now());
 }
 
+QList<WeekGroup> WorkoutsListController::allWeeks() const
+{
+    QList<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    return ztl::weekGroups(m_entries, all, m_services.clock.now());
+}
+
 WorkoutsListContent WorkoutsListController::content() const
 {
     if (m_state.phase == LoadPhase::Loading && m_state.workouts.isEmpty())
@@ -288,6 +296,7 @@ void WorkoutsListController::setWorkouts(QList<Workout> workouts)
 {
     m_state.workouts = std::move(workouts);
     m_entries = workoutsListEntries(m_state.workouts);
+    emit entriesChanged();
     emit groupsChanged();
 }
 

@@ -102,6 +102,8 @@ public:
     // Recomputed at every call: nothing of the filter or the weeks is kept.
     QList<Workout> filteredWorkouts() const;
     QList<WeekGroup> weekGroups() const;
+    // Every loaded workout in its week, whatever the filters.
+    QList<WeekGroup> allWeeks() const;
     WorkoutsListContent content() const;
 
     // Skipped (only the error cleared) while workouts are held and the last successful load
@@ -114,7 +116,9 @@ public:
 
 signals:
     void changed();
-    // The workouts or the filters changed: the groups are to be rebuilt.
+    // The loaded workouts changed (a load or a delete); groupsChanged follows.
+    void entriesChanged();
+    // The workouts or the filters changed: the kept rows and their weeks are to be shown again.
     void groupsChanged();
     // A delete failed: the view shows the "Eroare" alert with state().actionError.
     void actionFailed();
