@@ -210,6 +210,45 @@ private slots:
                               {u"title"_s, u" "_s}}));
     }
 
+    // One operation copies for the sheet and for "Repetă azi": the copy's id comes back with
+    // the title it runs under; a reply without an id fails, and no client refuses before sending.
+    void workoutDuplicateReadsTheCopy_data()
+    {
+        QTest::addColumn<bool>("hasClient");
+        QTest::addColumn<QByteArray>("reply"); // empty: the service's own answer
+        QTest::addColumn<QString>("failure");  // empty: a copy
+        QTest::newRow("copied") << true << QByteArray() << QString();
+        QTest::newRow("no id in the reply") << true << QByteArray(R"({"success":true})") << u"Copia nu a putut fi creată."_s;
+        QTest::newRow("id as text") << true << QByteArray(R"({"success":true,"id":"9"})") << u"Răspuns invalid de la server."_s;
+        QTest::newRow("no client") << false << QByteArray() << u"Profilul nu este încărcat. Încearcă din nou."_s;
+    }
+    void workoutDuplicateReadsTheCopy()
+    {
+        QFETCH(bool, hasClient);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, failure);
+        Workout source = workout(505, std::nullopt);
+        if (hasClient)
+            source.clientID = 201;
+        if (!reply.isEmpty())
+            (*server)->failNext(u"workout_duplicate"_s, 200, reply);
+        std::optional<Result<RepeatTarget>> got;
+        planning::workoutDuplicate(context->api, planning::repeatCopy(source, std::nullopt, QDate(2031, 1, 1)), this,
+                                   [&got](Result<RepeatTarget> r) { got = std::move(r); });
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(server->requests(u"workout_duplicate"_s).size(), hasClient ? 1 : 0);
+        if (!failure.isEmpty()) {
+            QVERIFY(!*got);
+            QCOMPARE(got->error().errorDescription(), failure);
+            return;
+        }
+        QVERIFY2(*got, qPrintable(got->error().errorDescription()));
+        QVERIFY((*got)->id != 505);
+        QCOMPARE((*got)->title, u"Antrenament"_s);
+        QCOMPARE(server->requests(u"workout_duplicate"_s).first().json(),
+                 (QJsonObject{{u"workout_id"_s, 505}, {u"client_id"_s, 201}, {u"workout_date"_s, u"2031-01-01"_s}}));
+    }
+
     // A chosen row asks for the workout's detail and opens no builder; the row menu's
     // "Modifică" still edits it.
     void aChosenRowAsksForItsDetail()
