@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     builder.resize(560, 900);
     builder.show();
     const double construction = double(t.nsecsElapsed()) / 1e6;
-    while (builder.controller().state().loading)
+    while (builder.controller().state().phase == LoadPhase::Loading)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
     const Workout stored = storedWorkout();
     QPixmap frame(builder.size());
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         w.workoutDate = QDate(2024, 1, 1).addDays(i % 400).toString(u"yyyy-MM-dd");
         workouts.append(w);
     }
-    TrainerWorkoutsModel model;
+    WorkoutListModel model;
     TrainerWorkoutsFilter filter(model);
     QListView list;
     list.setModel(&filter);

@@ -1,8 +1,9 @@
 // The workouts list with 5,000 workouts: the filter and week grouping per keystroke (target
-// under 2 ms), with and without applying the new weeks to the list's rows, and the first paint
-// from the loaded list to a rendered frame (target under 50 ms).
+// under 2 ms), the filter applied to the list's rows of every week, and the first paint from the
+// loaded list to a rendered frame (target under 50 ms).
 #include "ui/theme.h"
-#include "workouts/workouts_list_model.h"
+#include "ui/workout_list_model.h"
+#include "workouts/workouts_list_filter.h"
 #include "workouts/workouts_list_view.h"
 
 #include <QApplication>
@@ -12,10 +13,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 using namespace ztl;
 
 namespace {
+
+QList<int> everyEntry(const QList<WorkoutsListEntry>& entries)
+{
+    QList<int> all(entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+}
 
 QList<Workout> sampleWorkouts(QDate today)
 {
@@ -65,7 +74,7 @@ int main(int argc, char** argv)
     QList<double> firstPaints;
     for (int run = 0; run < 5; ++run) {
         QListView list;
-        WorkoutsListModel model;
+        WorkoutsListFilter model;
         list.setModel(&model);
         list.setItemDelegate(new WorkoutsListDelegate(false, &list));
         list.setLayoutMode(QListView::Batched);
@@ -77,15 +86,15 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const QList<WorkoutsListEntry> entries = workoutsListEntries(workouts);
-        model.setGroups(entries, weekGroups(entries, filterWorkoutsList(entries, {}), now));
+        model.setWeeks(entries, weekGroups(entries, everyEntry(entries), now), filterWorkoutsList(entries, {}));
         list.render(&frame);
         firstPaints.append(double(t.nsecsElapsed()) / 1e6);
     }
 
     // Keystrokes: a word typed and erased, a muscle group, no match, back to nothing.
     const QList<WorkoutsListEntry> entries = workoutsListEntries(workouts);
-    WorkoutsListModel model;
-    model.setGroups(entries, weekGroups(entries, filterWorkoutsList(entries, {}), now));
+    WorkoutsListFilter model;
+    model.setWeeks(entries, weekGroups(entries, everyEntry(entries), now), filterWorkoutsList(entries, {}));
     const QStringList typed{"p", "pi", "pie", "piep", "piept", "piep", "pie", "pi", "p", "", "legs", "xyz", "", "ță", ""};
     const int rounds = 20;
     QList<double> grouping, withRows;
@@ -96,7 +105,10 @@ int main(int argc, char** argv)
             t.start();
             const auto groups = weekGroups(entries, filterWorkoutsList(entries, {{}, 0, q}), now);
             grouping.append(double(t.nsecsElapsed()) / 1e6);
-            model.setGroups(entries, groups);
+            sink += groups.size();
+            // What the screen does per keystroke: the filter, then the proxy over every week.
+            t.restart();
+            model.setKept(filterWorkoutsList(entries, {{}, 0, q}));
             withRows.append(double(t.nsecsElapsed()) / 1e6);
             sink += model.rowCount();
         }
@@ -105,7 +117,8 @@ int main(int argc, char** argv)
     std::printf("workouts list, 5000 workouts: filter and week grouping per keystroke, median %.3f ms, worst %.3f ms"
                 " (target < 2 ms)\n",
                 median(grouping), *std::max_element(grouping.begin(), grouping.end()));
-    std::printf("workouts list, the same with the rows updated: median %.3f ms, worst %.3f ms (no target)\n",
+    std::printf("workouts list, the filter applied to the list's rows (what a keystroke costs the screen): median %.3f ms,"
+                " worst %.3f ms (no target)\n",
                 median(withRows), *std::max_element(withRows.begin(), withRows.end()));
     std::printf("workouts list, 5000 workouts: first paint, first run %.1f ms, median of 5 %.1f ms (target < 50 ms)\n",
                 firstPaints.first(), median(firstPaints));

@@ -1,11 +1,11 @@
 #include "app/push_registrar.h"
 
+#include "app/push_operations.h"
 #include "platform/broadcasts.h"
 #include "platform/preference_keys.h"
 #include "platform/push_platform.h"
 
 #include <QCoreApplication>
-#include <QJsonObject>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -33,14 +33,6 @@ void finishLater(QObject* context, const PushRegistrar::Done& done, std::optiona
 }
 
 } // namespace
-
-Decoded<PushRegistrar::R> PushRegistrar::R::fromJson(const QJsonValue& value)
-{
-    StrictReader reader(value);
-    R r;
-    reader.optional("success"_L1, r.success);
-    return std::move(reader).finish(std::move(r));
-}
 
 PushRegistrar& PushRegistrar::shared()
 {
@@ -87,9 +79,8 @@ void PushRegistrar::uploadPendingToken(APIClient& api, QObject* context, Done do
         finishLater(requestContext, done, std::nullopt);
         return;
     }
-    const QJsonObject body{{u"token"_s, token}, {u"platform"_s, u"ios"_s}};
     // The completion runs only while the context lives, so holding it raw is safe.
-    api.post<R>(u"push_register"_s, body, requestContext, [this, token, requestContext, done](Result<R> reply) {
+    push::pushRegister(api, token, requestContext, [this, token, requestContext, done](Result<PushReply> reply) {
         if (!reply) {
             if (done)
                 done(reply.error());
@@ -123,8 +114,7 @@ void PushRegistrar::sendDiagnostic(const QString& text, QObject* context, Done d
         finishLater(requestContext, done, APIError::network(u"no web service client installed"_s));
         return;
     }
-    const QJsonObject body{{u"state"_s, text}, {u"error"_s, text}};
-    APIClient::shared().post<R>(u"push_diag"_s, body, requestContext, [done](Result<R> reply) {
+    push::pushDiag(APIClient::shared(), text, requestContext, [done](Result<PushReply> reply) {
         if (done)
             done(reply ? std::nullopt : std::optional<APIError>(reply.error()));
     });

@@ -19,12 +19,6 @@ namespace ztl {
 class PushRegistrar : public QObject {
     Q_OBJECT
 public:
-    // The reply of both actions; decoded, not examined.
-    struct R {
-        std::optional<bool> success;
-        static Decoded<R> fromJson(const QJsonValue& value);
-    };
-
     // Empty on success.
     using Done = std::function<void(std::optional<APIError>)>;
 

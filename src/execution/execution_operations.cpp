@@ -2,7 +2,6 @@
 
 #include "core/number_text.h"
 
-#include <QTimer>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -85,83 +84,9 @@ void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coa
     api.post<SessionCompleteResponse>(u"session_complete"_s, body, context, std::move(done));
 }
 
-Decoded<SharedOverview> SharedOverview::fromJson(const QJsonValue& v)
-{
-    if (!v.isObject())
-        return std::unexpected(DecodeError{{}, u"not an object"_s});
-    SharedOverview out;
-    for (const auto& [key, list] : {std::pair{"received"_L1, &out.received}, std::pair{"active"_L1, &out.active}}) {
-        const QJsonValue entries = v.toObject().value(key);
-        if (!entries.isArray())
-            continue;
-        QList<SharedItem> items;
-        for (const QJsonValue& entry : entries.toArray()) {
-            const QJsonObject o = entry.toObject();
-            const auto id = json::tryInt(o, "id"_L1);
-            if (!id)
-                return std::unexpected(DecodeError{key + u".id"_s, u"missing"_s});
-            items.append({*id, json::tryInt(o, "workout_id"_L1), json::tryString(o, "my_state"_L1)});
-        }
-        *list = items;
-    }
-    return out;
-}
-
-std::optional<qint64> SharedOverview::sharedIDFor(qint64 workoutID) const
-{
-    for (const SharedItem& item : active.value_or(QList<SharedItem>{})) {
-        if (item.workoutId && *item.workoutId == workoutID)
-            return item.id;
-    }
-    return std::nullopt;
-}
-
 void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done)
 {
     api.get<SharedOverview>(u"shared_overview"_s, {}, context, std::move(done));
-}
-
-Decoded<WorkoutDuplicateResponse> WorkoutDuplicateResponse::fromJson(const QJsonValue& v)
-{
-    if (!v.isObject())
-        return std::unexpected(DecodeError{{}, u"not an object"_s});
-    const QJsonObject o = v.toObject();
-    WorkoutDuplicateResponse out;
-    if (o.contains("success"_L1)) {
-        if (!o.value("success"_L1).isBool())
-            return std::unexpected(DecodeError{u"success"_s, u"not a boolean"_s});
-        out.success = o.value("success"_L1).toBool();
-    }
-    if (o.contains("id"_L1)) {
-        out.id = json::integerValue(o.value("id"_L1));
-        if (!out.id)
-            return std::unexpected(DecodeError{u"id"_s, u"not an integer"_s});
-    }
-    return out;
-}
-
-void duplicateWorkout(APIClient& api, const Workout& workout, std::optional<qint64> clientID, QDate today,
-                      QObject* context, Done<RepeatTarget> done)
-{
-    const std::optional<qint64> client = clientID ? clientID : workout.clientID;
-    if (!client) {
-        QTimer::singleShot(0, context, [done = std::move(done)] {
-            done(std::unexpected(APIError::server(u"Profilul nu este încărcat. Încearcă din nou."_s)));
-        });
-        return;
-    }
-    const QJsonObject body{{u"workout_id"_s, workout.id},
-                           {u"client_id"_s, *client},
-                           {u"workout_date"_s, today.toString(u"yyyy-MM-dd")}};
-    const QString title = workout.title && !workout.title->isEmpty() ? *workout.title : u"Antrenament"_s;
-    api.post<WorkoutDuplicateResponse>(u"workout_duplicate"_s, body, context,
-                                       [done = std::move(done), title](Result<WorkoutDuplicateResponse> r) {
-                                           if (!r)
-                                               return done(std::unexpected(r.error()));
-                                           if (!r->id)
-                                               return done(std::unexpected(APIError::server(u"Copia nu a putut fi creată."_s)));
-                                           done(RepeatTarget{*r->id, title});
-                                       });
 }
 
 SetCompletion completionFor(const SetResult& set, const std::optional<QString>& typedReps,

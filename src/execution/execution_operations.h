@@ -3,9 +3,9 @@
 #include "api/api_client.h"
 #include "api/operations.h"
 #include "models/session.h"
+#include "models/shared_workouts.h"
 #include "models/workout.h"
 
-#include <QDate>
 #include <functional>
 #include <variant>
 
@@ -38,37 +38,10 @@ void restLog(APIClient& api, qint64 sessionID, int seconds, const QString& restI
 void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coachClientID, QObject* context,
                      Done<SessionCompleteResponse> done);
 
-// The joint workouts the execution screen and the workouts hub look into: the ids, the
-// workout and where the user stands in it.
-struct SharedItem {
-    qint64 id = 0;
-    std::optional<qint64> workoutId;
-    std::optional<QString> myState;
-};
-struct SharedOverview {
-    std::optional<QList<SharedItem>> received;
-    std::optional<QList<SharedItem>> active;
-    static Decoded<SharedOverview> fromJson(const QJsonValue& v);
-    // The first active joint workout of this workout.
-    std::optional<qint64> sharedIDFor(qint64 workoutID) const;
-};
+// The joint workouts (SharedOverview) the execution screen and the workouts hub look into.
+using ztl::SharedItem;
+using ztl::SharedOverview;
 void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done);
-
-// A past workout copied for today, to be executed at once.
-struct RepeatTarget {
-    qint64 id = 0;
-    QString title;
-    bool operator==(const RepeatTarget&) const = default;
-};
-struct WorkoutDuplicateResponse {
-    std::optional<bool> success;
-    std::optional<qint64> id;
-    static Decoded<WorkoutDuplicateResponse> fromJson(const QJsonValue& v);
-};
-// Copies `workout` to `today` for the given client (else the workout's own); posts
-// "ztlWorkoutsChanged" after a copy.
-void duplicateWorkout(APIClient& api, const Workout& workout, std::optional<qint64> clientID, QDate today,
-                      QObject* context, Done<RepeatTarget> done);
 
 // The reps and weight a tick sends, from the typed texts and the set's targets. Typed reps are
 // an integer with an optional sign and nothing else; a typed weight may use "," and blanks

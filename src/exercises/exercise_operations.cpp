@@ -61,9 +61,12 @@ void attachPhoto(CustomExerciseUpload& upload, const std::optional<QByteArray>& 
 
 } // namespace
 
-void exercisesList(APIClient& api, QObject* context, ExercisesDone done)
+void exercisesList(APIClient& api, QObject* context, ExercisesDone done, std::optional<qint64> clientID)
 {
-    api.get<QList<LibraryExercise>>(u"exercises_list"_s, {}, context, std::move(done));
+    QueryItems query;
+    if (clientID)
+        query.append({u"client_id"_s, QString::number(*clientID)});
+    api.get<QList<LibraryExercise>>(u"exercises_list"_s, query, context, std::move(done));
 }
 
 void exerciseFavoriteToggle(APIClient& api, qint64 exerciseId, QObject* context, ChangeDone done)

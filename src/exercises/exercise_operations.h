@@ -21,8 +21,9 @@ using ChangeResult = std::expected<void, QString>;
 using ChangeDone = std::function<void(ChangeResult)>;
 using ExercisesDone = std::function<void(Result<QList<LibraryExercise>>)>;
 
-// GET exercises_list: the whole library, base and own exercises.
-void exercisesList(APIClient& api, QObject* context, ExercisesDone done);
+// GET exercises_list: the whole library, base and own exercises; with `client_id` when a client
+// is given (the builder's pickers, planning for that client).
+void exercisesList(APIClient& api, QObject* context, ExercisesDone done, std::optional<qint64> clientID = std::nullopt);
 
 // POST exercise_favorite_toggle {"exercise_id": "<decimal>"}: the server flips its own flag.
 void exerciseFavoriteToggle(APIClient& api, qint64 exerciseId, QObject* context, ChangeDone done);

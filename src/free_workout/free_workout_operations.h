@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/operations.h"
+#include "models/free_workout.h"
 
 #include <QJsonObject>
 
@@ -12,25 +13,8 @@ namespace ztl::free_workout {
 using ztl::Done;
 using ztl::Sent;
 
-// The reply of free_active. Strict: `active` a JSON Boolean, the ids JSON integers or absent.
-struct FreeActiveResponse {
-    bool active = false;
-    std::optional<qint64> workoutID;
-    std::optional<qint64> sessionID;
-
-    static Decoded<FreeActiveResponse> fromJson(const QJsonValue& v);
-};
-
-// The reply of free_start. Strict like FreeActiveResponse; `success` and `resumed` are
-// required, and a `success` of false fails the reply as a whole.
-struct FreeStartResponse {
-    bool success = false;
-    std::optional<qint64> workoutID;
-    std::optional<qint64> sessionID;
-    bool resumed = false;
-
-    static Decoded<FreeStartResponse> fromJson(const QJsonValue& v);
-};
+using ztl::FreeActiveResponse;
+using ztl::FreeStartResponse;
 
 // One exercise added to the free workout, with the sets the web service makes for it.
 struct ExerciseLine {

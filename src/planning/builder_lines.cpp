@@ -257,21 +257,6 @@ const QStringList& timeSlots()
     return all;
 }
 
-Decoded<CreateR> CreateR::fromJson(const QJsonValue& v)
-{
-    if (!v.isObject())
-        return std::unexpected(notAnObject());
-    const QJsonValue id = v.toObject().value(u"id"_s);
-    CreateR r;
-    if (id.isUndefined() || id.isNull())
-        return r;
-    if (id.isString())
-        r.id = parseIntegerText(id.toString()).value_or(0);
-    else
-        r.id = json::integerOf(id).value_or(0);
-    return r;
-}
-
 void turnProgressionOn(BuilderItem& item, Progression which)
 {
     (which == Progression::Weights ? item.weightProg : item.repsProg) = true;

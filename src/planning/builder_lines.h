@@ -2,6 +2,7 @@
 
 #include "models/library_exercise.h"
 #include "models/workout.h"
+#include "models/workout_copy.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -88,13 +89,6 @@ QStringList parseSetValueList(const std::optional<QString>& text);
 QString snapTimeSlot(const QString& text);
 // The 48 half-hour slots of a day, "00:00" to "23:30".
 const QStringList& timeSlots();
-
-// The reply of workout_create: the id, read tolerantly (a wrong type gives 0); absent when
-// the key is missing or null.
-struct CreateR {
-    std::optional<qint64> id;
-    static Decoded<CreateR> fromJson(const QJsonValue& v);
-};
 
 // Per-set editing of one line (the weight or the repetitions progression).
 enum class Progression { Weights, Reps };

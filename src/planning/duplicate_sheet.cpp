@@ -117,10 +117,10 @@ void DuplicateSheet::duplicate()
         return;
     m_saving = true;
     refresh();
-    const QJsonObject body = planning::duplicateBody(m_workout, m_date->date(), m_title->text());
+    const planning::WorkoutCopy copy = planning::duplicateCopy(m_workout, m_date->date(), m_title->text());
     // The copy is made even when the sheet closes meanwhile: the client is the context.
     QPointer<DuplicateSheet> self(this);
-    planning::workoutDuplicate(m_services.api, body, &m_services.api, [self](Result<planning::Sent> r) {
+    planning::workoutDuplicate(m_services.api, copy, &m_services.api, [self](Result<RepeatTarget> r) {
         if (!self)
             return;
         if (r) {

@@ -1,5 +1,7 @@
 #include "planning/planning_operations.h"
 
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl::planning {
@@ -7,15 +9,6 @@ namespace ztl::planning {
 void exerciseTypes(APIClient& api, QObject* context, Done<QList<ExerciseTypeModel>> done)
 {
     api.get<QList<ExerciseTypeModel>>(u"exercise_types"_s, {}, context, std::move(done));
-}
-
-void exercisesList(APIClient& api, std::optional<qint64> clientID, QObject* context,
-                   Done<QList<LibraryExercise>> done)
-{
-    QueryItems query;
-    if (clientID)
-        query.append({u"client_id"_s, QString::number(*clientID)});
-    api.get<QList<LibraryExercise>>(u"exercises_list"_s, query, context, std::move(done));
 }
 
 void workoutsList(APIClient& api, QObject* context, Done<QList<Workout>> done)
@@ -43,22 +36,48 @@ void workoutDelete(APIClient& api, qint64 id, QObject* context, Done<Sent> done)
     postUnread(api, u"workout_delete"_s, {{u"id"_s, id}}, context, std::move(done));
 }
 
-void workoutDuplicate(APIClient& api, const QJsonObject& body, QObject* context, Done<Sent> done)
-{
-    postUnread(api, u"workout_duplicate"_s, body, context, std::move(done));
-}
-
 void trainerClients(APIClient& api, int per, QObject* context, Done<ClientsResponse> done)
 {
     api.get<ClientsResponse>(u"trainer_clients"_s, {{u"per"_s, QString::number(per)}}, context, std::move(done));
 }
 
-QJsonObject duplicateBody(const Workout& workout, QDate date, const QString& title)
+WorkoutCopy duplicateCopy(const Workout& workout, QDate date, const QString& title)
 {
-    return {{u"workout_id"_s, workout.id},
-            {u"client_id"_s, workout.clientID.value_or(0)},
-            {u"workout_date"_s, wireDate(date)},
-            {u"title"_s, title}};
+    return {workout.id, workout.clientID.value_or(0), date, title, title};
+}
+
+WorkoutCopy repeatCopy(const Workout& workout, std::optional<qint64> clientID, QDate today)
+{
+    const QString title = workout.title && !workout.title->isEmpty() ? *workout.title : u"Antrenament"_s;
+    return {workout.id, clientID ? clientID : workout.clientID, today, std::nullopt, title};
+}
+
+QJsonObject duplicateBody(const WorkoutCopy& copy)
+{
+    QJsonObject body{{u"workout_id"_s, copy.workoutID},
+                     {u"client_id"_s, copy.clientID.value_or(0)},
+                     {u"workout_date"_s, wireDate(copy.date)}};
+    if (copy.title)
+        body.insert(u"title"_s, *copy.title);
+    return body;
+}
+
+void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done)
+{
+    if (!copy.clientID) {
+        QTimer::singleShot(0, context, [done = std::move(done)] {
+            done(std::unexpected(APIError::server(u"Profilul nu este încărcat. Încearcă din nou."_s)));
+        });
+        return;
+    }
+    api.post<WorkoutDuplicateResponse>(u"workout_duplicate"_s, duplicateBody(copy), context,
+                                       [done = std::move(done), title = copy.runTitle](Result<WorkoutDuplicateResponse> r) {
+                                           if (!r)
+                                               return done(std::unexpected(r.error()));
+                                           if (!r->id)
+                                               return done(std::unexpected(APIError::server(u"Copia nu a putut fi creată."_s)));
+                                           done(RepeatTarget{*r->id, title});
+                                       });
 }
 
 QString failureText(const APIError& error)

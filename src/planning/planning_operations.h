@@ -5,6 +5,7 @@
 #include "models/library_exercise.h"
 #include "models/trainer_client.h"
 #include "models/workout.h"
+#include "models/workout_copy.h"
 #include "planning/builder_lines.h"
 
 #include <QDate>
@@ -19,9 +20,6 @@ using ztl::Done;
 using ztl::Sent;
 
 void exerciseTypes(APIClient& api, QObject* context, Done<QList<ExerciseTypeModel>> done);
-// exercises_list, with `client_id` only when a client is given.
-void exercisesList(APIClient& api, std::optional<qint64> clientID, QObject* context,
-                   Done<QList<LibraryExercise>> done);
 void workoutsList(APIClient& api, QObject* context, Done<QList<Workout>> done);
 void workoutGet(APIClient& api, qint64 id, QObject* context, Done<Workout> done);
 // `payload` is workoutPayload() without an id.
@@ -29,13 +27,29 @@ void workoutCreate(APIClient& api, const QJsonObject& payload, QObject* context,
 // `payload` is workoutPayload() with the id.
 void workoutUpdate(APIClient& api, const QJsonObject& payload, QObject* context, Done<Sent> done);
 void workoutDelete(APIClient& api, qint64 id, QObject* context, Done<Sent> done);
-void workoutDuplicate(APIClient& api, const QJsonObject& body, QObject* context, Done<Sent> done);
+
+// What workout_duplicate copies: the workout to a day for a client, under a title when one is
+// given; the copy runs under `runTitle`.
+struct WorkoutCopy {
+    qint64 workoutID = 0;
+    // 0 lets the service keep the source's client; none is refused before anything is sent.
+    std::optional<qint64> clientID;
+    QDate date;
+    std::optional<QString> title;
+    QString runTitle;
+};
+// The duplicate sheet's copy: the workout's client (0 without one), the day and the title as
+// typed.
+WorkoutCopy duplicateCopy(const Workout& workout, QDate date, const QString& title);
+// "Repetă azi": today, for the given client, else the workout's own; no title is sent, the
+// copy runs under the workout's title ("Antrenament" without one).
+WorkoutCopy repeatCopy(const Workout& workout, std::optional<qint64> clientID, QDate today);
+// The body of workout_duplicate: the ids, the day in ASCII Gregorian digits, the title when given.
+QJsonObject duplicateBody(const WorkoutCopy& copy);
+// The copy's id comes back in the reply; a reply without one is a failure.
+void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done);
 // trainer_clients with `per` (one page of that many clients).
 void trainerClients(APIClient& api, int per, QObject* context, Done<ClientsResponse> done);
-
-// The body of workout_duplicate: the workout, its client (0 without one), the day in ASCII
-// Gregorian digits and the title as typed.
-QJsonObject duplicateBody(const Workout& workout, QDate date, const QString& title);
 
 // The text a screen shows for a failure.
 QString failureText(const APIError& error);

@@ -1,25 +1,12 @@
 #include "planning/trainer_workouts_controller.h"
 
-#include "core/formatters.h"
-#include "core/text.h"
 #include "planning/planning_operations.h"
 #include "services/services.h"
 #include "ui/workout_row.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace ztl {
-
-std::optional<QString> workoutClientName(const Workout& workout)
-{
-    if (!workout.firstName || !workout.lastName)
-        return std::nullopt;
-    const QString joined = *workout.firstName + u' ' + *workout.lastName;
-    const QStringView name = trimmedBlanks(joined);
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name.toString());
-}
 
 bool workoutMatchesSearch(const QString& displayTitle, const std::optional<QString>& clientName, const QString& search)
 {
@@ -41,81 +28,7 @@ QList<Workout> filterWorkouts(const QList<Workout>& workouts, const QString& sea
     return out;
 }
 
-TrainerWorkoutsModel::TrainerWorkoutsModel(QObject* parent) : QAbstractListModel(parent) {}
-
-TrainerWorkoutsModel::Row TrainerWorkoutsModel::rowFor(const Workout& w)
-{
-    Row row{w, workoutRowTitle(w), workoutClientName(w), {}, {}, std::nullopt};
-    // Letter case ignored, diacritics kept: the same test as contains(..., Qt::CaseInsensitive).
-    row.foldedTitle = row.title.toCaseFolded();
-    if (row.clientName)
-        row.foldedClientName = row.clientName->toCaseFolded();
-    return row;
-}
-
-int TrainerWorkoutsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant TrainerWorkoutsModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row& row = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case TitleRole: return row.title;
-    case ClientNameRole: return row.clientName ? QVariant(*row.clientName) : QVariant();
-    case DateTextRole:
-        if (!row.dateText)
-            row.dateText = displayDate(row.workout.workoutDate);
-        return *row.dateText;
-    case StatusRole: return row.workout.status ? QVariant(*row.workout.status) : QVariant();
-    case WorkoutRole: return QVariant::fromValue(row.workout);
-    default: return {};
-    }
-}
-
-void TrainerWorkoutsModel::setWorkouts(const QList<Workout>& workouts)
-{
-    const bool sameIds = workouts.size() == m_rows.size()
-                         && std::equal(workouts.begin(), workouts.end(), m_rows.begin(),
-                                       [](const Workout& w, const Row& r) { return w.id == r.workout.id; });
-    if (!sameIds) {
-        beginResetModel();
-        m_rows.clear();
-        m_rows.reserve(workouts.size());
-        for (const Workout& w : workouts)
-            m_rows.append(rowFor(w));
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < workouts.size(); ++i)
-        m_rows[i] = rowFor(workouts.at(i));
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
-}
-
-void TrainerWorkoutsModel::removeWorkout(qint64 id)
-{
-    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
-        if (m_rows.at(i).workout.id != id)
-            continue;
-        beginRemoveRows({}, int(i), int(i));
-        m_rows.removeAt(i);
-        endRemoveRows();
-    }
-}
-
-bool TrainerWorkoutsModel::matches(int row, const QString& foldedSearch) const
-{
-    const Row& r = m_rows.at(row);
-    return foldedSearch.isEmpty() || r.foldedTitle.contains(foldedSearch)
-           || (r.clientName && r.foldedClientName.contains(foldedSearch));
-}
-
-TrainerWorkoutsFilter::TrainerWorkoutsFilter(TrainerWorkoutsModel& source, QObject* parent)
+TrainerWorkoutsFilter::TrainerWorkoutsFilter(WorkoutListModel& source, QObject* parent)
     : QSortFilterProxyModel(parent), m_source(source)
 {
     setSourceModel(&source);
@@ -134,7 +47,7 @@ void TrainerWorkoutsFilter::setSearch(const QString& search)
 
 bool TrainerWorkoutsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
-    return m_source.matches(sourceRow, m_foldedSearch);
+    return m_source.titleOrClientContains(sourceRow, m_foldedSearch);
 }
 
 TrainerWorkoutsController::TrainerWorkoutsController(Services& services, QObject* parent)
@@ -144,16 +57,20 @@ TrainerWorkoutsController::TrainerWorkoutsController(Services& services, QObject
 
 void TrainerWorkoutsController::load()
 {
+    // A retry leaves the failure at once; the spinner is only for the first load.
     m_state.error.reset();
+    if (m_state.phase == LoadPhase::Failed)
+        m_state.phase = LoadPhase::Ready;
     emit changed();
     planning::workoutsList(m_services.api, this, [this](Result<QList<Workout>> r) {
         if (r) {
             m_state.workouts = std::move(*r);
             m_model.setWorkouts(m_state.workouts);
+            m_state.phase = LoadPhase::Ready;
         } else {
             m_state.error = planning::failureText(r.error());
+            m_state.phase = LoadPhase::Failed;
         }
-        m_state.loading = false;
         emit changed();
     });
 }
@@ -176,7 +93,7 @@ void TrainerWorkoutsController::deleteWorkout(const Workout& workout)
             return;
         }
         m_state.workouts.removeIf([id](const Workout& w) { return w.id == id; });
-        m_model.removeWorkout(id);
+        m_model.setWorkouts(m_state.workouts);
         emit changed();
     });
 }

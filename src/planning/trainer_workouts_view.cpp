@@ -81,9 +81,9 @@ void TrainerWorkoutDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                         appearance);
 
     const QRectF content = card.adjusted(rowPadding, rowPadding - 2, -rowPadding, -(rowPadding - 2));
-    const Capsule badge = statusBadgeCapsule(index.data(TrainerWorkoutsModel::StatusRole).isNull()
+    const Capsule badge = statusBadgeCapsule(index.data(WorkoutListModel::StatusRole).isNull()
                                                  ? std::nullopt
-                                                 : std::optional<QString>(index.data(TrainerWorkoutsModel::StatusRole).toString()),
+                                                 : std::optional<QString>(index.data(WorkoutListModel::StatusRole).toString()),
                                              appearance);
     const QFont headline = Theme::font(TextStyle::Headline);
     const QFontMetricsF hm(headline);
@@ -93,7 +93,7 @@ void TrainerWorkoutDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setPen(Color::ztlText(appearance));
     const QRectF titleRect(content.left(), content.top(), content.width() - badgeSize.width() - 8, hm.height());
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      hm.elidedText(index.data(TrainerWorkoutsModel::TitleRole).toString(), Qt::ElideRight, titleRect.width()));
+                      hm.elidedText(index.data(WorkoutListModel::TitleRole).toString(), Qt::ElideRight, titleRect.width()));
 
     const QFont sub = Theme::font(TextStyle::Subheadline);
     const QFontMetricsF sm(sub);
@@ -101,8 +101,8 @@ void TrainerWorkoutDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const int iconSize = 13;
     painter->drawPixmap(QPointF(content.left(), y + (sm.height() - iconSize) / 2),
                         Icons::pixmap(u"calendar", Color::ztlTextSecondary(appearance), iconSize, painter->device()->devicePixelRatioF()));
-    QString line = index.data(TrainerWorkoutsModel::DateTextRole).toString();
-    const QVariant client = index.data(TrainerWorkoutsModel::ClientNameRole);
+    QString line = index.data(WorkoutListModel::DateTextRole).toString();
+    const QVariant client = index.data(WorkoutListModel::ClientNameRole);
     if (!client.isNull())
         line += u"   "_s + StringsStore::text(u"· %@"_s, {client.toString()});
     painter->setFont(sub);
@@ -214,14 +214,14 @@ std::optional<Workout> TrainerWorkoutsView::currentWorkout() const
     const QModelIndex index = m_list->currentIndex();
     if (!index.isValid())
         return std::nullopt;
-    return index.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>();
+    return index.data(WorkoutListModel::WorkoutRole).value<Workout>();
 }
 
 void TrainerWorkoutsView::refresh()
 {
     const TrainerWorkoutsState& s = m_controller->state();
     const bool any = m_controller->filtered().rowCount() > 0;
-    if (s.loading && s.workouts.isEmpty()) {
+    if (s.phase == LoadPhase::Loading && s.workouts.isEmpty()) {
         m_area->setCurrentIndex(0);
     } else if (s.error && s.workouts.isEmpty()) {
         if (m_shownError != s.error) {
@@ -254,7 +254,7 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     const QModelIndex index = m_list->indexAt(position);
     if (!index.isValid())
         return;
-    const Workout workout = index.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>();
+    const Workout workout = index.data(WorkoutListModel::WorkoutRole).value<Workout>();
     auto* menu = new QMenu(this);
     menu->setObjectName(u"rowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,7 @@
 
 #include "api/auth_store.h"
 #include "core/formatters.h"
+#include "exercises/exercise_operations.h"
 #include "models/exercise_order.h"
 #include "planning/planning_operations.h"
 #include "platform/clock.h"
@@ -66,16 +67,21 @@ void WorkoutBuilderController::refreshLibrary()
 void WorkoutBuilderController::startLibraryLoad(bool firstLoad)
 {
     m_state.error.reset();
+    if (m_state.phase == LoadPhase::Failed)
+        m_state.phase = LoadPhase::Ready;
     emit changed();
     auto run = std::make_shared<Run>();
     run->firstLoad = firstLoad;
     // The first load ends with the screen; a refresh runs on its own but writes into this
     // controller, so it ends with it too.
     run->context = new QObject(this);
-    planning::exercisesList(m_services.api, client(), run->context, [this, run](Result<QList<LibraryExercise>> r) {
-        run->library = std::move(r);
-        finishLibraryLoad(run);
-    });
+    exercisesList(
+        m_services.api, run->context,
+        [this, run](Result<QList<LibraryExercise>> r) {
+            run->library = std::move(r);
+            finishLibraryLoad(run);
+        },
+        client());
     planning::exerciseTypes(m_services.api, run->context, [this, run](Result<QList<ExerciseTypeModel>> r) {
         run->types = std::move(r);
         finishLibraryLoad(run);
@@ -110,7 +116,7 @@ void WorkoutBuilderController::finishLibraryLoad(const std::shared_ptr<Run>& run
     const bool firstLoad = run->firstLoad;
     loadClientsThen([this, firstLoad] {
         if (!firstLoad) {
-            m_state.loading = false;
+            m_state.phase = LoadPhase::Ready;
             emit changed();
         } else if (!m_inputs.editWorkoutID) {
             m_state.title.clear();
@@ -118,7 +124,7 @@ void WorkoutBuilderController::finishLibraryLoad(const std::shared_ptr<Run>& run
             first.typeID = defaultTypeID(m_state.types);
             first.exercise = m_inputs.prefillExercise;
             m_state.items = {first};
-            m_state.loading = false;
+            m_state.phase = LoadPhase::Ready;
             emit changed();
         } else {
             loadWorkout();
@@ -143,11 +149,13 @@ void WorkoutBuilderController::loadClientsThen(std::function<void()> next)
 void WorkoutBuilderController::loadWorkout()
 {
     planning::workoutGet(m_services.api, *m_inputs.editWorkoutID, this, [this](Result<Workout> r) {
-        if (r)
+        if (r) {
             prefill(*r);
-        else
+            m_state.phase = LoadPhase::Ready;
+        } else {
             m_state.error = planning::failureText(r.error());
-        m_state.loading = false;
+            m_state.phase = LoadPhase::Failed;
+        }
         emit changed();
     });
 }
@@ -155,7 +163,7 @@ void WorkoutBuilderController::loadWorkout()
 void WorkoutBuilderController::fail(const QString& text)
 {
     m_state.error = text;
-    m_state.loading = false;
+    m_state.phase = LoadPhase::Failed;
     emit changed();
 }
 
@@ -198,7 +206,7 @@ void WorkoutBuilderController::addExercise(const LibraryExercise& exercise, int 
 
 bool WorkoutBuilderController::canSave() const
 {
-    if (m_state.loading || (isEditing() && !m_state.workoutLoaded) || !client())
+    if (m_state.phase == LoadPhase::Loading || (isEditing() && !m_state.workoutLoaded) || !client())
         return false;
     return std::any_of(m_state.items.begin(), m_state.items.end(),
                        [](const BuilderItem& item) { return item.exercise.has_value(); });

@@ -2,6 +2,7 @@
 
 #include "models/trainer_client.h"
 #include "planning/builder_lines.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,7 +34,7 @@ struct BuilderState {
     QList<ExerciseTypeModel> types;
     QList<TrainerClient> clients;
     std::optional<qint64> pickedClientID;
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     bool saving = false;
     bool showSaved = false;
     // Editing: the stored workout has been read into the form. Until then a save would send

@@ -257,7 +257,7 @@ void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
 void WorkoutBuilderView::refresh()
 {
     const BuilderState& s = m_controller->state();
-    m_pages->setCurrentIndex(s.loading ? 0 : 1);
+    m_pages->setCurrentIndex(s.phase == LoadPhase::Loading ? 0 : 1);
     m_save->setVisible(!s.saving);
     m_saving->setVisible(s.saving);
     m_save->setEnabled(m_controller->canSave());

@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "core/text.h"
 #include "ui/icons.h"
 #include "ui/session_stats_bar.h"
 #include "ui/status_badge.h"
@@ -126,6 +127,15 @@ QStringList workoutMuscleGroupParts(const Workout& workout)
     if (!workout.workedGroups)
         return {};
     return workout.workedGroups->split(u',', Qt::SkipEmptyParts);
+}
+
+std::optional<QString> workoutClientName(const Workout& workout)
+{
+    if (!workout.firstName || !workout.lastName)
+        return std::nullopt;
+    const QString joined = *workout.firstName + u' ' + *workout.lastName;
+    const QStringView name = trimmedBlanks(joined);
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name.toString());
 }
 
 namespace WorkoutRowPainter {
@@ -262,62 +272,6 @@ void WorkoutRow::paintEvent(QPaintEvent*)
     WorkoutRowState state;
     state.showSource = m_showSource;
     WorkoutRowPainter::paint(painter, rect(), m_workout, state);
-}
-
-WorkoutListModel::WorkoutListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void WorkoutListModel::setWorkouts(QList<Workout> workouts)
-{
-    const bool sameRows = workouts.size() == m_workouts.size()
-                          && std::equal(workouts.cbegin(), workouts.cend(), m_workouts.cbegin(),
-                                        [](const Workout& a, const Workout& b) { return a.id == b.id; });
-    if (!sameRows) {
-        beginResetModel();
-        m_workouts = std::move(workouts);
-        endResetModel();
-        return;
-    }
-    m_workouts = std::move(workouts);
-    if (!m_workouts.isEmpty()) // any field may have changed; the rows stay
-        emit dataChanged(index(0), index(int(m_workouts.size()) - 1));
-}
-
-std::optional<Workout> WorkoutListModel::workoutAt(const QModelIndex& index)
-{
-    const QVariant v = index.data(WorkoutRole);
-    if (!v.canConvert<Workout>())
-        return std::nullopt;
-    return v.value<Workout>();
-}
-
-int WorkoutListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_workouts.size());
-}
-
-QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Workout& w = m_workouts.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return workoutRowTitle(w);
-    case Qt::AccessibleDescriptionRole:
-        return workoutDateLine(w);
-    case WorkoutRole:
-        return QVariant::fromValue(w);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> WorkoutListModel::roleNames() const
-{
-    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-    names.insert(WorkoutRole, QByteArrayLiteral("workout"));
-    return names;
 }
 
 void paintRowInteraction(QPainter& painter, const QRectF& rect, bool hovered, bool focused, Appearance appearance)

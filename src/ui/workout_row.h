@@ -2,8 +2,8 @@
 
 #include "models/workout.h"
 #include "ui/theme.h"
+#include "ui/workout_list_model.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QMargins>
 #include <QString>
@@ -29,6 +29,9 @@ QString workoutSessionRange(const Workout& workout);
 QString workoutDateLine(const Workout& workout);
 // The parts of workedGroups split at ",", empty parts dropped, not trimmed, in order.
 QStringList workoutMuscleGroupParts(const Workout& workout);
+// "First Last" trimmed of blanks and tabs, only when both names are present and that leaves
+// something.
+std::optional<QString> workoutClientName(const Workout& workout);
 
 // --- Drawing, shared by the widget, the link and the item delegate ---
 
@@ -66,28 +69,6 @@ protected:
 private:
     Workout m_workout;
     bool m_showSource;
-};
-
-// The workouts of a list in the given order. Rows keep their place when the same workouts
-// come again (a reload), so the view keeps its selection and scroll position.
-class WorkoutListModel : public QAbstractListModel {
-    Q_OBJECT
-public:
-    enum Role { WorkoutRole = Qt::UserRole + 1 };
-
-    explicit WorkoutListModel(QObject* parent = nullptr);
-
-    const QList<Workout>& workouts() const { return m_workouts; }
-    void setWorkouts(QList<Workout> workouts);
-    // The workout of a row of this model or of a proxy over it.
-    static std::optional<Workout> workoutAt(const QModelIndex& index);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-private:
-    QList<Workout> m_workouts;
 };
 
 // Paints a WorkoutListModel row as a WorkoutRow inside its insets, with a soft background on

@@ -155,17 +155,17 @@ void WorkoutDetailController::repeatToday()
         return;
     m_state.repeating = true;
     emit repeatChanged();
-    execution::duplicateWorkout(m_services.api, m_state.detail, m_services.auth.profileID(),
-                                m_services.clock.now().date(), this, [this](Result<execution::RepeatTarget> r) {
-                                    if (r) {
-                                        m_state.repeatTarget = *r;
-                                        m_services.broadcasts.post(broadcast::workoutsChanged);
-                                    }
-                                    else
-                                        m_state.repeatError = r.error().errorDescription();
-                                    m_state.repeating = false;
-                                    emit repeatChanged();
-                                });
+    const auto copy = planning::repeatCopy(m_state.detail, m_services.auth.profileID(), m_services.clock.now().date());
+    planning::workoutDuplicate(m_services.api, copy, this, [this](Result<RepeatTarget> r) {
+        if (r) {
+            m_state.repeatTarget = *r;
+            m_services.broadcasts.post(broadcast::workoutsChanged);
+        }
+        else
+            m_state.repeatError = r.error().errorDescription();
+        m_state.repeating = false;
+        emit repeatChanged();
+    });
 }
 
 void WorkoutDetailController::clearRepeatError()

@@ -3,6 +3,7 @@
 #include "execution/execution_controller.h"
 #include "execution/execution_operations.h"
 #include "models/workout.h"
+#include "models/workout_copy.h"
 #include "planning/workout_builder_controller.h"
 #include "workouts/workout_detail_logic.h"
 
@@ -24,7 +25,7 @@ struct WorkoutDetailState {
     std::optional<qint64> healthHR;
     bool repeating = false;
     std::optional<QString> repeatError;
-    std::optional<execution::RepeatTarget> repeatTarget;
+    std::optional<RepeatTarget> repeatTarget;
 };
 
 // The detail of one workout without widgets: the cache read at construction, workout_get on

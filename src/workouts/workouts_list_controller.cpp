@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +184,20 @@ QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList
     return groups;
 }
 
+QList<WorkoutSection> workoutSections(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& groups)
+{
+    QList<WorkoutSection> sections;
+    sections.reserve(groups.size());
+    for (const WeekGroup& g : groups) {
+        WorkoutSection section{g.title, {}};
+        section.workouts.reserve(g.rows.size());
+        for (const int i : g.rows)
+            section.workouts.append(entries.at(i).workout);
+        sections.append(std::move(section));
+    }
+    return sections;
+}
+
 WorkoutsListEmptyText workoutsListEmptyText(const WorkoutsListFlags& flags, const QString& searchText)
 {
     WorkoutsListEmptyText text;
@@ -231,9 +246,16 @@ QList<WeekGroup> WorkoutsListController::weekGroups() const
     return ztl::weekGroups(m_entries, filterWorkoutsList(m_entries, query()), m_services.clock.now());
 }
 
+QList<WeekGroup> WorkoutsListController::allWeeks() const
+{
+    QList<int> all(m_entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    return ztl::weekGroups(m_entries, all, m_services.clock.now());
+}
+
 WorkoutsListContent WorkoutsListController::content() const
 {
-    if (m_state.loading && m_state.workouts.isEmpty())
+    if (m_state.phase == LoadPhase::Loading && m_state.workouts.isEmpty())
         return WorkoutsListContent::Loading;
     if (m_state.error && m_state.workouts.isEmpty())
         return WorkoutsListContent::Error;
@@ -245,9 +267,11 @@ WorkoutsListContent WorkoutsListController::content() const
 void WorkoutsListController::load()
 {
     m_state.error.reset();
+    if (m_state.phase == LoadPhase::Failed)
+        m_state.phase = LoadPhase::Ready;
     const QDateTime now = m_services.clock.now();
     if (!m_state.workouts.isEmpty() && m_state.lastLoaded && m_state.lastLoaded->msecsTo(now) < kThrottleMs) {
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         emit changed();
         return;
     }
@@ -259,10 +283,11 @@ void WorkoutsListController::load()
             if (*r != m_state.workouts)
                 setWorkouts(std::move(*r));
             m_state.lastLoaded = m_services.clock.now();
+            m_state.phase = LoadPhase::Ready;
         } else {
             m_state.error = planning::failureText(r.error());
+            m_state.phase = LoadPhase::Failed;
         }
-        m_state.loading = false;
         emit changed();
     });
 }
@@ -271,6 +296,7 @@ void WorkoutsListController::setWorkouts(QList<Workout> workouts)
 {
     m_state.workouts = std::move(workouts);
     m_entries = workoutsListEntries(m_state.workouts);
+    emit entriesChanged();
     emit groupsChanged();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/workout.h"
+#include "ui/load_phase.h"
+#include "ui/workout_list_model.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -56,6 +58,8 @@ struct WeekGroup {
 };
 // The kept entries grouped by ISO week, newest week first, titled against `now`'s week.
 QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList<int>& kept, const QDateTime& now);
+// The weeks as the list's sections: each week's title, then its workouts.
+QList<WorkoutSection> workoutSections(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& groups);
 // "Săptămâna asta", "Săptămâna trecută" (a start exactly 604,800 s before this week's) or
 // "Săptămâna din" and the week's Monday, all looked up.
 QString weekSectionTitle(QDate monday, QDate thisMonday);
@@ -71,7 +75,7 @@ WorkoutsListEmptyText workoutsListEmptyText(const WorkoutsListFlags& flags, cons
 QString workoutsListTitle(const WorkoutsListFlags& flags);
 
 struct WorkoutsListState {
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     std::optional<QString> error;
     QString searchText;
     int sourceFilter = AllSources;
@@ -98,6 +102,8 @@ public:
     // Recomputed at every call: nothing of the filter or the weeks is kept.
     QList<Workout> filteredWorkouts() const;
     QList<WeekGroup> weekGroups() const;
+    // Every loaded workout in its week, whatever the filters.
+    QList<WeekGroup> allWeeks() const;
     WorkoutsListContent content() const;
 
     // Skipped (only the error cleared) while workouts are held and the last successful load
@@ -110,7 +116,9 @@ public:
 
 signals:
     void changed();
-    // The workouts or the filters changed: the groups are to be rebuilt.
+    // The loaded workouts changed (a load or a delete); groupsChanged follows.
+    void entriesChanged();
+    // The workouts or the filters changed: the kept rows and their weeks are to be shown again.
     void groupsChanged();
     // A delete failed: the view shows the "Eroare" alert with state().actionError.
     void actionFailed();

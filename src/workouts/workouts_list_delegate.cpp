@@ -3,7 +3,6 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 #include "ui/workout_row.h"
-#include "workouts/workouts_list_model.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -34,7 +33,7 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRectF rect = QRectF(option.rect).adjusted(sideInset, 0, -sideInset, 0);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool()) {
+    if (index.data(WorkoutListModel::IsSectionTitleRole).toBool()) {
         QFont font = Theme::font(TextStyle::Footnote, QFont::DemiBold);
         painter->setFont(font);
         painter->setPen(Color::ztlTextSecondary(a));
@@ -49,9 +48,9 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->restore();
         return;
     }
-    const int position = index.data(WorkoutsListModel::PositionRole).toInt();
-    const bool first = position & WorkoutsListModel::FirstInSection;
-    const bool last = position & WorkoutsListModel::LastInSection;
+    const int position = index.data(WorkoutListModel::PositionRole).toInt();
+    const bool first = position & WorkoutListModel::FirstInSection;
+    const bool last = position & WorkoutListModel::LastInSection;
     // One card per week: the first row rounds the top corners, the last the bottom ones.
     const QRectF card = rect.adjusted(0, 0, 0, last ? -10 : 0);
     QPainterPath shape;
@@ -105,12 +104,12 @@ QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     int width = option.rect.width() > 0 ? option.rect.width() : 360;
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         width = view->viewport()->width();
-    if (index.data(WorkoutsListModel::IsSectionTitleRole).toBool())
+    if (index.data(WorkoutListModel::IsSectionTitleRole).toBool())
         return {width, kTitleRowHeight};
     const auto workout = WorkoutListModel::workoutAt(index);
     if (!workout)
         return {width, 0};
-    const bool last = index.data(WorkoutsListModel::PositionRole).toInt() & WorkoutsListModel::LastInSection;
+    const bool last = index.data(WorkoutListModel::PositionRole).toInt() & WorkoutListModel::LastInSection;
     return {width, WorkoutRowPainter::height(*workout) + (last ? 10 : 0)};
 }
 

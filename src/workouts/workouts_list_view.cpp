@@ -104,7 +104,7 @@ protected:
 
 WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent)
     : QWidget(parent), m_services(services), m_controller(new WorkoutsListController(services, flags, this)),
-      m_model(new WorkoutsListModel(this))
+      m_model(new WorkoutsListFilter(this))
 {
     setObjectName(u"WorkoutsListView"_s);
     m_solo = services.auth.isSolo();
@@ -162,6 +162,7 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
     m_services.broadcasts.observe(broadcast::workoutsChanged, this, [this] { m_controller->load(); });
 
+    connect(m_controller, &WorkoutsListController::entriesChanged, this, &WorkoutsListView::rebuildWeeks);
     connect(m_controller, &WorkoutsListController::groupsChanged, this, &WorkoutsListView::rebuildGroups);
     connect(m_controller, &WorkoutsListController::changed, this, &WorkoutsListView::refresh);
     connect(m_controller, &WorkoutsListController::actionFailed, this, [this] {
@@ -332,9 +333,15 @@ void WorkoutsListView::showEvent(QShowEvent* event)
     m_controller->load();
 }
 
+void WorkoutsListView::rebuildWeeks()
+{
+    m_model->setWeeks(m_controller->entries(), m_controller->allWeeks(),
+                      filterWorkoutsList(m_controller->entries(), m_controller->query()));
+}
+
 void WorkoutsListView::rebuildGroups()
 {
-    m_model->setGroups(m_controller->entries(), m_controller->weekGroups());
+    m_model->setKept(filterWorkoutsList(m_controller->entries(), m_controller->query()));
 }
 
 void WorkoutsListView::refresh()

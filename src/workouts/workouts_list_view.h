@@ -2,7 +2,7 @@
 
 #include "workouts/workouts_list_controller.h"
 #include "workouts/workouts_list_delegate.h"
-#include "workouts/workouts_list_model.h"
+#include "workouts/workouts_list_filter.h"
 
 #include <QWidget>
 
@@ -25,7 +25,8 @@ public:
     WorkoutsListView(Services& services, WorkoutsListFlags flags, QWidget* parent = nullptr);
 
     WorkoutsListController& controller() const { return *m_controller; }
-    WorkoutsListModel& model() const { return *m_model; }
+    // What the list shows: the kept workouts in their weeks.
+    WorkoutsListFilter& model() const { return *m_model; }
     QListView* list() const { return m_list; }
     QString title() const { return workoutsListTitle(m_controller->flags()); }
 
@@ -40,13 +41,14 @@ protected:
 
 private:
     void refresh();
+    void rebuildWeeks();
     void rebuildGroups();
     void showRowMenu(const QPoint& position);
     void buildListPage(QWidget* page);
 
     Services& m_services;
     WorkoutsListController* m_controller;
-    WorkoutsListModel* m_model;
+    WorkoutsListFilter* m_model;
     bool m_solo = false;
     bool m_client = false;
     QStackedWidget* m_area = nullptr;

@@ -159,8 +159,8 @@ class TestDevServerExercises : public QObject {
             qFatal("sign-in failed");
         return http;
     }
-    // The dispatcher in front of the handlers reads every POST body as JSON; until it lets
-    // multipart bodies through, the upload cases cannot reach the handlers.
+    // The dispatcher's refusal of a body it could not read: a multipart body answered so never
+    // reached its handler.
     static bool multipartBlocked(const Answer& a)
     {
         return a.status == 400 && a.json()["error"].toString() == QStringLiteral("Cerere invalidă.");
@@ -370,8 +370,7 @@ private slots:
                                               {"equipment", " Bancă, Prosop "},
                                               {"description", description}},
                                              file, quotedBoundary);
-        if (multipartBlocked(answer))
-            QSKIP("the dispatcher rejects multipart bodies before the handler");
+        QVERIFY2(!multipartBlocked(answer), "the dispatcher refused the multipart body before the handler");
         QCOMPARE(answer.status, 200);
 
         const QList<QJsonObject> mine = own(http.list().array());
@@ -412,8 +411,7 @@ private slots:
         if (!photo.isEmpty())
             file = FilePart{.data = photo};
         const Answer answer = http.multipart("custom_exercise_create", {{"name", name}, {"muscle_group", "BACK"}}, file);
-        if (multipartBlocked(answer))
-            QSKIP("the dispatcher rejects multipart bodies before the handler");
+        QVERIFY2(!multipartBlocked(answer), "the dispatcher refused the multipart body before the handler");
         QCOMPARE(answer.status, 400);
         QCOMPARE(own(http.list().array()).size(), 4);
     }
@@ -448,8 +446,7 @@ private slots:
         if (newPhoto)
             file = FilePart{.data = photo};
         const Answer answer = http.multipart("custom_exercise_update", fields, file);
-        if (multipartBlocked(answer))
-            QSKIP("the dispatcher rejects multipart bodies before the handler");
+        QVERIFY2(!multipartBlocked(answer), "the dispatcher refused the multipart body before the handler");
         QCOMPARE(answer.status, 200);
 
         const QJsonObject after = byId(http.list().array(), before["id"].toInteger());
@@ -484,8 +481,7 @@ private slots:
         QFETCH(int, status);
         Http http = signedIn();
         const Answer answer = http.multipart("custom_exercise_update", {{"id", id}, {"name", "Altul"}});
-        if (multipartBlocked(answer))
-            QSKIP("the dispatcher rejects multipart bodies before the handler");
+        QVERIFY2(!multipartBlocked(answer), "the dispatcher refused the multipart body before the handler");
         QCOMPARE(answer.status, status);
     }
 

@@ -1,12 +1,10 @@
-// What the free workout decides from values: the strict replies, the exercise line, the default
-// type, the texts of failures and rests, typed weights, the refill of an unticked set and the
-// name suggestion.
+// What the free workout decides from values: the exercise line, the default type, the texts of
+// failures and rests, typed weights, the refill of an unticked set and the name suggestion.
 #include "free_workout/free_workout_logic.h"
 #include "free_workout/free_workout_operations.h"
 #include "platform/preference_keys.h"
 #include "support/test_support.h"
 
-#include <QJsonDocument>
 #include <QtTest>
 
 using namespace ztl;
@@ -25,11 +23,6 @@ ExerciseTypeModel type(qint64 id, std::optional<QString> code)
     return t;
 }
 
-QJsonValue objectOf(const char* text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
-
 } // namespace
 
 class TestFreeWorkoutLogic : public QObject {
@@ -44,54 +37,6 @@ private slots:
         (*m_prefs)->set(prefs::appLanguage, QString("ro"));
     }
     void cleanupTestCase() { m_prefs.reset(); }
-
-    void activeReply_data()
-    {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<bool>("decodes");
-        QTest::addColumn<bool>("active");
-        QTest::addColumn<std::optional<qint64>>("workoutID");
-        QTest::newRow("only active false") << R"({"active":false})" << true << false << std::optional<qint64>();
-        QTest::newRow("running") << R"({"active":true,"workout_id":12,"session_id":7})" << true << true << std::optional<qint64>(12);
-        QTest::newRow("null ids") << R"({"active":true,"workout_id":null})" << true << true << std::optional<qint64>();
-        QTest::newRow("extra keys ignored") << R"({"active":false,"x":"y"})" << true << false << std::optional<qint64>();
-        QTest::newRow("active as number") << R"({"active":1,"workout_id":12})" << false << false << std::optional<qint64>();
-        QTest::newRow("id as text") << R"({"active":true,"workout_id":"12"})" << false << false << std::optional<qint64>();
-        QTest::newRow("active missing") << R"({"workout_id":12})" << false << false << std::optional<qint64>();
-        QTest::newRow("active null") << R"({"active":null})" << false << false << std::optional<qint64>();
-    }
-    void activeReply()
-    {
-        QFETCH(QString, body);
-        QFETCH(bool, decodes);
-        QFETCH(bool, active);
-        QFETCH(std::optional<qint64>, workoutID);
-        const auto r = FreeActiveResponse::fromJson(objectOf(body.toUtf8().constData()));
-        QCOMPARE(r.has_value(), decodes);
-        if (r) {
-            QCOMPARE(r->active, active);
-            QCOMPARE(r->workoutID, workoutID);
-        }
-    }
-
-    void startReply_data()
-    {
-        QTest::addColumn<QString>("body");
-        QTest::addColumn<bool>("decodes");
-        QTest::newRow("full") << R"({"success":true,"workout_id":3,"session_id":4,"resumed":false})" << true;
-        QTest::newRow("without workout id") << R"({"success":true,"resumed":false})" << true;
-        QTest::newRow("without resumed") << R"({"success":true,"workout_id":3})" << false;
-        QTest::newRow("success false") << R"({"success":false,"workout_id":3,"resumed":false})" << false;
-        QTest::newRow("success as 1") << R"({"success":1,"workout_id":3,"resumed":false})" << false;
-        QTest::newRow("resumed null") << R"({"success":true,"resumed":null})" << false;
-        QTest::newRow("session id as text") << R"({"success":true,"session_id":"4","resumed":true})" << false;
-    }
-    void startReply()
-    {
-        QFETCH(QString, body);
-        QFETCH(bool, decodes);
-        QCOMPARE(FreeStartResponse::fromJson(objectOf(body.toUtf8().constData())).has_value(), decodes);
-    }
 
     void exerciseLineLeavesOutAbsentTargets()
     {

@@ -344,33 +344,6 @@ private slots:
         QCOMPARE(&timeSlots(), &all); // built once
     }
 
-    void createReply_data()
-    {
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("decodes");
-        QTest::addColumn<qint64>("id"); // -1: absent
-        QTest::newRow("number") << QByteArray(R"({"id":57,"success":true})") << true << qint64(57);
-        QTest::newRow("text") << QByteArray(R"({"id":"57"})") << true << qint64(57);
-        QTest::newRow("signed text") << QByteArray(R"({"id":"+7"})") << true << qint64(7);
-        QTest::newRow("empty text") << QByteArray(R"({"id":""})") << true << qint64(0);
-        QTest::newRow("other text") << QByteArray(R"({"id":"x"})") << true << qint64(0);
-        QTest::newRow("fraction") << QByteArray(R"({"id":5.5})") << true << qint64(0);
-        QTest::newRow("bool") << QByteArray(R"({"id":true})") << true << qint64(0);
-        QTest::newRow("null") << QByteArray(R"({"id":null})") << true << qint64(-1);
-        QTest::newRow("no key") << QByteArray(R"({"success":true})") << true << qint64(-1);
-        QTest::newRow("array") << QByteArray(R"([57])") << false << qint64(-1);
-    }
-    void createReply()
-    {
-        QFETCH(QByteArray, reply);
-        QFETCH(bool, decodes);
-        QFETCH(qint64, id);
-        const auto r = decodeReply<CreateR>(reply);
-        QCOMPARE(r.has_value(), decodes);
-        if (decodes)
-            QCOMPARE(r->id.value_or(-1), id);
-    }
-
     void defaultType_data()
     {
         QTest::addColumn<QList<ExerciseTypeModel>>("types");

@@ -63,7 +63,7 @@ class TestTrainerWorkouts : public test::AppTestCase {
         auto view = std::make_unique<TrainerWorkoutsView>(*context);
         view->resize(480, 760);
         view->show();
-        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        [&] { QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading); }();
         return view;
     }
 
@@ -115,7 +115,7 @@ private slots:
                                  workout(3, u""_s), workout(4, u"Umeri"_s, u"Radu"_s),
                                  workout(5, u"Picioare"_s, u"Maria"_s, u" Ion\t"_s)};
         QCOMPARE(ids(filterWorkouts(all, search)), found);
-        TrainerWorkoutsModel model;
+        WorkoutListModel model;
         QAbstractItemModelTester tester(&model);
         TrainerWorkoutsFilter filter(model);
         model.setWorkouts(all);
@@ -181,7 +181,10 @@ private slots:
         auto* error = view->findChild<EmptyStateView*>(u"errorView"_s);
         QVERIFY(error && error->isVisible());
         QCOMPARE(error->message(), std::optional<QString>(u"Serverul nu răspunde."_s));
+        QCOMPARE(view->controller().state().phase, LoadPhase::Failed);
         QTest::mouseClick(error->actionButton(), Qt::LeftButton);
+        // The retry leaves the failure at once, without the first load's spinner.
+        QCOMPARE(view->controller().state().phase, LoadPhase::Ready);
         QTRY_COMPARE(view->list()->model()->rowCount(), 8);
     }
 
@@ -202,9 +205,48 @@ private slots:
         QCOMPARE(duplicateDefaultDate(now).date(), day);
         Workout w;
         w.id = 7;
-        QCOMPARE(planning::duplicateBody(w, duplicateDefaultDate(now).date(), u" "_s),
+        QCOMPARE(planning::duplicateBody(planning::duplicateCopy(w, duplicateDefaultDate(now).date(), u" "_s)),
                  (QJsonObject{{u"workout_id"_s, 7}, {u"client_id"_s, 0}, {u"workout_date"_s, day.toString(u"yyyy-MM-dd")},
                               {u"title"_s, u" "_s}}));
+    }
+
+    // One operation copies for the sheet and for "Repetă azi": the copy's id comes back with
+    // the title it runs under; a reply without an id fails, and no client refuses before sending.
+    void workoutDuplicateReadsTheCopy_data()
+    {
+        QTest::addColumn<bool>("hasClient");
+        QTest::addColumn<QByteArray>("reply"); // empty: the service's own answer
+        QTest::addColumn<QString>("failure");  // empty: a copy
+        QTest::newRow("copied") << true << QByteArray() << QString();
+        QTest::newRow("no id in the reply") << true << QByteArray(R"({"success":true})") << u"Copia nu a putut fi creată."_s;
+        QTest::newRow("id as text") << true << QByteArray(R"({"success":true,"id":"9"})") << u"Răspuns invalid de la server."_s;
+        QTest::newRow("no client") << false << QByteArray() << u"Profilul nu este încărcat. Încearcă din nou."_s;
+    }
+    void workoutDuplicateReadsTheCopy()
+    {
+        QFETCH(bool, hasClient);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, failure);
+        Workout source = workout(505, std::nullopt);
+        if (hasClient)
+            source.clientID = 201;
+        if (!reply.isEmpty())
+            (*server)->failNext(u"workout_duplicate"_s, 200, reply);
+        std::optional<Result<RepeatTarget>> got;
+        planning::workoutDuplicate(context->api, planning::repeatCopy(source, std::nullopt, QDate(2031, 1, 1)), this,
+                                   [&got](Result<RepeatTarget> r) { got = std::move(r); });
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(server->requests(u"workout_duplicate"_s).size(), hasClient ? 1 : 0);
+        if (!failure.isEmpty()) {
+            QVERIFY(!*got);
+            QCOMPARE(got->error().errorDescription(), failure);
+            return;
+        }
+        QVERIFY2(*got, qPrintable(got->error().errorDescription()));
+        QVERIFY((*got)->id != 505);
+        QCOMPARE((*got)->title, u"Antrenament"_s);
+        QCOMPARE(server->requests(u"workout_duplicate"_s).first().json(),
+                 (QJsonObject{{u"workout_id"_s, 505}, {u"client_id"_s, 201}, {u"workout_date"_s, u"2031-01-01"_s}}));
     }
 
     // A chosen row asks for the workout's detail and opens no builder; the row menu's
@@ -214,7 +256,7 @@ private slots:
         auto view = shownTab();
         QSignalSpy asked(&workoutDetailDestination(*view), &WorkoutDetailDestination::detailRequested);
         const QModelIndex row = view->list()->model()->index(1, 0);
-        const Workout chosen = row.data(TrainerWorkoutsModel::WorkoutRole).value<Workout>();
+        const Workout chosen = row.data(WorkoutListModel::WorkoutRole).value<Workout>();
         view->list()->setFocus();
         view->list()->setCurrentIndex(row);
         QTest::keyClick(view->list(), Qt::Key_Return);
@@ -291,7 +333,7 @@ private slots:
         window.setGeometry(QRect(QPoint(40, 40), QSize(420, 760)));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(!tab->controller().state().loading);
+        QTRY_VERIFY(tab->controller().state().phase != LoadPhase::Loading);
         const Workout first = tab->controller().state().workouts.first();
         if (sheet == u"new"_s)
             tab->openBuilder();

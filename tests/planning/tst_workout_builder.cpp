@@ -55,7 +55,7 @@ class TestWorkoutBuilder : public test::AppTestCase {
     {
         auto c = std::make_unique<WorkoutBuilderController>(*context, std::move(inputs));
         c->load();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!c->state().loading, 5000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(c->state().phase != LoadPhase::Loading, 5000); }();
         return c;
     }
 
@@ -386,7 +386,7 @@ private slots:
         view.show();
         auto* choice = view.findChild<QLabel*>(u"clientChoice"_s);
         auto* menu = view.findChild<QPushButton*>(u"clientMenu"_s);
-        QTRY_VERIFY(!view.controller().state().loading);
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
         QCOMPARE(choice->text(), u"Alege clientul"_s);
         QVERIFY(menu->isEnabled());
         view.controller().pickClient(203);
@@ -422,7 +422,7 @@ private slots:
         WorkoutBuilderView view(*context, inputs);
         view.resize(560, mode == u"lines" ? 1500 : 980);
         view.show();
-        QTRY_VERIFY(!view.controller().state().loading);
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
         if (mode == u"lines") {
             auto& c = view.controller();
             c.pickClient(202);

@@ -5,7 +5,6 @@
 #include "support/test_support.h"
 #include "ui/shared_views.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -13,7 +12,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -393,34 +391,6 @@ private slots:
             const int centre = actionButton->mapTo(&view, actionButton->rect().center()).x();
             QVERIFY(qAbs(centre - view.width() / 2) <= 1);
         }
-    }
-
-    // --- WorkoutListModel ---
-
-    void listModel()
-    {
-        WorkoutListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-
-        model.setWorkouts({workout(1, T("A")), workout(2, T("B"))});
-        QCOMPARE(resets.size(), 1);
-        // A reload with the same workouts keeps the rows and refreshes their content.
-        model.setWorkouts({workout(1, T("A2")), workout(2, T("B"), T("COMPLETED"))});
-        QCOMPARE(resets.size(), 1);
-        QCOMPARE(changes.size(), 1);
-        QCOMPARE(model.index(0).data().toString(), "A2");
-        model.setWorkouts({workout(2, T("B")), workout(1, T("A"))});
-        QCOMPARE(resets.size(), 2);
-
-        QSortFilterProxyModel proxy;
-        proxy.setSourceModel(&model);
-        proxy.sort(0, Qt::AscendingOrder);
-        const auto first = WorkoutListModel::workoutAt(proxy.index(0, 0));
-        QVERIFY(first);
-        QCOMPARE(first->id, 1);
-        QVERIFY(!WorkoutListModel::workoutAt(QModelIndex()));
     }
 
     // --- Links ---

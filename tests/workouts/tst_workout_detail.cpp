@@ -394,7 +394,7 @@ private slots:
         QTRY_VERIFY(list->model()->rowCount() > 0);
         QModelIndex row;
         for (int i = 0; i < list->model()->rowCount(); ++i) {
-            if (list->model()->index(i, 0).data(TrainerWorkoutsModel::WorkoutRole).value<Workout>().id == 502)
+            if (list->model()->index(i, 0).data(WorkoutListModel::WorkoutRole).value<Workout>().id == 502)
                 row = list->model()->index(i, 0);
         }
         QVERIFY(row.isValid());

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(list);
         QCOMPARE(title(), u"Istoric"_s);
         QVERIFY(list->controller().flags().historyOnly);
-        QTRY_VERIFY(!list->controller().state().loading);
+        QTRY_VERIFY(list->controller().state().phase != LoadPhase::Loading);
         stack.pop();
         QTRY_COMPARE(server->requests(u"partners_overview"_s).size(), 2);
 
@@ -258,12 +258,12 @@ private slots:
         QTest::qWait(100);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-hub-"_s + suffix + u".png"_s)));
         auto* history = pushWorkoutsList(*context, tab->stack(), {true, false});
-        QTRY_VERIFY(!history->controller().state().loading);
+        QTRY_VERIFY(history->controller().state().phase != LoadPhase::Loading);
         QTest::qWait(50);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-history-"_s + suffix + u".png"_s)));
         tab->stack().pop();
         auto* open = pushWorkoutsList(*context, tab->stack(), {});
-        QTRY_VERIFY(!open->controller().state().loading);
+        QTRY_VERIFY(open->controller().state().phase != LoadPhase::Loading);
         QTest::qWait(50);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-list-"_s + suffix + u".png"_s)));
         // The row under the pointer with its buttons.

@@ -8,7 +8,8 @@
 #include "ui/empty_state_view.h"
 #include "ui/navigation_stack.h"
 #include "ui/workout_row.h"
-#include "workouts/workouts_list_model.h"
+#include "ui/workout_list_model.h"
+#include "workouts/workouts_list_filter.h"
 #include "workouts/workouts_list_view.h"
 #include "workouts_test_support.h"
 
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <numeric>
 
 using namespace ztl;
 using namespace Qt::StringLiterals;
@@ -94,12 +96,30 @@ QString describe(const QAbstractItemModel& model)
     QStringList parts;
     for (int r = 0; r < model.rowCount(); ++r) {
         const QModelIndex i = model.index(r, 0);
-        if (i.data(WorkoutsListModel::IsSectionTitleRole).toBool())
+        if (i.data(WorkoutListModel::IsSectionTitleRole).toBool())
             parts << (parts.isEmpty() ? QString() : u" | "_s) + i.data().toString() + u":"_s;
         else
             parts << u" "_s + QString::number(WorkoutListModel::workoutAt(i)->id);
     }
     return parts.join(QString());
+}
+
+// Where each row's card starts and ends: "|" for a title row, "<" first, ">" last, "-" between.
+QString edges(const QAbstractItemModel& model)
+{
+    QString out;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QModelIndex i = model.index(r, 0);
+        if (i.data(WorkoutListModel::IsSectionTitleRole).toBool()) {
+            out += u'|';
+            continue;
+        }
+        const int position = i.data(WorkoutListModel::PositionRole).toInt();
+        out += position & WorkoutListModel::FirstInSection ? u"<"_s : QString();
+        out += position & WorkoutListModel::LastInSection ? u">"_s : QString();
+        out += position == 0 ? u"-"_s : QString();
+    }
+    return out;
 }
 
 const QByteArray listReply = R"([
@@ -132,7 +152,7 @@ class TestWorkoutsList : public test::AppTestCase {
     {
         auto c = std::make_unique<WorkoutsListController>(*timed, flags);
         c->load();
-        [&] { QTRY_VERIFY(!c->state().loading); }();
+        [&] { QTRY_VERIFY(c->state().phase != LoadPhase::Loading); }();
         return c;
     }
 
@@ -147,7 +167,7 @@ class TestWorkoutsList : public test::AppTestCase {
         auto* view = pushWorkoutsList(*timed, *stack, flags);
         stack->resize(420, 760);
         stack->show();
-        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        [&] { QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading); }();
         return {std::move(stack), view};
     }
 
@@ -266,10 +286,16 @@ private slots:
         const auto built = weekGroups(entries, all, now);
         QCOMPARE(describe(entries, built), groups);
 
-        WorkoutsListModel model;
+        WorkoutListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setGroups(entries, built);
+        model.setSections(workoutSections(entries, built));
         QCOMPARE(describe(model), groups);
+        // The list's filter over every workout's week shows the same rows.
+        WorkoutsListFilter shown;
+        QAbstractItemModelTester shownTester(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        shown.setWeeks(entries, built, all);
+        QCOMPARE(describe(shown), groups);
+        QCOMPARE(edges(shown), edges(model));
     }
 
     void weekTitlesKeepTheirPatternInEnglish()
@@ -280,7 +306,8 @@ private slots:
     }
 
     // Typing narrows and widens the weeks by removing and inserting rows: the rows that stay
-    // keep their indices' identity, and nothing resets.
+    // keep their indices' identity, nothing resets, and the shown rows are the weeks of the
+    // kept workouts with their cards' edges.
     void searchUpdatesRowsInRanges()
     {
         const auto entries = workoutsListEntries(workouts({
@@ -291,13 +318,19 @@ private slots:
             {5, u"2024-04-17"_s, u"Cardio"_s},
         }));
         const QDateTime now(QDate(2024, 5, 1), QTime(12, 0));
-        WorkoutsListModel model;
+        QList<int> all(entries.size());
+        std::iota(all.begin(), all.end(), 0);
+        WorkoutsListFilter model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setWeeks(entries, weekGroups(entries, all, now), all);
         auto apply = [&](const QString& search) {
             const auto kept = filterWorkoutsList(entries, {{}, 0, search});
             const auto groups = weekGroups(entries, kept, now);
-            model.setGroups(entries, groups);
+            model.setKept(kept);
             QCOMPARE(describe(model), describe(entries, groups));
+            WorkoutListModel grouped;
+            grouped.setSections(workoutSections(entries, groups));
+            QCOMPARE(edges(model), edges(grouped));
         };
         apply({});
         const QPersistentModelIndex spate = model.index(1, 0); // "Săptămâna asta: 2 1"
@@ -313,7 +346,7 @@ private slots:
         QCOMPARE(resets.size(), 0);
         QVERIFY(removed.size() > 0);
         QVERIFY(inserted.size() > 0);
-        // Nothing left: a reset, and back.
+        // Nothing left, and back.
         apply(u"xyz"_s);
         QCOMPARE(model.rowCount(), 0);
         apply({});
@@ -388,6 +421,7 @@ private slots:
         (*server)->failNext(u"workouts_list"_s, 500, R"({"error":"Serverul nu răspunde."})");
         auto [stack, view] = shown();
         QCOMPARE(view->controller().content(), WorkoutsListContent::Error);
+        QCOMPARE(view->controller().state().phase, LoadPhase::Failed);
         auto* error = view->findChild<EmptyStateView*>(u"errorView"_s);
         QVERIFY(error && error->isVisible());
         QCOMPARE(error->title(), u"Eroare"_s);
@@ -395,6 +429,7 @@ private slots:
         // The retry clears the error at once and never shows the loading state again.
         (*server)->failNext(u"workouts_list"_s, 200, "[]");
         QTest::mouseClick(error->actionButton(), Qt::LeftButton);
+        QCOMPARE(view->controller().state().phase, LoadPhase::Ready);
         QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
         auto* empty = view->findChild<EmptyStateView*>(u"emptyView"_s);

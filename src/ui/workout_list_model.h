@@ -1,0 +1,91 @@
+#pragma once
+
+#include "models/workout.h"
+#include "ui/ranged_list_model.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ztl {
+
+// One titled part of a grouped list (a week): its title row, then its workouts in order.
+struct WorkoutSection {
+    QString title;
+    QList<Workout> workouts;
+};
+
+// The workout lists' one model: the workouts in the given order, flat or under section title
+// rows. Every update moves from the shown rows to the new ones in ranges (RangedListModel),
+// so a view keeps its current row, selection and scroll position across a reload, a search
+// or a delete; the screens narrow it with their own proxies.
+class WorkoutListModel : public RangedListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        // The workout of a workout row; none on a title row.
+        WorkoutRole = Qt::UserRole + 1,
+        TitleRole,
+        // "First Last" of the workout's client, none without both names.
+        ClientNameRole,
+        // The date as the trainer's cards show it, formatted when first asked for.
+        DateTextRole,
+        StatusRole,
+        IsSectionTitleRole = Qt::UserRole + 20,
+        // Where a workout row sits in its section: a PositionFlags value.
+        PositionRole,
+    };
+    enum PositionFlag { FirstInSection = 1, LastInSection = 2 };
+
+    explicit WorkoutListModel(QObject* parent = nullptr);
+
+    // One flat list, no title rows.
+    void setWorkouts(QList<Workout> workouts);
+    void setSections(QList<WorkoutSection> sections);
+
+    // The workouts shown, title rows left out.
+    QList<Workout> workouts() const;
+    // The index of the title row of the section, -1 when there is none.
+    int sectionRow(const QString& title) const;
+    // The workout of a row of this model or of a proxy over it.
+    static std::optional<Workout> workoutAt(const QModelIndex& index);
+    // The row's title or its client's name contains `foldedSearch` (case-folded with
+    // QString::toCaseFolded, so letter case is ignored and diacritics count). Title rows never
+    // match a text; everything matches the empty text.
+    bool titleOrClientContains(int row, const QString& foldedSearch) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    struct Row {
+        bool isTitle = false;
+        // The section's title, or the workout's row title.
+        QString text;
+        Workout workout;
+        int position = 0;
+        // The how-manieth row of the same workout (a workout may come twice).
+        int occurrence = 0;
+        // Worked out when first needed: only the rows drawn or searched pay for them.
+        mutable std::optional<QString> dateText;
+        mutable std::optional<std::pair<QString, QString>> folded;
+    };
+    struct Key {
+        QString title; // title rows
+        qint64 id = 0;
+        int occurrence = -1; // -1: a title row
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed) noexcept
+        {
+            return key.occurrence < 0 ? qHashMulti(seed, key.title) : qHashMulti(seed, key.id, key.occurrence);
+        }
+    };
+    void apply(QList<Row> next);
+    static Row workoutRow(Workout workout, int position, int occurrence);
+
+    QList<Row> m_rows;
+};
+
+} // namespace ztl

@@ -1,0 +1,82 @@
+#include "workouts/workouts_list_filter.h"
+
+namespace ztl {
+
+WorkoutsListFilter::WorkoutsListFilter(QObject* parent) : QSortFilterProxyModel(parent), m_weeks(this)
+{
+    // The shown rows change only through setKept and setWeeks.
+    setDynamicSortFilter(false);
+    setSourceModel(&m_weeks);
+}
+
+void WorkoutsListFilter::setWeeks(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& weeks,
+                                  const QList<int>& kept)
+{
+    // The mapping of the new rows is in place before the source moves: the rows it inserts are
+    // filtered against it.
+    m_entryOfRow.clear();
+    for (const WeekGroup& week : weeks) {
+        m_entryOfRow.append(-1);
+        m_entryOfRow.append(week.rows);
+    }
+    m_entryCount = entries.size();
+    markKept(kept);
+    m_weeks.setSections(workoutSections(entries, weeks));
+    refilter();
+}
+
+void WorkoutsListFilter::setKept(const QList<int>& kept)
+{
+    markKept(kept);
+    refilter();
+}
+
+void WorkoutsListFilter::refilter()
+{
+    invalidateFilter();
+    // The rows left standing may start or end their week's card now.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {WorkoutListModel::PositionRole});
+}
+
+void WorkoutsListFilter::markKept(const QList<int>& kept)
+{
+    m_keptEntry.fill(false, m_entryCount);
+    for (const int i : kept) {
+        if (i >= 0 && i < m_entryCount)
+            m_keptEntry[i] = true;
+    }
+    m_weekShown.fill(false, m_entryOfRow.size());
+    qsizetype title = -1;
+    for (qsizetype row = 0; row < m_entryOfRow.size(); ++row) {
+        const int entry = m_entryOfRow.at(row);
+        if (entry < 0)
+            title = row;
+        else if (title >= 0 && m_keptEntry.at(entry))
+            m_weekShown[title] = true;
+    }
+}
+
+bool WorkoutsListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
+{
+    if (sourceRow >= m_entryOfRow.size())
+        return false;
+    const int entry = m_entryOfRow.at(sourceRow);
+    return entry < 0 ? m_weekShown.at(sourceRow) : m_keptEntry.value(entry);
+}
+
+QVariant WorkoutsListFilter::data(const QModelIndex& index, int role) const
+{
+    if (role != WorkoutListModel::PositionRole || !index.isValid())
+        return QSortFilterProxyModel::data(index, role);
+    if (index.data(WorkoutListModel::IsSectionTitleRole).toBool())
+        return {};
+    // A shown row's neighbours say where its card starts and ends.
+    const auto isTitle = [this](int row) {
+        return row < 0 || row >= rowCount() || this->index(row, 0).data(WorkoutListModel::IsSectionTitleRole).toBool();
+    };
+    return (isTitle(index.row() - 1) ? WorkoutListModel::FirstInSection : 0)
+           | (isTitle(index.row() + 1) ? WorkoutListModel::LastInSection : 0);
+}
+
+} // namespace ztl

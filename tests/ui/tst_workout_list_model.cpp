@@ -1,0 +1,164 @@
+// The workout lists' one model: its rows, flat and in sections, updated in ranges.
+#include "support/test_support.h"
+#include "ui/workout_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QtTest>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using OptText = std::optional<QString>;
+const OptText none = std::nullopt;
+OptText T(const char* s) { return QString::fromUtf8(s); }
+
+Workout workout(qint64 id, OptText title = none, OptText status = none)
+{
+    Workout w;
+    w.id = id;
+    w.title = std::move(title);
+    w.status = std::move(status);
+    w.workoutDate = QString("2024-05-01");
+    return w;
+}
+
+// The rows as "Title: 1 2 | Other: 3", workout rows by id and their place in the section
+// ("<" first, ">" last).
+QString describe(const QAbstractItemModel& model)
+{
+    QString out;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QModelIndex i = model.index(r, 0);
+        if (i.data(WorkoutListModel::IsSectionTitleRole).toBool()) {
+            out += (out.isEmpty() ? QString() : u" | "_s) + i.data().toString() + u':';
+            continue;
+        }
+        const int position = i.data(WorkoutListModel::PositionRole).toInt();
+        out += u' ' + (position & WorkoutListModel::FirstInSection ? u"<"_s : QString())
+               + QString::number(WorkoutListModel::workoutAt(i)->id)
+               + (position & WorkoutListModel::LastInSection ? u">"_s : QString());
+    }
+    return out;
+}
+
+} // namespace
+
+class TestWorkoutListModel : public QObject {
+    Q_OBJECT
+private slots:
+    // A reload of the same workouts keeps the rows; another order is a reset.
+    void flatReload()
+    {
+        WorkoutListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        model.setWorkouts({workout(1, T("A")), workout(2, T("B"))});
+        QCOMPARE(resets.size(), 1);
+        // A reload with the same workouts keeps the rows and refreshes their content.
+        model.setWorkouts({workout(1, T("A2")), workout(2, T("B"), T("COMPLETED"))});
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(model.index(0).data().toString(), "A2");
+        model.setWorkouts({workout(2, T("B")), workout(1, T("A"))});
+        QCOMPARE(resets.size(), 2);
+
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.sort(0, Qt::AscendingOrder);
+        const auto first = WorkoutListModel::workoutAt(proxy.index(0, 0));
+        QVERIFY(first);
+        QCOMPARE(first->id, 1);
+        QVERIFY(!WorkoutListModel::workoutAt(QModelIndex()));
+    }
+
+    // Sections that gain and lose workouts move in row inserts and removals: a row that stays
+    // keeps its index's identity, the title rows are kept, and the card edges follow.
+    void sectionsUpdateInRanges()
+    {
+        WorkoutListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSections({{u"Săptămâna asta"_s, {workout(1), workout(2)}}, {u"Săptămâna trecută"_s, {workout(3)}}});
+        QCOMPARE(describe(model), u"Săptămâna asta: <1 2> | Săptămâna trecută: <3>"_s);
+        const QPersistentModelIndex two = model.index(2, 0);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+        model.setSections({{u"Săptămâna asta"_s, {workout(2)}}, {u"Săptămâna trecută"_s, {workout(3), workout(4)}}});
+        QCOMPARE(describe(model), u"Săptămâna asta: <2> | Săptămâna trecută: <3 4>"_s);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        QVERIFY(two.isValid());
+        QCOMPARE(WorkoutListModel::workoutAt(two)->id, 2);
+        QCOMPARE(model.sectionRow(u"Săptămâna trecută"_s), 2);
+        QCOMPARE(model.sectionRow(u"Altă săptămână"_s), -1);
+
+        // A workout that changes weeks moves the kept rows' order: a reset.
+        model.setSections({{u"Săptămâna asta"_s, {workout(3)}}, {u"Săptămâna trecută"_s, {workout(2), workout(4)}}});
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(describe(model), u"Săptămâna asta: <3> | Săptămâna trecută: <2 4>"_s);
+    }
+
+    // The same workout twice is two rows; a delete takes both in removals, the title rows stay
+    // and the card edges follow.
+    void repeatedWorkoutsAndDeletes()
+    {
+        WorkoutListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSections({{u"A"_s, {workout(1), workout(2)}}, {u"B"_s, {workout(1)}}});
+        QCOMPARE(describe(model), u"A: <1 2> | B: <1>"_s);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setSections({{u"A"_s, {workout(1), workout(2)}}, {u"B"_s, {workout(1), workout(2)}}});
+        QCOMPARE(describe(model), u"A: <1 2> | B: <1 2>"_s);
+        QCOMPARE(resets.size(), 0);
+        const QPersistentModelIndex secondTwo = model.index(5, 0);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setSections({{u"A"_s, {workout(2)}}, {u"B"_s, {workout(2)}}});
+        QCOMPARE(describe(model), u"A: <2> | B: <2>"_s);
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(secondTwo.row(), 3);
+        QCOMPARE(model.workouts().size(), 2);
+    }
+
+    // The trainer tab's search reads the row title ("Antrenament" without one) and the
+    // client's full name, letter case ignored, diacritics counted.
+    void titleOrClientContains_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("empty: every row") << u""_s << QList<int>{0, 1, 2};
+        QTest::newRow("title, case ignored") << u"FORȚĂ"_s << QList<int>{0};
+        QTest::newRow("diacritics count") << u"forta"_s << QList<int>{};
+        QTest::newRow("client name") << u"ana ște"_s << QList<int>{1};
+        QTest::newRow("untitled reads Antrenament") << u"antren"_s << QList<int>{2};
+    }
+    void titleOrClientContains()
+    {
+        QFETCH(QString, search);
+        QFETCH(QList<int>, rows);
+        Workout withClient = workout(2, T("Spate"));
+        withClient.firstName = u"Ana"_s;
+        withClient.lastName = u"Ștefănescu"_s;
+        WorkoutListModel model;
+        model.setWorkouts({workout(1, T("Forță")), withClient, workout(3)});
+        QList<int> found;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            if (model.titleOrClientContains(r, search.toCaseFolded()))
+                found << r;
+        }
+        QCOMPARE(found, rows);
+        QCOMPARE(model.index(1).data(WorkoutListModel::ClientNameRole).toString(), u"Ana Ștefănescu"_s);
+        QVERIFY(model.index(0).data(WorkoutListModel::ClientNameRole).isNull());
+    }
+};
+
+QTEST_MAIN(TestWorkoutListModel)
+#include "tst_workout_list_model.moc"
