@@ -30,7 +30,8 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  DesktopNotifications::shared(),
                  PushPlatform::shared(),
                  Haptics::none(),
-                 HealthKitManager::unavailable()}
+                 HealthKitManager::unavailable(),
+                 m_navigator}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.

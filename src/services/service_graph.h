@@ -4,6 +4,7 @@
 #include "api/auth_store.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
+#include "ui/navigator.h"
 
 #include <QString>
 
@@ -34,6 +35,7 @@ private:
     APIClient m_api;
     AuthStore m_auth;
     RestTimer m_rest;
+    Navigator m_navigator;
     Services m_services;
 };
 

@@ -11,6 +11,7 @@ class DesktopNotifications;
 class Haptics;
 class HealthKitManager;
 class MemoryImageCache;
+class Navigator;
 class Preferences;
 class PushPlatform;
 class RestTimer;
@@ -34,6 +35,8 @@ struct Services {
     PushPlatform& push;
     Haptics& haptics;
     HealthKitManager& health;
+    // Opens other subsystems' screens; src/app/ registers them.
+    Navigator& navigator;
 };
 
 } // namespace ztl
