@@ -336,8 +336,13 @@ private slots:
         view.show();
         QTRY_COMPARE(view.lineCards().size(), 1);
         BuilderLineCard* card = view.lineCards().first();
+        // The card's content is built once the form has been painted.
+        QTRY_VERIFY(card->findChild<QWidget*>(u"advancedToggle"_s));
         QTest::mouseClick(card->findChild<QWidget*>(u"advancedToggle"_s), Qt::LeftButton);
-        QTest::mouseClick(card->findChild<QPushButton*>(u"weightModePerSet"_s), Qt::LeftButton);
+        // A click lands only on a button that has been laid out.
+        auto* perSet = card->findChild<QPushButton*>(u"weightModePerSet"_s);
+        QTRY_VERIFY(perSet->isVisible() && !perSet->rect().isEmpty());
+        QTest::mouseClick(perSet, Qt::LeftButton);
         QVERIFY(card->perSetField(Progression::Weights, 2));
         card->setsField()->selectAll();
         QTest::keyClicks(card->setsField(), u"100000000"_s);
