@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ztl;
 using namespace Qt::StringLiterals;
 namespace sample = ztl::test::sample;
@@ -444,7 +446,10 @@ private slots:
                 setPerSetText(line, Progression::Weights, 3, u"70"_s);
             });
         }
-        QTest::qWait(50);
+        // The line cards are built after the form's paints: all of them before the picture.
+        QTRY_VERIFY(std::ranges::all_of(view.lineCards(), [](BuilderLineCard* card) {
+            return card->findChild<QWidget*>(u"advancedToggle"_s) != nullptr;
+        }));
         const QImage image = view.grab().toImage();
         const QString file = u"builder-%1-%2.png"_s.arg(mode, appearance == Appearance::Dark ? u"dark"_s : u"light"_s);
         QVERIFY(image.save(QDir(ZTL_GALLERY_DIR).filePath(file)));
