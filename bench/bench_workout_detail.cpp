@@ -109,7 +109,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 41; ++i) {
         const double cpuBefore = threadCpuMs();
         t.start();
-        pushWorkoutDetail(services, stack, row);
+        auto* detail = new WorkoutDetailView(services, row);
+        stack.push(detail, detail->controller().title());
         app.processEvents();
         stack.render(&frame);
         opens.push_back(double(t.nsecsElapsed()) / 1e6);

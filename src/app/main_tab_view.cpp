@@ -6,7 +6,6 @@
 #include "exercises/trainer_exercises_view.h"
 #include "planning/trainer_workouts_view.h"
 #include "ui/navigation_stack.h"
-#include "workouts/workout_detail_view.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
 #include "ui/tab_view.h"
@@ -73,7 +72,6 @@ void MainTabView::build()
         workouts->setHeader(modeSwitchHeader(c, workouts));
         auto* stack = new NavigationStack(workouts);
         stack->setObjectName(u"trainerWorkoutsStack"_s);
-        openWorkoutDetailsOn(c, *stack, *workouts);
         add(stack, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);

@@ -4,6 +4,7 @@
 #include "app/first_frame.h"
 #include "app/push_registrar.h"
 #include "app/root_view.h"
+#include "app/screen_destinations.h"
 #include "app/update_check.h"
 #include "platform/broadcasts.h"
 #include "platform/push_platform.h"
@@ -37,6 +38,7 @@ ServiceGraph::Options graphOptions()
 ZentrelApp::ZentrelApp(Preferences& prefs, SecretStore& secrets, QObject* parent)
     : QObject(parent), m_prefs(prefs), m_secrets(secrets), m_graph(prefs, secrets, graphOptions())
 {
+    registerScreens(m_graph.services());
 }
 
 ZentrelApp::~ZentrelApp()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "execution/execution_inputs.h"
 #include "session/rest_logger.h"
 #include "session/session_logic.h"
 #include "models/session.h"
@@ -12,14 +13,6 @@
 namespace ztl {
 
 struct Services;
-
-// What the opener gives the execution screen.
-struct ExecutionInputs {
-    qint64 workoutID = 0;
-    QString title;
-    std::optional<qint64> coachClientID;
-    std::optional<QString> coachClientName;
-};
 
 struct ExecutionState {
     std::optional<Session> session;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exercises/exercises_inputs.h"
 #include "models/library_exercise.h"
 
 #include <QDialog>
@@ -21,16 +22,6 @@ struct Services;
 std::optional<QString> previewDescriptionText(const LibraryExercise& e, const QString& languageCode);
 // "Descriere" when description is present and not empty as stored, else "Instrucțiuni".
 QString previewDescriptionHeading(const LibraryExercise& e);
-
-// What the caller of a preview offers. The owner row shows only for an owner with at least
-// one of edit and delete.
-struct PreviewActions {
-    bool isOwner = false;
-    std::function<void()> onEdit;
-    std::function<void()> onDelete;
-    bool showsAddButton = false;
-    std::function<void()> onAdd;
-};
 
 // One exercise on a page of its own: photo, name, muscle chip, description, and the add,
 // owner and close buttons the caller asks for. Makes no request of its own.

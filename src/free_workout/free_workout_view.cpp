@@ -3,7 +3,7 @@
 #include "core/interface_language.h"
 #include "session/rest_popup_view.h"
 #include "session/session_views.h"
-#include "exercises/exercise_picker_view.h"
+#include "exercises/exercises_inputs.h"
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_start_screen.h"
@@ -13,7 +13,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
-#include "ui/navigation_stack.h"
+#include "ui/navigator.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
@@ -35,7 +35,7 @@ enum Page { Preparing, Failed, Start, Active };
 
 } // namespace
 
-ExercisePickerViewV2* FreeWorkoutView::picker() const
+QDialog* FreeWorkoutView::picker() const
 {
     return m_picker;
 }
@@ -118,7 +118,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     connect(m_controller, &FreeWorkoutController::closeRequested, this, &FreeWorkoutView::closeRequested);
     connect(m_controller, &FreeWorkoutController::exercisesChanged, this, [this] {
         if (m_picker)
-            m_picker->setExercises(m_controller->state().exercises);
+            m_pickerFeed->setExercises(m_controller->state().exercises);
     });
     connect(m_controller, &FreeWorkoutController::actionFailed, this, [this](const QString& text) {
         Alerts::show(this, localized(u"Eroare"_s), text, {{u"OK"_s, AlertButton::Role::Cancel}},
@@ -185,17 +185,18 @@ void FreeWorkoutView::openPicker()
     if (m_picker || m_controller->state().adding)
         return;
     m_picked.reset();
-    m_picker = new ExercisePickerViewV2(m_services, m_controller->state().exercises, std::nullopt, this);
-    connect(m_picker, &ExercisePickerViewV2::selected, this, [this](const LibraryExercise& e) { m_picked = e; });
-    connect(m_picker, &ExercisePickerViewV2::changed, m_controller, &FreeWorkoutController::reloadExercises);
-    connect(m_picker, &QDialog::finished, this, [this] {
-        if (m_picker)
-            m_picker->deleteLater();
-        // Only a choice opens the add-exercise sheet.
+    m_pickerFeed = std::make_shared<ExercisePickerFeed>();
+    ExercisePickerInputs inputs;
+    inputs.exercises = m_controller->state().exercises;
+    inputs.onSelect = [this](const LibraryExercise& e) { m_picked = e; };
+    inputs.onChanged = [controller = m_controller] { controller->reloadExercises(); };
+    inputs.feed = m_pickerFeed;
+    m_picker = qobject_cast<QDialog*>(m_services.navigator.open(*this, inputs));
+    // Only a choice opens the add-exercise sheet.
+    whenClosed(m_picker, this, [this] {
         if (const auto picked = std::exchange(m_picked, std::nullopt))
             openAddSheet(*picked);
     });
-    presentSheet(this, m_picker);
 }
 
 void FreeWorkoutView::openAddSheet(const LibraryExercise& exercise)
@@ -255,15 +256,6 @@ void FreeWorkoutView::showSummary()
     connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &FreeWorkoutController::resetAndDismiss);
     m_summary->show();
     m_summary->raise();
-}
-
-FreeWorkoutView* pushFreeWorkout(Services& services, NavigationStack& stack)
-{
-    auto* screen = new FreeWorkoutView(services);
-    QObject::connect(screen, &FreeWorkoutView::closeRequested, screen, &QObject::deleteLater);
-    // The screen draws its own bar: its back button hides once the workout is finished.
-    stack.push(screen, localized(QStringLiteral("Antrenament liber")), true);
-    return screen;
 }
 
 } // namespace ztl

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class QDialog;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -15,13 +17,12 @@ class QToolButton;
 namespace ztl {
 
 class EmptyStateView;
-class ExercisePickerViewV2;
+struct ExercisePickerFeed;
 class FreeActiveView;
 class FreeAddExerciseSheet;
 class FreeStartScreen;
 class FreeWorkoutController;
 class FullScreenPhoto;
-class NavigationStack;
 class RestPopupView;
 class SessionFinishToolbarButton;
 class SessionSummaryView;
@@ -41,7 +42,7 @@ public:
     SessionFinishToolbarButton* finishButton() const { return m_finish; }
     RestPopupView* restPopup() const { return m_restPopup; }
     // Out of line: openers include this header without the overlays' types.
-    ExercisePickerViewV2* picker() const;
+    QDialog* picker() const;
     FreeAddExerciseSheet* addSheet() const;
     SessionSummaryView* summary() const;
 
@@ -76,14 +77,12 @@ private:
     FreeStartScreen* m_start;
     FreeActiveView* m_active;
     RestPopupView* m_restPopup;
-    QPointer<ExercisePickerViewV2> m_picker;
+    QPointer<QDialog> m_picker;
+    std::shared_ptr<ExercisePickerFeed> m_pickerFeed;
     QPointer<FreeAddExerciseSheet> m_addSheet;
     std::optional<LibraryExercise> m_picked;
     QPointer<FullScreenPhoto> m_photo;
     QPointer<SessionSummaryView> m_summary;
 };
-
-// Pushes the free workout screen on the stack (the hub, the list, a detail and the homes do).
-FreeWorkoutView* pushFreeWorkout(Services& services, NavigationStack& stack);
 
 } // namespace ztl

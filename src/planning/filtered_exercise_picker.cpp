@@ -3,10 +3,11 @@
 #include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
-#include "exercises/custom_exercise_form_view.h"
-#include "exercises/exercise_preview_view.h"
+#include "exercises/exercises_inputs.h"
+#include "services/services.h"
 #include "ui/alerts.h"
 #include "ui/icons.h"
+#include "ui/navigator.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/workout_row.h"
@@ -212,7 +213,7 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
     m_list->setMouseTracking(true);
     column->addWidget(m_list, 1);
     const auto choose = [this](const QModelIndex& index) {
-        if (!index.isValid() || findChild<ExercisePreviewView*>())
+        if (!index.isValid() || m_preview)
             return;
         if (const auto& e = m_controller->model().rowAt(index.row()).exercise)
             openPreview(*e);
@@ -261,21 +262,18 @@ void ExercisePickerView::renderChips()
 
 void ExercisePickerView::openPreview(const LibraryExercise& exercise)
 {
-    auto* preview = new ExercisePreviewView(m_services, exercise);
-    preview->setObjectName(u"exercisePreview"_s);
-    connect(preview, &QDialog::finished, preview, &QObject::deleteLater);
-    PreviewActions actions;
+    ExercisePreviewInputs inputs{exercise, {}};
+    PreviewActions& actions = inputs.actions;
     actions.isOwner = exercise.userId.has_value();
-    QPointer<ExercisePreviewView> guard(preview);
     if (actions.isOwner) {
-        actions.onEdit = [this, guard, exercise] {
-            if (guard)
-                guard->close();
+        actions.onEdit = [this, exercise] {
+            if (m_preview)
+                m_preview->close();
             openForm(exercise);
         };
-        actions.onDelete = [this, guard, exercise] {
-            if (guard)
-                guard->close();
+        actions.onDelete = [this, exercise] {
+            if (m_preview)
+                m_preview->close();
             confirmDelete(exercise);
         };
     }
@@ -285,17 +283,12 @@ void ExercisePickerView::openPreview(const LibraryExercise& exercise)
         emit selected(exercise);
         accept();
     };
-    preview->setActions(std::move(actions));
-    presentSheet(this, preview);
+    m_preview = m_services.navigator.open(*this, inputs);
 }
 
 void ExercisePickerView::openForm(const std::optional<LibraryExercise>& exercise)
 {
-    auto* form = new CustomExerciseFormView(m_services, exercise);
-    form->setObjectName(u"exerciseForm"_s);
-    connect(form, &QDialog::finished, form, &QObject::deleteLater);
-    connect(form, &CustomExerciseFormView::saved, this, &ExercisePickerView::changed);
-    presentSheet(this, form);
+    m_services.navigator.open(*this, CustomExerciseFormInputs{exercise, [this] { emit changed(); }});
 }
 
 void ExercisePickerView::confirmDelete(const LibraryExercise& exercise)

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class QHBoxLayout;
@@ -58,6 +59,7 @@ private:
     void renderChips();
 
     Services& m_services;
+    QPointer<QWidget> m_preview;
     ExercisePickerController* m_controller;
     QLineEdit* m_search = nullptr;
     QHBoxLayout* m_chipRow = nullptr;

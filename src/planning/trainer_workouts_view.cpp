@@ -5,14 +5,17 @@
 #include "planning/duplicate_sheet.h"
 #include "planning/planning_sheets.h"
 #include "planning/workout_builder_view.h"
+#include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/sheets.h"
 #include "ui/empty_state_view.h"
 #include "ui/foreground_refresh.h"
 #include "ui/icons.h"
+#include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/status_badge.h"
 #include "ui/theme.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -172,8 +175,8 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     m_column->addWidget(m_area, 1);
     connect(m_list, &QListView::customContextMenuRequested, this, &TrainerWorkoutsView::showRowMenu);
 
-    // Choosing a row opens the workout's detail wherever the tab is placed.
-    workoutDetailDestination(*this).attach(*m_list);
+    // Choosing a row opens the workout's detail on the stack the tab is placed in.
+    onWorkoutChosen(*m_list, this, [this](const Workout& w) { m_services.navigator.open(*this, WorkoutDetailInputs{w}); });
 
     auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
     connect(reloadKey, &QShortcut::activated, m_controller, &TrainerWorkoutsController::load);

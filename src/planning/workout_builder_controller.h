@@ -3,6 +3,7 @@
 #include "models/trainer_client.h"
 #include "planning/builder_lines.h"
 #include "ui/load_phase.h"
+#include "planning/planning_inputs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,16 +13,6 @@
 namespace ztl {
 
 struct Services;
-
-// What the caller of the builder fixes; everything is optional.
-struct BuilderInputs {
-    std::optional<qint64> editWorkoutID;
-    std::optional<qint64> clientID;
-    std::optional<QString> clientName;
-    std::optional<LibraryExercise> prefillExercise;
-    // Called with the new workout's id and title after a create (never after an update).
-    std::function<void(qint64 id, const QString& title)> onCreated;
-};
 
 struct BuilderState {
     QString title;

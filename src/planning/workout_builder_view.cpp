@@ -3,13 +3,15 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "planning/builder_line_card.h"
-#include "planning/planning_sheets.h"
+#include "exercises/exercises_inputs.h"
+#include "services/services.h"
 #include "ui/alerts.h"
 #include "ui/sheets.h"
 #include "ui/busy_indicator.h"
 #include "services/services.h"
 #include "ui/date_locale.h"
 #include "ui/icons.h"
+#include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
@@ -279,7 +281,7 @@ void WorkoutBuilderView::refresh()
     m_error->setText(s.error.value_or(QString()));
 
     if (m_chooser && m_shownLibrarySize != s.exercises.size()) {
-        setChooserExercises(m_chooser, s.exercises);
+        m_chooserFeed->setExercises(s.exercises);
         m_shownLibrarySize = s.exercises.size();
     }
 }
@@ -374,10 +376,14 @@ void WorkoutBuilderView::openChooser(int targetID)
     m_chooserTarget = targetID;
     const BuilderState& s = m_controller->state();
     m_shownLibrarySize = s.exercises.size();
-    m_chooser = openExerciseChooser(
-        m_services, this, s.exercises, m_controller->client(),
-        [this](const LibraryExercise& e) { m_controller->addExercise(e, m_chooserTarget); },
-        [this] { m_controller->refreshLibrary(); });
+    m_chooserFeed = std::make_shared<ExercisePickerFeed>();
+    ExercisePickerInputs inputs;
+    inputs.exercises = s.exercises;
+    inputs.clientID = m_controller->client();
+    inputs.onSelect = [this](const LibraryExercise& e) { m_controller->addExercise(e, m_chooserTarget); };
+    inputs.onChanged = [this] { m_controller->refreshLibrary(); };
+    inputs.feed = m_chooserFeed;
+    m_chooser = qobject_cast<QDialog*>(m_services.navigator.open(*this, inputs));
 }
 
 void WorkoutBuilderView::showSavedAlert()

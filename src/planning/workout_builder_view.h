@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -17,6 +19,8 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace ztl {
+
+struct ExercisePickerFeed;
 
 class BuilderLineCard;
 class BusyIndicator;
@@ -79,6 +83,7 @@ private:
     bool m_idleBuildQueued = false;
     QLabel* m_error = nullptr;
     QPointer<QDialog> m_chooser;
+    std::shared_ptr<ExercisePickerFeed> m_chooserFeed;
     int m_chooserTarget = PickerTarget::newLine;
     qsizetype m_shownLibrarySize = -1;
 };

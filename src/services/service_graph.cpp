@@ -44,7 +44,8 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  handedOrOwn<PushPlatform, LinuxPushPlatform>(options.push, m_ownPush),
                  Haptics::none(),
                  HealthKitManager::unavailable(),
-                 m_workoutDetails}
+                 m_workoutDetails,
+                 m_navigator}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.

@@ -10,6 +10,7 @@
 #include "services/services.h"
 #include "services/workout_detail_cache.h"
 #include "ui/image_cache.h"
+#include "ui/navigator.h"
 
 #include <QString>
 
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<Broadcasts> m_ownBroadcasts;
     std::unique_ptr<DesktopNotifications> m_ownNotifications;
     std::unique_ptr<PushPlatform> m_ownPush;
+    Navigator m_navigator;
     Services m_services;
 };
 

@@ -11,6 +11,7 @@ class DesktopNotifications;
 class Haptics;
 class HealthKitManager;
 class MemoryImageCache;
+class Navigator;
 class Preferences;
 class PushPlatform;
 class RestTimer;
@@ -36,6 +37,8 @@ struct Services {
     Haptics& haptics;
     HealthKitManager& health;
     WorkoutDetailCache& workoutDetails;
+    // Opens other subsystems' screens; src/app/ registers them.
+    Navigator& navigator;
 };
 
 } // namespace ztl

@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -49,55 +48,25 @@ void confirmWorkoutDelete(QWidget* screen, const Workout& workout, std::function
                  });
 }
 
-WorkoutDetailDestination::WorkoutDetailDestination(QWidget& screen) : QObject(&screen)
-{
-    setObjectName(QStringLiteral("workoutDetailDestination"));
-}
-
-WorkoutDetailDestination& WorkoutDetailDestination::of(QWidget& screen)
-{
-    if (auto* existing = screen.findChild<WorkoutDetailDestination*>(QString(), Qt::FindDirectChildrenOnly))
-        return *existing;
-    return *new WorkoutDetailDestination(screen);
-}
-
-WorkoutDetailDestination* WorkoutDetailDestination::nearest(const QWidget* widget)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto* d = widget->findChild<WorkoutDetailDestination*>(QString(), Qt::FindDirectChildrenOnly))
-            return d;
-    }
-    return nullptr;
-}
-
-void WorkoutDetailDestination::open(const Workout& workout)
-{
-    emit detailRequested(workout);
-}
-
-void WorkoutDetailDestination::attach(QAbstractItemView& view)
+void onWorkoutChosen(QAbstractItemView& view, QObject* context, std::function<void(const Workout&)> chosen)
 {
     // Under a single-click style hint a click emits both clicked and activated: open once.
     auto clickedRow = std::make_shared<QPersistentModelIndex>();
-    connect(&view, &QAbstractItemView::clicked, this, [this, clickedRow](const QModelIndex& index) {
+    auto open = std::make_shared<std::function<void(const Workout&)>>(std::move(chosen));
+    QObject::connect(&view, &QAbstractItemView::clicked, context, [context, clickedRow, open](const QModelIndex& index) {
         *clickedRow = index;
-        QTimer::singleShot(0, this, [clickedRow] { *clickedRow = QPersistentModelIndex(); });
+        QTimer::singleShot(0, context, [clickedRow] { *clickedRow = QPersistentModelIndex(); });
         if (const auto workout = WorkoutListModel::workoutAt(index))
-            open(*workout);
+            (*open)(*workout);
     });
-    connect(&view, &QAbstractItemView::activated, this, [this, clickedRow](const QModelIndex& index) {
+    QObject::connect(&view, &QAbstractItemView::activated, context, [clickedRow, open](const QModelIndex& index) {
         if (clickedRow->isValid() && *clickedRow == index) {
             *clickedRow = QPersistentModelIndex();
             return;
         }
         if (const auto workout = WorkoutListModel::workoutAt(index))
-            open(*workout);
+            (*open)(*workout);
     });
-}
-
-WorkoutDetailDestination& workoutDetailDestination(QWidget& screen)
-{
-    return WorkoutDetailDestination::of(screen);
 }
 
 WorkoutRowLink::WorkoutRowLink(Workout workout, bool showSource, QWidget* parent)
@@ -112,12 +81,7 @@ WorkoutRowLink::WorkoutRowLink(Workout workout, bool showSource, QWidget* parent
     setAccessibleDescription(workoutDateLine(m_workout));
     connect(this, &QAbstractButton::clicked, this, [this] {
         const Workout chosen = m_workout; // a receiver may replace or delete this link
-        QPointer<WorkoutRowLink> self(this);
         emit workoutChosen(chosen);
-        if (!self)
-            return;
-        if (WorkoutDetailDestination* destination = WorkoutDetailDestination::nearest(this))
-            destination->open(chosen);
     });
     connect(&Theme::instance(), &Theme::appearanceChanged, this, qOverload<>(&QWidget::update));
 }

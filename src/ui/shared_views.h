@@ -41,33 +41,13 @@ ButtonLabel editButtonLabel();
 // Asks "Ștergi definitiv „<title>”?" with "Șterge" and "Anulează"; `remove` runs on "Șterge".
 void confirmWorkoutDelete(QWidget* screen, const Workout& workout, std::function<void()> remove);
 
-// Where a screen sends a chosen workout: it connects detailRequested to pushing the workout's
-// detail on its own stack. Links and attached lists inside the screen find it by walking up
-// their parents, so a row needs no wiring of its own.
-class WorkoutDetailDestination final : public QObject {
-    Q_OBJECT
-public:
-    // The screen's destination, created as its child on first use.
-    static WorkoutDetailDestination& of(QWidget& screen);
-    // The destination of the nearest ancestor (the widget itself included) that has one.
-    static WorkoutDetailDestination* nearest(const QWidget* widget);
-
-    void open(const Workout& workout);
-    // A list's rows open their workout when clicked, or activated from the keyboard.
-    void attach(QAbstractItemView& view);
-
-signals:
-    void detailRequested(const ztl::Workout& workout);
-
-private:
-    explicit WorkoutDetailDestination(QWidget& screen);
-};
-
-WorkoutDetailDestination& workoutDetailDestination(QWidget& screen);
+// A list of workouts (WorkoutListModel rows) hands the workout of a row to `chosen` when the row
+// is clicked or activated from the keyboard, once per click; the screen opens the detail.
+void onWorkoutChosen(QAbstractItemView& view, QObject* context, std::function<void(const Workout&)> chosen);
 
 // A WorkoutRow that opens its workout: a plain button (no frame; a soft background on hover,
-// the content dimmed while pressed). A click emits workoutChosen and goes to the nearest
-// WorkoutDetailDestination.
+// the content dimmed while pressed). A click emits workoutChosen; the screen that shows the
+// link opens the detail.
 class WorkoutRowLink : public QAbstractButton {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "execution/execution_controller.h"
+#include "execution/execution_inputs.h"
 #include "execution/execution_operations.h"
 #include "models/workout.h"
 #include "models/workout_copy.h"
-#include "planning/workout_builder_controller.h"
+#include "planning/planning_inputs.h"
 #include "workouts/workout_detail_logic.h"
 
 #include <QObject>

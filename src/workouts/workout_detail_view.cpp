@@ -2,20 +2,19 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
-#include "session/session_views.h"
-#include "execution/workout_execution_view.h"
-#include "free_workout/free_workout_view.h"
-#include "planning/planning_sheets.h"
-#include "planning/workout_builder_view.h"
+#include "execution/execution_inputs.h"
+#include "free_workout/free_workout_inputs.h"
+#include "planning/planning_inputs.h"
 #include "services/services.h"
+#include "session/session_views.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
+#include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 #include "workouts/workout_detail_cards.h"
 #include "workouts/workout_detail_controller.h"
-#include "workouts/workouts_list_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -262,14 +261,9 @@ void WorkoutDetailView::renderActions()
 
 void WorkoutDetailView::openExecution(const ExecutionInputs& inputs, bool forRepeat)
 {
-    auto* stack = NavigationStack::of(this);
-    if (!stack)
-        return;
-    auto* screen = new WorkoutExecutionView(m_services, inputs);
-    connect(screen, &WorkoutExecutionView::closeRequested, screen, &QObject::deleteLater);
-    if (forRepeat)
+    QWidget* screen = m_services.navigator.open(*this, inputs);
+    if (screen && forRepeat)
         connect(screen, &QObject::destroyed, m_controller, &WorkoutDetailController::clearRepeatTarget);
-    stack->push(screen, inputs.title, true);
     m_pushed = screen;
 }
 
@@ -277,19 +271,17 @@ void WorkoutDetailView::openStart()
 {
     if (!m_controller->state().workout.isFree.value_or(false))
         return openExecution(m_controller->startInputs(), false);
-    if (auto* stack = NavigationStack::of(this)) {
-        openFreeWorkout(m_services, *stack);
-        m_pushed = stack->top();
-    }
+    m_pushed = m_services.navigator.open(*this, FreeWorkoutInputs{});
 }
 
 void WorkoutDetailView::openEditor()
 {
-    auto* builder = new WorkoutBuilderView(m_services, m_controller->editorInputs());
+    QWidget* builder = m_services.navigator.open(*this, m_controller->editorInputs());
+    if (!builder)
+        return;
     builder->setObjectName(u"detailEditor"_s);
     // Saved, cancelled or closed: the record is fetched again.
-    connect(builder, &QDialog::finished, m_controller, &WorkoutDetailController::loadDetail);
-    openSheet(this, builder);
+    whenClosed(builder, m_controller, [controller = m_controller] { controller->loadDetail(); });
 }
 
 void WorkoutDetailView::openPhoto(const QUrl& url)
@@ -322,18 +314,6 @@ void WorkoutDetailView::onRepeatChanged()
             m_controller->clearRepeatError();
         });
     }
-}
-
-void pushWorkoutDetail(Services& services, NavigationStack& stack, const Workout& workout)
-{
-    auto* detail = new WorkoutDetailView(services, workout);
-    stack.push(detail, detail->controller().title());
-}
-
-void openWorkoutDetailsOn(Services& services, NavigationStack& stack, QWidget& screen)
-{
-    QObject::connect(&workoutDetailDestination(screen), &WorkoutDetailDestination::detailRequested, &stack,
-                     [&services, &stack](const Workout& workout) { pushWorkoutDetail(services, stack, workout); });
 }
 
 } // namespace ztl

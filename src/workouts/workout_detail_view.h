@@ -16,7 +16,6 @@ class BusyIndicator;
 class DetailCaloriesCard;
 class DetailHeaderCard;
 class FullScreenPhoto;
-class NavigationStack;
 class WorkoutDetailController;
 struct ExecutionInputs;
 struct Services;
@@ -66,10 +65,5 @@ private:
     bool m_repeatOpen = false;
     bool m_built = false;
 };
-
-// Pushes the workout's detail on the stack.
-void pushWorkoutDetail(Services& services, NavigationStack& stack, const Workout& workout);
-// The screen's workout rows (through its WorkoutDetailDestination) open their detail on the stack.
-void openWorkoutDetailsOn(Services& services, NavigationStack& stack, QWidget& screen);
 
 } // namespace ztl

@@ -3,6 +3,7 @@
 #include "models/workout.h"
 #include "ui/load_phase.h"
 #include "ui/workout_list_model.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,13 +16,6 @@ struct Services;
 // Newest first: the later workoutDate compared as text (an absent date is the empty text),
 // equal texts by the larger id.
 bool workoutIsNewer(const Workout& a, const Workout& b);
-
-// Which of the user's workouts a list shows.
-struct WorkoutsListFlags {
-    bool historyOnly = false;
-    bool trainerOnly = false;
-    bool operator==(const WorkoutsListFlags&) const = default;
-};
 
 // The source picker's values.
 enum WorkoutsSource { AllSources = 0, FromTrainer = 1, SoloOnly = 2 };

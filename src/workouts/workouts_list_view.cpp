@@ -2,18 +2,16 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
-#include "free_workout/free_workout_view.h"
-#include "planning/duplicate_sheet.h"
-#include "planning/planning_sheets.h"
-#include "planning/workout_builder_view.h"
+#include "free_workout/free_workout_inputs.h"
+#include "planning/planning_inputs.h"
 #include "platform/broadcasts.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
-#include "ui/navigation_stack.h"
+#include "ui/navigator.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
-#include "workouts/workout_detail_view.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -130,10 +128,7 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
         auto* free = menu->addAction(Icons::icon(u"bolt.fill", Color::ztlAccent(), 18),
                                      localized(u"Antrenament liber — începe acum"_s));
         free->setObjectName(u"startFreeWorkout"_s);
-        connect(free, &QAction::triggered, this, [this] {
-            if (auto* stack = NavigationStack::of(this))
-                openFreeWorkout(m_services, *stack);
-        });
+        connect(free, &QAction::triggered, this, [this] { m_services.navigator.open(*this, FreeWorkoutInputs{}); });
         auto* planned = menu->addAction(Icons::icon(u"calendar", Color::ztlAccent(), 18),
                                         localized(u"Antrenament programat — planifică"_s));
         planned->setObjectName(u"planWorkout"_s);
@@ -294,7 +289,7 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_filteredEmptyHolder = holderPage(m_listArea);
     m_listArea->addWidget(m_filteredEmptyHolder);
     column->addWidget(m_listArea, 1);
-    workoutDetailDestination(*this).attach(*m_list);
+    onWorkoutChosen(*m_list, this, [this](const Workout& w) { m_services.navigator.open(*this, WorkoutDetailInputs{w}); });
     if (m_solo) {
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
@@ -411,38 +406,17 @@ void WorkoutsListView::openBuilder()
     BuilderInputs inputs;
     inputs.clientID = m_services.auth.profileID();
     inputs.clientName = m_services.auth.displayName();
-    auto* builder = new WorkoutBuilderView(m_services, std::move(inputs));
-    builder->setObjectName(u"WorkoutBuilderView"_s);
-    connect(builder, &QDialog::finished, this, [this] { m_controller->load(); });
-    openSheet(this, builder);
+    whenClosed(m_services.navigator.open(*this, inputs), this, [this] { m_controller->load(); });
 }
 
 void WorkoutsListView::openDuplicate(const Workout& workout)
 {
-    auto* sheet = new DuplicateSheet(m_services, workout);
-    connect(sheet, &QDialog::finished, this, [this] { m_controller->load(); });
-    openSheet(this, sheet);
+    whenClosed(m_services.navigator.open(*this, DuplicateWorkoutInputs{workout}), this, [this] { m_controller->load(); });
 }
 
 void WorkoutsListView::confirmDelete(const Workout& workout)
 {
     confirmWorkoutDelete(this, workout, [this, workout] { m_controller->deleteWorkout(workout); });
-}
-
-WorkoutsListView* pushWorkoutsList(Services& services, NavigationStack& stack, WorkoutsListFlags flags)
-{
-    auto* list = new WorkoutsListView(services, flags);
-    openWorkoutDetailsOn(services, stack, *list);
-    stack.push(list, list->title());
-    return list;
-}
-
-void openFreeWorkout(Services& services, NavigationStack& stack)
-{
-    auto* screen = pushFreeWorkout(services, stack);
-    QObject::connect(screen, &FreeWorkoutView::repeatRequested, &stack, [&services, &stack] {
-        pushWorkoutsList(services, stack, WorkoutsListFlags{.historyOnly = true, .trainerOnly = false});
-    });
 }
 
 } // namespace ztl

@@ -15,7 +15,6 @@ class QToolButton;
 namespace ztl {
 
 class EmptyStateView;
-class NavigationStack;
 
 // The user's own workouts grouped by week, with the search, the source picker of a client,
 // and for a solo user the row actions and the new-workout menu. Pushed on its opener's stack.
@@ -64,10 +63,5 @@ private:
     std::optional<QString> m_shownError;
     std::optional<QString> m_shownEmpty;
 };
-
-// Pushes a list on the stack under its title; its rows open their detail on that stack.
-WorkoutsListView* pushWorkoutsList(Services& services, NavigationStack& stack, WorkoutsListFlags flags);
-// Pushes the free workout screen, whose repeat link pushes the workout history on the same stack.
-void openFreeWorkout(Services& services, NavigationStack& stack);
 
 } // namespace ztl

@@ -1,12 +1,13 @@
 #include "workouts/workouts_tab_view.h"
 
 #include "core/interface_language.h"
-#include "free_workout/free_workout_view.h"
+#include "free_workout/free_workout_inputs.h"
 #include "services/services.h"
 #include "ui/navigation_stack.h"
+#include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "workouts/workouts_hub_view.h"
-#include "workouts/workouts_list_view.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -44,9 +45,10 @@ WorkoutsTabView::WorkoutsTabView(Services& services, QWidget* parent)
     layout->addWidget(m_stack);
     connect(m_hub, &WorkoutsHubView::partnersRequested, this,
             [this] { m_stack->push(sharedHubView(), localized(u"Antrenament comun"_s)); });
-    connect(m_hub, &WorkoutsHubView::freeWorkoutRequested, this, [this] { openFreeWorkout(m_services, *m_stack); });
+    connect(m_hub, &WorkoutsHubView::freeWorkoutRequested, this,
+            [this] { m_services.navigator.open(*m_stack, FreeWorkoutInputs{}); });
     connect(m_hub, &WorkoutsHubView::listRequested, this,
-            [this](WorkoutsListFlags flags) { pushWorkoutsList(m_services, *m_stack, flags); });
+            [this](WorkoutsListFlags flags) { m_services.navigator.open(*m_stack, WorkoutsListInputs{flags}); });
 }
 
 void WorkoutsTabView::setModeSwitch(QWidget* cards)

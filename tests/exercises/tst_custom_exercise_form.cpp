@@ -10,6 +10,7 @@
 #include "exercise_replies.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
+#include "ui/cached_image.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace ztl;
 using ztl::test::pngOf;
@@ -655,7 +658,8 @@ private slots:
         auto edit = open(own(true));
         edit->resize(440, 860); // the whole form, error and delete included
         QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
-        QTest::qWait(400); // the stored photo loads
+        // The stored photo has come.
+        QTRY_VERIFY(std::ranges::none_of(edit->findChildren<CachedImage*>(), &CachedImage::isLoading));
         click(*edit, "save");
         QTRY_VERIFY(shown(*edit, "error"));
         save(*edit, "custom-exercise-edit");

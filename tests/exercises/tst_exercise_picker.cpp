@@ -764,7 +764,7 @@ private slots:
         QCOMPARE(picker.grab().toImage().pixelColor(4, picker.height() / 2),
                  Color::ztlBackground(appearance));
         picker.findChild<QPushButton*>("groupCard_CHEST")->click();
-        QTest::qWait(50);
+        QTRY_VERIFY(picker.shownList());
         const QString listPath = QDir(dir).filePath("exercise-picker-list-" + suffix + ".png");
         QVERIFY(picker.grab().save(listPath));
         qInfo("%s\n%s", qPrintable(rootPath), qPrintable(listPath));

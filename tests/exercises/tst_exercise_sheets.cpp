@@ -11,6 +11,7 @@
 #include "support/server/test_server.h"
 #include "exercise_replies.h"
 #include "ui/alerts.h"
+#include "ui/cached_image.h"
 #include "ui/mac_scaled.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace ztl;
 using ztl::test::pngOf;
@@ -315,7 +318,8 @@ private slots:
             files->setDirectory(dir.path());
             QVERIFY(QTest::qWaitForWindowExposed(files));
         }
-        QTest::qWait(400); // pictures load
+        // The pictures have come.
+        QTRY_VERIFY(std::ranges::none_of(dialog->findChildren<CachedImage*>(), &CachedImage::isLoading));
         const QImage image = host->picture();
         const QString path = QDir(ZTL_GALLERY_DIR).filePath(file);
         QVERIFY(image.save(path));

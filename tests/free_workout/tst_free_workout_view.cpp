@@ -66,7 +66,7 @@ class TestFreeWorkoutView : public test::AppTestCase {
     {
         view.openPicker();
         QVERIFY(view.picker());
-        view.picker()->pick(chestPress());
+        qobject_cast<ExercisePickerViewV2*>(view.picker())->pick(chestPress());
         QTRY_VERIFY(view.addSheet());
         if (setUp)
             setUp(*view.addSheet());
@@ -355,7 +355,7 @@ private slots:
         QTest::qWait(50);
         save(*view, "free-start");
         view->openPicker();
-        view->picker()->pick(chestPress());
+        qobject_cast<ExercisePickerViewV2*>(view->picker())->pick(chestPress());
         QTRY_VERIFY(view->addSheet());
         view->addSheet()->findChild<QPushButton*>("restChip_90")->click();
         QTest::keyClicks(view->addSheet()->findChild<QLineEdit*>("weightField"), "62,5");

@@ -4,12 +4,14 @@
 #include "planning/trainer_workouts_view.h"
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
+#include "support/fake_destination.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/mac_scaled.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -254,14 +256,15 @@ private slots:
     void aChosenRowAsksForItsDetail()
     {
         auto view = shownTab();
-        QSignalSpy asked(&workoutDetailDestination(*view), &WorkoutDetailDestination::detailRequested);
+        test::FakeDestination<WorkoutDetailInputs> detail(context->navigator);
         const QModelIndex row = view->list()->model()->index(1, 0);
         const Workout chosen = row.data(WorkoutListModel::WorkoutRole).value<Workout>();
         view->list()->setFocus();
         view->list()->setCurrentIndex(row);
         QTest::keyClick(view->list(), Qt::Key_Return);
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.first().first().value<Workout>().id, chosen.id);
+        QCOMPARE(detail.asked.size(), 1);
+        QCOMPARE(detail.asked.first().workout, chosen);
+        QCOMPARE(detail.openers.first().data(), static_cast<QWidget*>(view.get()));
         QVERIFY(!view->findChild<WorkoutBuilderView*>());
 
         emit view->list()->customContextMenuRequested(view->list()->visualRect(row).center());
@@ -363,12 +366,12 @@ private slots:
         Theme::setForcedAppearance(appearance);
         const QString suffix = appearance == Appearance::Dark ? u"dark"_s : u"light"_s;
         auto view = shownTab();
-        QTest::qWait(30);
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QVERIFY(view->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-tab-"_s + suffix + u".png"_s)));
         DuplicateSheet sheet(*context, view->controller().state().workouts.first());
         sheet.resize(sheet.sizeHint().expandedTo(QSize(460, 300)));
         sheet.show();
-        QTest::qWait(30);
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         QVERIFY(sheet.grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"duplicate-sheet-"_s + suffix + u".png"_s)));
     }
 };

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ztl;
 using namespace Qt::StringLiterals;
 namespace sample = ztl::test::sample;
@@ -336,8 +338,13 @@ private slots:
         view.show();
         QTRY_COMPARE(view.lineCards().size(), 1);
         BuilderLineCard* card = view.lineCards().first();
+        // The card's content is built once the form has been painted.
+        QTRY_VERIFY(card->findChild<QWidget*>(u"advancedToggle"_s));
         QTest::mouseClick(card->findChild<QWidget*>(u"advancedToggle"_s), Qt::LeftButton);
-        QTest::mouseClick(card->findChild<QPushButton*>(u"weightModePerSet"_s), Qt::LeftButton);
+        // A click lands only on a button that has been laid out.
+        auto* perSet = card->findChild<QPushButton*>(u"weightModePerSet"_s);
+        QTRY_VERIFY(perSet->isVisible() && !perSet->rect().isEmpty());
+        QTest::mouseClick(perSet, Qt::LeftButton);
         QVERIFY(card->perSetField(Progression::Weights, 2));
         card->setsField()->selectAll();
         QTest::keyClicks(card->setsField(), u"100000000"_s);
@@ -439,7 +446,10 @@ private slots:
                 setPerSetText(line, Progression::Weights, 3, u"70"_s);
             });
         }
-        QTest::qWait(50);
+        // The line cards are built after the form's paints: all of them before the picture.
+        QTRY_VERIFY(std::ranges::all_of(view.lineCards(), [](BuilderLineCard* card) {
+            return card->findChild<QWidget*>(u"advancedToggle"_s) != nullptr;
+        }));
         const QImage image = view.grab().toImage();
         const QString file = u"builder-%1-%2.png"_s.arg(mode, appearance == Appearance::Dark ? u"dark"_s : u"light"_s);
         QVERIFY(image.save(QDir(ZTL_GALLERY_DIR).filePath(file)));

@@ -1,5 +1,7 @@
 #include "support/app_fixture.h"
 
+#include "app/screen_destinations.h"
+
 #include <QtTest>
 
 namespace ztl::test {
@@ -9,6 +11,7 @@ AppFixture::AppFixture()
       auth(context.auth), rest(context.rest)
 {
     api.setBaseURL(server.baseUrlText());
+    registerScreens(context);
 }
 
 AppFixture::~AppFixture() = default;

@@ -395,7 +395,9 @@ private slots:
 
     // --- Links ---
 
-    void linkOpensThroughNearestDestination()
+    // A click says once which workout was chosen, also when the receiver replaces the link's
+    // workout while it is told.
+    void linkSaysWhatWasChosen()
     {
         QWidget screen;
         auto* card = new QWidget(&screen);
@@ -403,29 +405,19 @@ private slots:
         const Workout w = workout(42, T("Spate"));
         WorkoutRowLink* link = workoutRowLink(w);
         column->addWidget(link);
-        QSignalSpy chosen(link, &WorkoutRowLink::workoutChosen);
+        QList<qint64> opened;
+        connect(link, &WorkoutRowLink::workoutChosen, this, [&opened, link](const Workout& shown) {
+            opened << shown.id;
+            link->setWorkout(workout(43, T("Picioare")));
+        });
 
-        // No destination yet: the link still says what was chosen.
         screen.resize(400, 200);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(chosen.size(), 1);
-
-        WorkoutDetailDestination& destination = workoutDetailDestination(screen);
-        QCOMPARE(&workoutDetailDestination(screen), &destination);
-        QList<qint64> opened;
-        connect(&destination, &WorkoutDetailDestination::detailRequested, this,
-                [&opened](const Workout& shown) { opened << shown.id; });
-        QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(opened, QList<qint64>{42});
-
-        // A nearer destination, on the card, wins.
-        WorkoutDetailDestination& inner = workoutDetailDestination(*card);
-        QSignalSpy innerOpened(&inner, &WorkoutDetailDestination::detailRequested);
         QTest::mouseClick(link, Qt::LeftButton);
-        QCOMPARE(innerOpened.size(), 1);
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened, (QList<qint64>{42, 43}));
     }
 
     void listRowsOpenOnce_data()
@@ -448,11 +440,8 @@ private slots:
         view->setItemDelegate(new WorkoutRowDelegate(false, view));
         auto* layout = new QVBoxLayout(&screen);
         layout->addWidget(view);
-        WorkoutDetailDestination& destination = workoutDetailDestination(screen);
-        destination.attach(*view);
         QList<qint64> opened;
-        connect(&destination, &WorkoutDetailDestination::detailRequested, this,
-                [&opened](const Workout& shown) { opened << shown.id; });
+        onWorkoutChosen(*view, &screen, [&opened](const Workout& shown) { opened << shown.id; });
         screen.resize(420, 400);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));

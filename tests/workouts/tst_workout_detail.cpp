@@ -95,8 +95,7 @@ class TestWorkoutDetail : public test::AppTestCase {
             stack->resize(420, 800);
             stack->show();
         }
-        pushWorkoutDetail(*context, *stack, workout);
-        return qobject_cast<WorkoutDetailView*>(stack->top());
+        return qobject_cast<WorkoutDetailView*>(context->navigator.open(*stack, WorkoutDetailInputs{workout}));
     }
 
     QString barTitle() const
@@ -121,8 +120,8 @@ class TestWorkoutDetail : public test::AppTestCase {
                     found = w;
             }
         });
-        for (int i = 0; i < 500 && !answered; ++i)
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([&] { return answered; }, 5000))
+            qWarning("the workouts list did not answer");
         server->clearRequests();
         if (!found)
             qWarning("workout %lld is not in the list", id);
@@ -345,8 +344,9 @@ private slots:
         stack = std::make_unique<NavigationStack>(new QWidget);
         stack->resize(420, 800);
         stack->show();
-        pushWorkoutDetail(services, *stack, listRow(505));
-        QWidget* view = stack->top();
+        // Built here: the navigator's detail would have the fixture's health store.
+        auto* view = new WorkoutDetailView(services, listRow(505));
+        stack->push(view, view->controller().title());
         QTRY_COMPARE(view->findChild<QLabel*>(u"kcalFigure"_s)->text(), u"250 kcal"_s);
         QCOMPARE(view->findChild<QLabel*>(u"kcalCaption"_s)->text(), u"Calorii măsurate de Apple Health pentru această sesiune."_s);
         QVERIFY(view->findChild<QWidget*>(u"heartRow"_s)->isVisible());
@@ -481,6 +481,46 @@ private slots:
         emit execution->closeRequested();
         QTRY_COMPARE(stack->top(), view);
         QVERIFY(!view->controller().state().repeatTarget);
+    }
+
+    // The actions open other subsystems' screens through the navigator, with the detail as
+    // the opener: Coach Mode the execution for the client, edit the builder (its close fetches
+    // again), and in personal mode a free workout's start the free workout screen.
+    void actionsAskTheNavigator()
+    {
+        test::FakeDestination<ExecutionInputs> execution(context->navigator);
+        QPointer<QDialog> editor;
+        test::FakeDestination<BuilderInputs> builder(context->navigator, [&](QWidget&, const BuilderInputs&) {
+            editor = new QDialog;
+            return editor.data();
+        });
+        test::FakeDestination<FreeWorkoutInputs> free(context->navigator);
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->controller().state().fetched);
+        QTest::mouseClick(view->findChild<QPushButton*>(u"coachModeButton"_s), Qt::LeftButton);
+        QCOMPARE(execution.asked, (QList<ExecutionInputs>{{501, u"Piept + Triceps"_s, 201, u"Ioana Marin"_s}}));
+        QCOMPARE(execution.openers.first().data(), static_cast<QWidget*>(view));
+        QVERIFY(!view->pushedScreen());
+
+        const int fetches = server->requests(u"workout_get"_s).size();
+        QTest::mouseClick(view->findChild<QPushButton*>(u"editButton"_s), Qt::LeftButton);
+        QCOMPARE(builder.asked.size(), 1);
+        QCOMPARE(builder.asked.first().editWorkoutID, std::optional<qint64>(501));
+        QCOMPARE(builder.asked.first().clientID, std::optional<qint64>(201));
+        QVERIFY(editor);
+        QCOMPARE(editor->objectName(), u"detailEditor"_s);
+        editor->reject();
+        QVERIFY(server->waitForRequests(u"workout_get"_s, fetches + 1));
+        delete editor.data();
+
+        personalMode();
+        Workout running = rowOf(602, u"IN_PROGRESS"_s);
+        running.isFree = true;
+        WorkoutDetailView* freeView = open(running);
+        QTest::mouseClick(freeView->findChild<QPushButton*>(u"startButton"_s), Qt::LeftButton);
+        QCOMPARE(free.asked.size(), 1);
+        QCOMPARE(free.openers.first().data(), static_cast<QWidget*>(freeView));
+        QVERIFY(execution.asked.size() == 1);
     }
 
     // The editor opens for this workout with its client; closing it fetches the record again.

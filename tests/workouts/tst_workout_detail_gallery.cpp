@@ -3,15 +3,20 @@
 #include "api/auth_store.h"
 #include "planning/planning_operations.h"
 #include "support/app_fixture.h"
+#include "ui/cached_image.h"
 #include "ui/navigation_stack.h"
+#include "ui/navigator.h"
 #include "ui/theme.h"
 #include "workouts/workout_detail_cards.h"
 #include "workouts/workout_detail_controller.h"
 #include "workouts/workout_detail_view.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace ztl;
 using namespace Qt::StringLiterals;
@@ -33,8 +38,8 @@ class TestWorkoutDetailGallery : public test::AppTestCase {
                     found = w;
             }
         });
-        for (int i = 0; i < 500 && !answered; ++i)
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([&] { return answered; }, 5000))
+            qWarning("the workouts list did not answer");
         return found;
     }
 
@@ -82,11 +87,11 @@ private slots:
         stack.resize(420, 860);
         stack.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stack));
-        pushWorkoutDetail(*context, stack, *row);
-        auto* view = qobject_cast<WorkoutDetailView*>(stack.top());
+        auto* view = qobject_cast<WorkoutDetailView*>(context->navigator.open(stack, WorkoutDetailInputs{*row}));
         QTRY_VERIFY(view->controller().state().fetched);
         QTRY_COMPARE(view->findChild<DetailCaloriesCard*>()->isVisible(), personal);
-        QTest::qWait(300); // the thumbnails
+        // The thumbnails: every picture has come (or failed).
+        QTRY_VERIFY(std::ranges::none_of(view->findChildren<CachedImage*>(), &CachedImage::isLoading));
         const QString name = u"detail-%1-%2.png"_s.arg(personal ? u"personal"_s : u"trainer"_s,
                                                        appearance == Appearance::Dark ? u"dark"_s : u"light"_s);
         QVERIFY(stack.grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(name)));

@@ -242,6 +242,28 @@ private slots:
         QVERIFY(server->requests().isEmpty()); // loads nothing yet
     }
 
+    // The tab opens the list and the free workout through the navigator, on its own stack.
+    void cardsAskTheNavigator()
+    {
+        test::FakeDestination<WorkoutsListInputs> lists(context->navigator);
+        test::FakeDestination<FreeWorkoutInputs> free(context->navigator);
+        QVERIFY(test::switchToRole(*auth, *server, u"SOLO"_s));
+        auto tab = shownTab();
+        for (const char* card : {"historyCard", "scheduledCard", "freeWorkoutCard"}) {
+            auto* button = tab->findChild<QAbstractButton*>(QString::fromUtf8(card));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(lists.asked.size(), 2);
+        QCOMPARE(lists.asked.at(0).flags, (WorkoutsListFlags{.historyOnly = true, .trainerOnly = false}));
+        QCOMPARE(lists.asked.at(1).flags, WorkoutsListFlags{});
+        QCOMPARE(free.asked.size(), 1);
+        QWidget* stack = &tab->stack();
+        QCOMPARE(lists.openers, (QList<QPointer<QWidget>>{stack, stack}));
+        QCOMPARE(free.openers, QList<QPointer<QWidget>>{stack});
+        QCOMPARE(tab->stack().depth(), 1);
+    }
+
     void gallery_data()
     {
         QTest::addColumn<Appearance>("appearance");
@@ -257,12 +279,12 @@ private slots:
         auto tab = shownTab();
         QTest::qWait(100);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-hub-"_s + suffix + u".png"_s)));
-        auto* history = pushWorkoutsList(*context, tab->stack(), {true, false});
+        auto* history = qobject_cast<WorkoutsListView*>(context->navigator.open(tab->stack(), WorkoutsListInputs{{true, false}}));
         QTRY_VERIFY(history->controller().state().phase != LoadPhase::Loading);
         QTest::qWait(50);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-history-"_s + suffix + u".png"_s)));
         tab->stack().pop();
-        auto* open = pushWorkoutsList(*context, tab->stack(), {});
+        auto* open = qobject_cast<WorkoutsListView*>(context->navigator.open(tab->stack(), WorkoutsListInputs{}));
         QTRY_VERIFY(open->controller().state().phase != LoadPhase::Loading);
         QTest::qWait(50);
         QVERIFY(tab->grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(u"workouts-list-"_s + suffix + u".png"_s)));

@@ -164,7 +164,9 @@ class TestWorkoutsList : public test::AppTestCase {
     Screen shown(WorkoutsListFlags flags = {})
     {
         auto stack = std::make_unique<NavigationStack>(new QWidget);
-        auto* view = pushWorkoutsList(*timed, *stack, flags);
+        // Built here with the test's clock, as the navigator's list would be with the real one.
+        auto* view = new WorkoutsListView(*timed, flags);
+        stack->push(view, view->title());
         stack->resize(420, 760);
         stack->show();
         [&] { QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading); }();
@@ -373,9 +375,12 @@ private slots:
         QCOMPARE(c->content(), WorkoutsListContent::List);
         // The failure left the last success's time in place: the next trigger loads again, and
         // the error goes as it starts.
+        const auto failedAt = c->state().lastLoaded;
         c->load();
         QVERIFY(!c->state().error);
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 3);
+        // Its answer, not only its request: until then the list is not fresh.
+        QTRY_VERIFY(c->state().lastLoaded != failedAt);
         c->load();
         QTest::qWait(50);
         QCOMPARE(server->requests(u"workouts_list"_s).size(), 3);
@@ -681,6 +686,43 @@ private slots:
         QCOMPARE(stack->depth(), 2);
         click(row.topLeft() + QPoint(40, 20));
         QTRY_COMPARE(stack->depth(), 3);
+    }
+
+    // The list opens other screens through the navigator: a row its detail, the menu's free
+    // workout, a row's copy button its sheet; the closed sheet reloads, through the throttle.
+    void opensScreensThroughTheNavigator()
+    {
+        test::FakeDestination<WorkoutDetailInputs> detail(context->navigator);
+        test::FakeDestination<FreeWorkoutInputs> free(context->navigator);
+        QPointer<QDialog> sheet;
+        test::FakeDestination<DuplicateWorkoutInputs> duplicate(context->navigator, [&](QWidget&, const DuplicateWorkoutInputs&) {
+            sheet = new QDialog;
+            return sheet.data();
+        });
+        auto [stack, view] = shown();
+        const QModelIndex first = view->model().index(1, 0);
+        const Workout row = *WorkoutListModel::workoutAt(first);
+        const QRect rect = view->list()->visualRect(first);
+        QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, rect.topLeft() + QPoint(40, 20));
+        QCOMPARE(detail.asked.size(), 1);
+        QCOMPARE(detail.asked.first().workout, row);
+        QCOMPARE(detail.openers.first().data(), static_cast<QWidget*>(view));
+
+        view->findChild<QMenu*>(u"newWorkoutChoices"_s)->actions().at(0)->trigger();
+        QCOMPARE(free.asked.size(), 1);
+        QCOMPARE(free.openers.first().data(), static_cast<QWidget*>(view));
+
+        QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {},
+                          WorkoutsListDelegate::actionRect(rect, WorkoutsListDelegate::Action::Copy).center());
+        QCOMPARE(duplicate.asked.size(), 1);
+        QCOMPARE(duplicate.asked.first().workout, row);
+        QCOMPARE(detail.asked.size(), 1); // the button does not open the row
+        QCOMPARE(stack->depth(), 2);
+        QVERIFY(sheet);
+        clock.advance(60'000);
+        sheet->reject();
+        QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
+        delete sheet.data();
     }
 
     void rowMenuOffersDeleteAndCopy()

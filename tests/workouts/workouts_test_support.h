@@ -1,8 +1,11 @@
 #pragma once
 
 #include "api/auth_store.h"
+#include "free_workout/free_workout_inputs.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
+#include "support/fake_destination.h"
+#include "workouts/workouts_inputs.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

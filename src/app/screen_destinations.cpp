@@ -1,0 +1,135 @@
+#include "app/screen_destinations.h"
+
+#include "core/interface_language.h"
+#include "execution/execution_inputs.h"
+#include "execution/workout_execution_view.h"
+#include "exercises/custom_exercise_form_view.h"
+#include "exercises/exercise_picker_view.h"
+#include "exercises/exercise_preview_view.h"
+#include "exercises/exercises_inputs.h"
+#include "free_workout/free_workout_inputs.h"
+#include "free_workout/free_workout_view.h"
+#include "planning/duplicate_sheet.h"
+#include "planning/planning_inputs.h"
+#include "planning/planning_sheets.h"
+#include "planning/workout_builder_view.h"
+#include "services/services.h"
+#include "ui/navigation_stack.h"
+#include "ui/navigator.h"
+#include "workouts/workout_detail_controller.h"
+#include "workouts/workout_detail_view.h"
+#include "workouts/workouts_inputs.h"
+#include "workouts/workouts_list_view.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+// Sheets are deleted when they close and open over their opener, outside the scaled content.
+QDialog* presented(QWidget& opener, QDialog* sheet)
+{
+    openSheet(&opener, sheet);
+    return sheet;
+}
+
+QWidget* pushWorkoutDetail(Services& services, NavigationStack& stack, const WorkoutDetailInputs& inputs)
+{
+    auto* detail = new WorkoutDetailView(services, inputs.workout);
+    stack.push(detail, detail->controller().title());
+    return detail;
+}
+
+QWidget* pushWorkoutsList(Services& services, NavigationStack& stack, const WorkoutsListInputs& inputs)
+{
+    auto* list = new WorkoutsListView(services, inputs.flags);
+    stack.push(list, list->title());
+    return list;
+}
+
+QWidget* pushExecution(Services& services, NavigationStack& stack, const ExecutionInputs& inputs)
+{
+    auto* screen = new WorkoutExecutionView(services, inputs);
+    QObject::connect(screen, &WorkoutExecutionView::closeRequested, screen, &QObject::deleteLater);
+    stack.push(screen, inputs.title, true);
+    return screen;
+}
+
+// The free workout's "repeat" shows the workout history on the same stack.
+QWidget* pushFreeWorkout(Services& services, NavigationStack& stack, const FreeWorkoutInputs&)
+{
+    auto* screen = new FreeWorkoutView(services);
+    QObject::connect(screen, &FreeWorkoutView::closeRequested, screen, &QObject::deleteLater);
+    QObject::connect(screen, &FreeWorkoutView::repeatRequested, &stack, [&services, &stack] {
+        services.navigator.open(stack, WorkoutsListInputs{{.historyOnly = true, .trainerOnly = false}});
+    });
+    // The screen draws its own bar: its back button hides once the workout is finished.
+    stack.push(screen, localized(u"Antrenament liber"_s), true);
+    return screen;
+}
+
+QWidget* openExercisePicker(Services& services, QWidget& opener, const ExercisePickerInputs& inputs)
+{
+    auto* picker = new ExercisePickerViewV2(services, inputs.exercises, inputs.clientID);
+    picker->setObjectName(u"exercisePicker"_s);
+    if (inputs.onSelect)
+        QObject::connect(picker, &ExercisePickerViewV2::selected, &opener, inputs.onSelect);
+    if (inputs.onChanged)
+        QObject::connect(picker, &ExercisePickerViewV2::changed, &opener, inputs.onChanged);
+    if (inputs.feed)
+        inputs.feed->follow = [guard = QPointer(picker)](const QList<LibraryExercise>& exercises) {
+            if (guard)
+                guard->setExercises(exercises);
+        };
+    return presented(opener, picker);
+}
+
+QWidget* openExercisePreview(Services& services, QWidget& opener, const ExercisePreviewInputs& inputs)
+{
+    auto* preview = new ExercisePreviewView(services, inputs.exercise);
+    preview->setObjectName(u"exercisePreview"_s);
+    preview->setActions(inputs.actions);
+    return presented(opener, preview);
+}
+
+QWidget* openExerciseForm(Services& services, QWidget& opener, const CustomExerciseFormInputs& inputs)
+{
+    auto* form = new CustomExerciseFormView(services, inputs.exercise);
+    form->setObjectName(u"exerciseForm"_s);
+    if (inputs.onSaved)
+        QObject::connect(form, &CustomExerciseFormView::saved, &opener, inputs.onSaved);
+    return presented(opener, form);
+}
+
+} // namespace
+
+void registerScreens(Services& services)
+{
+    Navigator& n = services.navigator;
+    const auto with = [&services](auto open) {
+        return [&services, open](QWidget& opener, const auto& inputs) { return open(services, opener, inputs); };
+    };
+    // Pushed on the opener's stack; nothing opens away from one.
+    const auto onStack = [&services](auto push) {
+        return [&services, push](QWidget& opener, const auto& inputs) -> QWidget* {
+            NavigationStack* stack = NavigationStack::of(&opener);
+            return stack ? push(services, *stack, inputs) : nullptr;
+        };
+    };
+    n.add<WorkoutDetailInputs>(onStack(pushWorkoutDetail));
+    n.add<WorkoutsListInputs>(onStack(pushWorkoutsList));
+    n.add<ExecutionInputs>(onStack(pushExecution));
+    n.add<FreeWorkoutInputs>(onStack(pushFreeWorkout));
+    n.add<BuilderInputs>([&services](QWidget& opener, const BuilderInputs& inputs) -> QWidget* {
+        return presented(opener, new WorkoutBuilderView(services, inputs));
+    });
+    n.add<DuplicateWorkoutInputs>([&services](QWidget& opener, const DuplicateWorkoutInputs& inputs) -> QWidget* {
+        return presented(opener, new DuplicateSheet(services, inputs.workout));
+    });
+    n.add<ExercisePickerInputs>(with(openExercisePicker));
+    n.add<ExercisePreviewInputs>(with(openExercisePreview));
+    n.add<CustomExerciseFormInputs>(with(openExerciseForm));
+}
+
+} // namespace ztl

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace ztl {
+
+// What the opener gives the execution screen.
+struct ExecutionInputs {
+    qint64 workoutID = 0;
+    QString title;
+    std::optional<qint64> coachClientID;
+    std::optional<QString> coachClientName;
+    bool operator==(const ExecutionInputs&) const = default;
+};
+
+} // namespace ztl
