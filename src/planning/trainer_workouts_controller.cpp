@@ -2,7 +2,7 @@
 
 #include "planning/planning_operations.h"
 #include "services/services.h"
-#include "ui/workout_row.h"
+#include "ui/workout_row_texts.h"
 
 using namespace Qt::StringLiterals;
 

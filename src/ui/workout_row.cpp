@@ -28,9 +28,6 @@ constexpr qreal kChipSpacing = 4;
 // Between the column and the status badge: the row's spacing around its flexible space.
 constexpr qreal kBadgeGap = 12;
 
-const QString kMiddleDot = u" \u00B7 "_s;
-const QString kEnDash = u"\u2013"_s;
-
 QFont titleFont() { return Theme::font(TextStyle::Headline); }
 QFont dateFont() { return Theme::font(TextStyle::Caption); }
 
@@ -42,13 +39,6 @@ qreal lineHeight(const QFont& font)
 int symbolBox(const QFont& font)
 {
     return int(std::lround(font.pixelSize() * 1.25));
-}
-
-std::optional<QString> clockPart(const std::optional<QString>& sessionTime)
-{
-    if (!sessionTime || sessionTime->size() < 16)
-        return std::nullopt;
-    return sessionTime->mid(11, 5);
 }
 
 Capsule soloCapsule(Appearance appearance)
@@ -87,56 +77,6 @@ void drawSymbol(QPainter& painter, const QString& symbol, const QColor& color, c
 }
 
 } // namespace
-
-QString workoutRowTitle(const Workout& workout)
-{
-    if (workout.title && !workout.title->isEmpty())
-        return *workout.title;
-    return u"Antrenament"_s;
-}
-
-bool workoutRowShowsSolo(const Workout& workout, bool showSource)
-{
-    return showSource && !workout.trainerID;
-}
-
-QString workoutSessionRange(const Workout& workout)
-{
-    const auto start = clockPart(workout.sessionStart);
-    const auto finish = clockPart(workout.sessionFinish);
-    if (start && finish)
-        return kMiddleDot + *start + kEnDash + *finish;
-    if (start)
-        return kMiddleDot + *start + kEnDash;
-    if (finish)
-        return kMiddleDot + kEnDash + *finish;
-    return {};
-}
-
-QString workoutDateLine(const Workout& workout)
-{
-    const QString range = workoutSessionRange(workout);
-    QString planned;
-    if (range.isEmpty() && workout.workoutTime && workout.workoutTime->size() >= 5)
-        planned = kMiddleDot + workout.workoutTime->left(5);
-    return displayFullDate(workout.workoutDate) + planned + range;
-}
-
-QStringList workoutMuscleGroupParts(const Workout& workout)
-{
-    if (!workout.workedGroups)
-        return {};
-    return workout.workedGroups->split(u',', Qt::SkipEmptyParts);
-}
-
-std::optional<QString> workoutClientName(const Workout& workout)
-{
-    if (!workout.firstName || !workout.lastName)
-        return std::nullopt;
-    const QString joined = *workout.firstName + u' ' + *workout.lastName;
-    const QStringView name = trimmedBlanks(joined);
-    return name.isEmpty() ? std::nullopt : std::optional<QString>(name.toString());
-}
 
 namespace WorkoutRowPainter {
 

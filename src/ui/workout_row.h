@@ -2,6 +2,7 @@
 
 #include "models/workout.h"
 #include "ui/theme.h"
+#include "ui/workout_row_texts.h"
 #include "ui/workout_list_model.h"
 
 #include <QList>
@@ -14,24 +15,6 @@
 class QPainter;
 
 namespace ztl {
-
-// --- What a workout row says, without drawing ---
-
-// The title, or "Antrenament" when it is absent or empty (shown verbatim, like the title).
-QString workoutRowTitle(const Workout& workout);
-// The "SOLO" mark: only when the caller asks for the source and the workout has no trainer.
-bool workoutRowShowsSolo(const Workout& workout, bool showSource);
-// " · 18:05–19:10", " · 18:05–", " · –19:10" or empty: the hours and minutes (characters 12
-// to 16) of each session time that has at least 16 characters.
-QString workoutSessionRange(const Workout& workout);
-// displayFullDate of the date, then " · " and the planned time's first five characters when
-// there is no session range and the time has five or more, then the session range.
-QString workoutDateLine(const Workout& workout);
-// The parts of workedGroups split at ",", empty parts dropped, not trimmed, in order.
-QStringList workoutMuscleGroupParts(const Workout& workout);
-// "First Last" trimmed of blanks and tabs, only when both names are present and that leaves
-// something.
-std::optional<QString> workoutClientName(const Workout& workout);
 
 // --- Drawing, shared by the widget, the link and the item delegate ---
 

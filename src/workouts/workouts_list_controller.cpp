@@ -6,7 +6,7 @@
 #include "planning/planning_operations.h"
 #include "platform/clock.h"
 #include "services/services.h"
-#include "ui/workout_row.h"
+#include "ui/workout_row_texts.h"
 
 #include <QHash>
 

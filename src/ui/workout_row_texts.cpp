@@ -1,0 +1,74 @@
+#include "ui/workout_row_texts.h"
+
+#include "core/formatters.h"
+#include "core/text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+namespace {
+
+const QString kMiddleDot = u" \u00B7 "_s;
+const QString kEnDash = u"\u2013"_s;
+
+std::optional<QString> clockPart(const std::optional<QString>& sessionTime)
+{
+    if (!sessionTime || sessionTime->size() < 16)
+        return std::nullopt;
+    return sessionTime->mid(11, 5);
+}
+
+} // namespace
+
+QString workoutRowTitle(const Workout& workout)
+{
+    if (workout.title && !workout.title->isEmpty())
+        return *workout.title;
+    return u"Antrenament"_s;
+}
+
+bool workoutRowShowsSolo(const Workout& workout, bool showSource)
+{
+    return showSource && !workout.trainerID;
+}
+
+QString workoutSessionRange(const Workout& workout)
+{
+    const auto start = clockPart(workout.sessionStart);
+    const auto finish = clockPart(workout.sessionFinish);
+    if (start && finish)
+        return kMiddleDot + *start + kEnDash + *finish;
+    if (start)
+        return kMiddleDot + *start + kEnDash;
+    if (finish)
+        return kMiddleDot + kEnDash + *finish;
+    return {};
+}
+
+QString workoutDateLine(const Workout& workout)
+{
+    const QString range = workoutSessionRange(workout);
+    QString planned;
+    if (range.isEmpty() && workout.workoutTime && workout.workoutTime->size() >= 5)
+        planned = kMiddleDot + workout.workoutTime->left(5);
+    return displayFullDate(workout.workoutDate) + planned + range;
+}
+
+QStringList workoutMuscleGroupParts(const Workout& workout)
+{
+    if (!workout.workedGroups)
+        return {};
+    return workout.workedGroups->split(u',', Qt::SkipEmptyParts);
+}
+
+std::optional<QString> workoutClientName(const Workout& workout)
+{
+    if (!workout.firstName || !workout.lastName)
+        return std::nullopt;
+    const QString joined = *workout.firstName + u' ' + *workout.lastName;
+    const QStringView name = trimmedBlanks(joined);
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name.toString());
+}
+
+} // namespace ztl
