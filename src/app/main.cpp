@@ -16,6 +16,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Before the application object: the thread it starts to read the display connection gets
+    // a spare signal stack as every later one does.
+    ztl::SystemDiagnostics::shared().installCrashHandler();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentrel Zizazaze"));
     QApplication::setOrganizationDomain(QStringLiteral(ZTL_BUNDLE_ID));
@@ -57,7 +61,8 @@ int main(int argc, char* argv[])
     ztl::LanguageBundle::install();
     ztl::Theme::applyBeforeFirstFrame(app);
 
-    // A crash of the last run is reported now; hangs of this one as they end.
+    // A crash of the last run is reported now (it was taken when the handler was installed);
+    // hangs of this one as they end.
     ztl::CrashReporter::shared().subscribe(ztl::SystemDiagnostics::shared());
     ztl::SystemDiagnostics::shared().start();
 

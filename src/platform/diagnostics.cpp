@@ -33,6 +33,18 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+// A sanitizer runtime intercepts pthread_create itself (it tracks every thread and gives each
+// its own signal stack); a definition here would take the place of its interceptor, and clang's
+// ASan then aborts at the first join, its TSan at start. Such builds keep the runtime's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZTL_SANITIZER_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) \
+    || __has_feature(hwaddress_sanitizer)
+#define ZTL_SANITIZER_BUILD 1
+#endif
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono;
 
@@ -89,6 +101,7 @@ std::atomic<bool> g_installed{false};
 constexpr std::size_t kAlternateStackBytes = 64 * 1024;
 alignas(16) char g_alternateStack[kAlternateStackBytes];
 
+#ifndef ZTL_SANITIZER_BUILD
 // The spare signal stack of a thread other than the main one, for as long as it runs.
 class ThreadAlternateStack {
 public:
@@ -134,6 +147,7 @@ void* startWithAlternateStack(void* raw)
     const ThreadAlternateStack stack;
     return start.routine(start.argument);
 }
+#endif
 
 std::size_t textLength(const char* text)
 {
@@ -633,13 +647,22 @@ SystemDiagnostics& SystemDiagnostics::shared()
     return *instance;
 }
 
+bool SystemDiagnostics::installCrashHandler(const QString& directory)
+{
+    if (m_installed)
+        return *m_installed;
+    // The previous run's report, read before this run could write one of its own.
+    m_pending = CrashHandler::takePendingReport(directory);
+    m_installed = CrashHandler::install(directory);
+    return *m_installed;
+}
+
 bool SystemDiagnostics::start(const QString& directory, WatchdogTimings timings)
 {
     if (m_watchdog)
         return false;
-    // The previous run's report, read before this run could write one of its own.
-    std::optional<CrashDiagnostic> pending = CrashHandler::takePendingReport(directory);
-    const bool installed = CrashHandler::install(directory);
+    const bool installed = m_installed ? *m_installed : installCrashHandler(directory);
+    std::optional<CrashDiagnostic> pending = std::exchange(m_pending, std::nullopt);
 
     m_watchdog = std::make_unique<MainThreadWatchdog>(timings);
     connect(m_watchdog.get(), &MainThreadWatchdog::hangDetected, this,
@@ -658,6 +681,18 @@ bool SystemDiagnostics::start(const QString& directory, WatchdogTimings timings)
 
 } // namespace ztl
 
+#ifndef ZTL_SANITIZER_BUILD
+namespace {
+// A runtime preloaded into a program built without it: its interceptor is what RTLD_NEXT finds,
+// and the threads are left as it starts them.
+bool sanitizerRuntimeLoaded()
+{
+    static const bool loaded = ::dlsym(RTLD_DEFAULT, "__asan_init") || ::dlsym(RTLD_DEFAULT, "__tsan_init")
+                               || ::dlsym(RTLD_DEFAULT, "__msan_init") || ::dlsym(RTLD_DEFAULT, "__hwasan_init");
+    return loaded;
+}
+} // namespace
+
 // Every thread started after the handler is installed gets a spare signal stack of its own: the
 // kernel gives a new thread none, and a stack overflow then leaves the handler no room to run.
 // Qt, the C++ library and every loaded library start their threads here: a definition in the
@@ -667,7 +702,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
 {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const Create next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
-    if (!ztl::g_installed.load(std::memory_order_acquire))
+    if (!ztl::g_installed.load(std::memory_order_acquire) || sanitizerRuntimeLoaded())
         return next(thread, attributes, routine, argument);
     auto* start = new (std::nothrow) ztl::ThreadStart{routine, argument};
     if (!start)
@@ -677,3 +712,4 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
         delete start;
     return result;
 }
+#endif

@@ -171,9 +171,16 @@ public:
     // before the loop runs. Call once, on the main thread. False when the handler could not be
     // installed (the watchdog runs anyway).
     bool start(const QString& directory = CrashHandler::defaultDirectory(), WatchdogTimings timings = {});
+    // The first half of start(), for the very beginning of main(), before the application
+    // object: the threads it starts (the display connection's reader) get a spare signal stack
+    // too. start() then delivers the report taken here. False when the handler could not be
+    // installed.
+    bool installCrashHandler(const QString& directory = CrashHandler::defaultDirectory());
 
 private:
     std::unique_ptr<MainThreadWatchdog> m_watchdog;
+    std::optional<CrashDiagnostic> m_pending;
+    std::optional<bool> m_installed;
 };
 
 } // namespace ztl

@@ -60,7 +60,13 @@ int crashChild(const char* directory, const char* kindAndTrail)
     const char* kind = kindText.constData();
     if (!bare)
         CrashHandler::setBreadcrumbs(childTrail.mid(0, 1));
-    if (!CrashHandler::install(QString::fromLocal8Bit(directory)))
+    // "early-": installed as main() does before the application object.
+    const bool early = kindText.startsWith("early-");
+    if (early)
+        kindText.remove(0, 6);
+    kind = kindText.constData();
+    const QString folder = QString::fromLocal8Bit(directory);
+    if (!(early ? SystemDiagnostics::shared().installCrashHandler(folder) : CrashHandler::install(folder)))
         return 2;
     if (!bare)
         CrashHandler::setBreadcrumbs(childTrail);
@@ -166,6 +172,8 @@ private slots:
         QTest::newRow("segv on another thread") << "segv-thread" << SIGSEGV << true << true;
         QTest::newRow("stack overflow on another thread") << "overflow-thread" << SIGSEGV << false << false;
         QTest::newRow("stack overflow on a QThread") << "overflow-qthread" << SIGSEGV << false << false;
+        QTest::newRow("installed early, stack overflow on a QThread")
+            << "early-overflow-qthread" << SIGSEGV << false << false;
         QTest::newRow("abort") << "abort" << SIGABRT << false << false;
         QTest::newRow("raised SIGBUS") << "bus" << SIGBUS << false << true;
         QTest::newRow("raised SIGFPE") << "fpe" << SIGFPE << false << false;
@@ -296,6 +304,27 @@ private slots:
             QCOMPARE(hang.callStackTree, QByteArray(emptyCallStackTree));
         }
         QCOMPARE(blocked, 1);
+    }
+
+    // Installed before the application object, the handler has already taken the previous
+    // run's report: start() delivers that one.
+    void earlyInstallThenStart()
+    {
+        QTemporaryDir tmp;
+        const QString directory = tmp.filePath("diagnostics");
+        crashInChild(directory, "abort", SIGABRT);
+
+        SystemDiagnostics diagnostics;
+        QVERIFY(diagnostics.installCrashHandler(directory));
+        QVERIFY(!QFile::exists(CrashHandler::reportPath(directory)));
+        QList<DiagnosticPayload> payloads;
+        QObject receiver;
+        connect(&diagnostics, &DiagnosticsSource::payloadsReceived, &receiver,
+                [&](const QList<DiagnosticPayload>& delivered) { payloads += delivered; });
+        QVERIFY(diagnostics.start(directory, {50ms, 2000ms}));
+        QTRY_COMPARE(payloads.size(), 1);
+        QCOMPARE(payloads[0].crashDiagnostics.size(), 1);
+        QCOMPARE(payloads[0].crashDiagnostics[0].signal.value_or(-1), SIGABRT);
     }
 
     // The system source hands over the previous run's crash after start() returns, then hangs.
