@@ -205,7 +205,7 @@ FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(par
 {
     setObjectName(u"FullScreenPhoto"_s);
     auto* image = new CachedImage(std::optional<QUrl>(url), ContentMode::Fit, nullptr, this);
-    image->setPlaceholderColor(Qt::black);
+    image->setPlaceholderColor(Color::photoBackdrop());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +214,7 @@ FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(par
     hint->setTextFormat(Qt::PlainText);
     hint->setFont(Theme::font(TextStyle::Footnote));
     QPalette pal = hint->palette();
-    pal.setColor(QPalette::WindowText, QColor(255, 255, 255, 178));
+    pal.setColor(QPalette::WindowText, withAlpha(Color::onFill(), 178 / 255.0));
     hint->setPalette(pal);
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -224,7 +224,7 @@ FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(par
 
 void FullScreenPhoto::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Qt::black);
+    QPainter(this).fillRect(rect(), Color::photoBackdrop());
 }
 
 void FullScreenPhoto::mouseReleaseEvent(QMouseEvent*)
