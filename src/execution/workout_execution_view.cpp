@@ -102,15 +102,6 @@ void WorkoutExecutionView::showEvent(QShowEvent* event)
     m_restPopup->follow();
 }
 
-void WorkoutExecutionView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (QWidget* overlay : {static_cast<QWidget*>(m_photo.data()), static_cast<QWidget*>(m_summary.data())}) {
-        if (overlay)
-            overlay->setGeometry(rect());
-    }
-}
-
 void WorkoutExecutionView::render()
 {
     const ExecutionState& s = m_controller->state();
@@ -141,21 +132,15 @@ void WorkoutExecutionView::render()
     m_restPopup->setNextHint(m_controller->sets().nextHint());
     if (s.finished && !m_summary) {
         m_summary = new SessionSummaryView(session, s.summaryDuration, s.pauseAccum, s.sharedID, this);
-        m_summary->setGeometry(rect());
         connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &ExecutionController::done);
-        m_summary->show();
-        m_summary->raise();
+        coverScreen(*m_summary);
     }
 }
 
 void WorkoutExecutionView::openPhoto(const QUrl& url)
 {
     delete m_photo;
-    m_photo = new FullScreenPhoto(url, this);
-    m_photo->setGeometry(rect());
-    connect(m_photo, &FullScreenPhoto::closeRequested, m_photo, &QObject::deleteLater);
-    m_photo->show();
-    m_photo->raise();
+    m_photo = FullScreenPhoto::showOver(*this, url);
 }
 
 } // namespace ztl

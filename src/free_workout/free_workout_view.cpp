@@ -137,15 +137,6 @@ void FreeWorkoutView::showEvent(QShowEvent* event)
     m_restPopup->follow();
 }
 
-void FreeWorkoutView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (QWidget* overlay : {static_cast<QWidget*>(m_photo.data()), static_cast<QWidget*>(m_summary.data())}) {
-        if (overlay)
-            overlay->setGeometry(rect());
-    }
-}
-
 void FreeWorkoutView::render()
 {
     const FreeWorkoutState& s = m_controller->state();
@@ -232,11 +223,7 @@ void FreeWorkoutView::confirmFinish()
 void FreeWorkoutView::openPhoto(const QUrl& url)
 {
     delete m_photo;
-    m_photo = new FullScreenPhoto(url, this);
-    m_photo->setGeometry(rect());
-    connect(m_photo, &FullScreenPhoto::closeRequested, m_photo, &QObject::deleteLater);
-    m_photo->show();
-    m_photo->raise();
+    m_photo = FullScreenPhoto::showOver(*this, url);
 }
 
 void FreeWorkoutView::showSummary()
@@ -247,10 +234,8 @@ void FreeWorkoutView::showSummary()
                                [this](const QString& t, std::function<void(bool)> done) {
                                    m_controller->setTitle(t, std::move(done));
                                });
-    m_summary->setGeometry(rect());
     connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &FreeWorkoutController::resetAndDismiss);
-    m_summary->show();
-    m_summary->raise();
+    coverScreen(*m_summary);
 }
 
 FreeWorkoutView* pushFreeWorkout(Services& services, NavigationStack& stack)

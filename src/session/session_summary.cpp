@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -199,7 +200,47 @@ void SessionSummaryView::renderNameSection()
                               : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, Color::ztlAccent(), 18));
 }
 
-// --- Full-screen photo ---
+// --- Overlays ---
+
+namespace {
+
+// Keeps an overlay as large as the screen it lies on; goes with the overlay.
+class CoverFollower final : public QObject {
+public:
+    explicit CoverFollower(QWidget& overlay) : QObject(&overlay), m_overlay(overlay)
+    {
+        overlay.parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_overlay.parentWidget())
+            m_overlay.setGeometry(m_overlay.parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget& m_overlay;
+};
+
+} // namespace
+
+void coverScreen(QWidget& overlay)
+{
+    if (!overlay.parentWidget())
+        return;
+    new CoverFollower(overlay);
+    overlay.setGeometry(overlay.parentWidget()->rect());
+    overlay.show();
+    overlay.raise();
+}
+
+FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url)
+{
+    auto* photo = new FullScreenPhoto(url, &screen);
+    connect(photo, &FullScreenPhoto::closeRequested, photo, &QObject::deleteLater);
+    coverScreen(*photo);
+    return photo;
+}
 
 FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(parent)
 {
