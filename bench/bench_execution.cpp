@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     WorkoutExecutionView view(services, ExecutionInputs{501, u"Forță"_s, 201, u"Ana Pop"_s});
     view.resize(420, 800);
     view.show();
-    while (view.controller().state().loading)
+    while (view.controller().state().phase == LoadPhase::Loading)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     // Open: decoding is the reply's share; the screen's share runs from the decoded record.
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     auto* row = view.findChild<SessionSetRow*>(u"setRow_"_s + QString::number(setID));
     QPixmap rowFrame(row->size());
     const auto settle = [&](bool completed) {
-        while (view.controller().state().busySetID || (view.controller().state().session->completedSetCount() > 0) != completed)
+        while (view.controller().sets().busySetID() || (view.controller().sets().session()->completedSetCount() > 0) != completed)
             app.processEvents(QEventLoop::WaitForMoreEvents, 5);
         app.processEvents();
         row->render(&rowFrame);

@@ -1,61 +1,53 @@
 #include "execution/execution_controller.h"
 
-#include "api/api_client.h"
-#include "api/auth_store.h"
 #include "core/formatters.h"
 #include "execution/execution_operations.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
-#include "platform/haptics.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 
 namespace ztl {
 
-void RestLogger::log(int seconds)
-{
-    m_pauseSeconds += seconds;
-    if (!m_sessionID || !m_longLived)
-        return;
-    execution::restLog(m_api, *m_sessionID, seconds, execution::newRestID(), m_longLived, [](auto) {});
-}
-
 ExecutionController::ExecutionController(Services& services, ExecutionInputs inputs, QObject* parent)
-    : QObject(parent), m_services(services), m_inputs(std::move(inputs)),
-      m_logger(std::make_shared<RestLogger>(services.api, services.rest))
+    : QObject(parent), m_services(services), m_inputs(std::move(inputs)), m_sets(new SetStore(services, this))
 {
+    m_sets->setCoachClientID(m_inputs.coachClientID);
+    connect(m_sets, &SetStore::changed, this, &ExecutionController::changed);
+    connect(m_sets, &SetStore::failed, this, &ExecutionController::fail);
 }
 
 void ExecutionController::setSession(std::optional<Session> session)
 {
-    const qint64 before = m_state.session ? m_state.session->completedSetCount() : 0;
-    m_state.session = std::move(session);
-    m_logger->setSessionID(m_state.session ? std::optional<qint64>(m_state.session->id) : std::nullopt);
-    const qint64 after = m_state.session ? m_state.session->completedSetCount() : 0;
-    if (after > before)
-        m_services.haptics.success();
+    m_sets->setRestSessionID(session ? std::optional<qint64>(session->id) : std::nullopt);
+    m_sets->setSession(std::move(session));
+}
+
+void ExecutionController::fail(const QString& text)
+{
+    m_state.actionError = text;
+    emit changed();
+    emit actionFailed(text);
 }
 
 void ExecutionController::start()
 {
+    m_state.phase = LoadPhase::Loading;
     m_state.error.reset();
     emit changed();
     const auto coach = m_inputs.coachClientID;
-    execution::sessionStart(m_services.api, m_inputs.workoutID, coach, this, [this, coach](Result<SessionStartResponse> r) {
-        if (!r) {
-            m_state.error = r.error().errorDescription();
-            m_state.loading = false;
-            emit changed();
-            return;
-        }
+    auto failed = [this](const APIError& error) {
+        m_state.error = error.errorDescription();
+        m_state.phase = LoadPhase::Failed;
+        emit changed();
+    };
+    execution::sessionStart(m_services.api, m_inputs.workoutID, coach, this, [this, coach, failed](Result<SessionStartResponse> r) {
+        if (!r)
+            return failed(r.error());
         m_state.justResumed = r->resumed;
-        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this](Result<Session> s) {
-            if (!s) {
-                m_state.error = s.error().errorDescription();
-                m_state.loading = false;
-                emit changed();
-                return;
-            }
+        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this, failed](Result<Session> s) {
+            if (!s)
+                return failed(s.error());
             showSession(std::move(*s));
         });
     });
@@ -70,7 +62,7 @@ void ExecutionController::showSession(Session session)
             emit changed();
         });
     }
-    m_state.loading = false;
+    m_state.phase = LoadPhase::Ready;
     emit changed();
 }
 
@@ -84,79 +76,9 @@ void ExecutionController::reload()
     });
 }
 
-void ExecutionController::setInput(qint64 setID, const SetInput& input)
-{
-    m_state.inputs.insert(setID, input);
-}
-
-const SessionExercise* ExecutionController::exerciseOfSet(qint64 setID, const SetResult** set) const
-{
-    return ztl::exerciseOfSet(m_state.session, setID, set);
-}
-
-void ExecutionController::completeSet(qint64 setID)
-{
-    const SetResult* set = nullptr;
-    const SessionExercise* ex = exerciseOfSet(setID, &set);
-    if (!ex)
-        return;
-    const SetInput typed = m_state.inputs.value(setID);
-    const execution::SetCompletion completion = execution::completionFor(*set, typed.reps, typed.weight);
-    const bool rests = ex->hasRest && ex->restSeconds && *ex->restSeconds >= 1;
-    const int restSeconds = rests ? int(*ex->restSeconds) : 0;
-    const QString name = ex->name.value_or(QString());
-    m_state.busySetID = setID;
-    emit changed();
-    execution::setComplete(m_services.api, completion, m_inputs.coachClientID, this,
-                           [this, completion, restSeconds, name](Result<execution::Sent> r) {
-                               if (!r) {
-                                   m_state.actionError = r.error().errorDescription();
-                                   m_state.busySetID.reset();
-                                   emit changed();
-                                   emit actionFailed(*m_state.actionError);
-                                   return;
-                               }
-                               if (m_state.session)
-                                   setSession(m_state.session->markSetCompleted(completion.setID, completion.reps, completion.weight));
-                               m_state.inputs.remove(completion.setID);
-                               if (restSeconds > 0) {
-                                   m_services.rest.onEnd = RestLogger::handler(m_logger);
-                                   m_services.rest.start(restSeconds, name, m_services.auth.audioRestEnabled());
-                               }
-                               m_state.busySetID.reset();
-                               emit changed();
-                           });
-}
-
-void ExecutionController::uncompleteSet(qint64 setID)
-{
-    const SetResult* set = nullptr;
-    if (!exerciseOfSet(setID, &set))
-        return;
-    const SetInput recorded = inputFromRecorded(*set);
-    m_state.busySetID = setID;
-    emit changed();
-    execution::setUncomplete(m_services.api, setID, m_inputs.coachClientID, this, [this, setID, recorded](Result<execution::Sent> r) {
-        if (!r) {
-            m_state.actionError = r.error().errorDescription();
-            m_state.busySetID.reset();
-            emit changed();
-            emit actionFailed(*m_state.actionError);
-            return;
-        }
-        m_state.inputs.insert(setID, recorded);
-        if (m_state.session)
-            setSession(m_state.session->markSetPending(setID));
-        if (m_services.rest.isRunning())
-            m_services.rest.stop(true);
-        m_state.busySetID.reset();
-        emit changed();
-    });
-}
-
 void ExecutionController::requestFinish()
 {
-    if (finishNeedsConfirmation(m_state.session))
+    if (finishNeedsConfirmation(m_sets->session()))
         emit finishConfirmationRequested();
     else
         finish();
@@ -164,16 +86,12 @@ void ExecutionController::requestFinish()
 
 void ExecutionController::finish()
 {
-    if (!m_state.session)
+    if (!m_sets->session())
         return;
-    const Session shown = *m_state.session;
+    const Session shown = *m_sets->session();
     execution::sessionComplete(m_services.api, shown.id, m_inputs.coachClientID, this, [this, shown](Result<SessionCompleteResponse> r) {
-        if (!r) {
-            m_state.actionError = r.error().errorDescription();
-            emit changed();
-            emit actionFailed(*m_state.actionError);
-            return;
-        }
+        if (!r)
+            return fail(r.error().errorDescription());
         m_services.broadcasts.post(broadcast::workoutsChanged);
         if (shown.durationSeconds) {
             m_state.summaryDuration = *shown.durationSeconds;
@@ -184,7 +102,7 @@ void ExecutionController::finish()
         }
         if (m_services.rest.isRunning())
             m_services.rest.stop(true);
-        m_state.pauseAccum = std::max(m_logger->pauseSeconds(), r->pauseSeconds.value_or(0));
+        m_state.pauseAccum = std::max(m_sets->pauseSeconds(), r->pauseSeconds.value_or(0));
         // The health store is not available on this desktop: the export does nothing.
         m_state.finished = true;
         emit changed();
@@ -201,13 +119,6 @@ void ExecutionController::done()
     m_state.finished = false;
     emit changed();
     emit closeRequested();
-}
-
-std::optional<QString> ExecutionController::nextHint() const
-{
-    if (!m_state.session)
-        return std::nullopt;
-    return nextSetSummary(*m_state.session, m_state.inputs);
 }
 
 } // namespace ztl

@@ -1,25 +1,22 @@
 #pragma once
 
 #include "execution/execution_inputs.h"
-#include "session/rest_logger.h"
-#include "session/session_logic.h"
+#include "session/set_store.h"
+#include "ui/load_phase.h"
 #include "models/session.h"
 
 #include <QObject>
 
-#include <memory>
 #include <optional>
 
 namespace ztl {
 
 struct Services;
 
+// The session itself, the typed texts and the busy set are the SetStore's.
 struct ExecutionState {
-    std::optional<Session> session;
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     std::optional<QString> error;
-    SetInputs inputs;
-    std::optional<qint64> busySetID;
     std::optional<QString> actionError;
     bool finished = false;
     bool justResumed = false;
@@ -28,9 +25,9 @@ struct ExecutionState {
     std::optional<qint64> sharedID;
 };
 
-// The execution screen's state and its flows: start (or resume), tick, untick, finish. The
-// controller is the context of its requests, so replies that come after the screen closed are
-// dropped; only the rest log outlives it, through its RestLogger.
+// Guided execution's own flows around the session's sets: start (or resume), reload and finish.
+// The controller is the context of its requests, so replies that come after the screen closed
+// are dropped; the sets are the SetStore's and only the rest log outlives them.
 class ExecutionController : public QObject {
     Q_OBJECT
 public:
@@ -38,25 +35,19 @@ public:
 
     const ExecutionState& state() const { return m_state; }
     const ExecutionInputs& inputs() const { return m_inputs; }
-    const std::shared_ptr<RestLogger>& restLogger() const { return m_logger; }
+    SetStore& sets() const { return *m_sets; }
     bool coachMode() const { return m_inputs.coachClientID.has_value(); }
 
     void start();
     // The session as session_get answered it; start() ends here.
     void showSession(Session session);
     void reload();
-    void setInput(qint64 setID, const SetInput& input);
-    SetInput input(qint64 setID) const { return m_state.inputs.value(setID); }
-    void completeSet(qint64 setID);
-    void uncompleteSet(qint64 setID);
     // Finishes at once when every set is done, else asks (finishConfirmationRequested).
     void requestFinish();
     void finish();
     void clearActionError();
     // The summary's "Gata".
     void done();
-
-    std::optional<QString> nextHint() const;
 
 signals:
     void changed();
@@ -66,12 +57,12 @@ signals:
 
 private:
     void setSession(std::optional<Session> session);
-    const SessionExercise* exerciseOfSet(qint64 setID, const SetResult** set) const;
+    void fail(const QString& text);
 
     Services& m_services;
     ExecutionInputs m_inputs;
     ExecutionState m_state;
-    std::shared_ptr<RestLogger> m_logger;
+    SetStore* m_sets;
 };
 
 } // namespace ztl

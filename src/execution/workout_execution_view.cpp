@@ -2,6 +2,7 @@
 
 #include "core/interface_language.h"
 #include "session/rest_popup_view.h"
+#include "session/session_column.h"
 #include "session/session_views.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
@@ -10,38 +11,15 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace ztl {
-
-namespace {
-
-QList<qint64> shapeOf(const std::optional<Session>& session)
-{
-    QList<qint64> ids;
-    if (!session)
-        return ids;
-    for (const SessionExercise& ex : sortedExercises(*session)) {
-        ids.append(-ex.id - 1);
-        QList<SetResult> sets = ex.setResults;
-        sortSetsBySetNumber(sets);
-        for (const SetResult& s : sets)
-            ids.append(s.id);
-    }
-    return ids;
-}
-
-} // namespace
 
 WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs inputs, QWidget* parent)
     : QWidget(parent), m_services(services), m_controller(new ExecutionController(services, std::move(inputs), this))
@@ -87,11 +65,9 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     new QVBoxLayout(m_errorHolder);
     m_area->addWidget(m_errorHolder);
     m_area->addWidget(new QWidget(m_area)); // no session: nothing
-    m_scroll = new QScrollArea(m_area);
-    m_scroll->setObjectName(u"sessionScroll"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_area->addWidget(m_scroll);
+    m_column = new SessionColumn(services.api, m_controller->sets(), m_area);
+    connect(m_column, &SessionColumn::photoRequested, this, &WorkoutExecutionView::openPhoto);
+    m_area->addWidget(m_column);
     column->addWidget(m_area, 1);
 
     m_restPopup = new RestPopupView(m_services.rest, this);
@@ -126,21 +102,13 @@ void WorkoutExecutionView::showEvent(QShowEvent* event)
     m_restPopup->follow();
 }
 
-void WorkoutExecutionView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (QWidget* overlay : {static_cast<QWidget*>(m_photo.data()), static_cast<QWidget*>(m_summary.data())}) {
-        if (overlay)
-            overlay->setGeometry(rect());
-    }
-}
-
 void WorkoutExecutionView::render()
 {
     const ExecutionState& s = m_controller->state();
-    if (s.loading && !s.session) {
+    const std::optional<Session>& session = m_controller->sets().session();
+    if (s.phase == LoadPhase::Loading && !session) {
         m_area->setCurrentIndex(0);
-    } else if (s.error && !s.session) {
+    } else if (s.phase == LoadPhase::Failed && !session) {
         if (!m_errorView || m_errorView->message() != s.error) {
             delete m_errorView;
             m_errorView = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), s.error,
@@ -149,122 +117,30 @@ void WorkoutExecutionView::render()
             m_errorHolder->layout()->addWidget(m_errorView);
         }
         m_area->setCurrentIndex(1);
-    } else if (!s.session) {
+    } else if (!session) {
         m_area->setCurrentIndex(2);
     } else {
-        rebuildSession();
+        const QString badge = localized(s.justResumed ? u"Sesiune reluată"_s : u"Sesiune activă"_s);
+        const auto note = m_controller->coachMode()
+                              ? std::optional<QString>(coachNote(m_controller->inputs().coachClientName))
+                              : std::nullopt;
+        m_column->render(badge, note);
         m_area->setCurrentIndex(3);
     }
-    m_finish->setState(s.session && s.session->completedSetCount() > 0, false);
+    m_finish->setState(session && session->completedSetCount() > 0, false);
     m_back->setVisible(!s.finished);
-    m_restPopup->setNextHint(m_controller->nextHint());
+    m_restPopup->setNextHint(m_controller->sets().nextHint());
     if (s.finished && !m_summary) {
-        m_summary = new SessionSummaryView(s.session, s.summaryDuration, s.pauseAccum, s.sharedID, this);
-        m_summary->setGeometry(rect());
+        m_summary = new SessionSummaryView(session, s.summaryDuration, s.pauseAccum, s.sharedID, this);
         connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &ExecutionController::done);
-        m_summary->show();
-        m_summary->raise();
+        coverScreen(*m_summary);
     }
-}
-
-void WorkoutExecutionView::rebuildSession()
-{
-    const ExecutionState& s = m_controller->state();
-    const Session& session = *s.session;
-    const QList<qint64> shape = shapeOf(s.session);
-    const QString badge = localized(s.justResumed ? u"Sesiune reluată"_s : u"Sesiune activă"_s);
-    const std::optional<QString> note = m_controller->coachMode()
-                                            ? std::optional<QString>(coachNote(m_controller->inputs().coachClientName))
-                                            : std::nullopt;
-    if (shape != m_shape || !m_content) {
-        // The blocks are built once per shape of the session; later changes update the rows
-        // in place, so focus and typed text stay. The blocks on screen come before the first
-        // paint, the rest right after it.
-        m_shape = shape;
-        m_rows.clear();
-        m_exerciseHeaders.clear();
-        m_content = new QWidget;
-        m_content->setObjectName(u"sessionContent"_s);
-        m_content->installEventFilter(this);
-        m_column = new QVBoxLayout(m_content);
-        m_column->setContentsMargins(16, 16, 16, 16);
-        m_column->setSpacing(14);
-        m_header = new SessionHeaderCard(m_content);
-        m_column->addWidget(m_header);
-        m_column->addStretch(1);
-        m_builtBlocks = 0;
-        const int bottom = std::max(m_scroll->viewport()->height(), height());
-        int y = m_column->contentsMargins().top() + m_header->sizeHint().height();
-        const QList<SessionExercise> exercises = sortedExercises(session);
-        while (m_builtBlocks < exercises.size() && y <= bottom)
-            y += m_column->spacing() + buildBlock(exercises[m_builtBlocks])->sizeHint().height();
-        m_restPending = m_builtBlocks < exercises.size();
-        m_scroll->setWidget(m_content);
-    }
-    m_header->setSession(session, badge, note);
-    for (const SessionExercise& ex : session.exercises.value_or(QList<SessionExercise>{})) {
-        if (auto* head = m_exerciseHeaders.value(ex.id))
-            head->setExercise(ex);
-        for (const SetResult& set : ex.setResults) {
-            if (auto* row = m_rows.value(set.id))
-                row->update(set, ex, m_controller->input(set.id), s.busySetID == set.id);
-        }
-    }
-}
-
-QWidget* WorkoutExecutionView::buildBlock(const SessionExercise& ex)
-{
-    auto* block = new SessionCard(m_content);
-    block->setObjectName(u"exerciseBlock"_s);
-    auto* l = new QVBoxLayout(block);
-    l->setContentsMargins(14, 14, 14, 14);
-    l->setSpacing(10);
-    auto* head = new SessionExerciseHeader(++m_builtBlocks, ex, m_services.api, block);
-    connect(head, &SessionExerciseHeader::photoRequested, this, &WorkoutExecutionView::openPhoto);
-    m_exerciseHeaders.insert(ex.id, head);
-    l->addWidget(head);
-    QList<SetResult> sets = ex.setResults;
-    sortSetsBySetNumber(sets);
-    for (const SetResult& set : sets) {
-        auto* row = new SessionSetRow(set, ex, m_controller->input(set.id), block);
-        connect(row, &SessionSetRow::inputChanged, m_controller, &ExecutionController::setInput);
-        connect(row, &SessionSetRow::completeRequested, m_controller, &ExecutionController::completeSet);
-        connect(row, &SessionSetRow::uncompleteRequested, m_controller, &ExecutionController::uncompleteSet);
-        m_rows.insert(set.id, row);
-        l->addWidget(row);
-    }
-    // Before the closing stretch.
-    m_column->insertWidget(m_column->count() - 1, block);
-    return block;
-}
-
-bool WorkoutExecutionView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && watched == m_content && m_restPending) {
-        m_restPending = false;
-        QTimer::singleShot(0, m_content, [this] {
-            const ExecutionState& s = m_controller->state();
-            if (!s.session)
-                return;
-            // In one pass: block by block, each would lay the whole column out again.
-            m_content->setUpdatesEnabled(false);
-            const QList<SessionExercise> exercises = sortedExercises(*s.session);
-            while (m_builtBlocks < exercises.size())
-                buildBlock(exercises[m_builtBlocks]);
-            m_content->setUpdatesEnabled(true);
-        });
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void WorkoutExecutionView::openPhoto(const QUrl& url)
 {
     delete m_photo;
-    m_photo = new FullScreenPhoto(url, this);
-    m_photo->setGeometry(rect());
-    connect(m_photo, &FullScreenPhoto::closeRequested, m_photo, &QObject::deleteLater);
-    m_photo->show();
-    m_photo->raise();
+    m_photo = FullScreenPhoto::showOver(*this, url);
 }
 
 } // namespace ztl

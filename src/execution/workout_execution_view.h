@@ -2,12 +2,10 @@
 
 #include "execution/execution_controller.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -17,10 +15,8 @@ namespace ztl {
 class EmptyStateView;
 class FullScreenPhoto;
 class RestPopupView;
-class SessionExerciseHeader;
+class SessionColumn;
 class SessionFinishToolbarButton;
-class SessionHeaderCard;
-class SessionSetRow;
 class SessionSummaryView;
 
 // A planned workout executed set by set, also by a trainer for a client (Coach Mode). The
@@ -32,6 +28,7 @@ public:
     WorkoutExecutionView(Services& services, ExecutionInputs inputs, QWidget* parent = nullptr);
 
     ExecutionController& controller() const { return *m_controller; }
+    SessionColumn* column() const { return m_column; }
     RestPopupView* restPopup() const { return m_restPopup; }
 
 signals:
@@ -40,14 +37,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();
-    void rebuildSession();
-    // Adds the next exercise's block; returns it.
-    QWidget* buildBlock(const SessionExercise& ex);
     void openPhoto(const QUrl& url);
 
     Services& m_services;
@@ -60,15 +52,7 @@ private:
     QWidget* m_loading;
     QWidget* m_errorHolder;
     EmptyStateView* m_errorView = nullptr;
-    QScrollArea* m_scroll;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    int m_builtBlocks = 0;
-    bool m_restPending = false;
-    SessionHeaderCard* m_header = nullptr;
-    QHash<qint64, SessionSetRow*> m_rows;
-    QHash<qint64, SessionExerciseHeader*> m_exerciseHeaders;
-    QList<qint64> m_shape;
+    SessionColumn* m_column;
     RestPopupView* m_restPopup;
     QPointer<FullScreenPhoto> m_photo;
     QPointer<SessionSummaryView> m_summary;

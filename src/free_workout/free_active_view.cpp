@@ -1,9 +1,8 @@
 #include "free_workout/free_active_view.h"
 
 #include "core/interface_language.h"
-#include "session/session_views.h"
+#include "session/set_store.h"
 #include "free_workout/free_workout_controller.h"
-#include "free_workout/free_workout_logic.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
@@ -14,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -51,78 +49,15 @@ protected:
     }
 };
 
-QList<qint64> shapeOf(const Session& session)
-{
-    QList<qint64> ids;
-    for (const SessionExercise& ex : free_workout::orderedExercises(session)) {
-        ids.append(-ex.id - 1);
-        QList<SetResult> sets = ex.setResults;
-        sortSetsBySetNumber(sets);
-        for (const SetResult& s : sets)
-            ids.append(s.id);
-    }
-    return ids;
-}
-
 } // namespace
 
 FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& controller, QWidget* parent)
-    : QScrollArea(parent), m_services(services), m_controller(controller)
+    : SessionColumn(services.api, controller.sets(), parent), m_controller(controller)
 {
     setObjectName(u"FreeActiveView"_s);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
-
-void FreeActiveView::render()
-{
-    const FreeWorkoutState& s = m_controller.state();
-    if (!s.session)
-        return;
-    const Session& session = *s.session;
-    if (shapeOf(session) != m_shape || !m_content)
-        rebuild(session);
-    m_header->setSession(session, localized(u"În desfășurare"_s), std::nullopt);
-    for (const SessionExercise& ex : session.exercises.value_or(QList<SessionExercise>{})) {
-        if (auto* head = m_heads.value(ex.id))
-            head->setExercise(ex);
-        for (const SetResult& set : ex.setResults) {
-            if (auto* row = m_rows.value(set.id))
-                row->update(set, ex, m_controller.input(set.id), s.busySetID == set.id);
-        }
-    }
-    m_addExercise->setEnabled(!s.adding);
-    m_addExercise->setText(localized(s.adding ? u"Se adaugă…"_s : u"Adaugă exercițiu"_s));
-    m_addExercise->setIcon(s.adding ? QIcon() : Icons::icon(u"plus.circle.fill", Color::ztlInfo(), 20));
-    m_addSpinner->setVisible(s.adding);
-}
-
-void FreeActiveView::rebuild(const Session& session)
-{
-    m_shape = shapeOf(session);
-    m_rows.clear();
-    m_heads.clear();
-    m_options.clear();
-    m_content = new QWidget;
-    m_content->setObjectName(u"freeContent"_s);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
-    m_header = new SessionHeaderCard(m_content);
-    column->addWidget(m_header);
-    int index = 0;
-    for (const SessionExercise& ex : free_workout::orderedExercises(session)) {
-        auto* card = new SessionCard(m_content);
-        card->setObjectName(u"exerciseCard_"_s + QString::number(ex.id));
-        auto* l = new QVBoxLayout(card);
-        l->setContentsMargins(14, 14, 14, 14);
-        l->setSpacing(10);
-        auto* top = new QHBoxLayout;
-        auto* head = new SessionExerciseHeader(++index, ex, m_services.api, card);
-        connect(head, &SessionExerciseHeader::photoRequested, this, &FreeActiveView::photoRequested);
-        m_heads.insert(ex.id, head);
-        top->addWidget(head, 1);
+    Hooks hooks;
+    hooks.cardCorner = [this](const SessionExercise& ex, QWidget* card) -> QWidget* {
         auto* options = new QToolButton(card);
         options->setObjectName(u"exerciseOptions"_s);
         options->setIcon(Icons::icon(u"ellipsis", Color::ztlTextSecondary(), 20));
@@ -130,47 +65,52 @@ void FreeActiveView::rebuild(const Session& session)
         options->setAutoRaise(true);
         connect(options, &QToolButton::clicked, this, [this, ex] { openOptions(ex); });
         m_options.insert(ex.id, options);
-        top->addWidget(options, 0, Qt::AlignTop);
-        l->addLayout(top);
-        QList<SetResult> sets = ex.setResults;
-        sortSetsBySetNumber(sets);
-        for (const SetResult& set : sets) {
-            auto* row = new SessionSetRow(set, ex, m_controller.input(set.id), card);
-            connect(row, &SessionSetRow::inputChanged, &m_controller, &FreeWorkoutController::setInput);
-            connect(row, &SessionSetRow::completeRequested, &m_controller, &FreeWorkoutController::completeSet);
-            connect(row, &SessionSetRow::uncompleteRequested, &m_controller, &FreeWorkoutController::uncompleteSet);
-            // The last set of an exercise is removed with the exercise, never alone.
-            if (sets.size() >= 2) {
-                QPointer<FreeWorkoutController> controller(&m_controller);
-                const qint64 id = set.id;
-                row->setDeleteAction([controller, id] {
-                    if (controller)
-                        controller->removeSet(id);
-                });
-            }
-            m_rows.insert(set.id, row);
-            l->addWidget(row);
-        }
+        return options;
+    };
+    hooks.cardFooter = [this](const SessionExercise& ex, QWidget* card) -> QWidget* {
         auto* serie = new QPushButton(Icons::icon(u"plus", Color::ztlAccent(), 16), localized(u"Serie"_s), card);
         serie->setObjectName(u"addSetButton"_s);
         serie->setMinimumHeight(36);
         Theme::setStyleRole(*serie, StyleRole::Tinted);
         const qint64 exerciseID = ex.id;
         connect(serie, &QPushButton::clicked, this, [this, exerciseID] { m_controller.addSet(exerciseID); });
-        l->addWidget(serie);
-        column->addWidget(card);
-    }
-    m_addExercise = new DashedButton(m_content);
-    m_addExercise->setObjectName(u"addExerciseButton"_s);
-    m_addExercise->setMinimumHeight(52);
-    m_addExercise->setFont(Theme::font(TextStyle::Headline));
-    m_addSpinner = new BusyIndicator(20, m_addExercise);
-    m_addSpinner->move(16, 16);
-    m_addSpinner->hide();
-    connect(m_addExercise, &QPushButton::clicked, this, &FreeActiveView::pickerRequested);
-    column->addWidget(m_addExercise);
-    column->addStretch(1);
-    setWidget(m_content);
+        return serie;
+    };
+    hooks.deleteSet = [this](const SetResult& set, qsizetype setCount) -> std::function<void()> {
+        // The last set of an exercise is removed with the exercise, never alone.
+        if (setCount < 2)
+            return {};
+        QPointer<FreeWorkoutController> controller(&m_controller);
+        const qint64 id = set.id;
+        return [controller, id] {
+            if (controller)
+                controller->removeSet(id);
+        };
+    };
+    hooks.columnFooter = [this](QWidget* content) -> QWidget* {
+        m_addExercise = new DashedButton(content);
+        m_addExercise->setObjectName(u"addExerciseButton"_s);
+        m_addExercise->setMinimumHeight(52);
+        m_addExercise->setFont(Theme::font(TextStyle::Headline));
+        m_addSpinner = new BusyIndicator(20, m_addExercise);
+        m_addSpinner->move(16, 16);
+        m_addSpinner->hide();
+        connect(m_addExercise, &QPushButton::clicked, this, &FreeActiveView::pickerRequested);
+        return m_addExercise;
+    };
+    setHooks(std::move(hooks));
+}
+
+void FreeActiveView::render()
+{
+    SessionColumn::render(localized(u"În desfășurare"_s), std::nullopt);
+    if (!m_addExercise)
+        return;
+    const bool adding = m_controller.state().adding;
+    m_addExercise->setEnabled(!adding);
+    m_addExercise->setText(localized(adding ? u"Se adaugă…"_s : u"Adaugă exercițiu"_s));
+    m_addExercise->setIcon(adding ? QIcon() : Icons::icon(u"plus.circle.fill", Color::ztlInfo(), 20));
+    m_addSpinner->setVisible(adding);
 }
 
 void FreeActiveView::openOptions(const SessionExercise& exercise)

@@ -1,56 +1,41 @@
 #pragma once
 
-#include "models/session.h"
+#include "session/session_column.h"
 
 #include <QHash>
-#include <QScrollArea>
-#include <QUrl>
-
-class QPushButton;
-class QToolButton;
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace ztl {
 
 class FreeWorkoutController;
-class SessionExerciseHeader;
-class SessionHeaderCard;
-class SessionSetRow;
 struct Services;
 
-// The running free workout: the header card, one card per exercise with its options menu,
-// set rows and "Serie" button, and the add-exercise button. Built from the controller's state;
-// rebuilt when the exercises or sets change, updated in place otherwise so typed text and
-// focus stay.
-class FreeActiveView : public QScrollArea {
+// The running free workout: the session column with the free workout's own actions, an
+// options menu per exercise, "Serie" below its sets, deleting a set, and the add-exercise
+// button below the last card.
+class FreeActiveView : public SessionColumn {
     Q_OBJECT
 public:
     FreeActiveView(Services& services, FreeWorkoutController& controller, QWidget* parent = nullptr);
     void render();
 
     QPushButton* addExerciseButton() const { return m_addExercise; }
-    SessionSetRow* setRow(qint64 setID) const { return m_rows.value(setID); }
     // The options menu button of an exercise card.
     QToolButton* optionsButton(qint64 workoutExerciseID) const { return m_options.value(workoutExerciseID); }
 
 signals:
     void pickerRequested();
     void removeRequested(const ztl::SessionExercise& exercise);
-    void photoRequested(const QUrl& url);
 
 private:
-    void rebuild(const Session& session);
     void openOptions(const SessionExercise& exercise);
 
-    Services& m_services;
     FreeWorkoutController& m_controller;
-    QList<qint64> m_shape;
-    QWidget* m_content = nullptr;
-    SessionHeaderCard* m_header = nullptr;
-    QPushButton* m_addExercise = nullptr;
-    QWidget* m_addSpinner = nullptr;
-    QHash<qint64, SessionSetRow*> m_rows;
-    QHash<qint64, SessionExerciseHeader*> m_heads;
-    QHash<qint64, QToolButton*> m_options;
+    QPointer<QPushButton> m_addExercise;
+    QPointer<QWidget> m_addSpinner;
+    QHash<qint64, QPointer<QToolButton>> m_options;
 };
 
 } // namespace ztl

@@ -19,11 +19,6 @@ namespace ztl {
 
 namespace {
 
-// The hero card's own colours: dark in both appearances.
-const QColor kHeroLeading = QColor::fromRgbF(0.075f, 0.12f, 0.2f);
-const QColor kHeroTrailing = QColor::fromRgbF(0.055f, 0.09f, 0.15f);
-const QColor kLightBlue = QColor::fromRgbF(0.22f, 0.74f, 0.97f);
-
 QColor withAlpha(QColor c, qreal a)
 {
     c.setAlphaF(float(a));
@@ -51,7 +46,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c = QRectF(rect()).center();
         for (int i = 0; i < 2; ++i) {
-            p.setPen(QPen(withAlpha(kLightBlue, 0.35 - 0.15 * i), 2));
+            p.setPen(QPen(withAlpha(Color::heroHighlight(), 0.35 - 0.15 * i), 2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(c, 30.0 + 12 * i, 30.0 + 12 * i);
         }
@@ -59,7 +54,7 @@ protected:
         p.translate(c);
         p.rotate(-30);
         p.setPen(Qt::NoPen);
-        p.setBrush(kLightBlue);
+        p.setBrush(Color::heroHighlight());
         p.drawRoundedRect(QRectF(-26, -3, 52, 6), 3, 3);
         for (int side : {-1, 1}) {
             p.drawRoundedRect(QRectF(side * 22 - 5, -14, 10, 28), 3, 3);
@@ -80,7 +75,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withAlpha(Qt::white, 0.72), 1.8));
+        p.setPen(QPen(withAlpha(Color::onFill(), 0.72), 1.8));
         p.setBrush(Qt::NoBrush);
         if (m_kind == Target) {
             for (qreal r : {9.0, 5.5, 2.0})
@@ -108,7 +103,7 @@ public:
         auto* top = new QHBoxLayout;
         auto* texts = new QVBoxLayout;
         texts->setSpacing(8);
-        auto* mark = badge(u"bolt.fill"_s, kLightBlue, this);
+        auto* mark = badge(u"bolt.fill"_s, Color::heroHighlight(), this);
         mark->setFixedSize(34, 34);
         mark->setAlignment(Qt::AlignCenter);
         mark->setObjectName(u"heroBadge"_s);
@@ -131,7 +126,7 @@ public:
         for (int i = 0; i < 3; ++i) {
             const QString& caption = captions[i];
             auto* item = new QVBoxLayout;
-            QWidget* icon = i == 0 ? static_cast<QWidget*>(badge(u"dumbbell.fill"_s, withAlpha(Qt::white, 0.72), this, 20))
+            QWidget* icon = i == 0 ? static_cast<QWidget*>(badge(u"dumbbell.fill"_s, withAlpha(Color::onFill(), 0.72), this, 20))
                                    : new StepArt(i == 1 ? StepArt::Layers : StepArt::Target, this);
             item->addWidget(icon, 0, Qt::AlignHCenter);
             auto* label = plainTextLabel(localized(caption), TextStyle::Caption, this);
@@ -153,15 +148,15 @@ protected:
         QPainterPath shape;
         shape.addRoundedRect(r, 18, 18);
         QLinearGradient g(r.topLeft(), r.topRight());
-        g.setColorAt(0, kHeroLeading);
-        g.setColorAt(1, kHeroTrailing);
+        g.setColorAt(0, Color::heroLeading());
+        g.setColorAt(1, Color::heroTrailing());
         p.fillPath(shape, g);
         // The strip of the three steps, in the darker colour, with its rules.
         const qreal stripTop = r.bottom() - 74;
         p.save();
         p.setClipPath(shape);
-        p.fillRect(QRectF(r.left(), stripTop, r.width(), 74), kHeroTrailing);
-        p.setPen(QPen(withAlpha(Qt::white, 0.12), 1));
+        p.fillRect(QRectF(r.left(), stripTop, r.width(), 74), Color::heroTrailing());
+        p.setPen(QPen(withAlpha(Color::onFill(), 0.12), 1));
         for (int i = 1; i < 3; ++i) {
             const qreal x = r.left() + r.width() * i / 3;
             p.drawLine(QPointF(x, stripTop + 12), QPointF(x, r.bottom() - 12));
@@ -172,7 +167,7 @@ protected:
         // The badge's tinted square.
         if (auto* mark = findChild<QLabel*>(u"heroBadge"_s)) {
             p.setPen(Qt::NoPen);
-            p.setBrush(withAlpha(kLightBlue, 0.18));
+            p.setBrush(withAlpha(Color::heroHighlight(), 0.18));
             p.drawRoundedRect(QRectF(mark->geometry()), 8, 8);
         }
     }
@@ -181,7 +176,7 @@ private:
     static void onNavy(QLabel& label, qreal opacity)
     {
         QPalette pal = label.palette();
-        pal.setColor(QPalette::WindowText, withAlpha(Qt::white, opacity));
+        pal.setColor(QPalette::WindowText, withAlpha(Color::onFill(), opacity));
         label.setPalette(pal);
     }
 };
@@ -217,7 +212,7 @@ FreeStartScreen::FreeStartScreen(QWidget* parent) : QWidget(parent)
     text->setWordWrap(true);
     Theme::setStyleRole(*text, StyleRole::Secondary);
     c->addWidget(text);
-    m_start = new QPushButton(Icons::icon(u"bolt.fill", Qt::white, 18), localized(u"ÎNCEPE ANTRENAMENTUL LIBER"_s), start);
+    m_start = new QPushButton(Icons::icon(u"bolt.fill", Color::onFill(), 18), localized(u"ÎNCEPE ANTRENAMENTUL LIBER"_s), start);
     m_start->setObjectName(u"startButton"_s);
     m_spinner = new BusyIndicator(20, m_start);
     m_spinner->setObjectName(u"startSpinner"_s);
@@ -240,7 +235,7 @@ FreeStartScreen::FreeStartScreen(QWidget* parent) : QWidget(parent)
 void FreeStartScreen::setAdding(bool adding)
 {
     m_start->setEnabled(!adding);
-    m_start->setIcon(adding ? QIcon() : Icons::icon(u"bolt.fill", Qt::white, 18));
+    m_start->setIcon(adding ? QIcon() : Icons::icon(u"bolt.fill", Color::onFill(), 18));
     m_spinner->setVisible(adding);
     m_spinner->move(14, (m_start->height() - m_spinner->height()) / 2);
 }

@@ -1,6 +1,5 @@
 #include "free_workout/free_workout_controller.h"
 
-#include "api/auth_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "execution/execution_operations.h"
@@ -9,7 +8,6 @@
 #include "planning/planning_operations.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
-#include "platform/haptics.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 
@@ -20,27 +18,27 @@ namespace ztl {
 using free_workout::ExerciseLine;
 
 FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent)
-    : QObject(parent), m_services(services), m_copy(services.prefs),
-      m_logger(std::make_shared<RestLogger>(services.api, services.rest))
+    : QObject(parent), m_services(services), m_copy(services.prefs), m_sets(new SetStore(services, this))
 {
     // A rest that ends without a session id is logged against 0.
-    m_logger->setSessionID(0);
+    m_sets->setRestSessionID(0);
+    connect(m_sets, &SetStore::changed, this, &FreeWorkoutController::changed);
+    connect(m_sets, &SetStore::failed, this, &FreeWorkoutController::fail);
+    connect(m_sets, &SetStore::sessionMarked, this, [this] {
+        if (m_sets->session())
+            m_copy.store(*m_sets->session());
+    });
 }
 
-FreePhase FreeWorkoutController::phase() const
+bool FreeWorkoutController::active() const
 {
-    if (m_state.loading && !m_state.session)
-        return FreePhase::Preparing;
-    if (m_state.error && !m_state.session)
-        return FreePhase::Failed;
-    if (m_state.session && !m_state.session->exercises.value_or(QList<SessionExercise>{}).isEmpty())
-        return FreePhase::Active;
-    return FreePhase::Start;
+    const auto& session = m_sets->session();
+    return session && !session->exercises.value_or(QList<SessionExercise>{}).isEmpty();
 }
 
 qint64 FreeWorkoutController::pauseAccum() const
 {
-    return std::max(m_logger->pauseSeconds(), m_servicePause);
+    return std::max(m_sets->pauseSeconds(), m_servicePause);
 }
 
 void FreeWorkoutController::fail(const QString& text)
@@ -54,7 +52,7 @@ void FreeWorkoutController::fail(const QString& text)
 
 void FreeWorkoutController::load()
 {
-    m_state.loading = true;
+    m_state.phase = LoadPhase::Loading;
     m_state.error.reset();
     emit changed();
     // Both lists at once; free_active only once both have answered.
@@ -79,7 +77,7 @@ void FreeWorkoutController::askFreeActive()
 {
     free_workout::freeActive(m_services.api, this, [this](Result<free_workout::FreeActiveResponse> r) {
         auto end = [this] {
-            m_state.loading = false;
+            m_state.phase = m_state.error ? LoadPhase::Failed : LoadPhase::Ready;
             emit changed();
         };
         if (r) {
@@ -141,17 +139,13 @@ void FreeWorkoutController::loadSharedID()
 
 void FreeWorkoutController::setSession(std::optional<Session> session)
 {
-    const qint64 before = m_state.session ? m_state.session->completedSetCount() : 0;
-    m_state.session = std::move(session);
-    const qint64 after = m_state.session ? m_state.session->completedSetCount() : 0;
-    if (after > before)
-        m_services.haptics.success();
+    m_sets->setSession(std::move(session));
 }
 
 void FreeWorkoutController::setSessionId(std::optional<qint64> id)
 {
     m_state.sessionId = id;
-    m_logger->setSessionID(id.value_or(0));
+    m_sets->setRestSessionID(id.value_or(0));
 }
 
 void FreeWorkoutController::reloadSession(std::function<void()> then)
@@ -180,14 +174,6 @@ void FreeWorkoutController::reloadSession(std::function<void()> then)
         if (then)
             then();
     });
-}
-
-void FreeWorkoutController::saveSession(std::optional<Session> session)
-{
-    if (!session)
-        return;
-    setSession(session);
-    m_copy.store(*session);
 }
 
 void FreeWorkoutController::clearSavedSession()
@@ -273,70 +259,12 @@ void FreeWorkoutController::addSet(qint64 workoutExerciseID)
 
 // --- Sets ---
 
-void FreeWorkoutController::setInput(qint64 setID, const SetInput& input)
-{
-    m_state.inputs.insert(setID, input);
-}
-
-const SessionExercise* FreeWorkoutController::exerciseOfSet(qint64 setID, const SetResult** set) const
-{
-    return ztl::exerciseOfSet(m_state.session, setID, set);
-}
-
-void FreeWorkoutController::completeSet(qint64 setID)
-{
-    const SetResult* set = nullptr;
-    const SessionExercise* ex = exerciseOfSet(setID, &set);
-    if (!ex)
-        return;
-    const SetInput typed = m_state.inputs.value(setID);
-    const execution::SetCompletion completion = execution::completionFor(*set, typed.reps, typed.weight);
-    const int restSeconds = ex->hasRest && ex->restSeconds && *ex->restSeconds > 0 ? int(*ex->restSeconds) : 0;
-    const QString name = ex->name.value_or(QString());
-    m_state.busySetID = setID;
-    emit changed();
-    execution::setComplete(m_services.api, completion, std::nullopt, this, [this, completion, restSeconds, name](Result<Sent> r) {
-        m_state.busySetID.reset();
-        if (!r)
-            return fail(r.error().errorDescription());
-        if (m_state.session)
-            saveSession(m_state.session->markSetCompleted(completion.setID, completion.reps, completion.weight));
-        m_state.inputs.remove(completion.setID);
-        if (restSeconds > 0) {
-            m_services.rest.onEnd = RestLogger::handler(m_logger);
-            m_services.rest.start(restSeconds, name, m_services.auth.audioRestEnabled());
-        }
-        emit changed();
-    });
-}
-
-void FreeWorkoutController::uncompleteSet(qint64 setID)
-{
-    const SetResult* set = nullptr;
-    if (!exerciseOfSet(setID, &set))
-        return;
-    const SetInput recorded = free_workout::refilledInput(*set);
-    m_state.busySetID = setID;
-    emit changed();
-    execution::setUncomplete(m_services.api, setID, std::nullopt, this, [this, setID, recorded](Result<Sent> r) {
-        m_state.busySetID.reset();
-        if (!r)
-            return fail(r.error().errorDescription());
-        m_state.inputs.insert(setID, recorded);
-        if (m_state.session)
-            saveSession(m_state.session->markSetPending(setID));
-        if (m_services.rest.isRunning())
-            m_services.rest.stop(true);
-        emit changed();
-    });
-}
-
 void FreeWorkoutController::removeSet(qint64 setID)
 {
     free_workout::freeRemoveSet(m_services.api, setID, this, [this, setID](Result<Sent> r) {
         if (!r)
             return fail(free_workout::actionErrorText(r.error(), localized(u"Ștergerea seriei"_s)));
-        m_state.inputs.remove(setID);
+        m_sets->forgetInput(setID);
         reloadSession({});
     });
 }
@@ -358,8 +286,8 @@ void FreeWorkoutController::finish()
         if (m_services.rest.isRunning())
             m_services.rest.stop(true);
         m_servicePause = r->pauseSeconds.value_or(0);
-        if (m_state.session) {
-            const auto started = parseServerDate(m_state.session->startedAt);
+        if (m_sets->session()) {
+            const auto started = parseServerDate(m_sets->session()->startedAt);
             m_state.summaryDuration = started ? started->secsTo(m_services.clock.now()) : 0;
             // The health store is not available on this desktop: there is nothing to export to.
         }
@@ -385,7 +313,7 @@ void FreeWorkoutController::setTitle(const QString& name, std::function<void(boo
 
 QString FreeWorkoutController::nameSuggestion() const
 {
-    return free_workout::nameSuggestion(m_state.session);
+    return free_workout::nameSuggestion(m_sets->session());
 }
 
 void FreeWorkoutController::resetAndDismiss()
@@ -393,7 +321,7 @@ void FreeWorkoutController::resetAndDismiss()
     setSession(std::nullopt);
     m_state.workoutId.reset();
     setSessionId(std::nullopt);
-    m_state.inputs.clear();
+    m_sets->clearInputs();
     m_state.finished = false;
     emit changed();
     emit closeRequested();
@@ -402,13 +330,6 @@ void FreeWorkoutController::resetAndDismiss()
 void FreeWorkoutController::clearActionError()
 {
     m_state.actionError.reset();
-}
-
-std::optional<QString> FreeWorkoutController::nextHint() const
-{
-    if (!m_state.session)
-        return std::nullopt;
-    return nextSetSummary(*m_state.session, m_state.inputs);
 }
 
 } // namespace ztl

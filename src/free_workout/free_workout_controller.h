@@ -1,29 +1,28 @@
 #pragma once
 
-#include "session/rest_logger.h"
-#include "session/session_logic.h"
+#include "session/set_store.h"
 #include "free_workout/free_session_copy.h"
 #include "free_workout/free_workout_operations.h"
 #include "models/library_exercise.h"
 #include "models/session.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace ztl {
 
 struct Services;
 
+// The session itself, the typed texts and the busy set are the SetStore's.
 struct FreeWorkoutState {
+    LoadPhase phase = LoadPhase::Loading;
     std::optional<qint64> workoutId;
     std::optional<qint64> sharedID;
     std::optional<qint64> sessionId;
-    std::optional<Session> session;
-    bool loading = true;
     std::optional<QString> error;
     std::optional<QString> actionError;
     bool finished = false;
@@ -32,24 +31,21 @@ struct FreeWorkoutState {
     QList<LibraryExercise> exercises;
     QList<ExerciseTypeModel> types;
     bool adding = false;
-    SetInputs inputs;
-    std::optional<qint64> busySetID;
 };
 
-// Which content the screen shows, first match wins.
-enum class FreePhase { Preparing, Failed, Active, Start };
-
-// The free workout's engine: start-up with the local copy, adding and removing exercises and
-// sets, ticks with their rests, finishing and naming. Every action asks the web service first;
-// structural changes then reload the session, ticks change it locally. The controller is the
-// context of its requests; the rest log goes through a RestLogger and so outlives it.
+// The free workout's own flows around the session's sets: start-up with the local copy, adding
+// and removing exercises and sets, finishing and naming. Every action asks the web service
+// first; structural changes then reload the session, ticks (the SetStore's) change it locally
+// and land in the copy. The controller is the context of its requests.
 class FreeWorkoutController : public QObject {
     Q_OBJECT
 public:
     explicit FreeWorkoutController(Services& services, QObject* parent = nullptr);
 
     const FreeWorkoutState& state() const { return m_state; }
-    FreePhase phase() const;
+    SetStore& sets() const { return *m_sets; }
+    // A workout with at least one exercise runs: the screen shows it rather than the start.
+    bool active() const;
     // Seconds of rest counted in this workout (after finishing: at least the web service's).
     qint64 pauseAccum() const;
     const FreeSessionCopy& copy() const { return m_copy; }
@@ -64,10 +60,6 @@ public:
     void removeExercise(qint64 workoutExerciseID);
     void addSet(qint64 workoutExerciseID);
 
-    void setInput(qint64 setID, const SetInput& input);
-    SetInput input(qint64 setID) const { return m_state.inputs.value(setID); }
-    void completeSet(qint64 setID);
-    void uncompleteSet(qint64 setID);
     void removeSet(qint64 setID);
 
     void finish();
@@ -78,7 +70,6 @@ public:
     void resetAndDismiss();
 
     void clearActionError();
-    std::optional<QString> nextHint() const;
 
 signals:
     void changed();
@@ -89,7 +80,6 @@ signals:
 
 private:
     void reloadSession(std::function<void()> then);
-    void saveSession(std::optional<Session> session);
     void clearSavedSession();
     void setSession(std::optional<Session> session);
     void setSessionId(std::optional<qint64> id);
@@ -100,12 +90,11 @@ private:
     void addTo(qint64 workoutID, const free_workout::ExerciseLine& line, bool mayRecover);
     void recover(const free_workout::ExerciseLine& line);
     void askFreeActive();
-    const SessionExercise* exerciseOfSet(qint64 setID, const SetResult** set) const;
 
     Services& m_services;
     FreeWorkoutState m_state;
     FreeSessionCopy m_copy;
-    std::shared_ptr<RestLogger> m_logger;
+    SetStore* m_sets;
     qint64 m_servicePause = 0;
     QPointer<QObject> m_lookup;
     int m_listsPending = 0;

@@ -57,15 +57,6 @@ std::optional<double> typedWeight(const QString& text)
     return execution::completionFor(SetResult{}, std::nullopt, text).weight;
 }
 
-SetInput refilledInput(const SetResult& set)
-{
-    SetInput in;
-    in.reps = set.actualReps ? QString::number(*set.actualReps) : QString(u""_s);
-    const auto weight = set.actualWeight ? parseDecimalText(*set.actualWeight) : std::nullopt;
-    in.weight = weight && *weight > 0 ? shortestDoubleText(*weight) : QString(u""_s);
-    return in;
-}
-
 QList<SessionExercise> orderedExercises(const std::optional<Session>& session)
 {
     QList<SessionExercise> list = session ? session->exercises.value_or(QList<SessionExercise>{}) : QList<SessionExercise>{};

@@ -33,10 +33,6 @@ QString restDurationText(int seconds); // "fără pauză", "45 sec", "1 min", "1
 // finite plain decimal, or nothing.
 std::optional<double> typedWeight(const QString& text);
 
-// The typed values an unticked set gets back: its reps, and its weight as the shortest text
-// that reads back as the recorded number (empty for none or for 0 and below).
-SetInput refilledInput(const SetResult& set);
-
 // Up to three muscle-group labels of the session's exercises in order, without repeats,
 // joined by " + ".
 QString nameSuggestion(const std::optional<Session>& session);

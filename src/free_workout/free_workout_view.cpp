@@ -137,23 +137,14 @@ void FreeWorkoutView::showEvent(QShowEvent* event)
     m_restPopup->follow();
 }
 
-void FreeWorkoutView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (QWidget* overlay : {static_cast<QWidget*>(m_photo.data()), static_cast<QWidget*>(m_summary.data())}) {
-        if (overlay)
-            overlay->setGeometry(rect());
-    }
-}
-
 void FreeWorkoutView::render()
 {
     const FreeWorkoutState& s = m_controller->state();
-    switch (m_controller->phase()) {
-    case FreePhase::Preparing:
+    const std::optional<Session>& session = m_controller->sets().session();
+    const bool active = m_controller->active();
+    if (s.phase == LoadPhase::Loading && !session) {
         m_area->setCurrentIndex(Preparing);
-        break;
-    case FreePhase::Failed:
+    } else if (s.phase == LoadPhase::Failed && !session) {
         if (!m_errorView || m_errorView->message() != s.error) {
             delete m_errorView;
             m_errorView = new EmptyStateView(u"bolt.badge.clock"_s, localized(u"Eroare"_s), s.error,
@@ -162,20 +153,16 @@ void FreeWorkoutView::render()
             m_errorHolder->layout()->addWidget(m_errorView);
         }
         m_area->setCurrentIndex(Failed);
-        break;
-    case FreePhase::Active:
+    } else if (active) {
         m_active->render();
         m_area->setCurrentIndex(Active);
-        break;
-    case FreePhase::Start:
+    } else {
         m_area->setCurrentIndex(Start);
-        break;
     }
     m_start->setAdding(s.adding);
-    const bool active = m_controller->phase() == FreePhase::Active;
-    m_finish->setState(active && s.session->completedSetCount() > 0, s.finishing);
+    m_finish->setState(active && session->completedSetCount() > 0, s.finishing);
     m_back->setVisible(!s.finished);
-    m_restPopup->setNextHint(m_controller->nextHint());
+    m_restPopup->setNextHint(m_controller->sets().nextHint());
     if (s.finished && !m_summary)
         showSummary();
 }
@@ -237,25 +224,19 @@ void FreeWorkoutView::confirmFinish()
 void FreeWorkoutView::openPhoto(const QUrl& url)
 {
     delete m_photo;
-    m_photo = new FullScreenPhoto(url, this);
-    m_photo->setGeometry(rect());
-    connect(m_photo, &FullScreenPhoto::closeRequested, m_photo, &QObject::deleteLater);
-    m_photo->show();
-    m_photo->raise();
+    m_photo = FullScreenPhoto::showOver(*this, url);
 }
 
 void FreeWorkoutView::showSummary()
 {
     const FreeWorkoutState& s = m_controller->state();
-    m_summary = new SessionSummaryView(s.session, s.summaryDuration, m_controller->pauseAccum(), s.sharedID, this);
+    m_summary = new SessionSummaryView(m_controller->sets().session(), s.summaryDuration, m_controller->pauseAccum(), s.sharedID, this);
     m_summary->showNameSection(m_controller->nameSuggestion(),
                                [this](const QString& t, std::function<void(bool)> done) {
                                    m_controller->setTitle(t, std::move(done));
                                });
-    m_summary->setGeometry(rect());
     connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &FreeWorkoutController::resetAndDismiss);
-    m_summary->show();
-    m_summary->raise();
+    coverScreen(*m_summary);
 }
 
 } // namespace ztl

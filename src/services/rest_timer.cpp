@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -59,12 +60,15 @@ RestTimer::RestTimer(QObject* parent)
 
 RestTimer::~RestTimer() = default;
 
-void RestTimer::start(int seconds, const QString& exercise, bool sound)
+void RestTimer::start(int seconds, const QString& exercise, bool sound, const QObject* receiver,
+                      std::function<void(int)> onEnd)
 {
     if (seconds <= 0)
         return;
     if (m_isRunning)
         stop(true);
+    if (receiver && onEnd)
+        m_starter = connect(this, &RestTimer::ended, receiver, std::move(onEnd));
     m_soundEnabled = sound;
     // The desktop has no shared audio session to prepare: the sound module mixes by itself.
     m_total = seconds;
@@ -150,8 +154,11 @@ void RestTimer::stop(bool silent)
         m_completionSoundPlayed = true;
     }
     emit changed();
-    if (elapsed > 0 && onEnd)
-        onEnd(elapsed);
+    // The starter hears this rest's end once; the next rest has its own.
+    const QMetaObject::Connection starter = std::exchange(m_starter, {});
+    if (elapsed > 0)
+        emit ended(elapsed);
+    disconnect(starter);
 }
 
 void RestTimer::adjust(int by)

@@ -45,11 +45,12 @@ public:
     bool soundEnabled() const { return m_soundEnabled; }
     bool completionSoundPlayed() const { return m_completionSoundPlayed; }
 
-    // Called with the seconds rested when a rest ends or is stopped; never cleared here.
-    std::function<void(int)> onEnd;
-
-    // A rest of `seconds` (nothing when not above 0); a running one is stopped silently first.
-    void start(int seconds, const QString& exercise, bool sound);
+    // A rest of `seconds` (nothing when not above 0); a running one is stopped silently first
+    // and reports to its own starter. The seconds rested go to `onEnd` when this rest ends or
+    // is stopped, only while `receiver` lives: screens start rests in turn, and each hears the
+    // end of its own only.
+    void start(int seconds, const QString& exercise, bool sound, const QObject* receiver = nullptr,
+               std::function<void(int)> onEnd = {});
     // Every caller outside the timer passes silent = true.
     void stop(bool silent);
     void adjust(int by);
@@ -67,6 +68,8 @@ public:
 signals:
     // Any of the values above changed.
     void changed();
+    // A rest ended or was stopped after `seconds` of it (above 0).
+    void ended(int seconds);
 
 private:
     void finishRest(bool suspended);
@@ -91,6 +94,7 @@ private:
     BeepPlayer* m_beep;
     Vibration* m_vibration;
     AppLifecycle* m_lifecycle = nullptr;
+    QMetaObject::Connection m_starter;
 };
 
 } // namespace ztl

@@ -3,19 +3,17 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
-
-#include <memory>
 #include <optional>
 
 namespace ztl {
 
 class APIClient;
 
-// What the rest timer reports to after the screen that started the rest has closed: the
-// session to log against and the rest seconds counted so far. The rest_log request runs with
-// the long-lived context (the rest timer), so it is sent even when the screen is gone.
-class RestLogger {
+// What the rest timer reports a rest's end to, also after the screen that started the rest
+// has closed: the session to log against and the rest seconds counted so far. The rest_log
+// request runs with the long-lived context (the rest timer), so it is sent even when the screen
+// is gone; the logger itself is the receiver of the rest's end.
+class RestLogger : public QObject {
 public:
     RestLogger(APIClient& api, QObject& longLived) : m_api(api), m_longLived(&longLived) {}
 
@@ -26,12 +24,6 @@ public:
     // Counts the seconds at once, then posts rest_log with a fresh id (nothing without a
     // session); a failure is ignored.
     void log(int seconds);
-
-    // The handler a screen installs in RestTimer::onEnd.
-    static std::function<void(int)> handler(const std::shared_ptr<RestLogger>& logger)
-    {
-        return [logger](int seconds) { logger->log(seconds); };
-    }
 
 private:
     APIClient& m_api;

@@ -77,6 +77,11 @@ RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent)
     hide();
 }
 
+bool RestPopupView::ringSettled() const
+{
+    return !m_animation->isActive();
+}
+
 void RestPopupView::setNextHint(const std::optional<QString>& hint)
 {
     m_hint = hint;

@@ -26,6 +26,8 @@ public:
     // Shown exactly while the rest runs.
     void follow();
     QPushButton* skipButton() const { return m_skip; }
+    // The ring has eased to the rest's value.
+    bool ringSettled() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -148,8 +149,16 @@ SetInput inputFromRecorded(const SetResult& set)
 {
     SetInput in;
     in.reps = set.actualReps ? QString::number(*set.actualReps) : QString(u""_s);
-    in.weight = positiveWeightText(set.actualWeight).value_or(u""_s);
+    const auto weight = numberOf(set.actualWeight);
+    in.weight = weight && *weight > 0 ? shortestDoubleText(*weight) : QString(u""_s);
     return in;
+}
+
+int restAfterTick(const SessionExercise& ex)
+{
+    if (!ex.hasRest || !ex.restSeconds || *ex.restSeconds < 1)
+        return 0;
+    return int(std::min<qint64>(*ex.restSeconds, std::numeric_limits<int>::max()));
 }
 
 HeaderCounts headerCounts(const Session& session)

@@ -43,8 +43,14 @@ SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex);
 // "Următoarea: Genuflexiuni · seria 3 · 60 kg × 8", or nothing when every set is done.
 std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs);
 
-// The typed texts an unticked set gets back: its recorded values.
+// The typed texts an unticked set gets back: its reps, and its weight as the shortest text that
+// reads back as the recorded number (empty for none or for 0 and below), so a tick again sends
+// what was recorded.
 SetInput inputFromRecorded(const SetResult& set);
+
+// The rest a tick starts: the exercise's rest seconds when it rests at all and they are at
+// least 1 (beyond an int's range: the longest), else 0 for none.
+int restAfterTick(const SessionExercise& ex);
 
 // The header card's counts: "7/20", the volume, the number of exercises.
 struct HeaderCounts {

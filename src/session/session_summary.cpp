@@ -18,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QDateTime>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -199,13 +200,53 @@ void SessionSummaryView::renderNameSection()
                               : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, Color::ztlAccent(), 18));
 }
 
-// --- Full-screen photo ---
+// --- Overlays ---
+
+namespace {
+
+// Keeps an overlay as large as the screen it lies on; goes with the overlay.
+class CoverFollower final : public QObject {
+public:
+    explicit CoverFollower(QWidget& overlay) : QObject(&overlay), m_overlay(overlay)
+    {
+        overlay.parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_overlay.parentWidget())
+            m_overlay.setGeometry(m_overlay.parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget& m_overlay;
+};
+
+} // namespace
+
+void coverScreen(QWidget& overlay)
+{
+    if (!overlay.parentWidget())
+        return;
+    new CoverFollower(overlay);
+    overlay.setGeometry(overlay.parentWidget()->rect());
+    overlay.show();
+    overlay.raise();
+}
+
+FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url)
+{
+    auto* photo = new FullScreenPhoto(url, &screen);
+    connect(photo, &FullScreenPhoto::closeRequested, photo, &QObject::deleteLater);
+    coverScreen(*photo);
+    return photo;
+}
 
 FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"FullScreenPhoto"_s);
     auto* image = new CachedImage(std::optional<QUrl>(url), ContentMode::Fit, nullptr, this);
-    image->setPlaceholderColor(Qt::black);
+    image->setPlaceholderColor(Color::photoBackdrop());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +255,7 @@ FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(par
     hint->setTextFormat(Qt::PlainText);
     hint->setFont(Theme::font(TextStyle::Footnote));
     QPalette pal = hint->palette();
-    pal.setColor(QPalette::WindowText, QColor(255, 255, 255, 178));
+    pal.setColor(QPalette::WindowText, withAlpha(Color::onFill(), 178 / 255.0));
     hint->setPalette(pal);
     hint->setAlignment(Qt::AlignCenter);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -224,7 +265,7 @@ FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(par
 
 void FullScreenPhoto::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), Qt::black);
+    QPainter(this).fillRect(rect(), Color::photoBackdrop());
 }
 
 void FullScreenPhoto::mouseReleaseEvent(QMouseEvent*)

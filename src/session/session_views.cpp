@@ -203,10 +203,9 @@ void SessionFinishToolbarButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(isEnabled() ? 1.0 : 0.5);
-    // The same green in both appearances.
-    paintCapsule(p, rect(), QColor::fromRgbF(0.086f, 0.522f, 0.243f));
-    p.drawPixmap(12, (height() - 16) / 2, Icons::pixmap(u"flag.checkered", Qt::white, 16, devicePixelRatioF()));
-    p.setPen(Qt::white);
+    paintCapsule(p, rect(), Color::sessionFinish());
+    p.drawPixmap(12, (height() - 16) / 2, Icons::pixmap(u"flag.checkered", Color::onFill(), 16, devicePixelRatioF()));
+    p.setPen(Color::onFill());
     p.setFont(font());
     p.drawText(rect().adjusted(12 + 16 + 6, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
@@ -442,7 +441,7 @@ void SessionSetRow::applyColors()
 {
     const bool done = m_set.isCompleted();
     m_tick->setIcon(done ? Icons::icon(u"checkmark.circle.fill", Color::ztlSuccess(), 30)
-                         : Icons::icon(u"checkmark", Qt::white, 22));
+                         : Icons::icon(u"checkmark", Color::onFill(), 22));
     // Pending: the accent square (dimmed while busy); completed: the plain check mark.
     Theme::setStyleRole(*m_tick, done ? StyleRole::Plain : StyleRole::Prominent);
     m_tick->setEnabled(!(m_busy && !done));

@@ -208,11 +208,16 @@ private:
     bool m_savingName = false;
 };
 
+// Lays `overlay` over the whole of its parent screen, on top, following the screen's size.
+void coverScreen(QWidget& overlay);
+
 // An exercise photo over the whole window on black; a click anywhere closes it.
 class FullScreenPhoto : public QWidget {
     Q_OBJECT
 public:
     FullScreenPhoto(const QUrl& url, QWidget* parent = nullptr);
+    // The photo over the whole of `screen`, closed (and deleted) by a click.
+    static FullScreenPhoto* showOver(QWidget& screen, const QUrl& url);
 
 signals:
     void closeRequested();

@@ -48,6 +48,15 @@ constexpr std::array<DynamicColor, themeColorCount> kColors{{
 }};
 
 constexpr DynamicColor kSystemGray{0x8E8E93, 0x8E8E93};
+// Colours of their own, the same in both appearances: what they lie on does not change.
+constexpr DynamicColor kOnFill{0xFFFFFF, 0xFFFFFF};
+constexpr DynamicColor kPhotoBackdrop{0x000000, 0x000000};
+constexpr DynamicColor kSessionFinish{0x16853E, 0x16853E};
+constexpr DynamicColor kHeroLeading{0x131F33, 0x131F33};
+constexpr DynamicColor kHeroTrailing{0x0E1726, 0x0E1726};
+constexpr DynamicColor kHeroHighlight{0x38BDF7, 0x38BDF7};
+constexpr DynamicColor kFeaturedLeading{0x0369A1, 0x0369A1};
+constexpr DynamicColor kFeaturedTrailing{0x6B45CC, 0x6B45CC};
 
 constexpr std::array<QStringView, themeColorCount> kColorNames{
     u"ztlAccent", u"ztlBackground", u"ztlCard", u"ztlCard2", u"ztlBorder", u"ztlText",
@@ -661,6 +670,14 @@ QColor ztlWarning(Appearance a) { return resolved(ThemeColor::Warning, a); }
 QColor ztlYellow(Appearance a) { return resolved(ThemeColor::Yellow, a); }
 QColor ztlDanger(Appearance a) { return resolved(ThemeColor::Danger, a); }
 QColor systemGray(Appearance a) { return kSystemGray.resolve(a); }
+QColor onFill(Appearance a) { return kOnFill.resolve(a); }
+QColor photoBackdrop(Appearance a) { return kPhotoBackdrop.resolve(a); }
+QColor sessionFinish(Appearance a) { return kSessionFinish.resolve(a); }
+QColor heroLeading(Appearance a) { return kHeroLeading.resolve(a); }
+QColor heroTrailing(Appearance a) { return kHeroTrailing.resolve(a); }
+QColor heroHighlight(Appearance a) { return kHeroHighlight.resolve(a); }
+QColor featuredLeading(Appearance a) { return kFeaturedLeading.resolve(a); }
+QColor featuredTrailing(Appearance a) { return kFeaturedTrailing.resolve(a); }
 } // namespace Color
 
 QColor workoutStatusColor(const std::optional<QString>& code, Appearance a)

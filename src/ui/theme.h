@@ -175,6 +175,19 @@ QColor ztlYellow(Appearance appearance = Theme::appearance());
 QColor ztlDanger(Appearance appearance = Theme::appearance());
 // The neutral gray of absent or unknown statuses.
 QColor systemGray(Appearance appearance = Theme::appearance());
+// Text and symbols on a filled colour (accent, the finish green, a gradient, a photo).
+QColor onFill(Appearance appearance = Theme::appearance());
+// Behind a full-screen photo.
+QColor photoBackdrop(Appearance appearance = Theme::appearance());
+// The session's finish button.
+QColor sessionFinish(Appearance appearance = Theme::appearance());
+// The free workout's hero card: its gradient and its light-blue symbols.
+QColor heroLeading(Appearance appearance = Theme::appearance());
+QColor heroTrailing(Appearance appearance = Theme::appearance());
+QColor heroHighlight(Appearance appearance = Theme::appearance());
+// The workouts hub's featured card: its gradient.
+QColor featuredLeading(Appearance appearance = Theme::appearance());
+QColor featuredTrailing(Appearance appearance = Theme::appearance());
 } // namespace Color
 
 // SCHEDULED info, IN_PROGRESS warning, COMPLETED success, CANCELLED danger; gray for no code,

@@ -93,8 +93,8 @@ void HubCard::paintEvent(QPaintEvent*)
     shape.addRoundedRect(card, 14, 14);
     if (gradient) {
         QLinearGradient fill(card.topLeft(), card.bottomRight());
-        fill.setColorAt(0, QColor::fromRgbF(0.01f, 0.41f, 0.63f));
-        fill.setColorAt(1, QColor::fromRgbF(0.42f, 0.27f, 0.80f));
+        fill.setColorAt(0, Color::featuredLeading(a));
+        fill.setColorAt(1, Color::featuredTrailing(a));
         painter.fillPath(shape, fill);
     } else {
         painter.fillPath(shape, Color::ztlCard(a));
@@ -103,7 +103,7 @@ void HubCard::paintEvent(QPaintEvent*)
     }
     paintRowInteraction(painter, card, underMouse() && isEnabled(), hasFocus(), a);
 
-    const QColor white(Qt::white);
+    const QColor white = Color::onFill(a);
     auto withAlpha = [](QColor c, qreal alpha) {
         c.setAlphaF(float(alpha));
         return c;

@@ -40,7 +40,7 @@ struct Rig {
         rest.setBeepPlayer(beep);
         rest.setVibration(vibration);
         rest.setLifecycle(lifecycle);
-        rest.onEnd = [this](int s) { ended.append(s); };
+        QObject::connect(&rest, &RestTimer::ended, [this](int s) { ended.append(s); });
     }
     void passSeconds(int s)
     {
@@ -142,19 +142,39 @@ private slots:
         QVERIFY(idle.rest.restCompleted());
     }
 
+    // Each rest's end goes to the one that started it: a rest that replaces another does not
+    // hear the first one's seconds, and a starter that is gone hears nothing.
     void replacingARestReportsTheFirst()
     {
         Rig r;
-        r.rest.start(90, "A", true);
+        QObject a, b;
+        QList<int> first, second;
+        r.rest.start(90, "A", true, &a, [&](int s) { first.append(s); });
         r.passSeconds(20);
-        QList<int> second;
-        r.rest.onEnd = [&](int s) { second.append(s); };
-        r.rest.start(60, "B", true);
-        QCOMPARE(second, QList<int>{20});
-        QVERIFY(r.ended.isEmpty());
+        r.rest.start(60, "B", true, &b, [&](int s) { second.append(s); });
+        QCOMPARE(first, QList<int>{20});
+        QVERIFY(second.isEmpty());
+        QCOMPARE(r.ended, QList<int>{20});
         QCOMPARE(r.vibration.count, 0);
         QCOMPARE(r.rest.total(), 60);
         QCOMPARE(r.rest.currentExercise(), QString("B"));
+        r.passSeconds(5);
+        r.rest.stop(true);
+        QCOMPARE(second, QList<int>{5});
+        QCOMPARE(first, QList<int>{20});
+        // A rest started without a receiver ends to nobody but the signal's observers.
+        r.rest.start(30, "C", true);
+        r.passSeconds(30);
+        QCOMPARE(first, QList<int>{20});
+        QCOMPARE(second, QList<int>{5});
+        QCOMPARE(r.ended, (QList<int>{20, 5, 30}));
+        {
+            auto gone = std::make_unique<QObject>();
+            r.rest.start(40, "D", true, gone.get(), [&](int s) { first.append(s); });
+        }
+        r.passSeconds(40);
+        QCOMPARE(first, QList<int>{20});
+        QCOMPARE(r.ended.last(), 40);
     }
 
     void adjust()
@@ -265,8 +285,8 @@ private slots:
         rest.setNotifications(notifications);
         rest.setBeepPlayer(beep);
         int ended = 0;
-        rest.onEnd = [&](int s) { ended = s; };
-        rest.start(1, "", true);
+        QObject starter;
+        rest.start(1, "", true, &starter, [&](int s) { ended = s; });
         QTRY_VERIFY_WITH_TIMEOUT(!rest.isRunning(), 3000);
         QCOMPARE(ended, 1);
         QCOMPARE(beep.count, 1);

@@ -5,6 +5,7 @@
 #include "execution/execution_operations.h"
 #include "session/session_logic.h"
 #include "session/rest_popup_view.h"
+#include "session/session_column.h"
 #include "session/session_views.h"
 #include "execution/workout_execution_view.h"
 #include "platform/broadcasts.h"
@@ -74,14 +75,13 @@ private slots:
     void cleanup()
     {
         rest->stop(true);
-        rest->onEnd = {};
         stopApp();
     }
 
     void coachModeStartOrder()
     {
         auto view = open();
-        QTRY_VERIFY(view->controller().state().session.has_value());
+        QTRY_VERIFY(view->controller().sets().session().has_value());
         const auto all = server->requests();
         QStringList actions;
         QList<dev::RecordedRequest> session;
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(view->findChild<SessionFinishToolbarButton*>()->isVisible(), false);
         // A second screen on the same workout resumes the open session.
         auto again = open();
-        QTRY_VERIFY(again->controller().state().session.has_value());
+        QTRY_VERIFY(again->controller().sets().session().has_value());
         QVERIFY(again->controller().state().justResumed);
     }
 
@@ -109,8 +109,8 @@ private slots:
     {
         auto view = open();
         view->resize(420, 500);
-        QTRY_VERIFY(view->controller().state().session.has_value());
-        const Session& session = *view->controller().state().session;
+        QTRY_VERIFY(view->controller().sets().session().has_value());
+        const Session& session = *view->controller().sets().session();
         QTRY_COMPARE(view->findChildren<SessionSetRow*>().size(), qsizetype(session.totalSetCount()));
         const QList<SessionExercise> exercises = sortedExercises(session);
         QVERIFY(exercises.size() > 1);
@@ -132,20 +132,21 @@ private slots:
     void aTickMovesNothingBelow()
     {
         auto view = open();
-        QTRY_VERIFY(view->controller().state().session.has_value());
-        const SessionExercise first = sortedExercises(*view->controller().state().session).first();
+        QTRY_VERIFY(view->controller().sets().session().has_value());
+        const SessionExercise first = sortedExercises(*view->controller().sets().session()).first();
         auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(0).id));
         auto* next = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(1).id));
         QTRY_VERIFY(next->isVisible());
         const QPoint before = next->mapTo(view.get(), QPoint());
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
-        QTRY_COMPARE(view->controller().state().session->completedSetCount(), 1);
+        QTRY_COMPARE(view->controller().sets().session()->completedSetCount(), 1);
         rest->stop(true);
+        // The layout settles first: then nothing below has moved.
         QTest::qWait(20);
         QVERIFY(!row->repsField()->isVisible());
         QCOMPARE(next->mapTo(view.get(), QPoint()), before);
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
-        QTRY_COMPARE(view->controller().state().session->completedSetCount(), 0);
+        QTRY_COMPARE(view->controller().sets().session()->completedSetCount(), 0);
         QTest::qWait(20);
         QCOMPARE(next->mapTo(view.get(), QPoint()), before);
     }
@@ -161,16 +162,16 @@ private slots:
     void tickRestSkipUntickFinish()
     {
         auto view = open();
-        QTRY_VERIFY(view->controller().state().session.has_value());
+        QTRY_VERIFY(view->controller().sets().session().has_value());
         ExecutionController& c = view->controller();
-        const SessionExercise first = sortedExercises(*c.state().session).first();
+        const SessionExercise first = sortedExercises(*c.sets().session()).first();
         const SetResult set1 = first.setResults.first();
         // Typed as typed: a comma and blanks around the weight, reps with a blank (unreadable).
         auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(set1.id));
         QVERIFY(row);
         QTest::keyClicks(row->weightField(), " 62,5 ");
         QTest::keyClicks(row->repsField(), " 8");
-        QCOMPARE(c.input(set1.id), (SetInput{QString(" 8"), QString(" 62,5 ")}));
+        QCOMPARE(c.sets().input(set1.id), (SetInput{QString(" 8"), QString(" 62,5 ")}));
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
         QVERIFY(server->waitForRequests("set_complete"));
         const QJsonObject body = server->requests("set_complete").first().json();
@@ -180,8 +181,8 @@ private slots:
         QCOMPARE(rest->currentExercise(), first.name.value_or(QString()));
         QVERIFY(view->restPopup()->isVisible());
         QVERIFY(view->findChild<SessionFinishToolbarButton*>()->isVisible());
-        QCOMPARE(c.state().session->completedSetCount(), 1);
-        QVERIFY(!c.state().inputs.contains(set1.id));
+        QCOMPARE(c.sets().session()->completedSetCount(), 1);
+        QVERIFY(!c.sets().inputs().contains(set1.id));
         // Skip: the rest is logged without the client, with a fresh upper-case id.
         rest30();
         QCOMPARE(rest->remaining(), 90);
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(!rest->isRunning());
         QVERIFY(!view->restPopup()->isVisible());
         // Escape on a new rest dismisses it too.
-        rest->start(60, "x", true);
+        c.sets().startRest(60, "x");
         rest30();
         QTest::keyClick(view->restPopup(), Qt::Key_Escape);
         QVERIFY(!rest->isRunning());
@@ -199,12 +200,12 @@ private slots:
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
         QVERIFY(server->waitForRequests("set_uncomplete"));
         QCOMPARE(server->requests("set_uncomplete").first().json(), (QJsonObject{{"set_id", set1.id}, {"coach_client_id", 201}}));
-        QTRY_COMPARE(c.input(set1.id), (SetInput{QString("8"), QString("62.5")}));
-        QCOMPARE(c.state().session->completedSetCount(), 0);
+        QTRY_COMPARE(c.sets().input(set1.id), (SetInput{QString("8"), QString("62.5")}));
+        QCOMPARE(c.sets().session()->completedSetCount(), 0);
 
         // Tick again with the texts, then finish with open sets: asks first.
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
-        QTRY_COMPARE(c.state().session->completedSetCount(), 1);
+        QTRY_COMPARE(c.sets().session()->completedSetCount(), 1);
         QTRY_VERIFY(rest->isRunning());
         rest30();
         QList<QString> asked;
@@ -230,13 +231,13 @@ private slots:
         for (const auto& log : logs) {
             const QJsonObject b = log.json();
             QVERIFY(!b.contains("coach_client_id"));
-            QCOMPARE(b.value("session_id").toInteger(), c.state().session->id);
+            QCOMPARE(b.value("session_id").toInteger(), c.sets().session()->id);
             QVERIFY(uuid.match(b.value("rest_id").toString()).hasMatch());
             ids.insert(b.value("rest_id").toString());
         }
         QCOMPARE(ids.size(), logs.size());
         QCOMPARE(server->requests("session_complete").first().json(),
-                 (QJsonObject{{"session_id", c.state().session->id}, {"coach_client_id", 201}}));
+                 (QJsonObject{{"session_id", c.sets().session()->id}, {"coach_client_id", 201}}));
         QVERIFY(view->findChild<SessionSummaryView*>());
 
         // The workouts list shows it completed, with its volume.
@@ -257,9 +258,9 @@ private slots:
     void restLogOutlivesTheScreen()
     {
         auto view = open();
-        QTRY_VERIFY(view->controller().state().session.has_value());
-        const SetResult set1 = sortedExercises(*view->controller().state().session).first().setResults.first();
-        view->controller().completeSet(set1.id);
+        QTRY_VERIFY(view->controller().sets().session().has_value());
+        const SetResult set1 = sortedExercises(*view->controller().sets().session()).first().setResults.first();
+        view->controller().sets().completeSet(set1.id);
         QTRY_VERIFY(rest->isRunning());
         view.reset();
         rest30();
@@ -278,8 +279,8 @@ private slots:
         // Nothing ran into the closed screen (a crash or a sanitizer report would say so).
         (*server)->delayNext("set_complete", 300);
         auto second = open();
-        QTRY_VERIFY(second->controller().state().session.has_value());
-        second->controller().completeSet(sortedExercises(*second->controller().state().session).first().setResults.first().id);
+        QTRY_VERIFY(second->controller().sets().session().has_value());
+        second->controller().sets().completeSet(sortedExercises(*second->controller().sets().session()).first().setResults.first().id);
         QVERIFY(server->waitForRequests("set_complete"));
         second.reset();
         QTest::qWait(500);
@@ -307,40 +308,40 @@ private slots:
             QVERIFY(w.grab().save(QDir(ZTL_GALLERY_DIR).filePath(name + "-" + suffix + ".png")));
         };
         auto view = open();
-        QTRY_VERIFY(view->controller().state().session.has_value());
-        QTest::qWait(50);
+        QTRY_VERIFY(view->controller().sets().session().has_value());
+        const QList<SessionExercise> exercises = sortedExercises(*view->controller().sets().session());
+        QTRY_COMPARE(view->column()->builtCards(), int(exercises.size()));
         save(*view, "execution-fresh");
-        const QList<SessionExercise> exercises = sortedExercises(*view->controller().state().session);
         auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(exercises.first().setResults.at(1).id));
         QTest::keyClicks(row->weightField(), "62,5");
         QTest::keyClicks(row->repsField(), "8");
         for (const SetResult& set : {exercises.first().setResults.first(), exercises.first().setResults.at(1)}) {
-            const qint64 before = view->controller().state().session->completedSetCount();
-            view->controller().completeSet(set.id);
-            QTRY_COMPARE(view->controller().state().session->completedSetCount(), before + 1);
+            const qint64 before = view->controller().sets().session()->completedSetCount();
+            view->controller().sets().completeSet(set.id);
+            QTRY_COMPARE(view->controller().sets().session()->completedSetCount(), before + 1);
             QTRY_VERIFY(rest->isRunning());
             rest->stop(true);
         }
-        QTest::qWait(50);
+        QTRY_VERIFY(!view->restPopup()->isVisible());
         save(*view, "execution-mid");
         rest->start(90, "Împins la piept", true);
-        QTest::qWait(450);
+        QTRY_VERIFY(view->restPopup()->isVisible() && view->restPopup()->ringSettled());
         save(*view, "rest-90");
         clock.advance(87'000);
         rest->tick();
-        QTest::qWait(450);
+        QTRY_VERIFY(view->restPopup()->ringSettled());
         save(*view, "rest-3");
         rest->stop(true);
         view->controller().finish();
         QTRY_VERIFY(view->controller().state().finished);
-        QTest::qWait(50);
+        QTRY_VERIFY(view->findChild<SessionSummaryView*>() && view->findChild<SessionSummaryView*>()->isVisible());
         save(*view, "summary");
         // The summary as the free workout shows it, with its name section.
-        SessionSummaryView named(view->controller().state().session, 2700, 40, std::nullopt);
+        SessionSummaryView named(view->controller().sets().session(), 2700, 40, std::nullopt);
         named.showNameSection(QString("Antrenament liber"), [](const QString&, std::function<void(bool)>) {});
         named.resize(420, 800);
         named.show();
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(&named));
         save(named, "summary-named");
         Theme::setForcedAppearance(std::nullopt);
     }

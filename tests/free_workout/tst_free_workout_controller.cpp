@@ -57,22 +57,22 @@ class TestFreeWorkoutController : public test::AppTestCase {
     {
         auto c = std::make_unique<FreeWorkoutController>(*counted);
         c->load();
-        [&] { QTRY_VERIFY(!c->state().loading); }();
+        [&] { QTRY_VERIFY(c->state().phase != LoadPhase::Loading); }();
         return c;
     }
 
     // The first exercise of a new workout: 3 sets of 10 at 90 s.
     void addFirst(FreeWorkoutController& c, qint64 exerciseId = 1)
     {
-        const qsizetype before = c.state().session ? c.state().session->exercises.value_or(QList<SessionExercise>{}).size() : 0;
+        const qsizetype before = c.sets().session() ? c.sets().session()->exercises.value_or(QList<SessionExercise>{}).size() : 0;
         c.addExercise(libraryExercise(exerciseId), 3, 10, std::nullopt, 90);
         QTRY_VERIFY(!c.state().adding);
-        QCOMPARE(c.state().session->exercises->size(), before + 1);
+        QCOMPARE(c.sets().session()->exercises->size(), before + 1);
     }
 
     SetResult firstSet(const FreeWorkoutController& c, int exercise = 0, int set = 0)
     {
-        return free_workout::orderedExercises(c.state().session).at(exercise).setResults.at(set);
+        return free_workout::orderedExercises(c.sets().session()).at(exercise).setResults.at(set);
     }
 
 private slots:
@@ -93,7 +93,6 @@ private slots:
     void cleanup()
     {
         rest->stop(true);
-        rest->onEnd = {};
         counted.reset();
         stopApp();
     }
@@ -109,7 +108,7 @@ private slots:
         QCOMPARE(actions.last(), QString("free_active"));
         QVERIFY(!prefs->contains(prefs::freeSession));
         QVERIFY(!prefs->contains(prefs::freeWorkoutID));
-        QCOMPARE(c->phase(), FreePhase::Start);
+        QVERIFY(!c->active());
         QVERIFY(!c->state().exercises.isEmpty());
         QVERIFY(!c->state().types.isEmpty());
     }
@@ -125,12 +124,12 @@ private slots:
         auto c = loaded();
         QCOMPARE(actionsOf(server->requests()).last(), QString("session_get"));
         QCOMPARE(server->requests("session_get").first().queryValue("workout_id"), QString::number(workoutId));
-        QCOMPARE(c->phase(), FreePhase::Active);
+        QVERIFY(c->active());
         QCOMPARE(c->state().workoutId, std::optional<qint64>(workoutId));
-        QCOMPARE(c->state().sessionId, std::optional<qint64>(c->state().session->id));
+        QCOMPARE(c->state().sessionId, std::optional<qint64>(c->sets().session()->id));
         // The copy is written at every successful reload.
         QCOMPARE(prefs->get(prefs::freeWorkoutID), workoutId);
-        QCOMPARE(c->copy().session(), c->state().session);
+        QCOMPARE(c->copy().session(), c->sets().session());
     }
 
     void unreachableServiceUsesTheCopy_data()
@@ -168,14 +167,14 @@ private slots:
         auto c = loaded();
         QVERIFY(server->requests("session_get").isEmpty());
         if (restored) {
-            QCOMPARE(c->state().session, std::optional<Session>(stored));
+            QCOMPARE(c->sets().session(), std::optional<Session>(stored));
             QCOMPARE(c->state().sessionId, std::optional<qint64>(7123));
             QCOMPARE(c->state().workoutId, std::optional<qint64>(storeWorkoutId ? 12 : 0));
             QVERIFY(!c->state().error);
-            QCOMPARE(c->phase(), FreePhase::Active);
+            QVERIFY(c->active());
         } else {
             QVERIFY(c->state().error.has_value());
-            QCOMPARE(c->phase(), FreePhase::Failed);
+            QCOMPARE(c->state().phase, LoadPhase::Failed);
         }
     }
 
@@ -184,7 +183,7 @@ private slots:
         (*server)->failNext("free_active", 200, R"({"active":true})");
         auto c = loaded();
         QVERIFY(server->requests("session_get").isEmpty());
-        QCOMPARE(c->phase(), FreePhase::Start);
+        QVERIFY(!c->active());
         QVERIFY(!c->state().error);
     }
 
@@ -211,8 +210,8 @@ private slots:
         QCOMPARE(server->requests("free_start").first().json(), QJsonObject());
         const qint64 workoutId = *c->state().workoutId;
         QCOMPARE(server->requests("free_add_exercise").first().json(), (QJsonObject{{"workout_id", workoutId}, {"exercise", line}}));
-        QCOMPARE(c->phase(), FreePhase::Active);
-        QCOMPARE(c->state().session->exercises->first().setResults.size(), 4);
+        QVERIFY(c->active());
+        QCOMPARE(c->sets().session()->exercises->first().setResults.size(), 4);
         QCOMPARE(prefs->get(prefs::freeWorkoutID), workoutId);
         // With a workout: straight to free_add_exercise.
         server->clearRequests();
@@ -247,7 +246,7 @@ private slots:
         QCOMPARE(failed.first().first().toString(), text);
         QVERIFY(!c->state().adding);
         QVERIFY(server->requests("free_add_exercise").isEmpty());
-        QCOMPARE(c->phase(), FreePhase::Start);
+        QVERIFY(!c->active());
     }
 
     void lostWorkoutIsStartedAnewOnce()
@@ -270,7 +269,7 @@ private slots:
         QCOMPARE(adds[1].json().value("exercise"), adds[0].json().value("exercise"));
         QCOMPARE(failed.size(), 0);
         // The new workout holds only the exercise just added.
-        QCOMPARE(c->state().session->exercises->size(), 1);
+        QCOMPARE(c->sets().session()->exercises->size(), 1);
         QCOMPARE(prefs->get(prefs::freeWorkoutID), *c->state().workoutId);
     }
 
@@ -302,7 +301,7 @@ private slots:
         QCOMPARE(failed.first().first().toString(), route == "free_start" ? QString("Nu merge.") : QString("ANTRENAMENTUL LIBER NU EXISTĂ"));
         QVERIFY(!c->state().adding);
         // The copy went with the lost workout.
-        QVERIFY(!c->state().session);
+        QVERIFY(!c->sets().session());
         QVERIFY(!prefs->contains(prefs::freeSession));
     }
 
@@ -316,7 +315,7 @@ private slots:
         c->addExercise(libraryExercise(13), 2, 12, std::nullopt, 45);
         QTRY_COMPARE(failed.size(), 1);
         QVERIFY(server->requests("free_start").isEmpty());
-        QVERIFY(c->state().session.has_value());
+        QVERIFY(c->sets().session().has_value());
     }
 
     void structuralChangesReload_data()
@@ -335,9 +334,9 @@ private slots:
         QFETCH(QString, shown);
         auto c = loaded();
         addFirst(*c);
-        const SessionExercise ex = c->state().session->exercises->first();
+        const SessionExercise ex = c->sets().session()->exercises->first();
         const SetResult set = firstSet(*c, 0, 1);
-        c->setInput(set.id, SetInput{QString("9"), std::nullopt});
+        c->sets().setInput(set.id, SetInput{QString("9"), std::nullopt});
         auto run = [&] {
             if (action == "free_remove_exercise")
                 c->removeExercise(ex.id);
@@ -346,14 +345,14 @@ private slots:
             else
                 c->removeSet(set.id);
         };
-        const Session before = *c->state().session;
+        const Session before = *c->sets().session();
         (*server)->failNext(action, 404, QJsonDocument(QJsonObject{{"error", failure}}).toJson());
         QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
         run();
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(), shown);
-        QCOMPARE(*c->state().session, before);
-        QCOMPARE(c->input(set.id).reps, std::optional<QString>("9"));
+        QCOMPARE(*c->sets().session(), before);
+        QCOMPARE(c->sets().input(set.id).reps, std::optional<QString>("9"));
 
         server->clearRequests();
         run();
@@ -361,12 +360,12 @@ private slots:
         const QString key = action == "free_remove_set" ? "set_id" : "workout_exercise_id";
         QCOMPARE(server->requests(action).first().json(), (QJsonObject{{key, action == "free_remove_set" ? set.id : ex.id}}));
         if (action == "free_remove_exercise") {
-            QTRY_COMPARE(c->phase(), FreePhase::Start);
+            QTRY_VERIFY(!c->active());
         } else if (action == "free_add_set") {
-            QTRY_COMPARE(c->state().session->exercises->first().setResults.size(), 4);
+            QTRY_COMPARE(c->sets().session()->exercises->first().setResults.size(), 4);
         } else {
-            QTRY_COMPARE(c->state().session->exercises->first().setResults.size(), 2);
-            QVERIFY(!c->state().inputs.contains(set.id));
+            QTRY_COMPARE(c->sets().session()->exercises->first().setResults.size(), 2);
+            QVERIFY(!c->sets().inputs().contains(set.id));
         }
     }
 
@@ -382,7 +381,7 @@ private slots:
         auto c = loaded();
         addFirst(*c);
         // The copy is taken as stored, finished or not.
-        Session stored = *c->state().session;
+        Session stored = *c->sets().session();
         stored.completedAt = QString("2024-05-01 12:00:00");
         FreeSessionCopy(*prefs).store(stored);
         if (!copyKept)
@@ -392,9 +391,9 @@ private slots:
         c->addSet(stored.exercises->first().id);
         QVERIFY(server->waitForRequests("session_get", 2));
         if (copyKept)
-            QTRY_VERIFY(c->state().session == std::optional<Session>(stored));
+            QTRY_VERIFY(c->sets().session() == std::optional<Session>(stored));
         else
-            QTRY_COMPARE(c->phase(), FreePhase::Start);
+            QTRY_VERIFY(!c->active());
         QTest::qWait(50);
         QCOMPARE(failed.size(), 0);
         QVERIFY(!c->state().error);
@@ -406,20 +405,20 @@ private slots:
         addFirst(*c);
         const SetResult set = firstSet(*c);
         // Typed with a comma; then nothing typed and no targets leaves the keys out.
-        c->setInput(set.id, SetInput{QString("12"), QString(" 61,25 ")});
-        c->completeSet(set.id);
-        QCOMPARE(c->state().busySetID, std::optional<qint64>(set.id));
+        c->sets().setInput(set.id, SetInput{QString("12"), QString(" 61,25 ")});
+        c->sets().completeSet(set.id);
+        QCOMPARE(c->sets().busySetID(), std::optional<qint64>(set.id));
         QVERIFY(server->waitForRequests("set_complete"));
-        QTRY_VERIFY(!c->state().busySetID);
+        QTRY_VERIFY(!c->sets().busySetID());
         QCOMPARE(server->requests("set_complete").first().json(), (QJsonObject{{"set_id", set.id}, {"actual_reps", 12}, {"actual_weight", 61.25}}));
         const SetResult done = firstSet(*c);
         QCOMPARE(done.status, std::optional<QString>("COMPLETED"));
         QCOMPARE(done.actualWeight, std::optional<QString>("61.25"));
         QCOMPARE(done.completedAt, std::optional<QString>("now"));
-        QVERIFY(!c->state().inputs.contains(set.id));
+        QVERIFY(!c->sets().inputs().contains(set.id));
         // The local change is in the copy, without a reload.
         QVERIFY(server->requests("session_get").size() == 1);
-        QCOMPARE(c->copy().session(), c->state().session);
+        QCOMPARE(c->copy().session(), c->sets().session());
         QVERIFY(rest->isRunning());
         QCOMPARE(rest->total(), 90);
         QCOMPARE(haptics.count, 1);
@@ -427,11 +426,11 @@ private slots:
         // Untick while resting: the rest ends silently, counted and logged; the input comes back.
         clock.advance(30'000);
         rest->tick();
-        c->uncompleteSet(set.id);
+        c->sets().uncompleteSet(set.id);
         QVERIFY(server->waitForRequests("set_uncomplete"));
         QTRY_VERIFY(!rest->isRunning());
         QCOMPARE(server->requests("set_uncomplete").first().json(), (QJsonObject{{"set_id", set.id}}));
-        QCOMPARE(c->input(set.id), (SetInput{QString("12"), QString("61.25")}));
+        QCOMPARE(c->sets().input(set.id), (SetInput{QString("12"), QString("61.25")}));
         QCOMPARE(firstSet(*c).status, std::optional<QString>("PENDING"));
         QCOMPARE(haptics.count, 1);
         QCOMPARE(c->pauseAccum(), 30);
@@ -447,15 +446,16 @@ private slots:
     {
         auto c = loaded();
         c->addExercise(libraryExercise(1), 1, std::nullopt, std::nullopt, 0);
-        QTRY_VERIFY(c->phase() == FreePhase::Active && !c->state().adding);
+        QTRY_VERIFY(c->active() && !c->state().adding);
         const SetResult set = firstSet(*c);
-        c->completeSet(set.id);
+        QSignalSpy restChanges(rest, &RestTimer::changed);
+        c->sets().completeSet(set.id);
         QVERIFY(server->waitForRequests("set_complete"));
         QCOMPARE(server->requests("set_complete").first().json(), (QJsonObject{{"set_id", set.id}}));
         QTRY_COMPARE(firstSet(*c).status, std::optional<QString>("COMPLETED"));
-        // No rest for 0 s: the handler stays as it was.
+        // No rest for 0 s: the timer is not touched.
         QVERIFY(!rest->isRunning());
-        QVERIFY(!rest->onEnd);
+        QCOMPARE(restChanges.size(), 0);
     }
 
     void failedTickChangesNothing()
@@ -463,23 +463,23 @@ private slots:
         auto c = loaded();
         addFirst(*c);
         const SetResult set = firstSet(*c);
-        c->setInput(set.id, SetInput{QString("8"), std::nullopt});
+        c->sets().setInput(set.id, SetInput{QString("8"), std::nullopt});
         (*server)->failNext("set_complete", 409, R"({"error":"Sesiunea este deja finalizată."})");
         QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
-        c->completeSet(set.id);
+        c->sets().completeSet(set.id);
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(c->state().actionError, std::optional<QString>("Sesiunea este deja finalizată."));
         QCOMPARE(firstSet(*c), set);
-        QCOMPARE(c->input(set.id).reps, std::optional<QString>("8"));
+        QCOMPARE(c->sets().input(set.id).reps, std::optional<QString>("8"));
         QVERIFY(!rest->isRunning());
-        QVERIFY(!c->state().busySetID);
+        QVERIFY(!c->sets().busySetID());
     }
 
     void finishCleansUpOnce()
     {
         auto c = loaded();
         addFirst(*c);
-        c->completeSet(firstSet(*c).id);
+        c->sets().completeSet(firstSet(*c).id);
         QTRY_VERIFY(rest->isRunning());
         clock.advance(35'000);
         rest->tick();
@@ -526,7 +526,7 @@ private slots:
         QSignalSpy closed(c.get(), &FreeWorkoutController::closeRequested);
         c->resetAndDismiss();
         QCOMPARE(closed.size(), 1);
-        QVERIFY(!c->state().session && !c->state().workoutId && !c->state().sessionId && !c->state().finished);
+        QVERIFY(!c->sets().session() && !c->state().workoutId && !c->state().sessionId && !c->state().finished);
         saved.reset();
         c->setTitle("Târziu", [&](bool ok) { saved = ok; });
         QCOMPARE(saved, std::optional<bool>(false));
@@ -556,9 +556,9 @@ private slots:
         {
             auto c = loaded();
             addFirst(*c);
-            c->completeSet(firstSet(*c).id);
+            c->sets().completeSet(firstSet(*c).id);
             QTRY_VERIFY(firstSet(*c).status == std::optional<QString>("COMPLETED"));
-            shown = *c->state().session;
+            shown = *c->sets().session();
             auto disk = Preferences::atFile(file);
             FreeSessionCopy(*disk).store(shown, *c->state().workoutId);
             // On disk without waiting for the settings to close, as for a crash right after.
@@ -572,8 +572,8 @@ private slots:
         // The second controller of this process restores it from the shared preferences too.
         (*server)->dropNext("free_active", 4);
         auto again = loaded();
-        QCOMPARE(again->state().session, std::optional<Session>(shown));
-        QCOMPARE(again->phase(), FreePhase::Active);
+        QCOMPARE(again->sets().session(), std::optional<Session>(shown));
+        QVERIFY(again->active());
     }
 
     void signOutRemovesTheCopy()

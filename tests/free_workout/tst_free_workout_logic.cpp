@@ -134,31 +134,6 @@ private slots:
         QCOMPARE(typedWeight(text), weight);
     }
 
-    void refill_data()
-    {
-        QTest::addColumn<std::optional<qint64>>("reps");
-        QTest::addColumn<std::optional<QString>>("recorded");
-        QTest::addColumn<QString>("repsText");
-        QTest::addColumn<QString>("weightText");
-        QTest::newRow("whole weight") << std::optional<qint64>(8) << std::optional<QString>("60.0") << "8" << "60";
-        QTest::newRow("two decimals kept") << std::optional<qint64>(5) << std::optional<QString>("61.25") << "5" << "61.25";
-        QTest::newRow("server's two decimals") << std::optional<qint64>(5) << std::optional<QString>("62.50") << "5" << "62.5";
-        QTest::newRow("zero weight") << std::optional<qint64>(12) << std::optional<QString>("0") << "12" << "";
-        QTest::newRow("nothing recorded") << std::optional<qint64>() << std::optional<QString>() << "" << "";
-        QTest::newRow("unreadable") << std::optional<qint64>(3) << std::optional<QString>("inf") << "3" << "";
-    }
-    void refill()
-    {
-        QFETCH(std::optional<qint64>, reps);
-        QFETCH(std::optional<QString>, recorded);
-        QFETCH(QString, repsText);
-        QFETCH(QString, weightText);
-        SetResult set;
-        set.actualReps = reps;
-        set.actualWeight = recorded;
-        QCOMPARE(refilledInput(set), (SetInput{repsText, weightText}));
-    }
-
     void suggestion_data()
     {
         QTest::addColumn<QList<std::optional<QString>>>("groups");

@@ -57,7 +57,7 @@ class TestFreeWorkoutView : public test::AppTestCase {
         auto view = std::make_unique<FreeWorkoutView>(*context);
         view->resize(420, 820);
         view->show();
-        [&] { QTRY_VERIFY(!view->controller().state().loading); }();
+        [&] { QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading); }();
         return view;
     }
 
@@ -70,11 +70,11 @@ class TestFreeWorkoutView : public test::AppTestCase {
         QTRY_VERIFY(view.addSheet());
         if (setUp)
             setUp(*view.addSheet());
-        const qsizetype before = view.controller().state().session ? view.controller().state().session->exercises->size() : 0;
+        const qsizetype before = view.controller().sets().session() ? view.controller().sets().session()->exercises->size() : 0;
         view.addSheet()->submit();
-        QTRY_VERIFY(!view.controller().state().adding && view.controller().state().session
-                    && view.controller().state().session->exercises->size() == before + 1);
-        QTest::qWait(20);
+        QTRY_VERIFY(!view.controller().state().adding && view.controller().sets().session()
+                    && view.controller().sets().session()->exercises->size() == before + 1);
+        QTRY_COMPARE(view.activeView()->builtCards(), int(before + 1));
     }
 
     QMenu* openMenu(FreeWorkoutView& view, qint64 exerciseId)
@@ -107,7 +107,6 @@ private slots:
     {
         Alerts::setResponder({});
         rest->stop(true);
-        rest->onEnd = {};
         stopApp();
     }
 
@@ -133,7 +132,7 @@ private slots:
                  (QJsonObject{{"exercise_id", 1}, {"exercise_type_id", 1}, {"sets", 3}, {"rest_seconds", 60}, {"target_reps", 10}}));
         QTRY_VERIFY(view->activeView()->isVisible());
         QVERIFY(!view->finishButton()->isVisible());
-        const SetResult first = free_workout::orderedExercises(view->controller().state().session).first().setResults.first();
+        const SetResult first = free_workout::orderedExercises(view->controller().sets().session()).first().setResults.first();
         // Typed text survives the reload after another exercise is added.
         QTest::keyClicks(view->activeView()->setRow(first.id)->weightField(), "72,5");
         addThroughTheSheets(*view);
@@ -240,18 +239,17 @@ private slots:
     {
         auto view = open();
         addThroughTheSheets(*view, [](FreeAddExerciseSheet& s) { s.stepSets(-2); });
-        const SessionExercise ex = view->controller().state().session->exercises->first();
+        const SessionExercise ex = view->controller().sets().session()->exercises->first();
         QCOMPARE(ex.setResults.size(), 1);
         // One set: no deletion offered; "Serie" adds one, then both offer it while pending.
         QVERIFY(!view->activeView()->setRow(ex.setResults.first().id)->offersDelete());
         auto* serie = view->activeView()->findChild<QPushButton*>("addSetButton");
         QTest::mouseClick(serie, Qt::LeftButton);
-        QTRY_COMPARE(view->controller().state().session->exercises->first().setResults.size(), 2);
-        QTest::qWait(20);
-        const QList<SetResult> sets = view->controller().state().session->exercises->first().setResults;
+        QTRY_COMPARE(view->controller().sets().session()->exercises->first().setResults.size(), 2);
+        const QList<SetResult> sets = view->controller().sets().session()->exercises->first().setResults;
         for (const SetResult& s : sets)
-            QVERIFY(view->activeView()->setRow(s.id)->offersDelete());
-        view->controller().completeSet(sets.first().id);
+            QTRY_VERIFY(view->activeView()->setRow(s.id) && view->activeView()->setRow(s.id)->offersDelete());
+        view->controller().sets().completeSet(sets.first().id);
         QTRY_VERIFY(view->finishButton()->isVisible());
         QVERIFY(!view->activeView()->setRow(sets.first().id)->offersDelete());
         QVERIFY(view->activeView()->setRow(sets.last().id)->offersDelete());
@@ -280,21 +278,20 @@ private slots:
         QCOMPARE(add->text(), QString("Se adaugă…"));
         QVERIFY(view->activeView()->findChild<QPushButton*>("addSetButton")->isEnabled());
         QTRY_VERIFY(!view->controller().state().adding);
-        QTest::qWait(20);
-        QCOMPARE(view->activeView()->addExerciseButton()->text(), QString("Adaugă exercițiu"));
+        QTRY_COMPARE(view->activeView()->addExerciseButton()->text(), QString("Adaugă exercițiu"));
 
         // Removing the only remaining exercises brings the start screen back.
         answer = 0;
-        const QList<SessionExercise> all = view->controller().state().session->exercises.value();
+        const QList<SessionExercise> all = view->controller().sets().session()->exercises.value();
         QCOMPARE(all.size(), 2);
         for (const SessionExercise& e : all) {
-            const qsizetype before = view->controller().state().session->exercises->size();
+            const qsizetype before = view->controller().sets().session()->exercises->size();
             QMenu* m = openMenu(*view, e.id);
             QVERIFY(m);
             m->actions().at(1)->trigger();
             m->close();
-            QTRY_VERIFY(!view->controller().state().session->exercises || view->controller().state().session->exercises->size() < before);
-            QTest::qWait(20);
+            QTRY_VERIFY(!view->controller().sets().session()->exercises || view->controller().sets().session()->exercises->size() < before);
+            QTRY_VERIFY(!view->activeView()->optionsButton(e.id) || view->startScreen()->isVisible());
         }
         QTRY_VERIFY(view->startScreen()->isVisible());
     }
@@ -303,7 +300,7 @@ private slots:
     {
         auto view = open();
         addThroughTheSheets(*view);
-        view->controller().completeSet(free_workout::orderedExercises(view->controller().state().session).first().setResults.first().id);
+        view->controller().sets().completeSet(free_workout::orderedExercises(view->controller().sets().session()).first().setResults.first().id);
         QTRY_VERIFY(view->finishButton()->isVisible());
         // The finish button does not widen the screen past a phone-wide window (its rest
         // cover was centred off the window).
@@ -352,29 +349,27 @@ private slots:
             QVERIFY(w.grab().save(QDir(ZTL_GALLERY_DIR).filePath(name + "-" + suffix + ".png")));
         };
         auto view = open();
-        QTest::qWait(50);
+        QTRY_VERIFY(view->startScreen()->isVisible());
         save(*view, "free-start");
         view->openPicker();
         qobject_cast<ExercisePickerViewV2*>(view->picker())->pick(chestPress());
         QTRY_VERIFY(view->addSheet());
         view->addSheet()->findChild<QPushButton*>("restChip_90")->click();
         QTest::keyClicks(view->addSheet()->findChild<QLineEdit*>("weightField"), "62,5");
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(view->addSheet()));
         save(*view->addSheet(), "free-add-exercise");
         view->addSheet()->submit();
         QTRY_VERIFY(view->activeView()->isVisible());
         addThroughTheSheets(*view);
-        const SetResult first = free_workout::orderedExercises(view->controller().state().session).first().setResults.first();
-        view->controller().completeSet(first.id);
-        QTRY_VERIFY(view->restPopup()->isVisible());
-        QTest::qWait(450);
+        const SetResult first = free_workout::orderedExercises(view->controller().sets().session()).first().setResults.first();
+        view->controller().sets().completeSet(first.id);
+        QTRY_VERIFY(view->restPopup()->isVisible() && view->restPopup()->ringSettled());
         save(*view, "free-active-rest");
         rest->stop(true);
-        QTest::qWait(50);
+        QTRY_VERIFY(!view->restPopup()->isVisible());
         save(*view, "free-active");
         view->controller().finish();
-        QTRY_VERIFY(view->summary());
-        QTest::qWait(50);
+        QTRY_VERIFY(view->summary() && view->summary()->isVisible());
         save(*view, "free-summary");
         Theme::setForcedAppearance(std::nullopt);
     }

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace ztl;
 
 Q_DECLARE_METATYPE(ztl::Session)
@@ -125,6 +127,59 @@ private slots:
         const SetInput s = suggestedSetInput(second, ex);
         QCOMPARE(optionalText(s.reps), reps);
         QCOMPARE(optionalText(s.weight), weight);
+    }
+
+    // What an unticked set gets back as typed text: ticked again, it sends what was recorded.
+    void refill_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("reps");
+        QTest::addColumn<std::optional<QString>>("recorded");
+        QTest::addColumn<QString>("repsText");
+        QTest::addColumn<QString>("weightText");
+        QTest::newRow("whole weight") << std::optional<qint64>(8) << std::optional<QString>("60.0") << "8" << "60";
+        QTest::newRow("two decimals kept") << std::optional<qint64>(5) << std::optional<QString>("61.25") << "5" << "61.25";
+        QTest::newRow("not rounded to one decimal") << std::optional<qint64>(6) << std::optional<QString>("62.25") << "6" << "62.25";
+        QTest::newRow("negative weight") << std::optional<qint64>(4) << std::optional<QString>("-2.5") << "4" << "";
+        QTest::newRow("server's two decimals") << std::optional<qint64>(5) << std::optional<QString>("62.50") << "5" << "62.5";
+        QTest::newRow("zero weight") << std::optional<qint64>(12) << std::optional<QString>("0") << "12" << "";
+        QTest::newRow("nothing recorded") << std::optional<qint64>() << std::optional<QString>() << "" << "";
+        QTest::newRow("unreadable") << std::optional<qint64>(3) << std::optional<QString>("inf") << "3" << "";
+    }
+    void refill()
+    {
+        QFETCH(std::optional<qint64>, reps);
+        QFETCH(std::optional<QString>, recorded);
+        QFETCH(QString, repsText);
+        QFETCH(QString, weightText);
+        SetResult set;
+        set.actualReps = reps;
+        set.actualWeight = recorded;
+        QCOMPARE(inputFromRecorded(set), (SetInput{repsText, weightText}));
+    }
+
+    // A tick rests only for an exercise that rests at least a second; 0 s starts no rest.
+    void restAfterTick_data()
+    {
+        QTest::addColumn<bool>("hasRest");
+        QTest::addColumn<std::optional<qint64>>("seconds");
+        QTest::addColumn<int>("rest");
+        QTest::newRow("rests") << true << std::optional<qint64>(90) << 90;
+        QTest::newRow("one second") << true << std::optional<qint64>(1) << 1;
+        QTest::newRow("zero") << true << std::optional<qint64>(0) << 0;
+        QTest::newRow("negative") << true << std::optional<qint64>(-30) << 0;
+        QTest::newRow("no length") << true << std::optional<qint64>() << 0;
+        QTest::newRow("without rest") << false << std::optional<qint64>(90) << 0;
+        QTest::newRow("beyond an int") << true << std::optional<qint64>(qint64(1) << 32) << std::numeric_limits<int>::max();
+    }
+    void restAfterTick()
+    {
+        QFETCH(bool, hasRest);
+        QFETCH(std::optional<qint64>, seconds);
+        QFETCH(int, rest);
+        SessionExercise ex;
+        ex.hasRest = hasRest;
+        ex.restSeconds = seconds;
+        QCOMPARE(ztl::restAfterTick(ex), rest);
     }
 
     void nextSet_data()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -225,6 +226,29 @@ private slots:
         ex.setResults[0].status = QString("PENDING");
         header.setExercise(ex);
         QVERIFY(!header.showsRecord());
+    }
+
+    // A summary or a photo lies over the whole screen, also after the screen is resized; once
+    // closed, resizing the screen touches nothing of it.
+    void overlayFollowsTheScreen()
+    {
+        QWidget screen;
+        screen.resize(420, 800);
+        screen.show();
+        QPointer<FullScreenPhoto> photo = FullScreenPhoto::showOver(screen, QUrl("http://127.0.0.1:1/p.jpg"));
+        auto* summary = new SessionSummaryView(std::nullopt, 60, 0, std::nullopt, &screen);
+        coverScreen(*summary);
+        QCOMPARE(photo->geometry(), screen.rect());
+        QCOMPARE(summary->geometry(), screen.rect());
+        QVERIFY(summary->isVisible());
+        screen.resize(600, 500);
+        QCOMPARE(photo->geometry(), QRect(0, 0, 600, 500));
+        QCOMPARE(summary->geometry(), QRect(0, 0, 600, 500));
+        QTest::mouseClick(photo, Qt::LeftButton);
+        QTRY_VERIFY(!photo);
+        delete summary;
+        screen.resize(300, 300);
+        QCOMPARE(screen.size(), QSize(300, 300));
     }
 };
 

@@ -1,0 +1,105 @@
+#include "session/set_store.h"
+
+#include "api/auth_store.h"
+#include "execution/execution_operations.h"
+#include "platform/haptics.h"
+#include "services/rest_timer.h"
+#include "services/services.h"
+
+namespace ztl {
+
+void RestLogger::log(int seconds)
+{
+    m_pauseSeconds += seconds;
+    if (!m_sessionID || !m_longLived)
+        return;
+    execution::restLog(m_api, *m_sessionID, seconds, execution::newRestID(), m_longLived, [](auto) {});
+}
+
+SetStore::SetStore(Services& services, QObject* parent)
+    : QObject(parent), m_services(services), m_logger(std::make_shared<RestLogger>(services.api, services.rest))
+{
+}
+
+void SetStore::setSession(std::optional<Session> session)
+{
+    const qint64 before = m_session ? m_session->completedSetCount() : 0;
+    m_session = std::move(session);
+    const qint64 after = m_session ? m_session->completedSetCount() : 0;
+    if (after > before)
+        m_services.haptics.success();
+}
+
+void SetStore::settle(std::optional<Session> session)
+{
+    setSession(std::move(session));
+    emit sessionMarked();
+}
+
+void SetStore::completeSet(qint64 setID)
+{
+    const SetResult* set = nullptr;
+    const SessionExercise* ex = exerciseOfSet(m_session, setID, &set);
+    if (!ex)
+        return;
+    const SetInput typed = input(setID);
+    const execution::SetCompletion completion = execution::completionFor(*set, typed.reps, typed.weight);
+    const int restSeconds = restAfterTick(*ex);
+    const QString name = ex->name.value_or(QString());
+    m_busySetID = setID;
+    emit changed();
+    execution::setComplete(m_services.api, completion, m_coachClientID, this,
+                           [this, completion, restSeconds, name](Result<execution::Sent> r) {
+                               m_busySetID.reset();
+                               if (!r) {
+                                   emit failed(r.error().errorDescription());
+                                   return;
+                               }
+                               if (m_session)
+                                   settle(m_session->markSetCompleted(completion.setID, completion.reps, completion.weight));
+                               m_inputs.remove(completion.setID);
+                               startRest(restSeconds, name);
+                               emit changed();
+                           });
+}
+
+void SetStore::uncompleteSet(qint64 setID)
+{
+    const SetResult* set = nullptr;
+    if (!exerciseOfSet(m_session, setID, &set))
+        return;
+    const SetInput recorded = inputFromRecorded(*set);
+    m_busySetID = setID;
+    emit changed();
+    execution::setUncomplete(m_services.api, setID, m_coachClientID, this, [this, setID, recorded](Result<execution::Sent> r) {
+        m_busySetID.reset();
+        if (!r) {
+            emit failed(r.error().errorDescription());
+            return;
+        }
+        m_inputs.insert(setID, recorded);
+        if (m_session)
+            settle(m_session->markSetPending(setID));
+        if (m_services.rest.isRunning())
+            m_services.rest.stop(true);
+        emit changed();
+    });
+}
+
+void SetStore::startRest(int seconds, const QString& exercise)
+{
+    if (seconds <= 0)
+        return;
+    // The logger rides with the rest: its end is logged even after this store is gone.
+    m_services.rest.start(seconds, exercise, m_services.auth.audioRestEnabled(), m_logger.get(),
+                          [logger = m_logger](int rested) { logger->log(rested); });
+}
+
+std::optional<QString> SetStore::nextHint() const
+{
+    if (!m_session)
+        return std::nullopt;
+    return nextSetSummary(*m_session, m_inputs);
+}
+
+} // namespace ztl

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "session/rest_logger.h"
+#include "session/session_logic.h"
+#include "models/session.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace ztl {
+
+struct Services;
+
+// The sets of one running session, whichever screen shows it: the session as last known, the
+// texts typed per set, the set whose tick or untick is on its way, the rests a tick starts and
+// the seconds rested. The store is the context of its own requests, so it can outlive the
+// screen that made it; a rest's log goes through its RestLogger and outlives the store too.
+class SetStore : public QObject {
+    Q_OBJECT
+public:
+    explicit SetStore(Services& services, QObject* parent = nullptr);
+
+    // Coach Mode: ticks and unticks name the client.
+    void setCoachClientID(std::optional<qint64> id) { m_coachClientID = id; }
+
+    const std::optional<Session>& session() const { return m_session; }
+    // A set newly completed (by this or by a reload) taps the haptics.
+    void setSession(std::optional<Session> session);
+    // The session rest_log counts against; without one nothing is logged.
+    void setRestSessionID(std::optional<qint64> id) { m_logger->setSessionID(id); }
+    const std::shared_ptr<RestLogger>& restLogger() const { return m_logger; }
+    // Seconds rested so far in this session.
+    qint64 pauseSeconds() const { return m_logger->pauseSeconds(); }
+
+    const SetInputs& inputs() const { return m_inputs; }
+    SetInput input(qint64 setID) const { return m_inputs.value(setID); }
+    void setInput(qint64 setID, const SetInput& input) { m_inputs.insert(setID, input); }
+    void forgetInput(qint64 setID) { m_inputs.remove(setID); }
+    void clearInputs() { m_inputs.clear(); }
+    std::optional<qint64> busySetID() const { return m_busySetID; }
+
+    // Sends the typed values (else the targets), marks the set done and starts its exercise's
+    // rest.
+    void completeSet(qint64 setID);
+    // Marks the set pending again, gives its recorded values back as typed text and ends a
+    // running rest.
+    void uncompleteSet(qint64 setID);
+    // A rest whose end is counted and logged against this session.
+    void startRest(int seconds, const QString& exercise);
+
+    std::optional<QString> nextHint() const;
+
+signals:
+    void changed();
+    // A tick or untick the web service refused, with its text; the session is as it was.
+    void failed(const QString& text);
+    // A tick or untick changed the session here, without a reload.
+    void sessionMarked();
+
+private:
+    void settle(std::optional<Session> session);
+
+    Services& m_services;
+    std::optional<Session> m_session;
+    std::optional<qint64> m_coachClientID;
+    SetInputs m_inputs;
+    std::optional<qint64> m_busySetID;
+    std::shared_ptr<RestLogger> m_logger;
+};
+
+} // namespace ztl
