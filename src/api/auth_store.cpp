@@ -64,7 +64,7 @@ void AuthStore::restore()
             return setState(State::LoggedOut);
         // Only their presence counts here; the password is dropped at once.
         credentials.reset();
-        m_api.get<AuthResponse>(u"auth_me"_s, {}, this, [this](Result<AuthResponse> reply) {
+        askMe([this](Result<AuthResponse> reply) {
             if (!reply) {
                 relogin([this](bool renewed) { setState(renewed ? State::LoggedIn : State::LoggedOut); });
                 return;
@@ -147,13 +147,18 @@ void AuthStore::afterLogin(Done done)
         m_prefs.set(prefs::personalMode, false);
         return done(std::nullopt);
     }
-    m_api.get<AuthResponse>(u"auth_me"_s, {}, this, [this, done = std::move(done)](Result<AuthResponse> reply) {
+    askMe([this, done = std::move(done)](Result<AuthResponse> reply) {
         if (reply)
             apply(*reply);
         else if (!m_canPersonal)
             m_prefs.set(prefs::personalMode, false);
         done(std::nullopt);
     });
+}
+
+void AuthStore::askMe(std::function<void(Result<AuthResponse>)> done)
+{
+    m_api.get<AuthResponse>(u"auth_me"_s, {}, this, std::move(done));
 }
 
 void AuthStore::apply(const AuthResponse& reply)
@@ -261,7 +266,7 @@ void AuthStore::setPersonalMode(bool on, QObject* context, Done done)
     Done finish = guarded(context, std::move(done));
     const bool previous = m_prefs.get(prefs::personalMode);
     m_prefs.set(prefs::personalMode, on);
-    m_api.get<AuthResponse>(u"auth_me"_s, {}, this, [this, previous, finish](Result<AuthResponse> reply) {
+    askMe([this, previous, finish](Result<AuthResponse> reply) {
         if (!reply) {
             m_prefs.set(prefs::personalMode, previous);
             return finish(reply.error());

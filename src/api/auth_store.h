@@ -68,6 +68,8 @@ private:
 
     void authLogin(const QString& email, const QString& password, const QString& accessType, LoginDone done);
     std::optional<APIError> finishLogin(const AuthResponse& reply, const StoredCredentials& credentials);
+    // auth_me, the one place it is sent from.
+    void askMe(std::function<void(Result<AuthResponse>)> done);
     void apply(const AuthResponse& reply);
     void performRelogin(std::function<void(bool)> done);
     void reloginWithStored();
