@@ -305,7 +305,7 @@ void LoginView::buildLanguageMenu()
     m_languageMenu = new QMenu(m_languageButton);
     m_languageMenu->setObjectName(u"languageChoices"_s);
     QAction* title = m_languageMenu->addAction(buttonText(u"Limbă"_s));
-    title->setIcon(Icons::icon(u"globe", Color::ztlInfo(), 18));
+    title->setIcon(Icons::icon(u"globe", ThemeColor::Info, 18));
     title->setEnabled(false);
     m_languageMenu->addSeparator();
     auto* group = new QActionGroup(m_languageMenu);

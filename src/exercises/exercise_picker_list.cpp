@@ -301,8 +301,8 @@ void ExercisePickerListV2::showContextMenu(const QPoint& pos)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"exerciseRowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* add = menu->addAction(Icons::icon(u"plus", Color::ztlText(), 18), localized(u"Adaugă"_s));
-    QAction* details = menu->addAction(Icons::icon(u"info.circle", Color::ztlText(), 18), localized(u"Detalii"_s));
+    QAction* add = menu->addAction(Icons::icon(u"plus", ThemeColor::Text, 18), localized(u"Adaugă"_s));
+    QAction* details = menu->addAction(Icons::icon(u"info.circle", ThemeColor::Text, 18), localized(u"Detalii"_s));
     const LibraryExercise exercise = *e;
     connect(add, &QAction::triggered, this, [this, exercise] { emit added(exercise); });
     connect(details, &QAction::triggered, this, [this, exercise] { openPreview(exercise); });

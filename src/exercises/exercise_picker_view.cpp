@@ -98,7 +98,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     auto* close = new QPushButton(root);
     close->setObjectName(u"pickerClose"_s);
     close->setFixedSize(42, 42);
-    close->setIcon(Icons::icon(u"xmark", Color::ztlText(), 18));
+    close->setIcon(Icons::icon(u"xmark", ThemeColor::Text, 18));
     close->setAccessibleName(localized(u"Închide"_s));
     Theme::setStyleRole(*close, StyleRole::CircleButton);
     auto* title = label(localized(u"Alege exercițiu"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, root);
@@ -141,7 +141,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     m_search->setObjectName(u"pickerSearch"_s);
     m_search->setPlaceholderText(localized(u"Caută exercițiu..."_s));
     m_search->setFixedHeight(46);
-    m_search->addAction(Icons::icon(u"magnifyingglass", Color::ztlTextSecondary(), 18), QLineEdit::LeadingPosition);
+    m_search->addAction(Icons::icon(u"magnifyingglass", ThemeColor::TextSecondary, 18), QLineEdit::LeadingPosition);
     Theme::setStyleRole(*m_search, StyleRole::Search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchText = text;
@@ -377,7 +377,7 @@ void ExercisePickerViewV2::pushGroup(const std::optional<QString>& code)
     auto* back = new QPushButton(page);
     back->setObjectName(u"pushedBack"_s);
     back->setFlat(true);
-    back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 22));
+    back->setIcon(Icons::icon(u"chevron.left", ThemeColor::Accent, 22));
     back->setAccessibleName(localized(u"Înapoi"_s));
     connect(back, &QPushButton::clicked, this, &ExercisePickerViewV2::popList);
     const QString title = code ? pickerGroupTitle(*code) : localized(u"Exercițiile mele"_s);

@@ -74,7 +74,7 @@ QPushButton* button(const QString& text, const QString& symbol, const QString& n
     auto* b = new QPushButton(localized(text), parent);
     b->setObjectName(name);
     if (!symbol.isEmpty())
-        b->setIcon(Icons::icon(symbol, Color::ztlAccent(), 18));
+        b->setIcon(Icons::icon(symbol, ThemeColor::Accent, 18));
     b->setMinimumHeight(40);
     return b;
 }
@@ -256,7 +256,7 @@ void ExercisePreviewView::rebuildButtons()
         }
         if (m_actions.onDelete) {
             auto* del = button(u"Șterge"_s, u"trash"_s, u"previewDelete"_s, host);
-            del->setIcon(Icons::icon(u"trash", Color::ztlDanger(), 18));
+            del->setIcon(Icons::icon(u"trash", ThemeColor::Danger, 18));
             Theme::setStyleRole(*del, StyleRole::Destructive);
             row->addWidget(del);
             connect(del, &QPushButton::clicked, this, [this] { m_actions.onDelete(); });

@@ -102,7 +102,7 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(groupPage);
     groupLayout->setContentsMargins(16, 10, 16, 0);
     groupLayout->setSpacing(8);
-    auto* back = new QPushButton(Icons::icon(u"chevron.left", Color::ztlAccent(), 18), localized(u"Înapoi"_s), groupPage);
+    auto* back = new QPushButton(Icons::icon(u"chevron.left", ThemeColor::Accent, 18), localized(u"Înapoi"_s), groupPage);
     back->setObjectName(u"groupBackButton"_s);
     Theme::setStyleRole(*back, StyleRole::Plain);
     connect(back, &QPushButton::clicked, this, &TrainerExercisesView::closeGroup);

@@ -57,10 +57,10 @@ QMenu* TrainerExercisesView::buildExerciseMenu(const LibraryExercise& exercise, 
         return nullptr;
     auto* menu = new QMenu(parent);
     menu->setObjectName(u"exerciseMenu"_s);
-    auto* edit = menu->addAction(Icons::icon(u"pencil", Color::ztlText(), 18), localized(u"Editează"_s));
+    auto* edit = menu->addAction(Icons::icon(u"pencil", ThemeColor::Text, 18), localized(u"Editează"_s));
     edit->setObjectName(u"editAction"_s);
     connect(edit, &QAction::triggered, this, [this, exercise] { requestEdit(exercise); });
-    auto* remove = menu->addAction(Icons::icon(u"trash", Color::ztlDanger(), 18), localized(u"Șterge"_s));
+    auto* remove = menu->addAction(Icons::icon(u"trash", ThemeColor::Danger, 18), localized(u"Șterge"_s));
     remove->setObjectName(u"deleteAction"_s);
     connect(remove, &QAction::triggered, this, [this, exercise] { requestDelete(exercise); });
     return menu;

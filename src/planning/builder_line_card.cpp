@@ -34,7 +34,7 @@ QToolButton* iconButton(const QString& symbol, const QString& tip, const QString
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(Icons::icon(symbol, Color::ztlTextSecondary(), 18));
+    button->setIcon(Icons::icon(symbol, ThemeColor::TextSecondary, 18));
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::NoFocus); // Tab walks the fields; the context menu has these too
     return button;
@@ -382,7 +382,7 @@ void BuilderLineCard::contextMenuEvent(QContextMenuEvent* event)
         ->setEnabled(m_index + 1 < m_controller.state().items.size());
     menu->addSeparator();
     const ButtonLabel remove = deleteButtonLabel();
-    menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
+    menu->addAction(Icons::icon(remove.symbol, ThemeColor::Danger, 18), remove.text, this,
                     [this] { m_controller.removeLine(m_index); });
     popupMenuAt(menu, this, event->globalPos());
 }

@@ -192,7 +192,7 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
     chips->setFixedHeight(QFontMetrics(chipFont()).height() + 2 * 6 + 2 * 8);
     column->addWidget(chips);
 
-    auto* personal = new QPushButton(Icons::icon(u"plus.circle.fill", Color::ztlAccent(), 18),
+    auto* personal = new QPushButton(Icons::icon(u"plus.circle.fill", ThemeColor::Accent, 18),
                                      localized(u"Exercițiu personal"_s), this);
     personal->setObjectName(u"newPersonalExercise"_s);
     personal->setAutoDefault(false);

@@ -140,7 +140,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     top->addWidget(heading, 1);
     auto* add = new QToolButton(this);
     add->setObjectName(u"newWorkout"_s);
-    add->setIcon(Icons::icon(u"plus", Color::ztlAccent(), 22));
+    add->setIcon(Icons::icon(u"plus", ThemeColor::Accent, 22));
     add->setIconSize(QSize(22, 22));
     add->setToolTip(localized(u"Antrenament nou"_s));
     top->addWidget(add);
@@ -261,14 +261,14 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"rowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(Icons::icon(u"doc.on.doc", Color::ztlAccent(), 18), localized(u"Folosește"_s), this,
+    menu->addAction(Icons::icon(u"doc.on.doc", ThemeColor::Accent, 18), localized(u"Folosește"_s), this,
                     [this, workout] { openDuplicate(workout); });
     const ButtonLabel edit = editButtonLabel();
-    menu->addAction(Icons::icon(edit.symbol, Color::ztlText(), 18), edit.text, this,
+    menu->addAction(Icons::icon(edit.symbol, ThemeColor::Text, 18), edit.text, this,
                     [this, id = workout.id] { openBuilder(id); });
     menu->addSeparator();
     const ButtonLabel remove = deleteButtonLabel();
-    menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
+    menu->addAction(Icons::icon(remove.symbol, ThemeColor::Danger, 18), remove.text, this,
                     [this, workout] { confirmDelete(workout); });
     popupMenuAt(menu, m_list, m_list->viewport()->mapToGlobal(position));
 }

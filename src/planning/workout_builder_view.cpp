@@ -117,7 +117,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     m_lines->setSpacing(10);
     formColumn->addLayout(m_lines);
     auto* add = sheetButton(localized(u"Adaugă exercițiu"_s), u"addExercise"_s, form);
-    add->setIcon(Icons::icon(u"plus.circle.fill", Color::ztlAccent(), 18));
+    add->setIcon(Icons::icon(u"plus.circle.fill", ThemeColor::Accent, 18));
     Theme::setStyleRole(*add, StyleRole::Plain);
     formColumn->addWidget(add, 0, Qt::AlignLeft);
     connect(add, &QPushButton::clicked, this, [this] { openChooser(PickerTarget::newLine); });

@@ -49,9 +49,9 @@ RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent)
     setObjectName(u"restCover"_s);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_minus = new QPushButton(Icons::icon(u"minus", Color::ztlAccent(), 16), localized(u"-15s"_s), this);
+    m_minus = new QPushButton(Icons::icon(u"minus", ThemeColor::Accent, 16), localized(u"-15s"_s), this);
     m_minus->setObjectName(u"restMinus"_s);
-    m_plus = new QPushButton(Icons::icon(u"plus", Color::ztlAccent(), 16), localized(u"+15s"_s), this);
+    m_plus = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"+15s"_s), this);
     m_plus->setObjectName(u"restPlus"_s);
     m_skip = new QPushButton(localized(u"Sari peste"_s), this);
     m_skip->setObjectName(u"restSkip"_s);

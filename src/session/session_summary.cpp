@@ -197,7 +197,7 @@ void SessionSummaryView::renderNameSection()
     m_saveNameButton->setEnabled(!m_savingName && !trimmedBlanks(m_nameField->text()).isEmpty());
     m_saveNameBusy->setVisible(m_savingName);
     m_saveNameButton->setIcon(m_savingName ? QIcon()
-                              : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, Color::ztlAccent(), 18));
+                              : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, ThemeColor::Accent, 18));
 }
 
 // --- Overlays ---

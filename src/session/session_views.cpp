@@ -440,7 +440,7 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
 void SessionSetRow::applyColors()
 {
     const bool done = m_set.isCompleted();
-    m_tick->setIcon(done ? Icons::icon(u"checkmark.circle.fill", Color::ztlSuccess(), 30)
+    m_tick->setIcon(done ? Icons::icon(u"checkmark.circle.fill", ThemeColor::Success, 30)
                          : Icons::icon(u"checkmark", Color::onFill(), 22));
     // Pending: the accent square (dimmed while busy); completed: the plain check mark.
     Theme::setStyleRole(*m_tick, done ? StyleRole::Plain : StyleRole::Prominent);
@@ -468,7 +468,7 @@ void SessionSetRow::contextMenuEvent(QContextMenuEvent* event)
     auto* menu = new QMenu(this);
     menu->setObjectName(u"setRowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(Icons::icon(u"trash", Color::ztlDanger(), 18), localized(u"Șterge seria"_s), this,
+    menu->addAction(Icons::icon(u"trash", ThemeColor::Danger, 18), localized(u"Șterge seria"_s), this,
                     [this] { if (m_deleteAction) m_deleteAction(); });
     popupMenuAt(menu, this, event->globalPos());
 }

@@ -66,7 +66,7 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
         auto* back = new QToolButton(bar);
         back->setObjectName(u"navigationBack"_s);
         back->setText(localized(u"Înapoi"_s));
-        back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 22));
+        back->setIcon(Icons::icon(u"chevron.left", ThemeColor::Accent, 22));
         back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         back->setAutoRaise(true);
         back->setCursor(Qt::PointingHandCursor);

@@ -83,7 +83,7 @@ void PasswordFieldWithToggle::applyVisibility()
     const QString label = localized(m_visible ? u"Ascunde parola"_s : u"Arată parola"_s);
     m_toggle->setAccessibleName(label);
     m_toggle->setToolTip(label);
-    m_toggle->setIcon(Icons::icon(m_visible ? u"eye.slash" : u"eye", Color::ztlTextSecondary(), kIconSize));
+    m_toggle->setIcon(Icons::icon(m_visible ? u"eye.slash" : u"eye", ThemeColor::TextSecondary, kIconSize));
 }
 
 void PasswordFieldWithToggle::placeToggle()
