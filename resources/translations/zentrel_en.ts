@@ -660,8 +660,8 @@
         <translation>Tap a workout for its details.</translation>
     </message>
     <message>
-        <source>Glisează spre stânga: Șterge / Copiază.</source>
-        <translation>Swipe left: Delete / Copy.</translation>
+        <source>Clic dreapta sau butoanele rândului: Șterge / Copiază.</source>
+        <translation>Right-click or the row's buttons: Delete / Copy.</translation>
     </message>
     <message>
         <source>Sursă</source>

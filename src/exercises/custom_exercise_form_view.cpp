@@ -11,6 +11,7 @@
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
+#include "ui/wheel_guard.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -116,6 +117,7 @@ CustomExerciseFormView::CustomExerciseFormView(Services& context, std::optional<
     setObjectName(u"CustomExerciseFormView"_s);
     setModal(true);
     buildLayout();
+    guardWheel(*this);
     connect(m_controller, &CustomExerciseFormController::changed, this, &CustomExerciseFormView::refresh);
     connect(m_controller, &CustomExerciseFormController::saved, this, &CustomExerciseFormView::succeeded);
     refresh();

@@ -9,6 +9,7 @@
 #include "ui/labeled_number_field.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/wheel_guard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -193,6 +194,7 @@ void BuilderLineCard::build()
             [this](const QString& text) { edit([&text](BuilderItem& line) { line.tempo = text; }); });
     advanced->addWidget(m_tempo);
     column->addWidget(m_advancedBox);
+    guardWheel(*this);
 
     refresh();
 }

@@ -7,6 +7,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/date_locale.h"
 #include "ui/theme.h"
+#include "ui/wheel_guard.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -103,6 +104,7 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     m_errorLabel->setObjectName(u"duplicateError"_s);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
+    guardWheel(*this);
     refresh();
 }
 

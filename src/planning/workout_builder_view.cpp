@@ -14,6 +14,7 @@
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/wheel_guard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +128,8 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     Theme::setStyleRole(*m_error, StyleRole::Error);
     formColumn->addWidget(m_error);
     formColumn->addStretch(1);
+    // The line cards guard their own fields as they are built.
+    guardWheel(*form);
     scroll->setWidget(form);
     m_pages->addWidget(scroll);
     column->addWidget(m_pages, 1);

@@ -4,6 +4,7 @@
 #include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "models/library_exercise.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
@@ -30,6 +31,16 @@ QLabel* iconLabel(const QString& symbol, const QColor& color, int size, QWidget*
     label->setPixmap(Icons::pixmap(symbol, color, size, parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
     return label;
+}
+
+// The type's name in the builder's words ("Strength" and "STRENGTH" read "Forță"); a type the
+// builder does not name shows as the server sends it.
+QString exerciseTypeChip(const WorkoutExercise& e)
+{
+    ExerciseTypeModel type;
+    type.code = e.typeCode && !e.typeCode->isEmpty() ? *e.typeCode : e.typeName->toUpper();
+    type.name = e.typeName;
+    return type.label();
 }
 
 QLabel* wrappedLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal)
@@ -196,7 +207,7 @@ DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, API
     if (e.muscleGroup && !e.muscleGroup->isEmpty())
         m_texts.chips.append(muscleGroupName(e.muscleGroup));
     if (e.typeName && !e.typeName->isEmpty())
-        m_texts.chips.append(*e.typeName);
+        m_texts.chips.append(exerciseTypeChip(e));
     if (e.instructions && !e.instructions->isEmpty())
         m_texts.instructions = *e.instructions;
     if (e.notes && !e.notes->isEmpty())

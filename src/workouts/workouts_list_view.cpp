@@ -228,7 +228,7 @@ void WorkoutsListView::buildListPage(QWidget* page)
         };
         line(u"hand.tap"_s, u"Apasă pe un antrenament pentru detalii."_s, TextStyle::Footnote, QFont::DemiBold,
              StyleRole::AccentText);
-        line(u"hand.draw"_s, u"Glisează spre stânga: Șterge / Copiază."_s, TextStyle::Caption, QFont::Normal,
+        line(u"hand.draw"_s, u"Clic dreapta sau butoanele rândului: Șterge / Copiază."_s, TextStyle::Caption, QFont::Normal,
              StyleRole::Secondary);
         auto* hintRow = new QHBoxLayout;
         hintRow->setContentsMargins(kSideInset, 0, kSideInset, 0);

@@ -5,15 +5,19 @@
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
 #include "support/test_support.h"
+#include "support/wheel.h"
 #include "ui/alerts.h"
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -351,6 +355,50 @@ private slots:
         QCOMPARE(view.controller().state().items.first().sets, u"100000000"_s);
         QVERIFY(card->perSetField(Progression::Weights, 99));
         QVERIFY(!card->perSetField(Progression::Weights, 100));
+    }
+
+    void wheelOverTheLineType_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("passing over it") << false;
+        QTest::newRow("clicked into") << true;
+    }
+    // Scrolling the form over a line's "Tip" leaves the type alone and scrolls on; once the
+    // field has been clicked into, the wheel changes the type.
+    void wheelOverTheLineType()
+    {
+        QFETCH(bool, focused);
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        view.resize(560, 600);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_COMPARE(view.lineCards().size(), 1);
+        view.controller().addExercise(view.controller().state().exercises.at(0), PickerTarget::newLine);
+        auto* form = view.findChild<QScrollArea*>(u"builderForm"_s);
+        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
+        auto* type = view.lineCards().first()->findChild<QComboBox*>(u"lineType"_s);
+        QVERIFY(type);
+        QTRY_VERIFY(type->isVisible() && !type->rect().isEmpty());
+        const qint64 before = view.controller().state().items.first().typeID;
+        QCOMPARE(type->currentText(), u"Forță"_s);
+        if (focused)
+            QTest::mouseClick(type, Qt::LeftButton); // opens the list; a second click closes it
+        if (focused && QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+        QTRY_COMPARE(type->hasFocus(), focused);
+
+        test::turnWheel(*type);
+
+        QCOMPARE(type->hasFocus(), focused);
+        if (focused) {
+            QVERIFY(view.controller().state().items.first().typeID != before);
+            QCOMPARE(form->verticalScrollBar()->value(), 0);
+        } else {
+            QCOMPARE(view.controller().state().items.first().typeID, before);
+            QCOMPARE(type->currentText(), u"Forță"_s);
+            QVERIFY(form->verticalScrollBar()->value() > 0);
+        }
     }
 
     void enterNeverSavesAndTabWalksTheLine()

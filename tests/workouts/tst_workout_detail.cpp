@@ -573,6 +573,35 @@ private slots:
         QCOMPARE(texts.chips, QStringList{u"<b>tip</b>"_s});
     }
 
+    void typeChip_data()
+    {
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<QString>("typeCode"); // empty: not sent
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("name") << u"Strength"_s << QString() << u"Forță"_s;
+        QTest::newRow("name as a code") << u"STRENGTH"_s << QString() << u"Forță"_s;
+        QTest::newRow("name and code") << u"Bodyweight"_s << u"BODYWEIGHT"_s << u"Greutatea corpului"_s;
+        QTest::newRow("the code decides") << u"Intervale"_s << u"CARDIO"_s << u"Cardio"_s;
+        QTest::newRow("stretching") << u"Stretching"_s << QString() << u"Întinderi"_s;
+        QTest::newRow("unknown name") << u"Pilates reformer"_s << QString() << u"Pilates reformer"_s;
+        QTest::newRow("unknown code") << u"Yoga"_s << u"YOGA"_s << u"Yoga"_s;
+    }
+    // The type chip speaks the builder's words for the server's type.
+    void typeChip()
+    {
+        QFETCH(QString, typeName);
+        QFETCH(QString, typeCode);
+        QFETCH(QString, chip);
+        WorkoutExercise e;
+        e.id = 1;
+        e.name = u"Împins"_s;
+        e.typeName = typeName;
+        if (!typeCode.isEmpty())
+            e.typeCode = typeCode;
+        const DetailExerciseCard card(1, e, *api);
+        QCOMPARE(card.texts().chips, QStringList{chip});
+    }
+
     // The thumbnail opens the picture over the whole stack; a click closes it.
     void photoOpensAndCloses()
     {
