@@ -118,18 +118,18 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
         bar->addStretch(1);
         auto* add = new QToolButton(this);
         add->setObjectName(u"newWorkoutMenu"_s);
-        add->setIcon(Icons::icon(u"plus", Color::ztlAccent(), 22));
+        add->setIcon(Icons::icon(u"plus", ThemeColor::Accent, 22));
         add->setIconSize(QSize(22, 22));
         add->setAutoRaise(true);
         add->setAccessibleName(localized(u"Antrenament nou"_s));
         add->setToolTip(localized(u"Antrenament nou"_s));
         auto* menu = new QMenu(add);
         menu->setObjectName(u"newWorkoutChoices"_s);
-        auto* free = menu->addAction(Icons::icon(u"bolt.fill", Color::ztlAccent(), 18),
+        auto* free = menu->addAction(Icons::icon(u"bolt.fill", ThemeColor::Accent, 18),
                                      localized(u"Antrenament liber — începe acum"_s));
         free->setObjectName(u"startFreeWorkout"_s);
         connect(free, &QAction::triggered, this, [this] { m_services.navigator.open(*this, FreeWorkoutInputs{}); });
-        auto* planned = menu->addAction(Icons::icon(u"calendar", Color::ztlAccent(), 18),
+        auto* planned = menu->addAction(Icons::icon(u"calendar", ThemeColor::Accent, 18),
                                         localized(u"Antrenament programat — planifică"_s));
         planned->setObjectName(u"planWorkout"_s);
         connect(planned, &QAction::triggered, this, &WorkoutsListView::openBuilder);
@@ -191,7 +191,7 @@ void WorkoutsListView::buildListPage(QWidget* page)
     boxLayout->addWidget(m_search, 1);
     m_clearSearch = new QToolButton(box);
     m_clearSearch->setObjectName(u"clearSearchButton"_s);
-    m_clearSearch->setIcon(Icons::icon(u"xmark.circle.fill", Color::ztlTextSecondary(), 18));
+    m_clearSearch->setIcon(Icons::icon(u"xmark.circle.fill", ThemeColor::TextSecondary, 18));
     m_clearSearch->setAutoRaise(true);
     m_clearSearch->setAccessibleName(localized(u"Șterge"_s));
     m_clearSearch->hide();
@@ -392,10 +392,10 @@ void WorkoutsListView::showRowMenu(const QPoint& position)
     menu->setObjectName(u"rowMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const ButtonLabel remove = deleteButtonLabel();
-    auto* del = menu->addAction(Icons::icon(remove.symbol, Color::ztlDanger(), 18), remove.text, this,
+    auto* del = menu->addAction(Icons::icon(remove.symbol, ThemeColor::Danger, 18), remove.text, this,
                                 [this, w = *workout] { confirmDelete(w); });
     del->setObjectName(u"deleteWorkout"_s);
-    auto* copy = menu->addAction(Icons::icon(u"doc.on.doc", Color::ztlAccent(), 18), localized(u"Copiază"_s), this,
+    auto* copy = menu->addAction(Icons::icon(u"doc.on.doc", ThemeColor::Accent, 18), localized(u"Copiază"_s), this,
                                  [this, w = *workout] { openDuplicate(w); });
     copy->setObjectName(u"copyWorkout"_s);
     popupMenuAt(menu, m_list, m_list->viewport()->mapToGlobal(position));
