@@ -4,6 +4,18 @@
 <context>
     <name>Zentrel</name>
     <message>
+        <source>Renunți la modificări?</source>
+        <translation>Discard changes?</translation>
+    </message>
+    <message>
+        <source>Continuă editarea</source>
+        <translation>Keep editing</translation>
+    </message>
+    <message>
+        <source>Renunță</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
         <source>Nu m-am putut conecta la server. Verifică internetul.</source>
         <translation>Could not connect to the server. Check your internet connection.</translation>
     </message>

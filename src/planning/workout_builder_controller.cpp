@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "services/services.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -197,6 +199,7 @@ void WorkoutBuilderController::addExercise(const LibraryExercise& exercise, int 
         line.exercise = exercise;
         line.typeID = defaultTypeID(m_state.types);
         m_state.items.append(line);
+        markChanged();
         emit changed();
     } else if (targetID >= 0 && targetID < m_state.items.size()) {
         m_state.items[targetID].exercise = exercise;
@@ -272,11 +275,15 @@ void WorkoutBuilderController::save()
 
 void WorkoutBuilderController::setTitle(const QString& title)
 {
+    if (m_state.title != title)
+        markChanged();
     m_state.title = title;
 }
 
 void WorkoutBuilderController::setDate(QDate date)
 {
+    if (m_state.date != date)
+        markChanged();
     m_state.date = date;
 }
 
@@ -285,21 +292,28 @@ void WorkoutBuilderController::setIncludeTime(bool on)
     if (m_state.includeTime == on)
         return;
     m_state.includeTime = on;
+    markChanged();
     emit changed();
 }
 
 void WorkoutBuilderController::setTimeSlot(const QString& slot)
 {
+    if (m_state.timeSlot != slot)
+        markChanged();
     m_state.timeSlot = slot;
 }
 
 void WorkoutBuilderController::setNotes(const QString& notes)
 {
+    if (m_state.notes != notes)
+        markChanged();
     m_state.notes = notes;
 }
 
 void WorkoutBuilderController::pickClient(qint64 id)
 {
+    if (m_state.pickedClientID != id)
+        markChanged();
     m_state.pickedClientID = id;
     emit changed();
 }
@@ -308,7 +322,16 @@ void WorkoutBuilderController::editLine(int index, const std::function<void(Buil
 {
     if (index < 0 || index >= m_state.items.size())
         return;
-    edit(m_state.items[index]);
+    BuilderItem& line = m_state.items[index];
+    // What is sent, not how the card is shown: the advanced options opening is no change.
+    const auto content = [](const BuilderItem& i) {
+        return std::tie(i.exercise, i.typeID, i.sets, i.reps, i.weight, i.duration, i.distance, i.rest, i.notes,
+                        i.tempo, i.weightProg, i.setWeights, i.repsProg, i.setReps);
+    };
+    const BuilderItem before = line;
+    edit(line);
+    if (content(before) != content(line))
+        markChanged();
     emit lineChanged(index);
 }
 
@@ -317,6 +340,7 @@ void WorkoutBuilderController::removeLine(int index)
     if (index < 0 || index >= m_state.items.size())
         return;
     m_state.items.removeAt(index);
+    markChanged();
     emit changed();
 }
 
@@ -325,6 +349,7 @@ void WorkoutBuilderController::moveLine(int from, int to)
     if (from < 0 || from >= m_state.items.size() || to < 0 || to >= m_state.items.size() || from == to)
         return;
     m_state.items.move(from, to);
+    markChanged();
     emit changed();
 }
 

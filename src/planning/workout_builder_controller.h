@@ -54,6 +54,9 @@ public:
     void prefill(const Workout& workout);
     void addExercise(const LibraryExercise& exercise, int targetID);
     bool canSave() const;
+    // Something was typed or chosen since the form opened (opening a line's advanced options is
+    // not a change); Escape then asks before it throws the form away.
+    bool hasChanges() const { return m_changed; }
     void save();
 
     // The client the workout is for: the fixed one, else the picked one.
@@ -81,6 +84,7 @@ signals:
 
 private:
     struct Run;
+    void markChanged() { m_changed = true; }
     void startLibraryLoad(bool firstLoad);
     void finishLibraryLoad(const std::shared_ptr<Run>& run);
     void loadClientsThen(std::function<void()> next);
@@ -90,6 +94,7 @@ private:
     Services& m_services;
     BuilderInputs m_inputs;
     BuilderState m_state;
+    bool m_changed = false;
 };
 
 } // namespace ztl

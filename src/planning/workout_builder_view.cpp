@@ -17,6 +17,7 @@
 #include "ui/wheel_guard.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -256,7 +257,36 @@ void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape && m_controller->hasChanges()) {
+        event->accept();
+        confirmDiscard();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void WorkoutBuilderView::closeEvent(QCloseEvent* event)
+{
+    if (m_controller->hasChanges() && !m_discardConfirmed) {
+        event->ignore();
+        confirmDiscard();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void WorkoutBuilderView::confirmDiscard()
+{
+    // "Continuă editarea" is the cancel button, so it is the default and Escape keeps the form.
+    Alerts::show(this, localized(u"Renunți la modificări?"_s), {},
+                 {{localized(u"Renunță"_s), AlertButton::Role::Destructive},
+                  {localized(u"Continuă editarea"_s), AlertButton::Role::Cancel}},
+                 [this](int button) {
+                     if (button != 0)
+                         return;
+                     m_discardConfirmed = true;
+                     reject();
+                 });
 }
 
 void WorkoutBuilderView::refresh()

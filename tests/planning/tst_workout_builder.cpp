@@ -56,6 +56,8 @@ class TestWorkoutBuilder : public test::AppTestCase {
     Q_OBJECT
 
     QList<std::pair<QString, QString>> alerts;
+    QList<AlertButton> lastButtons;
+    int alertAnswer = 0;
 
     std::unique_ptr<WorkoutBuilderController> loaded(BuilderInputs inputs = {})
     {
@@ -87,9 +89,11 @@ private slots:
         startApp();
         prefs->set(prefs::appLanguage, u"ro"_s);
         alerts.clear();
-        Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>&) {
+        alertAnswer = 0;
+        Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>& buttons) {
             alerts.append({title, message});
-            return 0;
+            lastButtons = buttons;
+            return alertAnswer;
         });
         QVERIFY(fixture->signIn());
         server->clearRequests();
@@ -399,6 +403,58 @@ private slots:
             QCOMPARE(type->currentText(), u"Forță"_s);
             QVERIFY(form->verticalScrollBar()->value() > 0);
         }
+    }
+
+    // Escape throws a changed form away only after "Renunță"; an untouched one (opening the
+    // advanced options changes nothing) closes at once.
+    void escapeAsksBeforeDiscarding_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("untouched") << "none" << 0 << false << true;
+        QTest::newRow("advanced options opened") << "advanced" << 0 << false << true;
+        QTest::newRow("title typed, keep editing") << "title" << 1 << true << false;
+        QTest::newRow("title typed, discard") << "title" << 0 << true << true;
+        QTest::newRow("sets typed, keep editing") << "sets" << 1 << true << false;
+    }
+    void escapeAsksBeforeDiscarding()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        alertAnswer = answer;
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        view.show();
+        QTRY_COMPARE(view.lineCards().size(), 1);
+        BuilderLineCard* card = view.lineCards().first();
+        auto* title = view.findChild<QLineEdit*>(u"titleField"_s);
+        if (change == u"title") {
+            title->setFocus();
+            QTest::keyClicks(title, u"Piept"_s);
+        } else if (change == u"sets") {
+            card->setsField()->setFocus();
+            card->setsField()->selectAll();
+            QTest::keyClicks(card->setsField(), u"5"_s);
+        } else if (change == u"advanced") {
+            auto* toggle = card->findChild<QWidget*>(u"advancedToggle"_s);
+            QTRY_VERIFY(toggle->isVisible());
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &view, Qt::Key_Escape);
+        QTRY_COMPARE(view.isVisible(), !closed);
+        QCOMPARE(alerts.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(alerts.first().first, u"Renunți la modificări?"_s);
+            QCOMPARE(lastButtons.size(), 2);
+            QCOMPARE(lastButtons[0].text, u"Renunță"_s);
+            QCOMPARE(lastButtons[1].text, u"Continuă editarea"_s);
+            // The cancel role makes it the default button.
+            QCOMPARE(lastButtons[1].role, AlertButton::Role::Cancel);
+        }
+        QVERIFY(server->requests(u"workout_create"_s).isEmpty());
     }
 
     void enterNeverSavesAndTabWalksTheLine()
