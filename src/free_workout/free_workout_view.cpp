@@ -127,6 +127,11 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     render();
 }
 
+FreeWorkoutView::~FreeWorkoutView()
+{
+    m_controller->outliveScreen();
+}
+
 void FreeWorkoutView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -7,6 +7,7 @@
 #include "exercises/exercise_picker_view.h"
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
+#include "free_workout/free_session_copy.h"
 #include "free_workout/free_start_screen.h"
 #include "free_workout/free_workout_controller.h"
 #include "free_workout/free_workout_logic.h"
@@ -328,6 +329,46 @@ private slots:
         QSignalSpy closed(view.get(), &FreeWorkoutView::closeRequested);
         QTest::mouseClick(view->summary()->findChild<QPushButton*>("summaryDone"), Qt::LeftButton);
         QCOMPARE(closed.size(), 1);
+    }
+
+    // The screen closes while a tick or an added exercise is on its way: the call is not
+    // cancelled, its answer lands in the local copy, and the controller goes after it.
+    void closingLeavesTheCallToFinish_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("tick") << "set_complete";
+        QTest::newRow("added exercise") << "free_add_exercise";
+    }
+    void closingLeavesTheCallToFinish()
+    {
+        QFETCH(QString, action);
+        auto view = open();
+        addThroughTheSheets(*view);
+        const qint64 setID = free_workout::orderedExercises(view->controller().sets().session()).first().setResults.first().id;
+        (*server)->delayNext(action, 400);
+        if (action == "set_complete") {
+            QTest::mouseClick(view->activeView()->setRow(setID)->tickButton(), Qt::LeftButton);
+        } else {
+            view->openPicker();
+            qobject_cast<ExercisePickerViewV2*>(view->picker())->pick(chestPress());
+            QTRY_VERIFY(view->addSheet());
+            view->addSheet()->submit();
+        }
+        QPointer<FreeWorkoutController> controller = &view->controller();
+        view.reset();
+        const auto copied = [&] {
+            const auto copy = FreeSessionCopy(*prefs).session();
+            if (!copy)
+                return false;
+            const QList<SessionExercise> exercises = free_workout::orderedExercises(copy);
+            if (action != "set_complete")
+                return exercises.size() == 2;
+            return exercises.size() == 1 && exercises.first().setResults.first().id == setID
+                   && exercises.first().setResults.first().isCompleted();
+        };
+        QVERIFY(!copied());
+        QTRY_VERIFY(copied());
+        QTRY_VERIFY(!controller);
     }
 
     // Screens for a look by eye, with the application's style sheet, light and dark.
