@@ -18,6 +18,7 @@
 #include "services/rest_timer.h"
 #include "support/app_fixture.h"
 #include "ui/alerts.h"
+#include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -144,6 +146,29 @@ private slots:
         QTRY_VERIFY(view->finishButton()->isVisible());
         QTRY_VERIFY(view->restPopup()->isVisible());
         QCOMPARE(rest->total(), 60);
+    }
+
+    // In the application's scaled content the picker and the add-exercise sheet are windows of
+    // the desktop window, framed by the window manager, not embedded in the scene.
+    void sheetsAreDesktopWindows()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new FreeWorkoutView(*context);
+        layout->addWidget(new MacScaled(view));
+        window.resize(1280, 900);
+        window.show();
+        QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading);
+        const auto isDesktopWindow = [&](QDialog* sheet) {
+            return sheet && sheet->isWindow() && !sheet->graphicsProxyWidget() && sheet->parentWidget() == &window;
+        };
+        view->openPicker();
+        QVERIFY(isDesktopWindow(view->picker()));
+        qobject_cast<ExercisePickerViewV2*>(view->picker())->pick(chestPress());
+        QTRY_VERIFY(view->addSheet());
+        QVERIFY(isDesktopWindow(view->addSheet()));
+        view->addSheet()->reject();
     }
 
     void sheetDefaultsAndBounds_data()
