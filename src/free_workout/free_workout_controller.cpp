@@ -17,6 +17,20 @@ namespace ztl {
 
 using free_workout::ExerciseLine;
 
+template <class Handler>
+auto FreeWorkoutController::counted(Handler handler)
+{
+    ++m_callsUnderWay;
+    std::shared_ptr<void> call(nullptr, [self = QPointer(this)](void*) {
+        if (self)
+            self->callEnded();
+    });
+    return [call = std::move(call), handler = std::move(handler)](auto result) mutable {
+        handler(std::move(result));
+        call.reset();
+    };
+}
+
 FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent)
     : QObject(parent), m_services(services), m_copy(services.prefs), m_sets(new SetStore(services, this))
 {
@@ -28,6 +42,27 @@ FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent
         if (m_sets->session())
             m_copy.store(*m_sets->session());
     });
+    connect(m_sets, &SetStore::callsEnded, this, &FreeWorkoutController::leaveWhenIdle);
+}
+
+void FreeWorkoutController::outliveScreen()
+{
+    if (m_callsUnderWay == 0 && m_sets->callsUnderWay() == 0)
+        return;
+    m_screenGone = true;
+    setParent(nullptr);
+}
+
+void FreeWorkoutController::callEnded()
+{
+    --m_callsUnderWay;
+    leaveWhenIdle();
+}
+
+void FreeWorkoutController::leaveWhenIdle()
+{
+    if (m_screenGone && m_callsUnderWay == 0 && m_sets->callsUnderWay() == 0)
+        deleteLater();
 }
 
 bool FreeWorkoutController::active() const
@@ -156,7 +191,8 @@ void FreeWorkoutController::reloadSession(std::function<void()> then)
         return;
     }
     const qint64 workoutId = *m_state.workoutId;
-    execution::sessionGet(m_services.api, workoutId, std::nullopt, this, [this, workoutId, then](Result<Session> r) {
+    // Counted with the actions: its answer writes the local copy.
+    execution::sessionGet(m_services.api, workoutId, std::nullopt, this, counted([this, workoutId, then](Result<Session> r) {
         if (r) {
             setSession(*r);
             setSessionId(r->id);
@@ -173,7 +209,7 @@ void FreeWorkoutController::reloadSession(std::function<void()> then)
         emit changed();
         if (then)
             then();
-    });
+    }));
 }
 
 void FreeWorkoutController::clearSavedSession()
@@ -198,7 +234,7 @@ void FreeWorkoutController::addExercise(const LibraryExercise& exercise, qint64 
 
 void FreeWorkoutController::startWith(const ExerciseLine& line, bool mayRecover)
 {
-    free_workout::freeStart(m_services.api, this, [this, line, mayRecover](Result<free_workout::FreeStartResponse> r) {
+    free_workout::freeStart(m_services.api, this, counted([this, line, mayRecover](Result<free_workout::FreeStartResponse> r) {
         if (!r) {
             m_state.adding = false;
             return fail(r.error().errorDescription());
@@ -211,12 +247,12 @@ void FreeWorkoutController::startWith(const ExerciseLine& line, bool mayRecover)
             return fail(APIError::server(QString::fromUtf16(errorText::invalidServerReply)).errorDescription());
         }
         addTo(*r->workoutID, line, mayRecover);
-    });
+    }));
 }
 
 void FreeWorkoutController::addTo(qint64 workoutID, const ExerciseLine& line, bool mayRecover)
 {
-    free_workout::freeAddExercise(m_services.api, workoutID, line, this, [this, line, mayRecover](Result<Sent> r) {
+    free_workout::freeAddExercise(m_services.api, workoutID, line, this, counted([this, line, mayRecover](Result<Sent> r) {
         if (r) {
             reloadSession([this] {
                 m_state.adding = false;
@@ -228,7 +264,7 @@ void FreeWorkoutController::addTo(qint64 workoutID, const ExerciseLine& line, bo
             return recover(line);
         m_state.adding = false;
         fail(r.error().errorDescription());
-    });
+    }));
 }
 
 void FreeWorkoutController::recover(const ExerciseLine& line)
@@ -241,32 +277,32 @@ void FreeWorkoutController::recover(const ExerciseLine& line)
 
 void FreeWorkoutController::removeExercise(qint64 workoutExerciseID)
 {
-    free_workout::freeRemoveExercise(m_services.api, workoutExerciseID, this, [this](Result<Sent> r) {
+    free_workout::freeRemoveExercise(m_services.api, workoutExerciseID, this, counted([this](Result<Sent> r) {
         if (!r)
             return fail(free_workout::actionErrorText(r.error(), localized(u"Scoaterea exercițiului"_s)));
         reloadSession({});
-    });
+    }));
 }
 
 void FreeWorkoutController::addSet(qint64 workoutExerciseID)
 {
-    free_workout::freeAddSet(m_services.api, workoutExerciseID, this, [this](Result<Sent> r) {
+    free_workout::freeAddSet(m_services.api, workoutExerciseID, this, counted([this](Result<Sent> r) {
         if (!r)
             return fail(r.error().errorDescription());
         reloadSession({});
-    });
+    }));
 }
 
 // --- Sets ---
 
 void FreeWorkoutController::removeSet(qint64 setID)
 {
-    free_workout::freeRemoveSet(m_services.api, setID, this, [this, setID](Result<Sent> r) {
+    free_workout::freeRemoveSet(m_services.api, setID, this, counted([this, setID](Result<Sent> r) {
         if (!r)
             return fail(free_workout::actionErrorText(r.error(), localized(u"Ștergerea seriei"_s)));
         m_sets->forgetInput(setID);
         reloadSession({});
-    });
+    }));
 }
 
 // --- Finish ---
@@ -277,7 +313,7 @@ void FreeWorkoutController::finish()
         return;
     m_state.finishing = true;
     emit changed();
-    execution::sessionComplete(m_services.api, *m_state.sessionId, std::nullopt, this, [this](Result<SessionCompleteResponse> r) {
+    execution::sessionComplete(m_services.api, *m_state.sessionId, std::nullopt, this, counted([this](Result<SessionCompleteResponse> r) {
         m_state.finishing = false;
         if (!r)
             return fail(r.error().errorDescription());
@@ -294,21 +330,21 @@ void FreeWorkoutController::finish()
         m_state.finished = true;
         emit changed();
         m_services.broadcasts.post(broadcast::workoutsChanged);
-    });
+    }));
 }
 
 void FreeWorkoutController::setTitle(const QString& name, std::function<void(bool)> done)
 {
     if (!m_state.workoutId || name.isEmpty())
         return done(false);
-    free_workout::freeSetTitle(m_services.api, *m_state.workoutId, name, this, [this, done](Result<Sent> r) {
+    free_workout::freeSetTitle(m_services.api, *m_state.workoutId, name, this, counted([this, done](Result<Sent> r) {
         if (!r) {
             fail(free_workout::actionErrorText(r.error(), localized(u"Denumirea antrenamentului"_s)));
             return done(false);
         }
         m_services.broadcasts.post(broadcast::workoutsChanged);
         done(true);
-    });
+    }));
 }
 
 QString FreeWorkoutController::nameSuggestion() const

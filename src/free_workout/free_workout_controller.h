@@ -36,7 +36,9 @@ struct FreeWorkoutState {
 // The free workout's own flows around the session's sets: start-up with the local copy, adding
 // and removing exercises and sets, finishing and naming. Every action asks the web service
 // first; structural changes then reload the session, ticks (the SetStore's) change it locally
-// and land in the copy. The controller is the context of its requests.
+// and land in the copy. The controller is the context of its requests; a screen that closes
+// while the user's calls are under way leaves it to them (outliveScreen), so their answers still
+// reach the copy.
 class FreeWorkoutController : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +73,10 @@ public:
 
     void clearActionError();
 
+    // The screen is going: with calls under way the controller leaves it and deletes itself once
+    // they have answered; otherwise it goes with the screen.
+    void outliveScreen();
+
 signals:
     void changed();
     // The library was reloaded (after the picker changed it).
@@ -90,6 +96,12 @@ private:
     void addTo(qint64 workoutID, const free_workout::ExerciseLine& line, bool mayRecover);
     void recover(const free_workout::ExerciseLine& line);
     void askFreeActive();
+    // Wraps a reply handler so that the call counts as under way until the handler has run
+    // (a call it sends in turn is counted before this one ends).
+    template <class Handler>
+    auto counted(Handler handler);
+    void callEnded();
+    void leaveWhenIdle();
 
     Services& m_services;
     FreeWorkoutState m_state;
@@ -98,6 +110,8 @@ private:
     qint64 m_servicePause = 0;
     QPointer<QObject> m_lookup;
     int m_listsPending = 0;
+    int m_callsUnderWay = 0;
+    bool m_screenGone = false;
 };
 
 } // namespace ztl

@@ -127,6 +127,11 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     render();
 }
 
+FreeWorkoutView::~FreeWorkoutView()
+{
+    m_controller->outliveScreen();
+}
+
 void FreeWorkoutView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -188,7 +193,8 @@ void FreeWorkoutView::openPicker()
 
 void FreeWorkoutView::openAddSheet(const LibraryExercise& exercise)
 {
-    m_addSheet = new FreeAddExerciseSheet(exercise, m_services.api, this);
+    // Made without a parent, as every sheet: presentSheet makes it a window of the desktop window.
+    m_addSheet = new FreeAddExerciseSheet(exercise, m_services.api);
     connect(m_addSheet, &FreeAddExerciseSheet::addRequested, m_controller,
             [this, exercise](qint64 sets, std::optional<qint64> reps, std::optional<double> weight, qint64 rest) {
                 m_controller->addExercise(exercise, sets, reps, weight, rest);

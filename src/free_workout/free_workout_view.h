@@ -35,6 +35,8 @@ class FreeWorkoutView : public QWidget {
     Q_OBJECT
 public:
     explicit FreeWorkoutView(Services& services, QWidget* parent = nullptr);
+    // Calls under way outlive the screen on its controller.
+    ~FreeWorkoutView() override;
 
     FreeWorkoutController& controller() const { return *m_controller; }
     FreeStartScreen* startScreen() const { return m_start; }

@@ -81,6 +81,7 @@ void RestTimer::start(int seconds, const QString& exercise, bool sound, const QO
     m_lastTickMs = now;
     m_backgroundedDuringRest = false;
     m_isRunning = true;
+    ++m_restID;
     installLifecycleObservers();
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -114,10 +115,13 @@ void RestTimer::finishRest(bool suspended)
         stop(false);
         return;
     }
-    // The rest ran out while the machine slept: the notification may already have told.
+    // The rest ran out while the machine slept: the notification may already have told. The
+    // answers act on this rest only, never on one started while they were on their way.
     LocalNotifications* notifications = m_notifications;
-    notifications->delivered(this, [this, notifications](const QStringList& shown) {
-        if (!m_isRunning)
+    const quint64 rest = m_restID;
+    const auto current = [this, rest] { return m_isRunning && m_restID == rest; };
+    notifications->delivered(this, [this, notifications, current](const QStringList& shown) {
+        if (!current())
             return;
         if (shown.contains(notificationID)) {
             notifications->remove(notificationID);
@@ -125,8 +129,8 @@ void RestTimer::finishRest(bool suspended)
             stop(false);
             return;
         }
-        notifications->authorization(this, [this](NotificationAuthorization status) {
-            if (!m_isRunning)
+        notifications->authorization(this, [this, current](NotificationAuthorization status) {
+            if (!current())
                 return;
             if (status == NotificationAuthorization::Authorized || status == NotificationAuthorization::Provisional
                 || status == NotificationAuthorization::Ephemeral)

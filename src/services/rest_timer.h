@@ -95,6 +95,8 @@ private:
     Vibration* m_vibration;
     AppLifecycle* m_lifecycle = nullptr;
     QMetaObject::Connection m_starter;
+    // Which rest a late answer (the notification centre's) belongs to.
+    quint64 m_restID = 0;
 };
 
 } // namespace ztl

@@ -6,6 +6,8 @@
 #include "services/rest_timer.h"
 #include "services/services.h"
 
+#include <QScopeGuard>
+
 namespace ztl {
 
 void RestLogger::log(int seconds)
@@ -47,9 +49,11 @@ void SetStore::completeSet(qint64 setID)
     const int restSeconds = restAfterTick(*ex);
     const QString name = ex->name.value_or(QString());
     m_busySetID = setID;
+    ++m_callsUnderWay;
     emit changed();
     execution::setComplete(m_services.api, completion, m_coachClientID, this,
                            [this, completion, restSeconds, name](Result<execution::Sent> r) {
+                               const auto answered = qScopeGuard([this] { callAnswered(); });
                                m_busySetID.reset();
                                if (!r) {
                                    emit failed(r.error().errorDescription());
@@ -70,8 +74,10 @@ void SetStore::uncompleteSet(qint64 setID)
         return;
     const SetInput recorded = inputFromRecorded(*set);
     m_busySetID = setID;
+    ++m_callsUnderWay;
     emit changed();
     execution::setUncomplete(m_services.api, setID, m_coachClientID, this, [this, setID, recorded](Result<execution::Sent> r) {
+        const auto answered = qScopeGuard([this] { callAnswered(); });
         m_busySetID.reset();
         if (!r) {
             emit failed(r.error().errorDescription());
@@ -84,6 +90,12 @@ void SetStore::uncompleteSet(qint64 setID)
             m_services.rest.stop(true);
         emit changed();
     });
+}
+
+void SetStore::callAnswered()
+{
+    if (--m_callsUnderWay == 0)
+        emit callsEnded();
 }
 
 void SetStore::startRest(int seconds, const QString& exercise)

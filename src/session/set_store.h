@@ -40,6 +40,8 @@ public:
     void forgetInput(qint64 setID) { m_inputs.remove(setID); }
     void clearInputs() { m_inputs.clear(); }
     std::optional<qint64> busySetID() const { return m_busySetID; }
+    // Ticks and unticks sent and not answered yet.
+    int callsUnderWay() const { return m_callsUnderWay; }
 
     // Sends the typed values (else the targets), marks the set done and starts its exercise's
     // rest.
@@ -58,15 +60,20 @@ signals:
     void failed(const QString& text);
     // A tick or untick changed the session here, without a reload.
     void sessionMarked();
+    // The last tick or untick under way has answered (after its changes).
+    void callsEnded();
 
 private:
     void settle(std::optional<Session> session);
+    // Counts out a call whose answer has been handled.
+    void callAnswered();
 
     Services& m_services;
     std::optional<Session> m_session;
     std::optional<qint64> m_coachClientID;
     SetInputs m_inputs;
     std::optional<qint64> m_busySetID;
+    int m_callsUnderWay = 0;
     std::shared_ptr<RestLogger> m_logger;
 };
 

@@ -260,6 +260,37 @@ private slots:
         QCOMPARE(r.notifications.authorizationQueries, shown ? 0 : 1);
     }
 
+    // The answers about a rest that ran out in sleep come after the next rest started (a tick
+    // right after waking): they belong to the first rest and leave the second running.
+    void lateAnswersLeaveTheNextRest_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("notification shown") << true;
+        QTest::newRow("not shown") << false;
+    }
+    void lateAnswersLeaveTheNextRest()
+    {
+        QFETCH(bool, shown);
+        Rig r;
+        r.rest.start(60, "Genuflexiuni", true);
+        r.lifecycle.setActive(false);
+        if (shown)
+            r.notifications.shown.append("zentrel-rest-timer");
+        r.clock.advance(300'000);
+        r.lifecycle.setActive(true);
+        QCOMPARE(r.notifications.deliveredQueries, 1);
+        r.rest.start(90, "Împins la piept", true);
+        // The answers come through the event loop.
+        QTest::qWait(20);
+        QVERIFY(r.rest.isRunning());
+        QCOMPARE(r.rest.remaining(), 90);
+        QCOMPARE(r.rest.currentExercise(), QString("Împins la piept"));
+        QVERIFY(r.notifications.pending.contains("zentrel-rest-timer"));
+        QCOMPARE(r.notifications.pending.value("zentrel-rest-timer").afterSeconds, 90);
+        QCOMPARE(r.beep.count, 0);
+        QCOMPARE(r.ended, QList<int>{60});
+    }
+
     void backgroundWithTimeLeftGoesOn()
     {
         Rig r;

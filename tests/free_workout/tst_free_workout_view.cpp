@@ -7,6 +7,7 @@
 #include "exercises/exercise_picker_view.h"
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
+#include "free_workout/free_session_copy.h"
 #include "free_workout/free_start_screen.h"
 #include "free_workout/free_workout_controller.h"
 #include "free_workout/free_workout_logic.h"
@@ -17,6 +18,7 @@
 #include "services/rest_timer.h"
 #include "support/app_fixture.h"
 #include "ui/alerts.h"
+#include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -143,6 +146,29 @@ private slots:
         QTRY_VERIFY(view->finishButton()->isVisible());
         QTRY_VERIFY(view->restPopup()->isVisible());
         QCOMPARE(rest->total(), 60);
+    }
+
+    // In the application's scaled content the picker and the add-exercise sheet are windows of
+    // the desktop window, framed by the window manager, not embedded in the scene.
+    void sheetsAreDesktopWindows()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new FreeWorkoutView(*context);
+        layout->addWidget(new MacScaled(view));
+        window.resize(1280, 900);
+        window.show();
+        QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading);
+        const auto isDesktopWindow = [&](QDialog* sheet) {
+            return sheet && sheet->isWindow() && !sheet->graphicsProxyWidget() && sheet->parentWidget() == &window;
+        };
+        view->openPicker();
+        QVERIFY(isDesktopWindow(view->picker()));
+        qobject_cast<ExercisePickerViewV2*>(view->picker())->pick(chestPress());
+        QTRY_VERIFY(view->addSheet());
+        QVERIFY(isDesktopWindow(view->addSheet()));
+        view->addSheet()->reject();
     }
 
     void sheetDefaultsAndBounds_data()
@@ -328,6 +354,46 @@ private slots:
         QSignalSpy closed(view.get(), &FreeWorkoutView::closeRequested);
         QTest::mouseClick(view->summary()->findChild<QPushButton*>("summaryDone"), Qt::LeftButton);
         QCOMPARE(closed.size(), 1);
+    }
+
+    // The screen closes while a tick or an added exercise is on its way: the call is not
+    // cancelled, its answer lands in the local copy, and the controller goes after it.
+    void closingLeavesTheCallToFinish_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("tick") << "set_complete";
+        QTest::newRow("added exercise") << "free_add_exercise";
+    }
+    void closingLeavesTheCallToFinish()
+    {
+        QFETCH(QString, action);
+        auto view = open();
+        addThroughTheSheets(*view);
+        const qint64 setID = free_workout::orderedExercises(view->controller().sets().session()).first().setResults.first().id;
+        (*server)->delayNext(action, 400);
+        if (action == "set_complete") {
+            QTest::mouseClick(view->activeView()->setRow(setID)->tickButton(), Qt::LeftButton);
+        } else {
+            view->openPicker();
+            qobject_cast<ExercisePickerViewV2*>(view->picker())->pick(chestPress());
+            QTRY_VERIFY(view->addSheet());
+            view->addSheet()->submit();
+        }
+        QPointer<FreeWorkoutController> controller = &view->controller();
+        view.reset();
+        const auto copied = [&] {
+            const auto copy = FreeSessionCopy(*prefs).session();
+            if (!copy)
+                return false;
+            const QList<SessionExercise> exercises = free_workout::orderedExercises(copy);
+            if (action != "set_complete")
+                return exercises.size() == 2;
+            return exercises.size() == 1 && exercises.first().setResults.first().id == setID
+                   && exercises.first().setResults.first().isCompleted();
+        };
+        QVERIFY(!copied());
+        QTRY_VERIFY(copied());
+        QTRY_VERIFY(!controller);
     }
 
     // Screens for a look by eye, with the application's style sheet, light and dark.
