@@ -60,7 +60,7 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
     hooks.cardCorner = [this](const SessionExercise& ex, QWidget* card) -> QWidget* {
         auto* options = new QToolButton(card);
         options->setObjectName(u"exerciseOptions"_s);
-        options->setIcon(Icons::icon(u"ellipsis", Color::ztlTextSecondary(), 20));
+        options->setIcon(Icons::icon(u"ellipsis", ThemeColor::TextSecondary, 20));
         options->setAccessibleName(localized(u"Opțiuni exercițiu"_s));
         options->setAutoRaise(true);
         connect(options, &QToolButton::clicked, this, [this, ex] { openOptions(ex); });
@@ -68,7 +68,7 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
         return options;
     };
     hooks.cardFooter = [this](const SessionExercise& ex, QWidget* card) -> QWidget* {
-        auto* serie = new QPushButton(Icons::icon(u"plus", Color::ztlAccent(), 16), localized(u"Serie"_s), card);
+        auto* serie = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"Serie"_s), card);
         serie->setObjectName(u"addSetButton"_s);
         serie->setMinimumHeight(36);
         Theme::setStyleRole(*serie, StyleRole::Tinted);
@@ -109,7 +109,7 @@ void FreeActiveView::render()
     const bool adding = m_controller.state().adding;
     m_addExercise->setEnabled(!adding);
     m_addExercise->setText(localized(adding ? u"Se adaugă…"_s : u"Adaugă exercițiu"_s));
-    m_addExercise->setIcon(adding ? QIcon() : Icons::icon(u"plus.circle.fill", Color::ztlInfo(), 20));
+    m_addExercise->setIcon(adding ? QIcon() : Icons::icon(u"plus.circle.fill", ThemeColor::Info, 20));
     m_addSpinner->setVisible(adding);
 }
 
@@ -119,9 +119,9 @@ void FreeActiveView::openOptions(const SessionExercise& exercise)
     menu->setObjectName(u"exerciseMenu"_s);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 id = exercise.id;
-    menu->addAction(Icons::icon(u"plus", Color::ztlText(), 18), localized(u"Adaugă o serie"_s), this,
+    menu->addAction(Icons::icon(u"plus", ThemeColor::Text, 18), localized(u"Adaugă o serie"_s), this,
                     [this, id] { m_controller.addSet(id); });
-    menu->addAction(Icons::icon(u"trash", Color::ztlDanger(), 18), localized(u"Scoate exercițiul"_s), this,
+    menu->addAction(Icons::icon(u"trash", ThemeColor::Danger, 18), localized(u"Scoate exercițiul"_s), this,
                     [this, exercise] { emit removeRequested(exercise); });
     popupMenu(menu, m_options.value(id));
 }

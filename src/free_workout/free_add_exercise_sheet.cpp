@@ -34,7 +34,7 @@ QWidget* card(QWidget* parent)
 
 QPushButton* stepButton(const QString& symbol, const QString& name, QWidget* parent)
 {
-    auto* b = new QPushButton(Icons::icon(symbol, Color::ztlAccent(), 16), QString(), parent);
+    auto* b = new QPushButton(Icons::icon(symbol, ThemeColor::Accent, 16), QString(), parent);
     b->setObjectName(name);
     b->setFixedSize(40, 32);
     Theme::setStyleRole(*b, StyleRole::Chip);

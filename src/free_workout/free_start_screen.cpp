@@ -221,7 +221,7 @@ FreeStartScreen::FreeStartScreen(QWidget* parent) : QWidget(parent)
     m_start->setFont(Theme::font(TextStyle::Headline));
     Theme::setStyleRole(*m_start, StyleRole::Prominent);
     c->addWidget(m_start);
-    m_repeat = new QPushButton(Icons::icon(u"arrow.clockwise", Color::ztlText(), 18), localized(u"Repetă un antrenament anterior"_s), start);
+    m_repeat = new QPushButton(Icons::icon(u"arrow.clockwise", ThemeColor::Text, 18), localized(u"Repetă un antrenament anterior"_s), start);
     m_repeat->setObjectName(u"repeatButton"_s);
     m_repeat->setMinimumHeight(44);
     Theme::setStyleRole(*m_repeat, StyleRole::Tile);

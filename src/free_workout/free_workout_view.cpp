@@ -64,7 +64,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     bar->setContentsMargins(12, 8, 12, 8);
     m_back = new QToolButton(this);
     m_back->setObjectName(u"backButton"_s);
-    m_back->setIcon(Icons::icon(u"chevron.left", Color::ztlAccent(), 20));
+    m_back->setIcon(Icons::icon(u"chevron.left", ThemeColor::Accent, 20));
     m_back->setText(localized(u"Înapoi"_s));
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // Gives way to the finish button: the screen stays as wide as its window.
