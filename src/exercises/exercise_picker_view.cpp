@@ -75,6 +75,8 @@ ExercisePickerViewV2::ExercisePickerViewV2(Services& context, QList<LibraryExerc
     m_nav->addWidget(buildRoot());
     rebuildLibrary();
     refreshContent();
+    // Typing goes to the search from the first key.
+    m_search->setFocus(Qt::OtherFocusReason);
 }
 
 ExercisePickerViewV2::~ExercisePickerViewV2() = default;

@@ -293,6 +293,11 @@ void WorkoutBuilderView::refresh()
 {
     const BuilderState& s = m_controller->state();
     m_pages->setCurrentIndex(s.phase == LoadPhase::Loading ? 0 : 1);
+    // Typing starts in the title as soon as the form is there.
+    if (s.phase != LoadPhase::Loading && !m_focusedTitle) {
+        m_focusedTitle = true;
+        m_title->setFocus(Qt::OtherFocusReason);
+    }
     m_save->setVisible(!s.saving);
     m_saving->setVisible(s.saving);
     m_save->setEnabled(m_controller->canSave());

@@ -90,6 +90,7 @@ private:
     int m_chooserTarget = PickerTarget::newLine;
     qsizetype m_shownLibrarySize = -1;
     bool m_discardConfirmed = false;
+    bool m_focusedTitle = false;
 };
 
 } // namespace ztl

@@ -634,6 +634,18 @@ private slots:
         QCOMPARE(picker.shownList(), nullptr);
     }
 
+    // The picker opens with the focus in its search: the first key typed searches.
+    void pickerOpensWithTheFocusInTheSearch()
+    {
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST;name=Împins", "2:user=1;name=Al meu"}));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto* search = picker.findChild<QLineEdit*>("pickerSearch");
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(QApplication::focusWidget(), "impins");
+        QVERIFY(picker.shownList());
+    }
+
     void pickInPushedGroupClosesPicker()
     {
         ExercisePickerViewV2 picker(*context,

@@ -457,6 +457,17 @@ private slots:
         QVERIFY(server->requests(u"workout_create"_s).isEmpty());
     }
 
+    // The builder opens with the focus in its title: typed text is not lost.
+    void opensWithTheFocusInTheTitle()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_COMPARE(QApplication::focusWidget(), view.findChild<QLineEdit*>(u"titleField"_s));
+        QTest::keyClicks(QApplication::focusWidget(), u"Spate"_s);
+        QCOMPARE(view.controller().state().title, u"Spate"_s);
+    }
+
     void enterNeverSavesAndTabWalksTheLine()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
