@@ -10,6 +10,7 @@
 #include "ui/busy_indicator.h"
 #include "services/services.h"
 #include "ui/date_locale.h"
+#include "ui/discard_guard.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
@@ -87,6 +88,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     bar->addWidget(m_save);
     column->addLayout(bar);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guardDiscard(*this, [this] { return m_controller->hasChanges(); });
     connect(m_save, &QPushButton::clicked, m_controller, &WorkoutBuilderController::save);
 
     m_pages = new QStackedWidget(this);
@@ -257,36 +259,7 @@ void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && m_controller->hasChanges()) {
-        event->accept();
-        confirmDiscard();
-        return;
-    }
     QDialog::keyPressEvent(event);
-}
-
-void WorkoutBuilderView::closeEvent(QCloseEvent* event)
-{
-    if (m_controller->hasChanges() && !m_discardConfirmed) {
-        event->ignore();
-        confirmDiscard();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void WorkoutBuilderView::confirmDiscard()
-{
-    // "Continuă editarea" is the cancel button, so it is the default and Escape keeps the form.
-    Alerts::show(this, localized(u"Renunți la modificări?"_s), {},
-                 {{localized(u"Renunță"_s), AlertButton::Role::Destructive},
-                  {localized(u"Continuă editarea"_s), AlertButton::Role::Cancel}},
-                 [this](int button) {
-                     if (button != 0)
-                         return;
-                     m_discardConfirmed = true;
-                     reject();
-                 });
 }
 
 void WorkoutBuilderView::refresh()

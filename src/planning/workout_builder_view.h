@@ -44,7 +44,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,8 +57,6 @@ private:
     void buildNextCardWhenIdle();
     void renderClientRow();
     void showSavedAlert();
-    // Escape or the window's close button with changes: "Renunți la modificări?" first.
-    void confirmDiscard();
 
     Services& m_services;
     WorkoutBuilderController* m_controller;
@@ -89,7 +86,6 @@ private:
     std::shared_ptr<ExercisePickerFeed> m_chooserFeed;
     int m_chooserTarget = PickerTarget::newLine;
     qsizetype m_shownLibrarySize = -1;
-    bool m_discardConfirmed = false;
     bool m_focusedTitle = false;
 };
 
