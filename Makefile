@@ -1,7 +1,7 @@
 # Thin wrapper: the real build is CMake (see CMakePresets.json).
 PRESET ?= default
 
-.PHONY: all deps configure build build-app run test test-sanitized bench clean
+.PHONY: all deps configure build build-app run test test-sanitized test-clang-sanitized bench clean
 
 all: build
 
@@ -28,6 +28,17 @@ test-sanitized: deps
 	@cmake --build --preset debug-layers
 	@ctest --preset debug-layers
 
+# The same layer tests built by clang, under its AddressSanitizer with UBSan and under its
+# ThreadSanitizer (Qt's own libraries are not instrumented: their accesses are left out).
+test-clang-sanitized:
+	@scripts/install-deps --clang
+	@cmake --preset clang-asan >/dev/null
+	@cmake --build --preset clang-asan-layers
+	@ctest --preset clang-asan-layers
+	@cmake --preset clang-tsan >/dev/null
+	@cmake --build --preset clang-tsan-layers
+	@ctest --preset clang-tsan-layers
+
 run: build-app
 	@scripts/run-local
 
@@ -35,4 +46,4 @@ bench: build
 	@scripts/run-bench
 
 clean:
-	rm -rf build build-debug
+	rm -rf build build-debug build-clang-asan build-clang-tsan

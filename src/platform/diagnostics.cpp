@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
+#include <QMutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -584,34 +584,35 @@ void MainThreadWatchdog::stop()
     if (!m_thread)
         return;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_stopping = true;
-        m_wake.wakeAll();
     }
+    m_wake.notify_all();
     m_thread->wait();
     m_thread.reset();
 }
 
 void MainThreadWatchdog::answer(quint64 ping)
 {
-    QMutexLocker lock(&m_mutex);
-    m_answered = ping;
-    m_answeredAt = steady_clock::now();
-    m_wake.wakeAll();
+    {
+        std::lock_guard lock(m_mutex);
+        m_answered = ping;
+        m_answeredAt = steady_clock::now();
+    }
+    m_wake.notify_all();
 }
 
 void MainThreadWatchdog::run()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         const quint64 sent = ++m_sent;
         const auto sentAt = steady_clock::now();
         lock.unlock();
         // Dropped by Qt when the watchdog is destroyed before the event is handled.
         QMetaObject::invokeMethod(this, [this, sent] { answer(sent); }, Qt::QueuedConnection);
-        lock.relock();
-        while (!m_stopping && m_answered != sent)
-            m_wake.wait(&m_mutex);
+        lock.lock();
+        m_wake.wait(lock, [&] { return m_stopping || m_answered == sent; });
         if (m_stopping)
             break;
 
@@ -621,12 +622,11 @@ void MainThreadWatchdog::run()
                                       QByteArray(emptyCallStackTree)};
             lock.unlock();
             emit hangDetected(hang);
-            lock.relock();
+            lock.lock();
         }
 
-        const QDeadlineTimer next(m_timings.interval);
-        while (!m_stopping && !next.hasExpired())
-            m_wake.wait(&m_mutex, next);
+        const auto next = steady_clock::now() + m_timings.interval;
+        m_wake.wait_until(lock, next, [&] { return m_stopping; });
     }
 }
 

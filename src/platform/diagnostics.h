@@ -6,14 +6,14 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QWaitCondition>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QThread;
@@ -148,8 +148,10 @@ private:
 
     const WatchdogTimings m_timings;
     std::unique_ptr<QThread> m_thread;
-    QMutex m_mutex;
-    QWaitCondition m_wake;
+    // The standard ones rather than Qt's: a thread sanitizer sees their waits, which Qt's
+    // uninstrumented QWaitCondition hides from it.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     bool m_stopping = false;
     quint64 m_sent = 0; // never reused, so that a late answer of an earlier run cannot match
     quint64 m_answered = 0;

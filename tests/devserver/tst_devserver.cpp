@@ -1,3 +1,4 @@
+#include "support/child_process.h"
 #include "support/server/test_server.h"
 
 #include <QJsonArray>
@@ -692,6 +693,7 @@ private slots:
 
     void program()
     {
+        ZTL_REQUIRE_CHILD_PROCESSES();
         QProcess process;
         process.start(DEVSERVER_PROGRAM, {"--port", "0", "--quiet"});
         QVERIFY(process.waitForStarted());

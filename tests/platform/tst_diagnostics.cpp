@@ -1,4 +1,5 @@
 #include "platform/diagnostics.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,6 +183,7 @@ private slots:
     // A crashing process leaves a private report that the next start reads once.
     void crashLeavesReport()
     {
+        ZTL_REQUIRE_CHILD_PROCESSES();
         QFETCH(QString, kind);
         QFETCH(int, signal);
         QFETCH(bool, faultInFunction);
@@ -310,6 +312,7 @@ private slots:
     // run's report: start() delivers that one.
     void earlyInstallThenStart()
     {
+        ZTL_REQUIRE_CHILD_PROCESSES();
         QTemporaryDir tmp;
         const QString directory = tmp.filePath("diagnostics");
         crashInChild(directory, "abort", SIGABRT);
@@ -330,6 +333,7 @@ private slots:
     // The system source hands over the previous run's crash after start() returns, then hangs.
     void systemSourceDeliversCrashThenHangs()
     {
+        ZTL_REQUIRE_CHILD_PROCESSES();
         QTemporaryDir tmp;
         const QString directory = tmp.filePath("diagnostics");
         crashInChild(directory, "abort", SIGABRT);
