@@ -276,6 +276,13 @@ private slots:
             << Connection::NotConnected << qint64(3600) << D(500) << D(120) << D(80) << I(375) << true << I();
         QTest::newRow("unavailable") << Connection::Unavailable << qint64(300) << D() << D() << D() << I(31) << true << I();
         QTest::newRow("too short") << Connection::Connected << qint64(299) << D(50) << D(120) << D(80) << I() << false << I();
+        // Readings no session can have are no measurements: never a wrapped number.
+        QTest::newRow("energy 1e300: the estimate")
+            << Connection::Connected << qint64(1800) << D(1e300) << D(131.5) << D(80) << I(200) << true << I(132);
+        QTest::newRow("infinite energy, heart rate 1e19: the estimate")
+            << Connection::Connected << qint64(1800) << D(qInf()) << D(1e19) << D(80) << I(200) << true << I();
+        QTest::newRow("weight 1e300: no estimate")
+            << Connection::Connected << qint64(1800) << D() << D(qQNaN()) << D(1e300) << I(0) << true << I();
     }
     void calories()
     {
@@ -314,7 +321,7 @@ private slots:
             const QDateTime start = QDateTime::fromString(u"2024-05-14 10:00:00"_s, u"yyyy-MM-dd HH:mm:ss"_s);
             QCOMPARE(health.energyPeriods.first(), std::make_pair(start, start.addSecs(seconds)));
         }
-        QCOMPARE(health.weightReads, asked && !(energy && *energy > 0) ? 1 : 0);
+        QCOMPARE(health.weightReads, asked && estimated ? 1 : 0);
     }
 
     // On this desktop the store is unavailable: a finished workout's session shows the estimate,
