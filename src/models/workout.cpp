@@ -114,7 +114,6 @@ Workout Workout::fromObject(const QJsonObject& o)
                                "session_finish"_L1, "total_seconds"_L1, "pause_seconds"_L1, "volume"_L1,
                                "is_free"_L1, "exercises"_L1};
     Workout w;
-    w.exercises = QList<WorkoutExercise>();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         const auto v = it.value();
         switch (keys.indexOf(it.key())) {
@@ -138,8 +137,11 @@ Workout Workout::fromObject(const QJsonObject& o)
         case Volume: w.volume = numberOrTextOf(v); break;
         case IsFree: w.isFree = boolOrIntOf(v); break;
         case Exercises:
+            // Absent or null stays absent: a list that says "no lines" is news to a list screen.
             if (v.isArray())
                 w.exercises = decodeLines(v.toArray());
+            else if (!v.isNull())
+                w.exercises = QList<WorkoutExercise>();
             break;
         default: break; // unknown keys are ignored
         }

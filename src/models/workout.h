@@ -59,7 +59,7 @@ struct Workout {
     std::optional<qint64> pauseSeconds;
     std::optional<double> volume;
     std::optional<bool> isFree;
-    // Always a list after decoding; absent only in a workout built in code.
+    // Absent when the key is absent or null; a value that is no list of objects is the empty list.
     std::optional<QList<WorkoutExercise>> exercises;
 
     static Decoded<Workout> fromJson(const QJsonValue& v);
