@@ -75,7 +75,7 @@ Decoded<DashboardGoal> DashboardGoal::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     DashboardGoal g;
-    r.required("id"_L1, g.id);
+    r.requiredId("id"_L1, g.id);
     r.optional("title"_L1, g.title);
     r.optional("unit"_L1, g.unit);
     r.optional("deadline"_L1, g.deadline);
@@ -148,7 +148,7 @@ Decoded<AppNotification> AppNotification::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     AppNotification n;
-    r.required("id"_L1, n.id);
+    r.requiredId("id"_L1, n.id);
     r.optional("type"_L1, n.type);
     r.optional("title"_L1, n.title);
     r.optional("message"_L1, n.message);

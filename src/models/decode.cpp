@@ -141,6 +141,20 @@ void StrictReader::required(QLatin1StringView key, qint64& out)
     out = *n;
 }
 
+void StrictReader::requiredId(QLatin1StringView key, qint64& out)
+{
+    required(key, out);
+    if (ok() && out <= 0)
+        wrongType(key, "an id above 0");
+}
+
+void StrictReader::optionalId(QLatin1StringView key, std::optional<qint64>& out)
+{
+    optional(key, out);
+    if (ok() && out && *out <= 0)
+        wrongType(key, "an id above 0");
+}
+
 void StrictReader::required(QLatin1StringView key, QString& out)
 {
     if (!ok())

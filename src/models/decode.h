@@ -147,6 +147,9 @@ public:
 
     void required(QLatin1StringView key, qint64& out);
     void required(QLatin1StringView key, QString& out);
+    // An identifier: an integer above 0 (the web service numbers its records from 1).
+    void requiredId(QLatin1StringView key, qint64& out);
+    void optionalId(QLatin1StringView key, std::optional<qint64>& out);
     void optional(QLatin1StringView key, std::optional<qint64>& out);
     void optional(QLatin1StringView key, std::optional<double>& out);
     void optional(QLatin1StringView key, std::optional<QString>& out);
@@ -261,14 +264,18 @@ DecodeError notAnObject();
 // The top-level JSON value of a reply body, or why it is not JSON.
 Decoded<QJsonValue> parseReply(const QByteArray& bytes);
 
-// A whole reply (bytes) decoded as the record T.
+// A whole reply (bytes) decoded as the record T: by T::fromReply when the record has stricter
+// rules for a reply of its own (a workout must name itself), else by T::fromJson.
 template <typename T>
 Decoded<T> decodeReply(const QByteArray& bytes)
 {
     auto root = parseReply(bytes);
     if (!root)
         return std::unexpected(std::move(root.error()));
-    return T::fromJson(*root);
+    if constexpr (requires { T::fromReply(*root); })
+        return T::fromReply(*root);
+    else
+        return T::fromJson(*root);
 }
 
 // A reply that is a JSON array of T records.

@@ -65,7 +65,7 @@ Decoded<SetResult> SetResult::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     SetResult s;
-    r.required("id"_L1, s.id);
+    r.requiredId("id"_L1, s.id);
     r.optional("workout_session_id"_L1, s.workoutSessionID);
     r.optional("workout_exercise_id"_L1, s.workoutExerciseID);
     r.optional("set_number"_L1, s.setNumber);
@@ -243,7 +243,7 @@ Decoded<Session> Session::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     Session s;
-    r.required("id"_L1, s.id);
+    r.requiredId("id"_L1, s.id);
     r.optional("workout_id"_L1, s.workoutID);
     r.optional("client_id"_L1, s.clientID);
     r.optional("started_at"_L1, s.startedAt);
@@ -348,6 +348,8 @@ Decoded<SessionStartResponse> SessionStartResponse::fromJson(const QJsonValue& v
     SessionStartResponse s;
     s.success = tryBool(o, "success"_L1).value_or(false);
     s.sessionID = intOrText(o, "session_id"_L1);
+    if (s.sessionID && *s.sessionID <= 0)
+        s.sessionID.reset(); // names no session
     s.resumed = tryBool(o, "resumed"_L1).value_or(false);
     return s;
 }

@@ -17,8 +17,8 @@ Decoded<SharedOverview> SharedOverview::fromJson(const QJsonValue& v)
         for (const QJsonValue& entry : entries.toArray()) {
             const QJsonObject o = entry.toObject();
             const auto id = json::tryInt(o, "id"_L1);
-            if (!id)
-                return std::unexpected(DecodeError{key + u".id"_s, u"missing"_s});
+            if (!id || *id <= 0)
+                return std::unexpected(DecodeError{key + u".id"_s, id ? u"not above 0"_s : u"missing"_s});
             items.append({*id, json::tryInt(o, "workout_id"_L1), json::tryString(o, "my_state"_L1)});
         }
         *list = items;

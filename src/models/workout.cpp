@@ -156,6 +156,14 @@ Decoded<Workout> Workout::fromJson(const QJsonValue& v)
     return fromObject(v.toObject());
 }
 
+Decoded<Workout> Workout::fromReply(const QJsonValue& v)
+{
+    auto w = fromJson(v);
+    if (w && w->id <= 0)
+        return std::unexpected(DecodeError{u"id"_s, u"expected an id above 0"_s});
+    return w;
+}
+
 QJsonObject Workout::toJson() const
 {
     QJsonObject o;

@@ -63,6 +63,9 @@ struct Workout {
     std::optional<QList<WorkoutExercise>> exercises;
 
     static Decoded<Workout> fromJson(const QJsonValue& v);
+    // A workout that is a whole reply (workout_get) must name itself: an "id" above 0, or the
+    // reply fails instead of showing a blank workout.
+    static Decoded<Workout> fromReply(const QJsonValue& v);
     static Workout fromObject(const QJsonObject& o);
     QJsonObject toJson() const;
 

@@ -139,6 +139,37 @@ private slots:
         QCOMPARE(w.id, 1);
     }
 
+    // workout_get: a reply that names no workout fails as a whole, where a list's row is kept.
+    void replyNamesItsWorkout_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("id") << R"({"id":501,"title":5})" << true;
+        QTest::newRow("id as text") << R"({"id":"501","title":"A"})" << false;
+        QTest::newRow("id as object") << R"({"id":{},"title":"A"})" << false;
+        QTest::newRow("no id") << R"({"title":"A","exercises":[]})" << false;
+        QTest::newRow("id 0") << R"({"id":0})" << false;
+        QTest::newRow("id -2^63") << R"({"id":-9223372036854775808})" << false;
+        QTest::newRow("a list") << R"([{"id":501}])" << false;
+    }
+    void replyNamesItsWorkout()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, decodes);
+        const QByteArray body = json.toUtf8();
+        const auto reply = decodeReply<Workout>(body);
+        QCOMPARE(reply.has_value(), decodes);
+        if (reply) {
+            QCOMPARE(reply->id, 501);
+            QCOMPARE(reply->title, std::nullopt);
+        }
+        if (body.startsWith('{')) {
+            const auto list = decodeListReply<Workout>('[' + body + ']');
+            QVERIFY(list);
+            QCOMPARE(list->size(), 1);
+        }
+    }
+
     void notAnObjectFails()
     {
         QVERIFY(!Workout::fromJson(test::json("[]")));

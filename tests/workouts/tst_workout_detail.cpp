@@ -220,22 +220,35 @@ private slots:
         QVERIFY(view->findChild<QWidget*>(u"noExercisesCard"_s));
     }
 
+    void failedFetchChangesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Eroare internă."})");
+        // Never a blank workout with id 0 in place of the shown one.
+        QTest::newRow("a reply naming no workout") << 200 << QByteArray(R"({"id":"501","title":7,"exercises":[]})");
+    }
     void failedFetchChangesNothing()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
         open(row501());
         QTRY_VERIFY(context->workoutDetails.find(501).has_value());
         stack->pop();
         const Workout cached = *context->workoutDetails.find(501);
-        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
+        (*server)->failNext(u"workout_get"_s, status, body);
         WorkoutDetailView* view = open(row501());
         QVERIFY(server->waitForRequests(u"workout_get"_s, 2));
         QTest::qWait(50);
         QVERIFY(alerts.isEmpty());
         QCOMPARE(view->findChildren<DetailExerciseCard*>().size(), 3);
+        QCOMPARE(view->controller().state().detail.id, 501);
+        QCOMPARE(barTitle(), u"Piept + Triceps"_s);
         QCOMPARE(context->workoutDetails.find(501)->exercises->size(), cached.exercises->size());
+        QVERIFY(!context->workoutDetails.find(0));
 
         // Never fetched: the no-exercises text stays hidden.
-        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
+        (*server)->failNext(u"workout_get"_s, status, body);
         WorkoutDetailView* draft = open(rowOf(504));
         QVERIFY(server->waitForRequests(u"workout_get"_s, 3));
         QTest::qWait(50);
