@@ -22,8 +22,20 @@ namespace ztl {
 struct DecodeError {
     QString path;
     QString message;
+    // A size refused (kMaxListEntries): it fails even the records that tolerate a bad value.
+    bool oversized = false;
     QString toString() const { return path.isEmpty() ? message : path + QStringLiteral(": ") + message; }
 };
+
+// The most entries any list of a reply may hold. Far above what a screen must show (100,000
+// workouts, sets or lines); beyond it a hostile reply would only cost memory and time.
+inline constexpr qsizetype kMaxListEntries = 1'000'000;
+
+// The failure of a list longer than kMaxListEntries.
+DecodeError tooManyEntries();
+
+// `e` as a failure below the key: "exercises[2].id", "sets: ...".
+DecodeError nested(QLatin1StringView key, DecodeError e);
 
 template <typename T>
 using Decoded = std::expected<T, DecodeError>;
@@ -206,7 +218,7 @@ public:
             return fail(key, QStringLiteral("expected a list"));
         auto list = decodeList<T>(v.toArray());
         if (!list)
-            return fail(key + list.error().path, list.error().message);
+            return fail(nested(key, std::move(list.error())));
         out = std::move(*list);
     }
 
@@ -222,6 +234,8 @@ public:
     template <typename T>
     static Decoded<QList<T>> decodeList(const QJsonArray& array)
     {
+        if (array.size() > kMaxListEntries)
+            return std::unexpected(tooManyEntries());
         QList<T> list;
         list.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i) {
@@ -240,14 +254,14 @@ public:
 
 private:
     void fail(QLatin1StringView key, const QString& message) { fail(QString(key), message); }
+    void fail(DecodeError e);
     void wrongType(QLatin1StringView key, const char* expected);
 
     template <typename T>
     bool adopt(QLatin1StringView key, Decoded<T>&& decoded, T& out)
     {
         if (!decoded) {
-            const DecodeError& e = decoded.error();
-            fail(QString(key) + (e.path.isEmpty() || e.path.startsWith(u'[') ? e.path : u'.' + e.path), e.message);
+            fail(nested(key, std::move(decoded.error())));
             return false;
         }
         out = std::move(*decoded);

@@ -14,14 +14,17 @@ using namespace json;
 
 namespace {
 
-// A tolerant list of strict elements: anything wrong gives the empty list.
+// A tolerant list of strict elements: anything wrong gives the empty list, but a list beyond
+// kMaxListEntries fails the record that holds it.
 template <typename T>
-QList<T> tolerantList(const QJsonValue& v)
+Decoded<QList<T>> tolerantList(const QJsonValue& v)
 {
     if (!v.isArray())
-        return {};
+        return QList<T>();
     auto list = StrictReader::decodeList<T>(v.toArray());
-    return list ? std::move(*list) : QList<T>();
+    if (!list && !list.error().oversized)
+        return QList<T>();
+    return list;
 }
 
 template <typename T>
@@ -159,8 +162,14 @@ Decoded<SessionExercise> SessionExercise::fromJson(const QJsonValue& v)
     e.hasDistance = intFlag(o, "has_distance"_L1);
     e.hasRest = intFlag(o, "has_rest"_L1);
     e.hasTempo = intFlag(o, "has_tempo"_L1);
-    e.setResults = tolerantList<SetResult>(o.value("sets"_L1));
-    e.lastSets = tolerantList<LastSet>(o.value("last_sets"_L1));
+    auto sets = tolerantList<SetResult>(o.value("sets"_L1));
+    if (!sets)
+        return std::unexpected(nested("sets"_L1, std::move(sets.error())));
+    e.setResults = std::move(*sets);
+    auto lastSets = tolerantList<LastSet>(o.value("last_sets"_L1));
+    if (!lastSets)
+        return std::unexpected(nested("last_sets"_L1, std::move(lastSets.error())));
+    e.lastSets = std::move(*lastSets);
     e.lastDate = tryString(o, "last_date"_L1);
     e.bestWeight = numberOrText(o, "best_weight"_L1);
     return e;

@@ -105,6 +105,11 @@ QJsonObject WorkoutExercise::toJson() const
 
 Workout Workout::fromObject(const QJsonObject& o)
 {
+    return decodeObject(o, nullptr);
+}
+
+Workout Workout::decodeObject(const QJsonObject& o, bool* oversized)
+{
     enum Key { Id, ClientID, TrainerID, WorkoutDate, WorkoutTime, Title, Notes, Status, Visibility, FirstName,
                LastName, WorkedGroups, ExerciseNames, SessionStart, SessionFinish, TotalSeconds, PauseSeconds,
                Volume, IsFree, Exercises };
@@ -138,9 +143,13 @@ Workout Workout::fromObject(const QJsonObject& o)
         case IsFree: w.isFree = boolOrIntOf(v); break;
         case Exercises:
             // Absent or null stays absent: a list that says "no lines" is news to a list screen.
-            if (v.isArray())
-                w.exercises = decodeLines(v.toArray());
-            else if (!v.isNull())
+            if (v.isArray()) {
+                const QJsonArray lines = v.toArray();
+                const bool tooMany = lines.size() > kMaxListEntries;
+                if (tooMany && oversized)
+                    *oversized = true;
+                w.exercises = tooMany ? QList<WorkoutExercise>() : decodeLines(lines);
+            } else if (!v.isNull())
                 w.exercises = QList<WorkoutExercise>();
             break;
         default: break; // unknown keys are ignored
@@ -153,7 +162,11 @@ Decoded<Workout> Workout::fromJson(const QJsonValue& v)
 {
     if (!v.isObject())
         return std::unexpected(notAnObject());
-    return fromObject(v.toObject());
+    bool oversized = false;
+    Workout w = decodeObject(v.toObject(), &oversized);
+    if (oversized)
+        return std::unexpected(nested("exercises"_L1, tooManyEntries()));
+    return w;
 }
 
 Decoded<Workout> Workout::fromReply(const QJsonValue& v)
