@@ -149,8 +149,9 @@ Workout Workout::decodeObject(const QJsonObject& o, bool* oversized)
                 if (tooMany && oversized)
                     *oversized = true;
                 w.exercises = tooMany ? QList<WorkoutExercise>() : decodeLines(lines);
-            } else if (!v.isNull())
+            } else if (!v.isNull()) {
                 w.exercises = QList<WorkoutExercise>();
+            }
             break;
         default: break; // unknown keys are ignored
         }

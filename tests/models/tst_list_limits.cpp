@@ -96,8 +96,9 @@ private slots:
                                        << qsizetype(10 * 1024 * 1024) << true;
         QTest::newRow("last sets at the limit") << "session last sets" << QByteArray(R"({"id":1,"exercises":[{"id":1,"last_sets":%}]})")
                                                 << QByteArray("{}") << kMaxListEntries << true;
-        // One entry more, in strict lists, tolerant records and lenient keys alike.
-        QTest::newRow("workouts beyond the limit") << "workouts_list" << QByteArray("%") << QByteArray(R"({"id":1})") << over << false;
+        // One entry more, in strict lists, tolerant records and lenient keys alike (the size is
+        // refused before any entry is read, so the smallest will do).
+        QTest::newRow("workouts beyond the limit") << "workouts_list" << QByteArray("%") << QByteArray("{}") << over << false;
         QTest::newRow("a listed workout's lines beyond the limit")
             << "workouts_list" << QByteArray(R"([{"id":1,"exercises":%}])") << QByteArray("{}") << over << false;
         QTest::newRow("a workout's lines beyond the limit")
@@ -105,7 +106,7 @@ private slots:
         QTest::newRow("session exercises beyond the limit")
             << "session exercises" << QByteArray(R"({"id":1,"exercises":%})") << QByteArray("{}") << over << false;
         QTest::newRow("a session's sets beyond the limit") << "session sets" << QByteArray(R"({"id":1,"exercises":[{"id":1,"sets":%}]})")
-                                                           << QByteArray(R"({"id":1})") << over << false;
+                                                           << QByteArray("{}") << over << false;
         QTest::newRow("last sets beyond the limit") << "session last sets" << QByteArray(R"({"id":1,"exercises":[{"id":1,"last_sets":%}]})")
                                                     << QByteArray("{}") << over << false;
         QTest::newRow("the dashboard's today beyond the limit")
@@ -113,9 +114,9 @@ private slots:
         QTest::newRow("the dashboard plan's lines beyond the limit")
             << "dashboard plan lines" << QByteArray(R"({"plan":{"id":1,"exercises":%}})") << QByteArray("{}") << over << false;
         QTest::newRow("notifications beyond the limit")
-            << "notifications" << QByteArray(R"({"notifications":%})") << QByteArray(R"({"id":1})") << over << false;
+            << "notifications" << QByteArray(R"({"notifications":%})") << QByteArray("{}") << over << false;
         QTest::newRow("shared invitations beyond the limit")
-            << "shared received" << QByteArray(R"({"received":%})") << QByteArray(R"({"id":1})") << over << false;
+            << "shared received" << QByteArray(R"({"received":%})") << QByteArray("{}") << over << false;
         QTest::newRow("partner invitations beyond the limit")
             << "partners received" << QByteArray(R"({"received":%})") << QByteArray("{}") << over << false;
     }
