@@ -113,6 +113,11 @@ std::optional<qint64> truncatedInt64(double value)
     return static_cast<qint64>(std::trunc(value));
 }
 
+std::optional<qint64> roundedInt64(double value)
+{
+    return truncatedInt64(std::round(value)); // non-finite stays non-finite
+}
+
 QString formatDecimal(double value)
 {
     if (const auto whole = wholeInt64(value))

@@ -30,6 +30,10 @@ std::optional<qint64> wholeInt64(double value);
 // Truncated toward zero when finite and within [-2^63, 2^63).
 std::optional<qint64> truncatedInt64(double value);
 
+// Rounded to the nearest whole number, halves away from zero, when the result is finite and
+// within [-2^63, 2^63): the one way a computed double becomes a count, a duration or an id.
+std::optional<qint64> roundedInt64(double value);
+
 // Whole values as integer digits, anything else with one decimal ("%.1f" in the C locale).
 QString formatDecimal(double value);
 

@@ -8,7 +8,7 @@ Decoded<User> User::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     User u;
-    r.required("id"_L1, u.id);
+    r.requiredId("id"_L1, u.id);
     r.optional("email"_L1, u.email);
     r.optional("role"_L1, u.role);
     r.optional("is_demo"_L1, u.isDemo);

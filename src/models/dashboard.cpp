@@ -11,19 +11,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One key of the dashboard: absent, null or a value that fails its decoder all leave the
-// field absent, without touching the others.
-template <typename T, typename F>
-std::optional<T> lenientKey(const QJsonObject& o, QLatin1StringView key, F decode)
-{
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    Decoded<T> decoded = decode(v);
-    if (!decoded)
-        return std::nullopt;
-    return std::move(*decoded);
-}
+// The keys of the dashboard: absent, null or a value that fails its decoder all leave the
+// field absent, without touching the others; only a size refused fails the whole reply.
+class LenientKeys {
+public:
+    explicit LenientKeys(const QJsonObject& o) : m_object(o) {}
+
+    template <typename T, typename F>
+    std::optional<T> read(QLatin1StringView key, F decode)
+    {
+        const QJsonValue v = m_object.value(key);
+        if (v.isUndefined() || v.isNull())
+            return std::nullopt;
+        Decoded<T> decoded = decode(v);
+        if (!decoded) {
+            if (decoded.error().oversized && !refused)
+                refused = nested(key, std::move(decoded.error()));
+            return std::nullopt;
+        }
+        return std::move(*decoded);
+    }
+
+    std::optional<DecodeError> refused;
+
+private:
+    const QJsonObject& m_object;
+};
 
 Decoded<QList<Workout>> workoutList(const QJsonValue& v)
 {
@@ -75,7 +88,7 @@ Decoded<DashboardGoal> DashboardGoal::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     DashboardGoal g;
-    r.required("id"_L1, g.id);
+    r.requiredId("id"_L1, g.id);
     r.optional("title"_L1, g.title);
     r.optional("unit"_L1, g.unit);
     r.optional("deadline"_L1, g.deadline);
@@ -129,18 +142,21 @@ Decoded<DashboardResponse> DashboardResponse::fromJson(const QJsonValue& v)
     if (!v.isObject())
         return std::unexpected(notAnObject());
     const QJsonObject o = v.toObject();
+    LenientKeys keys(o);
     DashboardResponse d;
-    d.today = lenientKey<QList<Workout>>(o, "today"_L1, workoutList);
-    d.upcoming = lenientKey<QList<Workout>>(o, "upcoming"_L1, workoutList);
-    d.completed = lenientKey<QList<Workout>>(o, "completed"_L1, workoutList);
-    d.stats = lenientKey<DashboardStats>(o, "stats"_L1, &DashboardStats::fromJson);
-    d.goal = lenientKey<DashboardGoal>(o, "goal"_L1, &DashboardGoal::fromJson);
-    d.inProgress = lenientKey<QList<Workout>>(o, "in_progress"_L1, workoutList);
-    d.activeWorkout = lenientKey<Workout>(o, "active_workout"_L1, &Workout::fromJson);
-    d.activeProgress = lenientKey<ActiveProgress>(o, "active_progress"_L1, &ActiveProgress::fromJson);
-    d.plan = lenientKey<Workout>(o, "plan"_L1, &Workout::fromJson);
-    d.coachNote = lenientKey<CoachNote>(o, "coach_note"_L1, &CoachNote::fromJson);
-    d.heroBg = lenientKey<QString>(o, "hero_bg"_L1, text);
+    d.today = keys.read<QList<Workout>>("today"_L1, workoutList);
+    d.upcoming = keys.read<QList<Workout>>("upcoming"_L1, workoutList);
+    d.completed = keys.read<QList<Workout>>("completed"_L1, workoutList);
+    d.stats = keys.read<DashboardStats>("stats"_L1, &DashboardStats::fromJson);
+    d.goal = keys.read<DashboardGoal>("goal"_L1, &DashboardGoal::fromJson);
+    d.inProgress = keys.read<QList<Workout>>("in_progress"_L1, workoutList);
+    d.activeWorkout = keys.read<Workout>("active_workout"_L1, &Workout::fromJson);
+    d.activeProgress = keys.read<ActiveProgress>("active_progress"_L1, &ActiveProgress::fromJson);
+    d.plan = keys.read<Workout>("plan"_L1, &Workout::fromJson);
+    d.coachNote = keys.read<CoachNote>("coach_note"_L1, &CoachNote::fromJson);
+    d.heroBg = keys.read<QString>("hero_bg"_L1, text);
+    if (keys.refused)
+        return std::unexpected(std::move(*keys.refused));
     return d;
 }
 
@@ -148,7 +164,7 @@ Decoded<AppNotification> AppNotification::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     AppNotification n;
-    r.required("id"_L1, n.id);
+    r.requiredId("id"_L1, n.id);
     r.optional("type"_L1, n.type);
     r.optional("title"_L1, n.title);
     r.optional("message"_L1, n.message);

@@ -7,6 +7,8 @@
 
 namespace ztl {
 
+using namespace Qt::StringLiterals;
+
 namespace json {
 
 std::optional<qint64> integerValue(const QJsonValue& v)
@@ -123,6 +125,12 @@ void StrictReader::fail(const QString& path, const QString& message)
         m_error = DecodeError{path, message};
 }
 
+void StrictReader::fail(DecodeError e)
+{
+    if (!m_error)
+        m_error = std::move(e);
+}
+
 void StrictReader::wrongType(QLatin1StringView key, const char* expected)
 {
     fail(key, u"expected " + QLatin1StringView(expected));
@@ -139,6 +147,20 @@ void StrictReader::required(QLatin1StringView key, qint64& out)
     if (!n)
         return wrongType(key, "an integer");
     out = *n;
+}
+
+void StrictReader::requiredId(QLatin1StringView key, qint64& out)
+{
+    required(key, out);
+    if (ok() && out <= 0)
+        wrongType(key, "an id above 0");
+}
+
+void StrictReader::optionalId(QLatin1StringView key, std::optional<qint64>& out)
+{
+    optional(key, out);
+    if (ok() && out && *out <= 0)
+        wrongType(key, "an id above 0");
 }
 
 void StrictReader::required(QLatin1StringView key, QString& out)
@@ -200,6 +222,17 @@ void StrictReader::optional(QLatin1StringView key, std::optional<bool>& out)
     if (!v.isBool())
         return wrongType(key, "a boolean");
     out = v.toBool();
+}
+
+DecodeError tooManyEntries()
+{
+    return DecodeError{QString(), u"more than "_s + QString::number(kMaxListEntries) + u" entries"_s, true};
+}
+
+DecodeError nested(QLatin1StringView key, DecodeError e)
+{
+    e.path = QString(key) + (e.path.isEmpty() || e.path.startsWith(u'[') ? e.path : u'.' + e.path);
+    return e;
 }
 
 DecodeError notAnObject()

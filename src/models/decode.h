@@ -22,8 +22,20 @@ namespace ztl {
 struct DecodeError {
     QString path;
     QString message;
+    // A size refused (kMaxListEntries): it fails even the records that tolerate a bad value.
+    bool oversized = false;
     QString toString() const { return path.isEmpty() ? message : path + QStringLiteral(": ") + message; }
 };
+
+// The most entries any list of a reply may hold. Far above what a screen must show (100,000
+// workouts, sets or lines); beyond it a hostile reply would only cost memory and time.
+inline constexpr qsizetype kMaxListEntries = 1'000'000;
+
+// The failure of a list longer than kMaxListEntries.
+DecodeError tooManyEntries();
+
+// `e` as a failure below the key: "exercises[2].id", "sets: ...".
+DecodeError nested(QLatin1StringView key, DecodeError e);
 
 template <typename T>
 using Decoded = std::expected<T, DecodeError>;
@@ -147,6 +159,9 @@ public:
 
     void required(QLatin1StringView key, qint64& out);
     void required(QLatin1StringView key, QString& out);
+    // An identifier: an integer above 0 (the web service numbers its records from 1).
+    void requiredId(QLatin1StringView key, qint64& out);
+    void optionalId(QLatin1StringView key, std::optional<qint64>& out);
     void optional(QLatin1StringView key, std::optional<qint64>& out);
     void optional(QLatin1StringView key, std::optional<double>& out);
     void optional(QLatin1StringView key, std::optional<QString>& out);
@@ -203,7 +218,7 @@ public:
             return fail(key, QStringLiteral("expected a list"));
         auto list = decodeList<T>(v.toArray());
         if (!list)
-            return fail(key + list.error().path, list.error().message);
+            return fail(nested(key, std::move(list.error())));
         out = std::move(*list);
     }
 
@@ -219,6 +234,8 @@ public:
     template <typename T>
     static Decoded<QList<T>> decodeList(const QJsonArray& array)
     {
+        if (array.size() > kMaxListEntries)
+            return std::unexpected(tooManyEntries());
         QList<T> list;
         list.reserve(array.size());
         for (qsizetype i = 0; i < array.size(); ++i) {
@@ -237,14 +254,14 @@ public:
 
 private:
     void fail(QLatin1StringView key, const QString& message) { fail(QString(key), message); }
+    void fail(DecodeError e);
     void wrongType(QLatin1StringView key, const char* expected);
 
     template <typename T>
     bool adopt(QLatin1StringView key, Decoded<T>&& decoded, T& out)
     {
         if (!decoded) {
-            const DecodeError& e = decoded.error();
-            fail(QString(key) + (e.path.isEmpty() || e.path.startsWith(u'[') ? e.path : u'.' + e.path), e.message);
+            fail(nested(key, std::move(decoded.error())));
             return false;
         }
         out = std::move(*decoded);
@@ -261,14 +278,18 @@ DecodeError notAnObject();
 // The top-level JSON value of a reply body, or why it is not JSON.
 Decoded<QJsonValue> parseReply(const QByteArray& bytes);
 
-// A whole reply (bytes) decoded as the record T.
+// A whole reply (bytes) decoded as the record T: by T::fromReply when the record has stricter
+// rules for a reply of its own (a workout must name itself), else by T::fromJson.
 template <typename T>
 Decoded<T> decodeReply(const QByteArray& bytes)
 {
     auto root = parseReply(bytes);
     if (!root)
         return std::unexpected(std::move(root.error()));
-    return T::fromJson(*root);
+    if constexpr (requires { T::fromReply(*root); })
+        return T::fromReply(*root);
+    else
+        return T::fromJson(*root);
 }
 
 // A reply that is a JSON array of T records.

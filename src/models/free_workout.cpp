@@ -29,8 +29,8 @@ Decoded<FreeActiveResponse> FreeActiveResponse::fromJson(const QJsonValue& v)
     if (!readBool(v.toObject(), "active"_L1, out.active, error))
         return std::unexpected(*error);
     StrictReader r(v.toObject());
-    r.optional("workout_id"_L1, out.workoutID);
-    r.optional("session_id"_L1, out.sessionID);
+    r.optionalId("workout_id"_L1, out.workoutID);
+    r.optionalId("session_id"_L1, out.sessionID);
     return std::move(r).finish(std::move(out));
 }
 
@@ -46,8 +46,8 @@ Decoded<FreeStartResponse> FreeStartResponse::fromJson(const QJsonValue& v)
     if (!out.success)
         return std::unexpected(DecodeError{u"success"_s, u"false"_s});
     StrictReader r(o);
-    r.optional("workout_id"_L1, out.workoutID);
-    r.optional("session_id"_L1, out.sessionID);
+    r.optionalId("workout_id"_L1, out.workoutID);
+    r.optionalId("session_id"_L1, out.sessionID);
     return std::move(r).finish(std::move(out));
 }
 

@@ -4,7 +4,8 @@
 
 namespace ztl {
 
-// The reply of free_active. Strict: `active` a JSON Boolean, the ids JSON integers or absent.
+// The reply of free_active. Strict: `active` a JSON Boolean, the ids JSON integers above 0 or
+// absent.
 struct FreeActiveResponse {
     bool active = false;
     std::optional<qint64> workoutID;

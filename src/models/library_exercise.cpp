@@ -22,7 +22,7 @@ Decoded<LibraryExercise> LibraryExercise::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     LibraryExercise e;
-    r.required("id"_L1, e.id);
+    r.requiredId("id"_L1, e.id);
     r.optional("name"_L1, e.name);
     r.optional("muscle_group"_L1, e.muscleGroup);
     r.optional("equipment_id"_L1, e.equipmentID);
@@ -55,7 +55,7 @@ Decoded<ExerciseTypeModel> ExerciseTypeModel::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     ExerciseTypeModel t;
-    r.required("id"_L1, t.id);
+    r.requiredId("id"_L1, t.id);
     r.optional("code"_L1, t.code);
     r.optional("name"_L1, t.name);
     r.optional("has_sets"_L1, t.hasSets);

@@ -49,7 +49,7 @@ Decoded<PersonalRecord> PersonalRecord::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     PersonalRecord p;
-    r.required("id"_L1, p.id);
+    r.requiredId("id"_L1, p.id);
     r.optional("name"_L1, p.name);
     r.optional("max_w"_L1, p.maxW);
     r.optional("min_value"_L1, p.minValue);

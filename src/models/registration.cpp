@@ -8,7 +8,7 @@ Decoded<PublicTrainer> PublicTrainer::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     PublicTrainer t;
-    r.required("id"_L1, t.id);
+    r.requiredId("id"_L1, t.id);
     r.optional("first_name"_L1, t.firstName);
     r.optional("last_name"_L1, t.lastName);
     return std::move(r).finish(std::move(t));

@@ -14,14 +14,17 @@ using namespace json;
 
 namespace {
 
-// A tolerant list of strict elements: anything wrong gives the empty list.
+// A tolerant list of strict elements: anything wrong gives the empty list, but a list beyond
+// kMaxListEntries fails the record that holds it.
 template <typename T>
-QList<T> tolerantList(const QJsonValue& v)
+Decoded<QList<T>> tolerantList(const QJsonValue& v)
 {
     if (!v.isArray())
-        return {};
+        return QList<T>();
     auto list = StrictReader::decodeList<T>(v.toArray());
-    return list ? std::move(*list) : QList<T>();
+    if (!list && !list.error().oversized)
+        return QList<T>();
+    return list;
 }
 
 template <typename T>
@@ -65,7 +68,7 @@ Decoded<SetResult> SetResult::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     SetResult s;
-    r.required("id"_L1, s.id);
+    r.requiredId("id"_L1, s.id);
     r.optional("workout_session_id"_L1, s.workoutSessionID);
     r.optional("workout_exercise_id"_L1, s.workoutExerciseID);
     r.optional("set_number"_L1, s.setNumber);
@@ -159,8 +162,14 @@ Decoded<SessionExercise> SessionExercise::fromJson(const QJsonValue& v)
     e.hasDistance = intFlag(o, "has_distance"_L1);
     e.hasRest = intFlag(o, "has_rest"_L1);
     e.hasTempo = intFlag(o, "has_tempo"_L1);
-    e.setResults = tolerantList<SetResult>(o.value("sets"_L1));
-    e.lastSets = tolerantList<LastSet>(o.value("last_sets"_L1));
+    auto sets = tolerantList<SetResult>(o.value("sets"_L1));
+    if (!sets)
+        return std::unexpected(nested("sets"_L1, std::move(sets.error())));
+    e.setResults = std::move(*sets);
+    auto lastSets = tolerantList<LastSet>(o.value("last_sets"_L1));
+    if (!lastSets)
+        return std::unexpected(nested("last_sets"_L1, std::move(lastSets.error())));
+    e.lastSets = std::move(*lastSets);
     e.lastDate = tryString(o, "last_date"_L1);
     e.bestWeight = numberOrText(o, "best_weight"_L1);
     return e;
@@ -243,7 +252,7 @@ Decoded<Session> Session::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     Session s;
-    r.required("id"_L1, s.id);
+    r.requiredId("id"_L1, s.id);
     r.optional("workout_id"_L1, s.workoutID);
     r.optional("client_id"_L1, s.clientID);
     r.optional("started_at"_L1, s.startedAt);
@@ -348,6 +357,8 @@ Decoded<SessionStartResponse> SessionStartResponse::fromJson(const QJsonValue& v
     SessionStartResponse s;
     s.success = tryBool(o, "success"_L1).value_or(false);
     s.sessionID = intOrText(o, "session_id"_L1);
+    if (s.sessionID && *s.sessionID <= 0)
+        s.sessionID.reset(); // names no session
     s.resumed = tryBool(o, "resumed"_L1).value_or(false);
     return s;
 }

@@ -10,7 +10,7 @@ Decoded<TrainerClient> TrainerClient::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     TrainerClient c;
-    r.required("id"_L1, c.id);
+    r.requiredId("id"_L1, c.id);
     r.optional("first_name"_L1, c.firstName);
     r.optional("last_name"_L1, c.lastName);
     r.optional("phone"_L1, c.phone);
@@ -49,7 +49,7 @@ Decoded<WeightMeasurement> WeightMeasurement::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     WeightMeasurement m;
-    r.required("id"_L1, m.id);
+    r.requiredId("id"_L1, m.id);
     r.optional("client_id"_L1, m.clientID);
     r.optional("measured_at"_L1, m.measuredAt);
     r.optional("weight"_L1, m.weight);
@@ -62,7 +62,7 @@ Decoded<BodyMeasurement> BodyMeasurement::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     BodyMeasurement m;
-    r.required("id"_L1, m.id);
+    r.requiredId("id"_L1, m.id);
     r.optional("measured_at"_L1, m.measuredAt);
     r.optional("chest"_L1, m.chest);
     r.optional("waist"_L1, m.waist);
@@ -80,7 +80,7 @@ Decoded<ClientNote> ClientNote::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     ClientNote n;
-    r.required("id"_L1, n.id);
+    r.requiredId("id"_L1, n.id);
     r.optional("client_id"_L1, n.clientID);
     r.optional("author_id"_L1, n.authorID);
     r.optional("content"_L1, n.content);
@@ -94,7 +94,7 @@ Decoded<ClientSession> ClientSession::fromJson(const QJsonValue& v)
 {
     StrictReader r(v);
     ClientSession s;
-    r.required("id"_L1, s.id);
+    r.requiredId("id"_L1, s.id);
     r.optional("workout_id"_L1, s.workoutID);
     r.optional("client_id"_L1, s.clientID);
     r.optional("started_at"_L1, s.startedAt);

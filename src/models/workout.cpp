@@ -105,6 +105,11 @@ QJsonObject WorkoutExercise::toJson() const
 
 Workout Workout::fromObject(const QJsonObject& o)
 {
+    return decodeObject(o, nullptr);
+}
+
+Workout Workout::decodeObject(const QJsonObject& o, bool* oversized)
+{
     enum Key { Id, ClientID, TrainerID, WorkoutDate, WorkoutTime, Title, Notes, Status, Visibility, FirstName,
                LastName, WorkedGroups, ExerciseNames, SessionStart, SessionFinish, TotalSeconds, PauseSeconds,
                Volume, IsFree, Exercises };
@@ -114,7 +119,6 @@ Workout Workout::fromObject(const QJsonObject& o)
                                "session_finish"_L1, "total_seconds"_L1, "pause_seconds"_L1, "volume"_L1,
                                "is_free"_L1, "exercises"_L1};
     Workout w;
-    w.exercises = QList<WorkoutExercise>();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
         const auto v = it.value();
         switch (keys.indexOf(it.key())) {
@@ -138,8 +142,16 @@ Workout Workout::fromObject(const QJsonObject& o)
         case Volume: w.volume = numberOrTextOf(v); break;
         case IsFree: w.isFree = boolOrIntOf(v); break;
         case Exercises:
-            if (v.isArray())
-                w.exercises = decodeLines(v.toArray());
+            // Absent or null stays absent: a list that says "no lines" is news to a list screen.
+            if (v.isArray()) {
+                const QJsonArray lines = v.toArray();
+                const bool tooMany = lines.size() > kMaxListEntries;
+                if (tooMany && oversized)
+                    *oversized = true;
+                w.exercises = tooMany ? QList<WorkoutExercise>() : decodeLines(lines);
+            } else if (!v.isNull()) {
+                w.exercises = QList<WorkoutExercise>();
+            }
             break;
         default: break; // unknown keys are ignored
         }
@@ -151,7 +163,19 @@ Decoded<Workout> Workout::fromJson(const QJsonValue& v)
 {
     if (!v.isObject())
         return std::unexpected(notAnObject());
-    return fromObject(v.toObject());
+    bool oversized = false;
+    Workout w = decodeObject(v.toObject(), &oversized);
+    if (oversized)
+        return std::unexpected(nested("exercises"_L1, tooManyEntries()));
+    return w;
+}
+
+Decoded<Workout> Workout::fromReply(const QJsonValue& v)
+{
+    auto w = fromJson(v);
+    if (w && w->id <= 0)
+        return std::unexpected(DecodeError{u"id"_s, u"expected an id above 0"_s});
+    return w;
 }
 
 QJsonObject Workout::toJson() const

@@ -59,14 +59,22 @@ struct Workout {
     std::optional<qint64> pauseSeconds;
     std::optional<double> volume;
     std::optional<bool> isFree;
-    // Always a list after decoding; absent only in a workout built in code.
+    // Absent when the key is absent or null; a value that is no list of objects is the empty list.
     std::optional<QList<WorkoutExercise>> exercises;
 
     static Decoded<Workout> fromJson(const QJsonValue& v);
+    // A workout that is a whole reply (workout_get) must name itself: an "id" above 0, or the
+    // reply fails instead of showing a blank workout.
+    static Decoded<Workout> fromReply(const QJsonValue& v);
+    // Never fails: a line list beyond kMaxListEntries is left empty.
     static Workout fromObject(const QJsonObject& o);
     QJsonObject toJson() const;
 
     bool operator==(const Workout& other) const;
+
+private:
+    // `oversized` learns of lines beyond kMaxListEntries, which fromJson refuses.
+    static Workout decodeObject(const QJsonObject& o, bool* oversized);
 };
 
 size_t qHash(const Workout& w, size_t seed = 0) noexcept;

@@ -196,8 +196,9 @@ std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<
     if (durationSeconds < 300)
         return std::nullopt;
     const double rate = weightKg && *weightKg > 0 ? 5.0 * *weightKg : 375.0;
-    const auto k = qint64(std::round(double(durationSeconds) * rate / 3600.0));
-    if (k == 0)
+    // A weight beyond any body's gives a product no integer holds: no estimate then.
+    const auto k = roundedInt64(double(durationSeconds) * rate / 3600.0);
+    if (!k || *k == 0)
         return std::nullopt;
     return k;
 }

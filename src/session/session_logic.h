@@ -74,7 +74,7 @@ const SessionExercise* exerciseOfSet(const std::optional<Session>& session, qint
 bool finishNeedsConfirmation(const std::optional<Session>& session);
 
 // Calories without measured energy: from 300 s on, 5 kcal per kg and hour (375 without a
-// weight), rounded half away from zero; 0 counts as nothing.
+// weight), rounded half away from zero; 0, and a result beyond 64 bits, count as nothing.
 std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg);
 
 // One tile of the summary.

@@ -1,6 +1,7 @@
 #include "workouts/workout_detail_controller.h"
 
 #include "api/auth_store.h"
+#include "core/number_text.h"
 #include "session/session_logic.h"
 #include "planning/planning_operations.h"
 #include "platform/broadcasts.h"
@@ -9,21 +10,11 @@
 #include "services/services.h"
 #include "services/workout_detail_cache.h"
 
-#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace ztl {
-
-namespace {
-
-qint64 roundedHalfAway(double v)
-{
-    return qint64(std::round(v));
-}
-
-} // namespace
 
 WorkoutDetailController::WorkoutDetailController(Services& services, Workout workout, QObject* parent)
     : QObject(parent), m_services(services)
@@ -126,11 +117,15 @@ void WorkoutDetailController::loadHealth()
     auto apply = [this, run, readings, seconds] {
         if (--readings->pending > 0)
             return;
-        std::optional<qint64> heartRate = m_state.healthHR;
-        if (readings->heartRate && *readings->heartRate > 0)
-            heartRate = roundedHalfAway(*readings->heartRate);
-        if (readings->energy && *readings->energy > 0) {
-            setHealth(roundedHalfAway(*readings->energy), false, heartRate);
+        // A reading beyond 64 bits is no measurement.
+        const auto measured = [](const std::optional<double>& v) {
+            return v && *v > 0 ? roundedInt64(*v) : std::nullopt;
+        };
+        std::optional<qint64> heartRate = measured(readings->heartRate);
+        if (!heartRate)
+            heartRate = m_state.healthHR;
+        if (const auto energy = measured(readings->energy)) {
+            setHealth(*energy, false, heartRate);
             run->deleteLater();
             return;
         }

@@ -508,6 +508,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("truncated") << QByteArray(R"({"today":[{"id":)") << false;
         QTest::newRow("10 MB garbage") << QByteArray(10 * 1024 * 1024, 'x') << false;
+        // A key the dashboard would drop when odd, but a size no screen can show.
+        QByteArray longList = "{\"today\":[{}";
+        for (qsizetype i = 0; i < kMaxListEntries; ++i)
+            longList += ",{}";
+        QTest::newRow("a list beyond the limit") << longList + "]}" << false;
     }
     void typedReplies()
     {

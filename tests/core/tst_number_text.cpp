@@ -126,6 +126,33 @@ private slots:
         QCOMPARE(shortestDoubleText(value), shortest);
         QCOMPARE(doubleDescription(value), description);
     }
+
+    // Every value a computation can produce, the ones no 64-bit integer holds included.
+    void roundedInt64_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        using I = std::optional<qint64>;
+        constexpr double two63 = 9223372036854775808.0;
+        QTest::newRow("half up") << 2.5 << I(3);
+        QTest::newRow("half down") << -2.5 << I(-3);
+        QTest::newRow("below half") << 412.4 << I(412);
+        QTest::newRow("negative zero") << -0.0 << I(0);
+        QTest::newRow("largest below 2^63") << std::nextafter(two63, 0.0) << I(9223372036854774784);
+        QTest::newRow("-2^63") << -two63 << I(std::numeric_limits<qint64>::min());
+        QTest::newRow("2^63") << two63 << I();
+        QTest::newRow("1e19") << 1e19 << I();
+        QTest::newRow("1e300") << 1e300 << I();
+        QTest::newRow("-1e300") << -1e300 << I();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << I();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << I();
+    }
+    void roundedInt64()
+    {
+        QFETCH(double, value);
+        QFETCH(std::optional<qint64>, expected);
+        QCOMPARE(ztl::roundedInt64(value), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNumberText)

@@ -24,6 +24,13 @@ private slots:
         QTest::newRow("id as text") << R"({"active":true,"workout_id":"12"})" << false << false << std::optional<qint64>();
         QTest::newRow("active missing") << R"({"workout_id":12})" << false << false << std::optional<qint64>();
         QTest::newRow("active null") << R"({"active":null})" << false << false << std::optional<qint64>();
+        // Ids name records, numbered from 1.
+        QTest::newRow("workout id -2^63") << R"({"active":true,"workout_id":-9223372036854775808})" << false << false
+                                          << std::optional<qint64>();
+        QTest::newRow("workout id 0") << R"({"active":true,"workout_id":0,"session_id":7})" << false << false
+                                      << std::optional<qint64>();
+        QTest::newRow("session id -1") << R"({"active":true,"workout_id":12,"session_id":-1})" << false << false
+                                       << std::optional<qint64>();
     }
     void activeReply()
     {
@@ -50,6 +57,8 @@ private slots:
         QTest::newRow("success as 1") << R"({"success":1,"workout_id":3,"resumed":false})" << false;
         QTest::newRow("resumed null") << R"({"success":true,"resumed":null})" << false;
         QTest::newRow("session id as text") << R"({"success":true,"session_id":"4","resumed":true})" << false;
+        QTest::newRow("workout id 0") << R"({"success":true,"workout_id":0,"session_id":4,"resumed":false})" << false;
+        QTest::newRow("session id -2^63") << R"({"success":true,"session_id":-9223372036854775808,"resumed":true})" << false;
     }
     void startReply()
     {

@@ -53,6 +53,8 @@ private slots:
         QTest::addColumn<bool>("decodes");
         QTest::newRow("id only") << R"({"id":1})" << true;
         QTest::newRow("no id") << R"({"title":"x"})" << false;
+        QTest::newRow("id 0") << R"({"id":0})" << false;
+        QTest::newRow("id -2^63") << R"({"id":-9223372036854775808})" << false;
         QTest::newRow("title as number") << R"({"id":1,"title":5})" << false;
         QTest::newRow("exercise not an object") << R"({"id":1,"exercises":[{"id":1},3]})" << false;
         QTest::newRow("exercises not a list") << R"({"id":1,"exercises":{}})" << false;
@@ -108,6 +110,7 @@ private slots:
         QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1,"actual_weight":80}]})").setResults.size(), 0);
         QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1,"actual_weight":"80"}]})").setResults.size(), 1);
         QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1},{"status":"PENDING"}]})").setResults.size(), 0);
+        QCOMPARE(exercise(R"({"id":7,"sets":[{"id":1},{"id":0}]})").setResults.size(), 0);
         QCOMPARE(exercise(R"({"id":7,"last_sets":[{"actual_reps":"10"}]})").lastSets.size(), 0);
         QCOMPARE(exercise(R"({"id":7,"last_sets":"x"})").lastSets.size(), 0);
     }
@@ -142,6 +145,11 @@ private slots:
         QVERIFY(r);
         QCOMPARE(r->success, true);
         QCOMPARE(r->sessionID, std::nullopt);
+        for (const char* none : {R"({"success":true,"session_id":0})", R"({"success":true,"session_id":"-42"})"}) {
+            r = SessionStartResponse::fromJson(test::json(none));
+            QVERIFY(r);
+            QCOMPARE(r->sessionID, std::nullopt);
+        }
         QVERIFY(!SessionStartResponse::fromJson(test::json("[]")));
 
         QVERIFY(SessionCompleteResponse::fromJson(test::json(R"({"pause_seconds":5,"duration_seconds":60})")));

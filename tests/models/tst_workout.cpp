@@ -120,21 +120,54 @@ private slots:
         QTest::addColumn<QString>("json");
         QTest::addColumn<int>("count");
         QTest::newRow("two lines") << R"({"id":1,"title":"A","exercises":[{"id":1},{"id":"2","sets":"x"}]})" << 2;
-        QTest::newRow("absent") << R"({"id":1,"title":"A"})" << 0;
-        QTest::newRow("null") << R"({"id":1,"title":"A","exercises":null})" << 0;
+        QTest::newRow("empty") << R"({"id":1,"title":"A","exercises":[]})" << 0;
+        QTest::newRow("absent") << R"({"id":1,"title":"A"})" << -1;
+        QTest::newRow("null") << R"({"id":1,"title":"A","exercises":null})" << -1;
         QTest::newRow("object") << R"({"id":1,"title":"A","exercises":{"id":1}})" << 0;
         QTest::newRow("a number among lines") << R"({"id":1,"title":"A","exercises":[{"id":1},5]})" << 0;
     }
-    // Odd lines never cost the workout its other fields.
+    // Odd lines never cost the workout its other fields; -1: no list at all.
     void lines()
     {
         QFETCH(QString, json);
         QFETCH(int, count);
         const Workout w = workout(json.toUtf8().constData());
-        QVERIFY(w.exercises.has_value());
-        QCOMPARE(w.exercises->size(), count);
+        QCOMPARE(w.exercises.has_value(), count >= 0);
+        if (w.exercises)
+            QCOMPARE(w.exercises->size(), count);
         QCOMPARE(w.title, "A");
         QCOMPARE(w.id, 1);
+    }
+
+    // workout_get: a reply that names no workout fails as a whole, where a list's row is kept.
+    void replyNamesItsWorkout_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("id") << R"({"id":501,"title":5})" << true;
+        QTest::newRow("id as text") << R"({"id":"501","title":"A"})" << false;
+        QTest::newRow("id as object") << R"({"id":{},"title":"A"})" << false;
+        QTest::newRow("no id") << R"({"title":"A","exercises":[]})" << false;
+        QTest::newRow("id 0") << R"({"id":0})" << false;
+        QTest::newRow("id -2^63") << R"({"id":-9223372036854775808})" << false;
+        QTest::newRow("a list") << R"([{"id":501}])" << false;
+    }
+    void replyNamesItsWorkout()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, decodes);
+        const QByteArray body = json.toUtf8();
+        const auto reply = decodeReply<Workout>(body);
+        QCOMPARE(reply.has_value(), decodes);
+        if (reply) {
+            QCOMPARE(reply->id, 501);
+            QCOMPARE(reply->title, std::nullopt);
+        }
+        if (body.startsWith('{')) {
+            const auto list = decodeListReply<Workout>('[' + body + ']');
+            QVERIFY(list);
+            QCOMPARE(list->size(), 1);
+        }
     }
 
     void notAnObjectFails()
@@ -161,6 +194,7 @@ private slots:
         QTest::newRow("volumes differ") << R"({"id":1,"volume":1})" << R"({"id":1,"volume":2})" << false;
         QTest::newRow("zero and negative zero volume") << R"({"id":1,"volume":0})" << R"({"id":1,"volume":-0.0})" << true;
         QTest::newRow("line counts differ") << R"({"id":1,"exercises":[{}]})" << R"({"id":1,"exercises":[]})" << false;
+        QTest::newRow("no line list vs an empty one") << R"({"id":1})" << R"({"id":1,"exercises":[]})" << false;
     }
     void equality()
     {

@@ -206,15 +206,28 @@ private slots:
         QCOMPARE(again->state().items[0].weight, u"65.5"_s);
     }
 
+    void failedWorkoutGetBlocksTheSave_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Baza de date nu răspunde."})")
+                                      << u"Baza de date nu răspunde."_s;
+        QTest::newRow("a reply naming no workout") << 200 << QByteArray(R"({"id":"501","title":7,"exercises":[]})")
+                                                   << u"Răspuns invalid de la server."_s;
+    }
     // A failed load of the stored workout can never overwrite it with an empty form.
     void failedWorkoutGetBlocksTheSave()
     {
-        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Baza de date nu răspunde."})");
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        (*server)->failNext(u"workout_get"_s, status, body);
         BuilderInputs inputs;
         inputs.editWorkoutID = 501;
         inputs.clientID = 201;
         auto c = loaded(inputs);
-        QCOMPARE(c->state().error, std::optional<QString>(u"Baza de date nu răspunde."_s));
+        QCOMPARE(c->state().error, std::optional<QString>(error));
         QVERIFY(c->state().items.isEmpty());
         c->addExercise(c->state().exercises.first(), PickerTarget::newLine);
         QVERIFY(!c->canSave());

@@ -323,6 +323,16 @@ private slots:
         QTest::newRow("weight 0 counts as none") << qint64(2700) << std::optional<double>(0) << std::optional<qint64>(281);
         QTest::newRow("half rounds away from zero") << qint64(360) << std::optional<double>(75) << std::optional<qint64>(38);
         QTest::newRow("rounds to 0: nothing") << qint64(300) << std::optional<double>(0.1) << std::optional<qint64>();
+        // Weights and durations no body or session has: a number or nothing, never a wrapped one.
+        const qint64 longest = std::numeric_limits<qint64>::max();
+        QTest::newRow("weight 1e300") << qint64(3600) << std::optional<double>(1e300) << std::optional<qint64>();
+        QTest::newRow("weight -1e300 counts as none") << qint64(2700) << std::optional<double>(-1e300) << std::optional<qint64>(281);
+        QTest::newRow("weight 1e19") << qint64(3600) << std::optional<double>(1e19) << std::optional<qint64>();
+        QTest::newRow("weight infinite") << qint64(3600) << std::optional<double>(qInf()) << std::optional<qint64>();
+        QTest::newRow("weight not a number counts as none")
+            << qint64(3600) << std::optional<double>(qQNaN()) << std::optional<qint64>(375);
+        QTest::newRow("longest duration, no weight") << longest << std::optional<double>() << std::optional<qint64>(960767920505705856);
+        QTest::newRow("longest duration at 1000 kg") << longest << std::optional<double>(1000) << std::optional<qint64>();
     }
     void calorieEstimate()
     {

@@ -220,22 +220,35 @@ private slots:
         QVERIFY(view->findChild<QWidget*>(u"noExercisesCard"_s));
     }
 
+    void failedFetchChangesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Eroare internă."})");
+        // Never a blank workout with id 0 in place of the shown one.
+        QTest::newRow("a reply naming no workout") << 200 << QByteArray(R"({"id":"501","title":7,"exercises":[]})");
+    }
     void failedFetchChangesNothing()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
         open(row501());
         QTRY_VERIFY(context->workoutDetails.find(501).has_value());
         stack->pop();
         const Workout cached = *context->workoutDetails.find(501);
-        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
+        (*server)->failNext(u"workout_get"_s, status, body);
         WorkoutDetailView* view = open(row501());
         QVERIFY(server->waitForRequests(u"workout_get"_s, 2));
         QTest::qWait(50);
         QVERIFY(alerts.isEmpty());
         QCOMPARE(view->findChildren<DetailExerciseCard*>().size(), 3);
+        QCOMPARE(view->controller().state().detail.id, 501);
+        QCOMPARE(barTitle(), u"Piept + Triceps"_s);
         QCOMPARE(context->workoutDetails.find(501)->exercises->size(), cached.exercises->size());
+        QVERIFY(!context->workoutDetails.find(0));
 
         // Never fetched: the no-exercises text stays hidden.
-        (*server)->failNext(u"workout_get"_s, 500, R"({"error":"Eroare internă."})");
+        (*server)->failNext(u"workout_get"_s, status, body);
         WorkoutDetailView* draft = open(rowOf(504));
         QVERIFY(server->waitForRequests(u"workout_get"_s, 3));
         QTest::qWait(50);
@@ -276,6 +289,13 @@ private slots:
             << Connection::NotConnected << qint64(3600) << D(500) << D(120) << D(80) << I(375) << true << I();
         QTest::newRow("unavailable") << Connection::Unavailable << qint64(300) << D() << D() << D() << I(31) << true << I();
         QTest::newRow("too short") << Connection::Connected << qint64(299) << D(50) << D(120) << D(80) << I() << false << I();
+        // Readings no session can have are no measurements: never a wrapped number.
+        QTest::newRow("energy 1e300: the estimate")
+            << Connection::Connected << qint64(1800) << D(1e300) << D(131.5) << D(80) << I(200) << true << I(132);
+        QTest::newRow("infinite energy, heart rate 1e19: the estimate")
+            << Connection::Connected << qint64(1800) << D(qInf()) << D(1e19) << D(80) << I(200) << true << I();
+        QTest::newRow("weight 1e300: no estimate")
+            << Connection::Connected << qint64(1800) << D() << D(qQNaN()) << D(1e300) << I(0) << true << I();
     }
     void calories()
     {
@@ -314,7 +334,7 @@ private slots:
             const QDateTime start = QDateTime::fromString(u"2024-05-14 10:00:00"_s, u"yyyy-MM-dd HH:mm:ss"_s);
             QCOMPARE(health.energyPeriods.first(), std::make_pair(start, start.addSecs(seconds)));
         }
-        QCOMPARE(health.weightReads, asked && !(energy && *energy > 0) ? 1 : 0);
+        QCOMPARE(health.weightReads, asked && estimated ? 1 : 0);
     }
 
     // On this desktop the store is unavailable: a finished workout's session shows the estimate,

@@ -421,6 +421,26 @@ private slots:
         QCOMPARE(c->state().workouts.first().volume, std::optional<double>(1250));
     }
 
+    // A row that had no line list and now has an empty one is a change: the list takes it.
+    void anEmptyLineListWhereNoneWasReplacesTheRow()
+    {
+        (*server)->failNext(u"workouts_list"_s, 200, listReply);
+        auto c = loaded();
+        QVERIFY(!c->state().workouts.at(1).exercises.has_value());
+        QSignalSpy rebuilt(c.get(), &WorkoutsListController::groupsChanged);
+        QByteArray withLines = listReply;
+        withLines.replace(R"("id": 31, "client_id": 101, "workout_date": "2024-05-02", "title": "Spate")",
+                          R"("id": 31, "client_id": 101, "workout_date": "2024-05-02", "title": "Spate nou", "exercises": [])");
+        QVERIFY(withLines != listReply);
+        (*server)->failNext(u"workouts_list"_s, 200, withLines);
+        clock.advance(60'000);
+        c->load();
+        QTRY_COMPARE(rebuilt.size(), 1);
+        const Workout& row = c->state().workouts.at(1);
+        QCOMPARE(row.title, std::optional<QString>(u"Spate nou"_s));
+        QVERIFY(row.exercises && row.exercises->isEmpty());
+    }
+
     void contentOrder()
     {
         (*server)->failNext(u"workouts_list"_s, 500, R"({"error":"Serverul nu răspunde."})");
