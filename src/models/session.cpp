@@ -309,8 +309,12 @@ double Session::completedVolume() const
     double volume = 0;
     for (const SessionExercise& e : exercises.value_or(QList<SessionExercise>())) {
         for (const SetResult& set : e.setResults) {
-            if (set.isCompleted())
-                volume += weightOf(set.actualWeight).value_or(0) * static_cast<double>(set.actualReps.value_or(0));
+            if (!set.isCompleted())
+                continue;
+            // A hostile weight must not turn the whole total into "inf".
+            const double added = volume + weightOf(set.actualWeight).value_or(0) * static_cast<double>(set.actualReps.value_or(0));
+            if (std::isfinite(added))
+                volume = added;
         }
     }
     return volume;

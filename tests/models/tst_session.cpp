@@ -168,6 +168,12 @@ private slots:
         QCOMPARE(s.completedSetCount(), 4);
         QCOMPARE(s.totalSetCount(), 7);
         QCOMPARE(s.completedVolume(), 1444.0);
+
+        // A set whose weight times reps no double holds is left out, so the total stays a number.
+        SessionExercise huge;
+        huge.setResults = {set(8, "COMPLETED", 10, "1e308"), set(9, "COMPLETED", 2, "1e308")};
+        s.exercises = QList<SessionExercise>{a, b, huge};
+        QCOMPARE(s.completedVolume(), 1444.0);
     }
 
     void personalBests()
