@@ -137,7 +137,7 @@ private:
 
     mutable QMutex m_mutex;
     std::unique_ptr<PreferencesBackend> m_backend;
-    const bool m_kept; // the backend has a file to write
+    const bool m_kept; // the backend gives a snapshot: it has a file to write
     bool m_unsaved = false; // under m_mutex
     QThreadPool m_saver;
     std::atomic<bool> m_saveQueued{false};
