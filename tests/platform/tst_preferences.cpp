@@ -1,5 +1,6 @@
 #include "platform/file_size_limit.h"
 #include "platform/preference_keys.h"
+#include "support/child_process.h"
 
 #include <QDir>
 #include <QProcess>
@@ -350,6 +351,7 @@ private slots:
     // reads, whole, with the value last told as written or the one being written.
     void survivesBeingKilledWhileWriting()
     {
+        ZTL_REQUIRE_CHILD_PROCESSES();
         QTemporaryDir dir;
         const QString path = dir.filePath("prefs.ini");
         {
@@ -365,13 +367,21 @@ private slots:
         for (int run = 0; run < 200; ++run) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {"--write-burst", path});
-            QVERIFY(child.waitForReadyRead(10000));
+            // Every other run is killed only after a first value is on disk, so that the kills
+            // meet writes under way whatever the machine's speed.
+            QByteArray out;
+            const int linesBefore = run % 2 == 0 ? 1 : 2;
+            while (out.count('\n') < linesBefore) {
+                QVERIFY(child.waitForReadyRead(10000));
+                out += child.readAllStandardOutput();
+            }
             QThread::usleep(random.bounded(8000));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            out += child.readAllStandardOutput();
 
-            const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+            const QList<QByteArray> lines = out.split('\n');
             qint64 told = onDisk;
             for (const QByteArray& line : lines) {
                 bool ok = false;
@@ -389,9 +399,7 @@ private slots:
             onDisk = id;
         }
         QCOMPARE(mode(path), 0600);
-        // The kills must have met writes, not only the start.
-        QVERIFY(killedAfterWrites > 20);
-        QVERIFY(onDisk > 20);
+        QVERIFY(killedAfterWrites >= 100);
     }
 
     void sharedInstanceIsReplaceable()
