@@ -2,18 +2,24 @@
 // application keeps it: writing it (what the caller waits for: encoding and storing, the flush
 // running on the preferences' worker; target under 5 ms), the same until it is on disk, and
 // reading it back in a fresh settings object (reading, decoding; target under 5 ms). Medians of
-// 200 runs, beside the share of the JSON encoding and parsing alone in the same run.
+// 200 runs, beside the share of the JSON encoding and parsing alone in the same run. Then a burst
+// of ticks as a workout has them, with the event loop running: the main thread's longest stall
+// beyond the caller's own wait (a rewrite of the file on the main thread shows here), beside the
+// idle floor of the same run.
 #include "free_workout/free_session_copy.h"
 #include "models/session.h"
 #include "platform/preferences.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -60,6 +66,49 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The longest interval between ticks of a 1 ms timer on the main thread, less the time spent in
+// `work` within it, while `work` runs every `everyMs`, `times` times (none: only the timer).
+struct Stalls {
+    double longestMs = 0;
+    int over2Ms = 0; // stalls of more than 2 ms beyond the work
+};
+Stalls measureStalls(int times, int everyMs, const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, inWork = 0;
+    Stalls out;
+    QTimer meter;
+    meter.setTimerType(Qt::PreciseTimer);
+    meter.setInterval(1);
+    QObject::connect(&meter, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const double stall = (now - last - inWork) / 1e6;
+        out.longestMs = std::max(out.longestMs, stall);
+        out.over2Ms += stall > 2;
+        last = now;
+        inWork = 0;
+    });
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(everyMs);
+    QEventLoop loop;
+    int done = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (done++ == times)
+            return loop.quit();
+        if (!work)
+            return;
+        const qint64 start = clock.nsecsElapsed();
+        work();
+        inWork += clock.nsecsElapsed() - start;
+    });
+    meter.start();
+    ticks.start();
+    loop.exec();
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,5 +153,14 @@ int main(int argc, char** argv)
     std::printf("  write until flushed to disk: %.2f ms median\n", median(flushed));
     std::printf("  read back (read, decode): %.2f ms median (target < 5 ms; parsing and decoding alone %.2f ms)\n",
                 median(reads), median(parses));
+
+    // A tick every 20 ms, each storing the copy: what the main thread does beyond the stores.
+    constexpr int kTicks = 150;
+    const Stalls idle = measureStalls(kTicks, 20, {});
+    const Stalls burst = measureStalls(kTicks, 20, [&] { copy.store(session); });
+    prefs->sync();
+    std::printf("  burst of %d ticks, one every 20 ms: longest main-thread stall beyond the stores %.2f ms, %d over "
+                "2 ms (idle floor of this run %.2f ms, %d over 2 ms)\n",
+                kTicks, burst.longestMs, burst.over2Ms, idle.longestMs, idle.over2Ms);
     return 0;
 }

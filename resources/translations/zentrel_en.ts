@@ -869,6 +869,10 @@
         <translation>Deleting the set</translation>
     </message>
     <message>
+        <source>Nu mai este loc pe disc: antrenamentul este păstrat doar pe server până se eliberează spațiu.</source>
+        <translation>The disk is full: the workout is kept only on the server until space is freed.</translation>
+    </message>
+    <message>
         <source>Denumirea antrenamentului</source>
         <translation>Naming the workout</translation>
     </message>

@@ -1,4 +1,5 @@
 #include "api/crash_reporter.h"
+#include "api/stored_credentials.h"
 #include "app/first_frame.h"
 #include "api/language_bundle.h"
 #include "app/zentrel_app.h"
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
@@ -47,6 +50,11 @@ int main(int argc, char* argv[])
                                    QStringLiteral("until"));
     probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(probeOption);
+    QCommandLineOption storedSignInOption(QStringLiteral("stored-sign-in"),
+                                          QStringLiteral("With --no-keyring: start as a returning user, with a sign-in "
+                                                         "stored (benchmark)."));
+    storedSignInOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(storedSignInOption);
     parser.process(app);
 
     auto prefs = parser.isSet(settingsOption) ? ztl::Preferences::atFile(parser.value(settingsOption))
@@ -70,6 +78,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(noKeyringOption)) {
         memorySecrets = ztl::SecretStore::inMemory();
         ztl::SecretStore::setShared(memorySecrets.get());
+        if (parser.isSet(storedSignInOption))
+            ztl::StoredCredentials::save(*memorySecrets, {u"trainer@example.invalid"_s, u"-"_s, u"trainer"_s});
     }
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());
     zentrel.start();

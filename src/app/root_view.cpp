@@ -33,7 +33,9 @@ constexpr int kSplashPollMs = 100;
 constexpr int kSplashMaxPolls = 26;
 constexpr int kSplashFadeMs = 350;
 
-QWidget* connectingView()
+// `unstyled`: before the style sheet, as the first frame of a start without a splash; the text
+// takes its colour from the palette, so the look stays when the styled view replaces it.
+QWidget* connectingView(bool unstyled = false)
 {
     auto* view = new QWidget;
     view->setObjectName(u"ConnectingView"_s);
@@ -46,6 +48,11 @@ QWidget* connectingView()
     text->setTextFormat(Qt::PlainText);
     text->setFont(Theme::font(TextStyle::Body));
     Theme::setStyleRole(*text, StyleRole::Secondary);
+    if (unstyled) {
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, themeColor(ThemeColor::TextSecondary).resolve());
+        text->setPalette(palette);
+    }
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return view;
@@ -84,6 +91,12 @@ RootView::RootView(Services& context, SecretStore& secrets, RootServices service
             m_services.uploadPendingToken();
     });
     decideSplash();
+    // Without a splash the first frame is the connecting view alone: the scaling host and the
+    // style sheet's polish come with the content, right after it.
+    if (m_services.deferToFirstFrame && !m_splash) {
+        m_standIn = connectingView(true);
+        layout->addWidget(m_standIn);
+    }
 }
 
 RootView::~RootView() = default;
@@ -95,13 +108,14 @@ void RootView::resetSplashDecisionForTesting()
 
 QWidget* RootView::content() const
 {
-    return m_scaled ? m_scaled->content() : nullptr;
+    return m_scaled ? m_scaled->content() : m_standIn.data();
 }
 
 void RootView::buildContent()
 {
     if (m_scaled)
         return;
+    delete m_standIn;
     m_scaled = new MacScaled(makeContent(), this);
     layout()->addWidget(m_scaled);
     if (m_splash)

@@ -23,7 +23,8 @@ struct RootServices {
     std::function<void(QWidget* parent)> checkUpdate;
     bool reduceMotion = false;
     // The application's start: the content waits for buildContent() (called right after the
-    // first frame), and what the splash writes down waits for the first frame too.
+    // first frame; without a splash that frame shows an unscaled connecting view), and what the
+    // splash writes down waits for the first frame too.
     bool deferToFirstFrame = false;
 };
 
@@ -36,7 +37,8 @@ public:
     RootView(Services& context, SecretStore& secrets, RootServices services, QWidget* parent = nullptr);
     ~RootView() override;
 
-    // Nothing until the content is built.
+    // Nothing until the content is built (at the start without a splash: the connecting view
+    // of the first frame, not yet scaled).
     QWidget* content() const;
     SplashView* splash() const { return m_splash; }
     MacScaled* scaled() const { return m_scaled; }
@@ -67,6 +69,7 @@ private:
     SecretStore& m_secrets;
     RootServices m_services;
     MacScaled* m_scaled = nullptr;
+    QPointer<QWidget> m_standIn;
     QPointer<SplashView> m_splash;
     QTimer m_updateCheck;
     bool m_shown = false;

@@ -62,9 +62,8 @@ void ZentrelApp::start()
     m_root = new RootView(context(), m_secrets, std::move(services), m_window.get());
     layout->addWidget(m_root);
     m_window->resize(420, 760);
-    // A splash due by the time is the whole first frame; without one the content is.
-    if (!m_root->splash())
-        showContent();
+    // A splash due by the time is the whole first frame; without one the root view's connecting
+    // view is. Either way the style sheet and the content come right after it.
     firstFrame::after(m_window.get(), this, [this] {
         showContent();
         // What the application delegate does when launching ends: push and notifications (the

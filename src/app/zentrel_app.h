@@ -24,7 +24,8 @@ public:
     QWidget* window() const { return m_window.get(); }
     RootView* rootView() const { return m_root; }
 
-    // Shows the window with the splash when one is due by the time (else with the content), and
+    // Shows the window with the splash when one is due by the time (else with the connecting
+    // view alone, unscaled, before the style sheet), and
     // right after that first frame applies the style sheet, builds the content and starts the
     // launch services and the session restore.
     void start();

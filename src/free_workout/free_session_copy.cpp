@@ -11,14 +11,12 @@ void FreeSessionCopy::store(const Session& session, std::optional<qint64> workou
     m_prefs.set(prefs::freeSession, QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact));
     if (workoutID)
         m_prefs.set(prefs::freeWorkoutID, *workoutID);
-    m_prefs.syncInBackground();
 }
 
 void FreeSessionCopy::clear()
 {
     m_prefs.remove(prefs::freeSession);
     m_prefs.remove(prefs::freeWorkoutID);
-    m_prefs.syncInBackground();
 }
 
 std::optional<Session> FreeSessionCopy::session() const

@@ -9,9 +9,9 @@ namespace ztl {
 class Preferences;
 
 // The local copy of the running free workout in the stored preferences: its session as the
-// record's own JSON and its workout id. Every write is flushed to disk at once (on the
-// preferences' worker thread: the file is tens of kilobytes), so the copy survives a crash as
-// well as a lost connection.
+// record's own JSON and its workout id. Every write goes to disk at once (the preferences write
+// their file on their worker thread: it is tens of kilobytes), so the copy survives a crash as
+// well as a lost connection; a write that fails (a full disk) is the preferences' to tell.
 class FreeSessionCopy {
 public:
     explicit FreeSessionCopy(Preferences& prefs) : m_prefs(prefs) {}

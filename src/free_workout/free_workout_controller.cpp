@@ -43,6 +43,17 @@ FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent
             m_copy.store(*m_sets->session());
     });
     connect(m_sets, &SetStore::callsEnded, this, &FreeWorkoutController::leaveWhenIdle);
+    connect(&services.prefs, &Preferences::saveFailed, this, &FreeWorkoutController::tellCopyNotSaved);
+    connect(&services.prefs, &Preferences::saveRecovered, this, [this] { m_toldCopyNotSaved = false; });
+}
+
+// The workout goes on against the web service; the copy is written again with the next change.
+void FreeWorkoutController::tellCopyNotSaved()
+{
+    if (m_toldCopyNotSaved || !m_sets->session())
+        return;
+    m_toldCopyNotSaved = true;
+    fail(localized(u"Nu mai este loc pe disc: antrenamentul este păstrat doar pe server până se eliberează spațiu."_s));
 }
 
 void FreeWorkoutController::outliveScreen()

@@ -102,6 +102,7 @@ private:
     auto counted(Handler handler);
     void callEnded();
     void leaveWhenIdle();
+    void tellCopyNotSaved();
 
     Services& m_services;
     FreeWorkoutState m_state;
@@ -112,6 +113,8 @@ private:
     int m_listsPending = 0;
     int m_callsUnderWay = 0;
     bool m_screenGone = false;
+    // Told once per run of failed writes of the local copy.
+    bool m_toldCopyNotSaved = false;
 };
 
 } // namespace ztl

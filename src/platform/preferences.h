@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -34,22 +35,32 @@ struct PrefKeyFamily {
 // Where preference values live. Implementations need not be thread-safe: Preferences locks.
 class PreferencesBackend {
 public:
+    using Values = QMap<QString, QVariant>;
+
     virtual ~PreferencesBackend() = default;
     virtual std::optional<QVariant> read(const QString& name) const = 0;
     virtual void write(const QString& name, const QVariant& value) = 0;
     virtual void remove(const QString& name) = 0;
-    virtual void sync() {}
+
+    // Backends kept in a file: every value, taken under the preferences' lock (a cheap copy),
+    // then written whole by save() on the preferences' worker without the lock. Nothing for
+    // backends with nothing to save.
+    virtual std::optional<Values> snapshot() const { return std::nullopt; }
+    // The error text when the file could not be written. Must not touch the backend's values.
+    virtual std::optional<QString> save(const Values&) const { return std::nullopt; }
 };
 
 // The application's stored preferences, read and written through the typed keys of
-// preference_keys.h. Safe to use from any thread.
+// preference_keys.h. Safe to use from any thread. Values live in memory; a file-kept backend is
+// written whole on this object's worker thread after each change (changes made while a write is
+// under way go into the next one), never on the caller's thread.
 class Preferences : public QObject {
     Q_OBJECT
 public:
     explicit Preferences(std::unique_ptr<PreferencesBackend> backend, QObject* parent = nullptr);
     ~Preferences() override;
 
-    // QSettings in the user's configuration directory (the organisation is the bundle id).
+    // An INI file in the user's configuration directory (the organisation is the bundle id).
     static std::unique_ptr<Preferences> standard();
     // An INI file at the given path (a settings directory of its own, as `make run` uses).
     static std::unique_ptr<Preferences> atFile(const QString& path);
@@ -95,14 +106,23 @@ public:
         removeRaw(key.name);
     }
 
+    // Waits until every change made before the call has been written (by the worker).
     void sync();
-    // The same flush on a worker thread of this object, so that a large value does not hold up
-    // the caller; every write made before the call is in it. Waited for at destruction.
+    // Asks the worker for a write without waiting (every change already does; after a failed
+    // write, this retries it without a change).
     void syncInBackground();
+
+    // Whether the last write of the file failed (and nothing has been written since).
+    bool saveFailing() const { return m_saveFailing.load(); }
 
 signals:
     // Emitted on the thread that wrote, after the value is stored.
     void changed(const QString& name);
+    // On this object's thread: a write of the file failed (disk full, folder not writable). The
+    // values stay in memory; the next change (or sync) writes them all again.
+    void saveFailed(const QString& error);
+    // On this object's thread: the first write that succeeded after failed ones.
+    void saveRecovered();
 
 private:
     std::optional<QVariant> readRaw(const QString& name) const;
@@ -112,10 +132,16 @@ private:
     template <typename T>
     static std::optional<T> convert(const QVariant& v);
 
+    void scheduleSave();
+    void save();
+
     mutable QMutex m_mutex;
     std::unique_ptr<PreferencesBackend> m_backend;
-    std::unique_ptr<QThreadPool> m_flusher;
-    std::atomic<bool> m_flushQueued{false};
+    const bool m_kept; // the backend gives a snapshot: it has a file to write
+    bool m_unsaved = false; // under m_mutex
+    QThreadPool m_saver;
+    std::atomic<bool> m_saveQueued{false};
+    std::atomic<bool> m_saveFailing{false};
 };
 
 // INI files give every value back as text; these read both the typed and the text form.
@@ -131,5 +157,8 @@ template <>
 std::optional<QByteArray> Preferences::convert<QByteArray>(const QVariant& v);
 template <>
 std::optional<QStringList> Preferences::convert<QStringList>(const QVariant& v);
+// The value as stored, whatever its type.
+template <>
+std::optional<QVariant> Preferences::convert<QVariant>(const QVariant& v);
 
 } // namespace ztl

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +51,26 @@ bool makePrivateFile(const QString& path)
         return true;
     }
     return errno == EEXIST && narrow(name, S_IFREG, 0600);
+}
+
+std::optional<QString> writePrivateFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    // Unbuffered: QSaveFile commits a file whose buffered tail failed to flush (a full disk
+    // leaves it cut short); a direct write reports the short write itself.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    // The new file would otherwise take the old one's mode, or the umask's.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return file.errorString();
+    errno = 0;
+    if (file.write(content) != content.size()) {
+        const int error = errno;
+        return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : file.errorString();
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
 } // namespace ztl

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace ztl {
 
@@ -15,5 +18,9 @@ bool makePrivateDirectory(const QString& directory, bool narrowExisting = true);
 // A file nobody else can read: created empty with mode 0600 when missing, an existing one of the
 // user's narrowed to 0600. False when it is not a plain file of the user's.
 bool makePrivateFile(const QString& path);
+
+// Replaces the file whole with `content`, mode 0600, through a new file renamed over it: a crash
+// or a failed write leaves the previous content. The error text when it could not be written.
+std::optional<QString> writePrivateFile(const QString& path, const QByteArray& content);
 
 } // namespace ztl
