@@ -2,6 +2,7 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -67,6 +68,8 @@ void ModeCard::paintEvent(QPaintEvent*)
     p.fillPath(shape, fill);
     p.setPen(QPen(m_selected ? Color::ztlAccent() : Color::ztlBorder(), m_selected ? 2 : 1));
     p.drawPath(shape);
+    // Inside the border with a gap: a selected card's accent border would hide a ring on it.
+    paintFocusRingIfFocused(p, *this, frame.adjusted(3, 3, -3, -3), 11);
 
     int y = kPadding;
     const QColor symbolColor = m_selected ? Color::ztlInfo() : Color::ztlTextSecondary();

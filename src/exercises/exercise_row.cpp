@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/interface_language.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
 #include "ui/theme.h"
@@ -127,13 +128,8 @@ void ExerciseRowV2::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(Qt::NoPen);
     painter->setBrush(face);
     painter->drawRoundedRect(QRectF(card), 12, 12);
-    if (option.state & QStyle::State_HasFocus) {
-        QColor ring = Color::ztlAccent();
-        ring.setAlphaF(0.6f);
-        painter->setPen(QPen(ring, 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
-    }
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, QRectF(card), 12);
 
     const QRect thumbRect = thumbnailRect(row);
     paintThumbnail(*painter, thumbRect, e, option);
