@@ -6,14 +6,15 @@
 #include "core/muscle_codes.h"
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_picker_list.h"
+#include "exercises/exercise_row.h"
 #include "exercises/muscle_art.h"
 #include "ui/sheets.h"
 #include "ui/icons.h"
-#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,58 @@ QPushButton* cardButton(const QString& name, StyleRole role, QWidget* parent)
     Theme::setStyleRole(*b, role);
     return b;
 }
+
+// A strip of chips is one Tab stop, so that Tab does not walk every favourite: it enters at the
+// chip last focused (the first at the start), and Left, Right, Home and End move along the strip.
+class ChipRow final : public QObject {
+public:
+    ChipRow(QScrollArea& scroll, QList<QPushButton*> chips) : QObject(&scroll), m_scroll(scroll), m_chips(std::move(chips))
+    {
+        for (QPushButton* chip : std::as_const(m_chips))
+            chip->installEventFilter(this);
+        makeStop(0);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto index = m_chips.indexOf(static_cast<QPushButton*>(watched));
+        if (index < 0)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            makeStop(index);
+            m_scroll.ensureWidgetVisible(m_chips[index], 8, 0);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        qsizetype to = index;
+        switch (key->key()) {
+        case Qt::Key_Left: to = index - 1; break;
+        case Qt::Key_Right: to = index + 1; break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = m_chips.size() - 1; break;
+        default: return false;
+        }
+        if (to >= 0 && to < m_chips.size())
+            m_chips[to]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+    const QList<QPushButton*>& chips() const { return m_chips; }
+
+private:
+    void makeStop(qsizetype index)
+    {
+        for (qsizetype i = 0; i < m_chips.size(); ++i)
+            m_chips[i]->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QScrollArea& m_scroll;
+    QList<QPushButton*> m_chips;
+};
 
 } // namespace
 
@@ -97,7 +150,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     // Title row, the title centred between the close button and an empty box.
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(16, 6, 16, 14);
-    auto* close = new QPushButton(root);
+    auto* close = m_close = new QPushButton(root);
     close->setObjectName(u"pickerClose"_s);
     close->setFixedSize(42, 42);
     close->setIcon(Icons::icon(u"xmark", ThemeColor::Text, 18));
@@ -159,6 +212,8 @@ QWidget* ExercisePickerViewV2::buildRoot()
     m_content->setObjectName(u"pickerContent"_s);
     auto* scroll = new QScrollArea(m_content);
     scroll->setObjectName(u"pickerLibrary"_s);
+    // Its cards take the keyboard; the area scrolls to the focused one.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -219,7 +274,9 @@ void ExercisePickerViewV2::rebuildLibrary()
     }
     const auto favorites = pickerFavoriteStrip(m_visible);
     const auto recents = pickerRecentStrip(m_visible, favorites);
-    const auto strip = [this](const QString& title, const QList<LibraryExercise>& items, const QString& name) {
+    // Reading order: the title row, the tabs, the search, then the library from top to bottom.
+    QList<QWidget*> order{m_close, m_tabLibrary, m_tabMine, m_search};
+    const auto strip = [this, &order](const QString& title, const QList<LibraryExercise>& items, const QString& name) {
         auto* box = new QWidget(m_library);
         box->setObjectName(name);
         auto* col = new QVBoxLayout(box);
@@ -227,6 +284,7 @@ void ExercisePickerViewV2::rebuildLibrary()
         col->setSpacing(8);
         col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Tone::Primary, box));
         auto* scroll = new QScrollArea(box);
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -237,6 +295,7 @@ void ExercisePickerViewV2::rebuildLibrary()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         int height = 0;
+        QList<QPushButton*> chipButtons;
         for (const auto& e : items) {
             auto* chip = cardButton(u"chip_%1"_s.arg(e.id), StyleRole::Chip, chips);
             auto* face = new QVBoxLayout(chip);
@@ -244,16 +303,20 @@ void ExercisePickerViewV2::rebuildLibrary()
             face->setSpacing(2);
             auto* name = label(e.displayName(), TextStyle::Subheadline, QFont::DemiBold, Tone::Primary, chip);
             auto* muscle = label(muscleGroupName(e.muscleGroup), TextStyle::Caption2, QFont::Normal, Tone::Secondary, chip);
-            const QFontMetrics fm(name->font());
-            name->setText(fm.elidedText(name->text(), Qt::ElideRight, 176));
+            // Two lines before the name is cut, the whole of it in the tooltip.
+            name->setText(ExerciseRowV2::nameLines(e.displayName(), name->font(), 176, 0).join(u'\n'));
+            chip->setToolTip(u"<p>"_s + e.displayName().toHtmlEscaped() + u"</p>"_s);
             face->addWidget(name);
             face->addWidget(muscle);
             chip->setMaximumWidth(200);
             chip->setMinimumSize(chip->layout()->sizeHint());
             height = std::max(height, chip->minimumHeight());
             row->addWidget(chip);
+            chipButtons.append(chip);
+            order.append(chip);
             connect(chip, &QPushButton::clicked, this, [this, e] { pick(e); });
         }
+        new ChipRow(*scroll, chipButtons);
         row->addStretch(1);
         scroll->setWidget(chips);
         scroll->setFixedHeight(height + 2);
@@ -290,6 +353,7 @@ void ExercisePickerViewV2::rebuildLibrary()
     mineRow->addWidget(chevron);
     mine->setMinimumHeight(48 + 28);
     m_libraryColumn->addWidget(mine);
+    order.append(mine);
     connect(mine, &QPushButton::clicked, this, [this] { pushGroup(std::nullopt); });
 
     // The group grid.
@@ -329,6 +393,7 @@ void ExercisePickerViewV2::rebuildLibrary()
         card->setMinimumWidth(10);
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         gridLayout->addWidget(card, int(i / 4), int(i % 4));
+        order.append(card);
         const QString c = code;
         connect(card, &QPushButton::clicked, this, [this, c] { pushGroup(c); });
     }
@@ -336,6 +401,9 @@ void ExercisePickerViewV2::rebuildLibrary()
         gridLayout->setColumnStretch(c, 1);
     m_libraryColumn->addWidget(grid);
     m_libraryColumn->addStretch(1);
+    // Rebuilt cards would come last in the chain, after the bottom button.
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     clearDefaultButtons(this);
 }
 
@@ -395,6 +463,8 @@ void ExercisePickerViewV2::pushGroup(const std::optional<QString>& code)
     col->addWidget(m_pushed, 1);
     m_nav->addWidget(page);
     m_nav->setCurrentWidget(page);
+    // The pushed list opens with the keyboard in its search, as the picker does.
+    m_pushed->setFocus(Qt::OtherFocusReason);
     clearDefaultButtons(this);
 }
 
@@ -405,8 +475,11 @@ void ExercisePickerViewV2::popList()
         m_nav->removeWidget(page);
         page->deleteLater();
     }
+    const bool wasPushed = !m_pushed.isNull();
     m_pushed = nullptr;
     m_nav->setCurrentIndex(0);
+    if (wasPushed)
+        m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void ExercisePickerViewV2::setExercises(const QList<LibraryExercise>& exercises)

@@ -75,6 +75,7 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_library = nullptr;
     QVBoxLayout* m_libraryColumn = nullptr;
+    QPushButton* m_close = nullptr;
     QPushButton* m_tabLibrary = nullptr;
     QPushButton* m_tabMine = nullptr;
     QLineEdit* m_search = nullptr;
