@@ -538,6 +538,7 @@ private slots:
         Theme::setForcedAppearance(Appearance::Light);
         ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST", "2:base=1;fav=1"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         const auto colourAt = [&](const char* name, int y) {
             auto* widget = picker.findChild<QWidget*>(name);
@@ -703,6 +704,7 @@ private slots:
                                           "3:base=1;fav=1;muscle=CHEST", "4:base=1;used=2024-01-01 00:00:00;muscle=CHEST",
                                           "5:base=1;used=2024-01-02 00:00:00;muscle=BACK"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QVERIFY(QTest::qWaitForWindowActive(&picker));
         QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
         auto* search = picker.findChild<QLineEdit*>("pickerSearch");
@@ -763,6 +765,7 @@ private slots:
         ExercisePickerViewV2 picker(*context,
                                     list({"1:base=1;muscle=CHEST", "2:user=1;muscle=CHEST", "3:base=1;muscle=BACK"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
         QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
         picker.findChild<QLineEdit*>("pickerSearch")->setText(" ");
@@ -787,6 +790,7 @@ private slots:
     {
         ExercisePickerViewV2 picker(*context, list({"1:base=1;fav=1", "2:base=1;used=2024-01-01 00:00:00"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
         QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
         QVERIFY(picker.findChild<QWidget*>("favoriteStrip"));
@@ -797,6 +801,7 @@ private slots:
 
         ExercisePickerViewV2 other(*context, list({"1:base=0"}));
         other.show();
+        QTRY_VERIFY(other.libraryComplete()); // made a few at a time
         QVERIFY(!other.findChild<QWidget*>("favoriteStrip"));
         QVERIFY(!other.findChild<QPushButton*>("groupCard_"));
         QVERIFY(other.findChild<QPushButton*>("myExercisesCard"));
@@ -881,6 +886,7 @@ private slots:
         ExercisePickerViewV2 picker(*context, all);
         picker.resize(460, 900);
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         const QString dir = ZTL_GALLERY_DIR;
         const QString rootPath = QDir(dir).filePath("exercise-picker-" + suffix + ".png");
