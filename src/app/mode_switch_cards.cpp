@@ -6,6 +6,7 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -69,7 +70,8 @@ void ModeCard::paintEvent(QPaintEvent*)
     p.setPen(QPen(m_selected ? Color::ztlAccent() : Color::ztlBorder(), m_selected ? 2 : 1));
     p.drawPath(shape);
     // Inside the border with a gap: a selected card's accent border would hide a ring on it.
-    paintFocusRingIfFocused(p, *this, frame.adjusted(3, 3, -3, -3), 11);
+    if (hasFocus() && m_keyboardFocus)
+        paintFocusRing(p, frame.adjusted(3, 3, -3, -3), 11);
 
     int y = kPadding;
     const QColor symbolColor = m_selected ? Color::ztlInfo() : Color::ztlTextSecondary();
@@ -87,6 +89,16 @@ void ModeCard::paintEvent(QPaintEvent*)
     p.setPen(Color::ztlTextSecondary());
     p.setFont(Theme::font(TextStyle::Caption));
     p.drawText(QRect(kPadding, y, width, this->height() - y - kPadding), Qt::AlignLeft | Qt::TextWordWrap, m_subtitle);
+}
+
+void ModeCard::focusInEvent(QFocusEvent* event)
+{
+    // The ring is for the keyboard: a click on a card shows its choice, not a ring. Coming back
+    // to the window keeps what the focus had.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                          || event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 ModeSwitchCards::ModeSwitchCards(AuthStore& auth, QWidget* parent)

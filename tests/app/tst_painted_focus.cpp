@@ -81,6 +81,26 @@ private slots:
         const QImage focused = card->grab().toImage();
         QCOMPARE_GT(colorRunsFromLeft(focused, accent), colorRunsFromLeft(plain, accent));
     }
+
+    // A mode card focused by a click shows its choice, not a ring; Tab then shows the ring.
+    void clickedModeCardHasNoRing()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* card = new ModeCard(QStringLiteral("person.2.fill"), QStringLiteral("Clienți"),
+                                  QStringLiteral("Antrenamentele clienților"), &window);
+        column->addWidget(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QColor accent = Color::ztlAccent();
+        const QImage before = card->grab().toImage();
+        card->setFocus(Qt::MouseFocusReason);
+        QVERIFY(card->hasFocus());
+        QCOMPARE(colorRunsFromLeft(card->grab().toImage(), accent), colorRunsFromLeft(before, accent));
+        card->clearFocus();
+        card->setFocus(Qt::TabFocusReason);
+        QCOMPARE_GT(colorRunsFromLeft(card->grab().toImage(), accent), colorRunsFromLeft(before, accent));
+    }
 };
 
 QTEST_MAIN(TestPaintedFocus)
