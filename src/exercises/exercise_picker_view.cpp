@@ -346,90 +346,100 @@ void ExercisePickerViewV2::rebuildLibrary()
             strip(u"★ Favorite"_s, favorites, u"favoriteStrip"_s);
         if (!recents.isEmpty())
             strip(u"Recente"_s, recents, u"recentStrip"_s);
-        // The own-exercises card.
-        auto* mine = cardButton(u"myExercisesCard"_s, StyleRole::Tile, m_library);
-        auto* mineRow = new QHBoxLayout(mine);
-        mineRow->setContentsMargins(14, 14, 14, 14);
-        mineRow->setSpacing(14);
-        auto* tile = new QLabel(mine);
-        tile->setFixedSize(48, 48);
-        tile->setAlignment(Qt::AlignCenter);
-        tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Theme::setStyleRole(*tile, StyleRole::IconTile);
-        tile->setPixmap(Icons::pixmap(u"dumbbell.fill", QColor(Qt::white), 24, devicePixelRatioF()));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, mine));
-        texts->addWidget(label(localized(u"Exercițiile tale personale"_s), TextStyle::Subheadline, QFont::Normal,
-                               Tone::Secondary, mine));
-        auto* chevron = new QLabel(mine);
-        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-        chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 16, devicePixelRatioF()));
-        mineRow->addWidget(tile);
-        mineRow->addLayout(texts);
-        mineRow->addStretch(1);
-        mineRow->addWidget(chevron);
-        mine->setMinimumHeight(48 + 28);
-        m_libraryColumn->addWidget(mine);
-        m_libraryOrder[slot++] = mine;
-        connect(mine, &QPushButton::clicked, this, [this] { pushGroup(std::nullopt); });
+        showSections();
+        // The card and the grid's frame in a turn of their own, after the strips' chips.
+        m_libraryJobs.append([this, groups, slot]() mutable -> QWidget* {
+            // The own-exercises card.
+            auto* mine = cardButton(u"myExercisesCard"_s, StyleRole::Tile, m_library);
+            auto* mineRow = new QHBoxLayout(mine);
+            mineRow->setContentsMargins(14, 14, 14, 14);
+            mineRow->setSpacing(14);
+            auto* tile = new QLabel(mine);
+            tile->setFixedSize(48, 48);
+            tile->setAlignment(Qt::AlignCenter);
+            tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+            Theme::setStyleRole(*tile, StyleRole::IconTile);
+            tile->setPixmap(Icons::pixmap(u"dumbbell.fill", QColor(Qt::white), 24, devicePixelRatioF()));
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(3);
+            texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, mine));
+            texts->addWidget(label(localized(u"Exercițiile tale personale"_s), TextStyle::Subheadline, QFont::Normal,
+                                   Tone::Secondary, mine));
+            auto* chevron = new QLabel(mine);
+            chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+            chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 16, devicePixelRatioF()));
+            mineRow->addWidget(tile);
+            mineRow->addLayout(texts);
+            mineRow->addStretch(1);
+            mineRow->addWidget(chevron);
+            mine->setMinimumHeight(48 + 28);
+            m_libraryColumn->addWidget(mine);
+            m_libraryOrder[slot++] = mine;
+            connect(mine, &QPushButton::clicked, this, [this] { pushGroup(std::nullopt); });
 
-        // The group grid.
-        auto* grid = new QWidget(m_library);
-        grid->setObjectName(u"groupGrid"_s);
-        auto* gridLayout = new QGridLayout(grid);
-        gridLayout->setContentsMargins(0, 0, 0, 0);
-        gridLayout->setSpacing(12);
-        for (qsizetype i = 0; i < groups.size(); ++i) {
-            m_libraryJobs.append([this, group = groups[i], i, grid, gridLayout, at = slot++]() -> QWidget* {
-                const auto& [code, count] = group;
-                auto* card = cardButton(u"groupCard_%1"_s.arg(code), StyleRole::Tile, grid);
-                auto* face = new QVBoxLayout(card);
-                face->setContentsMargins(4, 10, 4, 10);
-                face->setSpacing(6);
-                auto* picture = new QLabel(card);
-                picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-                picture->setAlignment(Qt::AlignCenter);
-                picture->setFixedHeight(88);
-                Theme::setStyleRole(*picture, StyleRole::ArtFrame);
-                const QString icon = muscleIconName(code);
-                if (MuscleArt::has(icon))
-                    picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
-                else
-                    picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
-                auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Tone::Primary, card);
-                name->setAlignment(Qt::AlignCenter);
-                const QFontMetrics fm(name->font());
-                name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
-                auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
-                countLabel->setObjectName(u"groupCount"_s);
-                countLabel->setAlignment(Qt::AlignCenter);
-                face->addWidget(picture);
-                face->addWidget(name);
-                face->addWidget(countLabel);
-                card->setMinimumHeight(face->sizeHint().height());
-                card->setMinimumWidth(10);
-                card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-                gridLayout->addWidget(card, int(i / 4), int(i % 4));
-                m_libraryOrder[at] = card;
-                const QString c = code;
-                connect(card, &QPushButton::clicked, this, [this, c] { pushGroup(c); });
-                return card;
-            });
-        }
-        for (int c = 0; c < 4; ++c)
-            gridLayout->setColumnStretch(c, 1);
-        m_libraryColumn->addWidget(grid);
-        m_libraryColumn->addStretch(1);
-        // Shown now, so that the chips and cards to come show as they are made.
-        for (int i = 0; m_library->isVisible() && i < m_libraryColumn->count(); ++i) {
-            if (QWidget* section = m_libraryColumn->itemAt(i)->widget())
-                section->show();
-        }
+            // The group grid.
+            auto* grid = new QWidget(m_library);
+            grid->setObjectName(u"groupGrid"_s);
+            auto* gridLayout = new QGridLayout(grid);
+            gridLayout->setContentsMargins(0, 0, 0, 0);
+            gridLayout->setSpacing(12);
+            for (qsizetype i = 0; i < groups.size(); ++i) {
+                m_libraryJobs.append([this, group = groups[i], i, grid, gridLayout, at = slot++]() -> QWidget* {
+                    const auto& [code, count] = group;
+                    auto* card = cardButton(u"groupCard_%1"_s.arg(code), StyleRole::Tile, grid);
+                    auto* face = new QVBoxLayout(card);
+                    face->setContentsMargins(4, 10, 4, 10);
+                    face->setSpacing(6);
+                    auto* picture = new QLabel(card);
+                    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    picture->setAlignment(Qt::AlignCenter);
+                    picture->setFixedHeight(88);
+                    Theme::setStyleRole(*picture, StyleRole::ArtFrame);
+                    const QString icon = muscleIconName(code);
+                    if (MuscleArt::has(icon))
+                        picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
+                    else
+                        picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
+                    auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Tone::Primary, card);
+                    name->setAlignment(Qt::AlignCenter);
+                    const QFontMetrics fm(name->font());
+                    name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
+                    auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
+                    countLabel->setObjectName(u"groupCount"_s);
+                    countLabel->setAlignment(Qt::AlignCenter);
+                    face->addWidget(picture);
+                    face->addWidget(name);
+                    face->addWidget(countLabel);
+                    card->setMinimumHeight(face->sizeHint().height());
+                    card->setMinimumWidth(10);
+                    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+                    gridLayout->addWidget(card, int(i / 4), int(i % 4));
+                    m_libraryOrder[at] = card;
+                    const QString c = code;
+                    connect(card, &QPushButton::clicked, this, [this, c] { pushGroup(c); });
+                    return card;
+                });
+            }
+            for (int c = 0; c < 4; ++c)
+                gridLayout->setColumnStretch(c, 1);
+            m_libraryColumn->addWidget(grid);
+            m_libraryColumn->addStretch(1);
+            showSections();
+            return nullptr;
+        });
         return nullptr;
     });
     // The first frame does not wait for them.
     m_libraryTimer->start();
+}
+
+void ExercisePickerViewV2::showSections()
+{
+    // Shown now, so that the chips and cards to come show (and are polished) as they are made.
+    for (int i = 0; m_library->isVisible() && i < m_libraryColumn->count(); ++i) {
+        if (QWidget* section = m_libraryColumn->itemAt(i)->widget())
+            section->show();
+    }
 }
 
 void ExercisePickerViewV2::runLibraryJobs()
@@ -438,7 +448,7 @@ void ExercisePickerViewV2::runLibraryJobs()
     // made over several turns of the event loop, so that none of them holds it for a frame.
     QElapsedTimer spent;
     spent.start();
-    while (!m_libraryJobs.isEmpty() && spent.elapsed() < 6) {
+    while (!m_libraryJobs.isEmpty() && spent.elapsed() < 4) {
         const std::function<QWidget*()> job = m_libraryJobs.takeFirst();
         QWidget* made = job();
         // Polished now, inside this turn's share, not all together when the layout shows them.

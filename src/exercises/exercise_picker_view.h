@@ -65,6 +65,7 @@ private:
     QWidget* buildRoot();
     void rebuildLibrary();
     void runLibraryJobs();
+    void showSections();
     void refreshContent();
     ExercisePickerListV2* makeList(const QList<LibraryExercise>& exercises, const QString& title,
                                    const std::optional<QString>& code, bool personalOnly, bool pushed);
