@@ -1,14 +1,19 @@
 // Per keystroke: the exercise list's filtering and sectioning over 5,000 exercises (target
-// under 2 ms); and the list's first paint with 5,000 rows (target under 50 ms).
+// under 2 ms); the list's first paint with 5,000 rows (target under 50 ms); and the picker's
+// screen opened over 5,000 exercises (first frame under 100 ms, longest main-thread gap under
+// 16 ms beyond the idle floor).
 #include "api/api_client.h"
 #include "api/auth_store.h"
 #include "services/service_graph.h"
 #include "services/rest_timer.h"
 #include "exercises/exercise_picker_list.h"
 #include "exercises/exercise_picker_logic.h"
+#include "exercises/exercise_picker_view.h"
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
 #include "ui/theme.h"
+
+#include "screen_open_meter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,7 +78,17 @@ int main(int argc, char** argv)
     list.render(&frame);
     const double firstPaint = double(t.nsecsElapsed()) / 1e6;
 
+    list.hide();
+    // The sheet as the builder opens it: built, sized to its hint, shown; its strips, cards
+    // and the 5,000-row lists behind the library page all made at once.
+    const bench::OpenFigures open = bench::measureOpen([&]() -> QWidget* {
+        auto* picker = new ExercisePickerViewV2(context, all);
+        picker->resize(picker->sizeHint());
+        return picker;
+    });
+
     std::printf("filter+sections per keystroke, 5000 exercises: %.3f ms (target < 2 ms)\n", perKeystroke);
     std::printf("list first paint, 5000 rows: %.1f ms (target < 50 ms)\n", firstPaint);
+    bench::printOpen("exercise picker opened, 5000 exercises", open);
     return sink > 0 ? 0 : 1;
 }

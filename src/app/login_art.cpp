@@ -1,5 +1,6 @@
 #include "app/login_art.h"
 
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -272,11 +273,8 @@ void AccessCard::paintEvent(QPaintEvent*)
     p.setPen(selected ? QPen(m_look.accent, line) : QPen(QColor(255, 255, 255, 31), line));
     p.setBrush(selected ? m_look.navyCardSelected : m_look.navyCard);
     p.drawRoundedRect(shape, 14, 14);
-    if (hasFocus()) {
-        p.setPen(QPen(Color::ztlAccent(), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(shape.adjusted(3, 3, -3, -3), 11, 11);
-    }
+    // Inside the border: a selected card's border is the accent too.
+    paintFocusRingIfFocused(p, *this, shape.adjusted(3, 3, -3, -3), 11);
 }
 
 namespace {
@@ -322,8 +320,9 @@ void RoundMenuButton::paintEvent(QPaintEvent*)
                   kFaceDiameter / 2 + kShadowRadius);
 
     p.setBrush(isDown() ? Color::ztlCard2() : Color::ztlCard());
-    p.setPen(QPen(hasFocus() ? Color::ztlAccent() : Color::ztlBorder(), 1.5));
+    p.setPen(QPen(Color::ztlBorder(), 1.5));
     p.drawEllipse(face.adjusted(0.75, 0.75, -0.75, -0.75));
+    paintFocusRingIfFocused(p, *this, face.adjusted(-3, -3, 3, 3), kFaceDiameter / 2 + 3);
 
     const int glyphPixels = qRound(Theme::pointSize(TextStyle::Title3) * 1.2);
     const QPixmap glyph = Icons::pixmap(m_symbol, Color::ztlInfo(), glyphPixels, devicePixelRatioF());

@@ -7,6 +7,7 @@
 #include "platform/diagnostics.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "ui/button_keys.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
     // style sheet comes after the first frame (ZentrelApp::start).
     ztl::LanguageBundle::install();
     ztl::Theme::applyBeforeFirstFrame(app);
+    ztl::installButtonKeys(app);
 
     // A crash of the last run is reported now (it was taken when the handler was installed);
     // hangs of this one as they end.

@@ -2,9 +2,11 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -67,6 +69,9 @@ void ModeCard::paintEvent(QPaintEvent*)
     p.fillPath(shape, fill);
     p.setPen(QPen(m_selected ? Color::ztlAccent() : Color::ztlBorder(), m_selected ? 2 : 1));
     p.drawPath(shape);
+    // Inside the border with a gap: a selected card's accent border would hide a ring on it.
+    if (hasFocus() && m_keyboardFocus)
+        paintFocusRing(p, frame.adjusted(3, 3, -3, -3), 11);
 
     int y = kPadding;
     const QColor symbolColor = m_selected ? Color::ztlInfo() : Color::ztlTextSecondary();
@@ -84,6 +89,16 @@ void ModeCard::paintEvent(QPaintEvent*)
     p.setPen(Color::ztlTextSecondary());
     p.setFont(Theme::font(TextStyle::Caption));
     p.drawText(QRect(kPadding, y, width, this->height() - y - kPadding), Qt::AlignLeft | Qt::TextWordWrap, m_subtitle);
+}
+
+void ModeCard::focusInEvent(QFocusEvent* event)
+{
+    // The ring is for the keyboard: a click on a card shows its choice, not a ring. Coming back
+    // to the window keeps what the focus had.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                          || event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
 }
 
 ModeSwitchCards::ModeSwitchCards(AuthStore& auth, QWidget* parent)

@@ -23,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString m_symbol;
@@ -30,6 +31,7 @@ private:
     QString m_subtitle;
     bool m_selected = false;
     bool m_dimmed = false;
+    bool m_keyboardFocus = false;
 };
 
 // The trainer mode / personal mode pair of cards, with the last failure's text under them.

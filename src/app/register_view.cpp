@@ -5,6 +5,7 @@
 #include "app/register_controller.h"
 #include "core/interface_language.h"
 #include "platform_gui/external_links.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
 #include "ui/shared_views.h"
@@ -44,8 +45,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setPen(hasFocus() ? QPen(Color::ztlAccent(), 1.5) : QPen(Color::ztlBorder(), 1));
+        // The track leaves room for the focus ring around it: on the accent track of an on switch
+        // a ring on the track itself would not show.
+        const QRectF track = QRectF(rect()).adjusted(3, 3, -3, -3);
+        paintFocusRingIfFocused(p, *this, QRectF(rect()), height() / 2.0);
+        p.setPen(QPen(Color::ztlBorder(), 1));
         p.setBrush(isChecked() ? Color::ztlAccent() : Color::ztlCard2());
         p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
         const qreal knob = track.height() - 4;

@@ -20,7 +20,13 @@ void CustomExerciseFormController::fill(const std::optional<QString>& initialMus
         return;
     m_filled = true;
     fillCustomExerciseForm(m_state, m_exercise, initialMuscleGroup);
+    m_filledState = m_state;
     emit changed();
+}
+
+bool CustomExerciseFormController::hasChanges() const
+{
+    return m_filled && !m_state.busy && customExerciseFormChanged(m_state, m_filledState);
 }
 
 void CustomExerciseFormController::setName(const QString& name)

@@ -29,6 +29,9 @@ public:
     const std::optional<LibraryExercise>& exercise() const { return m_exercise; }
     bool isEditing() const { return m_exercise.has_value(); }
     bool isFilled() const { return m_filled; }
+    // Something typed or chosen since the fill that a dismissal would throw away; not while a
+    // save or a delete is on its way (it goes on after the form closes).
+    bool hasChanges() const;
     // Where a save or a delete runs and reports once the form is gone; set before either.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 
@@ -63,6 +66,7 @@ private:
     CustomExerciseFormState m_state;
     Opener m_opener;
     bool m_filled = false;
+    CustomExerciseFormState m_filledState;
     // Each photo choice (and a removal) takes a new number; a preparation that finishes for
     // an older one is dropped.
     quint64 m_photoChoice = 0;

@@ -40,6 +40,13 @@ QString shownMuscleCode(const QString& muscle)
     return MuscleCode::normalize(muscle).value_or(muscle);
 }
 
+bool customExerciseFormChanged(const CustomExerciseFormState& state, const CustomExerciseFormState& filled)
+{
+    return state.name != filled.name || state.muscle != filled.muscle || state.equipment != filled.equipment
+           || state.description != filled.description || state.newPhotoData != filled.newPhotoData
+           || state.keepExisting != filled.keepExisting;
+}
+
 bool canSaveCustomExercise(const CustomExerciseFormState& state)
 {
     return !state.busy && !trimBlanks(state.name).isEmpty();

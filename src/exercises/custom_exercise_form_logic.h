@@ -41,6 +41,10 @@ QString shownMuscleCode(const QString& muscle);
 
 bool canSaveCustomExercise(const CustomExerciseFormState& state);
 
+// The user changed something since the form was filled (`filled`): a value typed or picked, or
+// the photo chosen or removed. Typing a value back to what it was is no change.
+bool customExerciseFormChanged(const CustomExerciseFormState& state, const CustomExerciseFormState& filled);
+
 // A new photo, or (edit mode) a stored photo path that is kept.
 bool customExerciseHasPhoto(const CustomExerciseFormState& state, const std::optional<LibraryExercise>& exercise);
 

@@ -9,6 +9,7 @@
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
+#include "ui/discard_guard.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
@@ -118,6 +119,7 @@ CustomExerciseFormView::CustomExerciseFormView(Services& context, std::optional<
     setModal(true);
     buildLayout();
     guardWheel(*this);
+    guardDiscard(*this, [this] { return m_controller->hasChanges(); });
     connect(m_controller, &CustomExerciseFormController::changed, this, &CustomExerciseFormView::refresh);
     connect(m_controller, &CustomExerciseFormController::saved, this, &CustomExerciseFormView::succeeded);
     refresh();

@@ -27,8 +27,9 @@ class CachedImage;
 // optional photo from the gallery or the camera. Its controller talks to the web service; the
 // form reports through saved() (the exercise list changed; always before dismissed()) and
 // dismissed() (the form is done). "Anulează" aborts a running upload and closes the form.
-// Escape and the window's close are the platform dismissal: the form closes and a running
-// save or delete goes on, on the opener's context (see setOpener). Enter in a field saves
+// Escape and the window's close are the platform dismissal: with changes typed they first ask
+// "Renunți la modificări?"; the form closes and a running save or delete goes on, on the
+// opener's context (see setOpener). Enter in a field saves
 // when the form can be saved and does nothing otherwise.
 class CustomExerciseFormView : public QDialog {
     Q_OBJECT

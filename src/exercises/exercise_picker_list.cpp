@@ -85,6 +85,8 @@ QVariant ExercisePickerListModel::data(const QModelIndex& index, int role) const
     const LibraryExercise& e = *r.exercise;
     switch (role) {
     case Qt::DisplayRole: return e.displayName();
+    // The whole name, however the row had to shorten it; escaped, as a tooltip reads markup.
+    case Qt::ToolTipRole: return QString(u"<p>"_s + e.displayName().toHtmlEscaped() + u"</p>"_s);
     case Qt::AccessibleTextRole: return QString(e.displayName() + u", "_s + exerciseRowSubtitle(e));
     case ExerciseRowRole::Exercise: return QVariant::fromValue(e);
     case ExerciseRowRole::Starred: return r.starred;
@@ -155,6 +157,8 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     viewRow->setContentsMargins(16, 0, 16, 0);
     viewRow->addWidget(m_view);
     layout->addLayout(viewRow, 1);
+    // Focusing the list puts the keyboard in its first field.
+    setFocusProxy(m_searchField ? static_cast<QWidget*>(m_searchField) : m_view);
 
     const auto exerciseOf = [this](const QModelIndex& index) { return m_model->exerciseAt(index); };
     connect(m_delegate, &ExerciseRowV2::picked, this, [this, exerciseOf](const QModelIndex& index) {

@@ -6,19 +6,22 @@
 #include "core/muscle_codes.h"
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_picker_list.h"
+#include "exercises/exercise_row.h"
 #include "exercises/muscle_art.h"
 #include "ui/sheets.h"
 #include "ui/icons.h"
-#include "ui/sheets.h"
 #include "ui/theme.h"
 
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,10 +49,64 @@ QPushButton* cardButton(const QString& name, StyleRole role, QWidget* parent)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
+    // Made after the sheet cleared its default buttons: none of a sheet's buttons is one.
+    b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     Theme::setStyleRole(*b, role);
     return b;
 }
+
+// A strip of chips is one Tab stop, so that Tab does not walk every favourite: it enters at the
+// chip last focused (the first at the start), and Left, Right, Home and End move along the strip.
+class ChipRow final : public QObject {
+public:
+    explicit ChipRow(QScrollArea& scroll) : QObject(&scroll), m_scroll(scroll) {}
+
+    void add(QPushButton* chip)
+    {
+        chip->installEventFilter(this);
+        m_chips.append(chip);
+        chip->setFocusPolicy(m_chips.size() == 1 ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto index = m_chips.indexOf(static_cast<QPushButton*>(watched));
+        if (index < 0)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            makeStop(index);
+            m_scroll.ensureWidgetVisible(m_chips[index], 8, 0);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        qsizetype to = index;
+        switch (key->key()) {
+        case Qt::Key_Left: to = index - 1; break;
+        case Qt::Key_Right: to = index + 1; break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = m_chips.size() - 1; break;
+        default: return false;
+        }
+        if (to >= 0 && to < m_chips.size())
+            m_chips[to]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    void makeStop(qsizetype index)
+    {
+        for (qsizetype i = 0; i < m_chips.size(); ++i)
+            m_chips[i]->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    QScrollArea& m_scroll;
+    QList<QPushButton*> m_chips;
+};
 
 } // namespace
 
@@ -73,8 +130,13 @@ ExercisePickerViewV2::ExercisePickerViewV2(Services& context, QList<LibraryExerc
     m_nav->setObjectName(u"pickerNavigation"_s);
     outer->addWidget(m_nav);
     m_nav->addWidget(buildRoot());
+    m_libraryTimer = new QTimer(this);
+    m_libraryTimer->setSingleShot(true);
+    m_libraryTimer->setInterval(0);
+    connect(m_libraryTimer, &QTimer::timeout, this, &ExercisePickerViewV2::runLibraryJobs);
     rebuildLibrary();
     refreshContent();
+    clearDefaultButtons(this);
     // Typing goes to the search from the first key.
     m_search->setFocus(Qt::OtherFocusReason);
 }
@@ -97,7 +159,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     // Title row, the title centred between the close button and an empty box.
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(16, 6, 16, 14);
-    auto* close = new QPushButton(root);
+    auto* close = m_close = new QPushButton(root);
     close->setObjectName(u"pickerClose"_s);
     close->setFixedSize(42, 42);
     close->setIcon(Icons::icon(u"xmark", ThemeColor::Text, 18));
@@ -159,6 +221,8 @@ QWidget* ExercisePickerViewV2::buildRoot()
     m_content->setObjectName(u"pickerContent"_s);
     auto* scroll = new QScrollArea(m_content);
     scroll->setObjectName(u"pickerLibrary"_s);
+    // Its cards take the keyboard; the area scrolls to the focused one.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -169,10 +233,8 @@ QWidget* ExercisePickerViewV2::buildRoot()
     m_libraryColumn->setSpacing(14);
     scroll->setWidget(m_library);
     m_content->addWidget(scroll);
-    m_results = makeList(m_visible, u"Rezultate"_s, std::nullopt, false, false);
-    m_mine = makeList(pickerPersonalExercises(m_visible), localized(u"Exercițiile mele"_s), std::nullopt, true, false);
-    m_content->addWidget(m_results);
-    m_content->addWidget(m_mine);
+    // The results and the own list are made when first shown: with a large library each is
+    // a long list the opening would otherwise wait for.
     column->addWidget(m_content, 1);
 
     // Bottom bar.
@@ -213,130 +275,199 @@ ExercisePickerListV2* ExercisePickerViewV2::makeList(const QList<LibraryExercise
 
 void ExercisePickerViewV2::rebuildLibrary()
 {
+    m_libraryJobs.clear();
+    m_libraryTimer->stop();
     while (auto* item = m_libraryColumn->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const auto favorites = pickerFavoriteStrip(m_visible);
-    const auto recents = pickerRecentStrip(m_visible, favorites);
-    const auto strip = [this](const QString& title, const QList<LibraryExercise>& items, const QString& name) {
-        auto* box = new QWidget(m_library);
-        box->setObjectName(name);
-        auto* col = new QVBoxLayout(box);
-        col->setContentsMargins(0, 0, 0, 0);
-        col->setSpacing(8);
-        col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Tone::Primary, box));
-        auto* scroll = new QScrollArea(box);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        auto* chips = new QWidget;
-        chips->setAutoFillBackground(true);
-        auto* row = new QHBoxLayout(chips);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        int height = 0;
-        for (const auto& e : items) {
-            auto* chip = cardButton(u"chip_%1"_s.arg(e.id), StyleRole::Chip, chips);
-            auto* face = new QVBoxLayout(chip);
-            face->setContentsMargins(12, 8, 12, 8);
-            face->setSpacing(2);
-            auto* name = label(e.displayName(), TextStyle::Subheadline, QFont::DemiBold, Tone::Primary, chip);
-            auto* muscle = label(muscleGroupName(e.muscleGroup), TextStyle::Caption2, QFont::Normal, Tone::Secondary, chip);
-            const QFontMetrics fm(name->font());
-            name->setText(fm.elidedText(name->text(), Qt::ElideRight, 176));
-            face->addWidget(name);
-            face->addWidget(muscle);
-            chip->setMaximumWidth(200);
-            chip->setMinimumSize(chip->layout()->sizeHint());
-            height = std::max(height, chip->minimumHeight());
-            row->addWidget(chip);
-            connect(chip, &QPushButton::clicked, this, [this, e] { pick(e); });
-        }
-        row->addStretch(1);
-        scroll->setWidget(chips);
-        scroll->setFixedHeight(height + 2);
-        col->addWidget(scroll);
-        m_libraryColumn->addWidget(box);
-    };
-    if (!favorites.isEmpty())
-        strip(u"★ Favorite"_s, favorites, u"favoriteStrip"_s);
-    if (!recents.isEmpty())
-        strip(u"Recente"_s, recents, u"recentStrip"_s);
+    // Even the sections' frames wait for the first frame; their chips and cards follow a few
+    // at a time (see runLibraryJobs).
+    m_libraryJobs.append([this]() -> QWidget* {
+        const auto favorites = pickerFavoriteStrip(m_visible);
+        const auto recents = pickerRecentStrip(m_visible, favorites);
+        const auto groups = pickerLibraryGroups(m_visible);
+        // Reading order: the title row, the tabs, the search, then the library from top to bottom;
+        // the chips and cards take their places as they are made.
+        m_libraryOrder = {m_close, m_tabLibrary, m_tabMine, m_search};
+        m_libraryOrder.resize(m_libraryOrder.size() + favorites.size() + recents.size() + 1 + groups.size());
+        qsizetype slot = 4;
 
-    // The own-exercises card.
-    auto* mine = cardButton(u"myExercisesCard"_s, StyleRole::Tile, m_library);
-    auto* mineRow = new QHBoxLayout(mine);
-    mineRow->setContentsMargins(14, 14, 14, 14);
-    mineRow->setSpacing(14);
-    auto* tile = new QLabel(mine);
-    tile->setFixedSize(48, 48);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Theme::setStyleRole(*tile, StyleRole::IconTile);
-    tile->setPixmap(Icons::pixmap(u"dumbbell.fill", QColor(Qt::white), 24, devicePixelRatioF()));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, mine));
-    texts->addWidget(label(localized(u"Exercițiile tale personale"_s), TextStyle::Subheadline, QFont::Normal,
-                           Tone::Secondary, mine));
-    auto* chevron = new QLabel(mine);
-    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-    chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 16, devicePixelRatioF()));
-    mineRow->addWidget(tile);
-    mineRow->addLayout(texts);
-    mineRow->addStretch(1);
-    mineRow->addWidget(chevron);
-    mine->setMinimumHeight(48 + 28);
-    m_libraryColumn->addWidget(mine);
-    connect(mine, &QPushButton::clicked, this, [this] { pushGroup(std::nullopt); });
+        const auto strip = [this, &slot](const QString& title, const QList<LibraryExercise>& items, const QString& name) {
+            auto* box = new QWidget(m_library);
+            box->setObjectName(name);
+            auto* col = new QVBoxLayout(box);
+            col->setContentsMargins(0, 0, 0, 0);
+            col->setSpacing(8);
+            col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Tone::Primary, box));
+            auto* scroll = new QScrollArea(box);
+            scroll->setFocusPolicy(Qt::NoFocus);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setWidgetResizable(true);
+            auto* chips = new QWidget;
+            chips->setAutoFillBackground(true);
+            auto* row = new QHBoxLayout(chips);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            row->addStretch(1);
+            scroll->setWidget(chips);
+            scroll->setFixedHeight(0);
+            col->addWidget(scroll);
+            m_libraryColumn->addWidget(box);
+            auto* keys = new ChipRow(*scroll);
+            for (const auto& e : items) {
+                m_libraryJobs.append([this, e, chips, row, scroll, keys, at = slot++]() -> QWidget* {
+                    auto* chip = cardButton(u"chip_%1"_s.arg(e.id), StyleRole::Chip, chips);
+                    auto* face = new QVBoxLayout(chip);
+                    face->setContentsMargins(12, 8, 12, 8);
+                    face->setSpacing(2);
+                    auto* name = label(QString(), TextStyle::Subheadline, QFont::DemiBold, Tone::Primary, chip);
+                    auto* muscle = label(muscleGroupName(e.muscleGroup), TextStyle::Caption2, QFont::Normal,
+                                         Tone::Secondary, chip);
+                    // Two lines before the name is cut, the whole of it in the tooltip.
+                    name->setText(ExerciseRowV2::nameLines(e.displayName(), name->font(), 176, 0).join(u'\n'));
+                    chip->setToolTip(u"<p>"_s + e.displayName().toHtmlEscaped() + u"</p>"_s);
+                    face->addWidget(name);
+                    face->addWidget(muscle);
+                    chip->setMaximumWidth(200);
+                    chip->setMinimumSize(chip->layout()->sizeHint());
+                    scroll->setFixedHeight(std::max(scroll->height(), chip->minimumHeight() + 2));
+                    row->insertWidget(row->count() - 1, chip);
+                    keys->add(chip);
+                    m_libraryOrder[at] = chip;
+                    connect(chip, &QPushButton::clicked, this, [this, e] { pick(e); });
+                    return chip;
+                });
+            }
+        };
+        if (!favorites.isEmpty())
+            strip(u"★ Favorite"_s, favorites, u"favoriteStrip"_s);
+        if (!recents.isEmpty())
+            strip(u"Recente"_s, recents, u"recentStrip"_s);
+        showSections();
+        // The card and the grid's frame in a turn of their own, after the strips' chips.
+        m_libraryJobs.append([this, groups, slot]() mutable -> QWidget* {
+            // The own-exercises card.
+            auto* mine = cardButton(u"myExercisesCard"_s, StyleRole::Tile, m_library);
+            auto* mineRow = new QHBoxLayout(mine);
+            mineRow->setContentsMargins(14, 14, 14, 14);
+            mineRow->setSpacing(14);
+            auto* tile = new QLabel(mine);
+            tile->setFixedSize(48, 48);
+            tile->setAlignment(Qt::AlignCenter);
+            tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+            Theme::setStyleRole(*tile, StyleRole::IconTile);
+            tile->setPixmap(Icons::pixmap(u"dumbbell.fill", QColor(Qt::white), 24, devicePixelRatioF()));
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(3);
+            texts->addWidget(label(localized(u"Exercițiile mele"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, mine));
+            texts->addWidget(label(localized(u"Exercițiile tale personale"_s), TextStyle::Subheadline, QFont::Normal,
+                                   Tone::Secondary, mine));
+            auto* chevron = new QLabel(mine);
+            chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+            chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 16, devicePixelRatioF()));
+            mineRow->addWidget(tile);
+            mineRow->addLayout(texts);
+            mineRow->addStretch(1);
+            mineRow->addWidget(chevron);
+            mine->setMinimumHeight(48 + 28);
+            m_libraryColumn->addWidget(mine);
+            m_libraryOrder[slot++] = mine;
+            connect(mine, &QPushButton::clicked, this, [this] { pushGroup(std::nullopt); });
 
-    // The group grid.
-    auto* grid = new QWidget(m_library);
-    grid->setObjectName(u"groupGrid"_s);
-    auto* gridLayout = new QGridLayout(grid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->setSpacing(12);
-    const auto groups = pickerLibraryGroups(m_visible);
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        const auto& [code, count] = groups[i];
-        auto* card = cardButton(u"groupCard_%1"_s.arg(code), StyleRole::Tile, grid);
-        auto* face = new QVBoxLayout(card);
-        face->setContentsMargins(4, 10, 4, 10);
-        face->setSpacing(6);
-        auto* picture = new QLabel(card);
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setFixedHeight(88);
-        Theme::setStyleRole(*picture, StyleRole::ArtFrame);
-        const QString icon = muscleIconName(code);
-        if (MuscleArt::has(icon))
-            picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
-        else
-            picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
-        auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Tone::Primary, card);
-        name->setAlignment(Qt::AlignCenter);
-        const QFontMetrics fm(name->font());
-        name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
-        auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
-        countLabel->setObjectName(u"groupCount"_s);
-        countLabel->setAlignment(Qt::AlignCenter);
-        face->addWidget(picture);
-        face->addWidget(name);
-        face->addWidget(countLabel);
-        card->setMinimumHeight(face->sizeHint().height());
-        card->setMinimumWidth(10);
-        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        gridLayout->addWidget(card, int(i / 4), int(i % 4));
-        const QString c = code;
-        connect(card, &QPushButton::clicked, this, [this, c] { pushGroup(c); });
+            // The group grid.
+            auto* grid = new QWidget(m_library);
+            grid->setObjectName(u"groupGrid"_s);
+            auto* gridLayout = new QGridLayout(grid);
+            gridLayout->setContentsMargins(0, 0, 0, 0);
+            gridLayout->setSpacing(12);
+            for (qsizetype i = 0; i < groups.size(); ++i) {
+                m_libraryJobs.append([this, group = groups[i], i, grid, gridLayout, at = slot++]() -> QWidget* {
+                    const auto& [code, count] = group;
+                    auto* card = cardButton(u"groupCard_%1"_s.arg(code), StyleRole::Tile, grid);
+                    auto* face = new QVBoxLayout(card);
+                    face->setContentsMargins(4, 10, 4, 10);
+                    face->setSpacing(6);
+                    auto* picture = new QLabel(card);
+                    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    picture->setAlignment(Qt::AlignCenter);
+                    picture->setFixedHeight(88);
+                    Theme::setStyleRole(*picture, StyleRole::ArtFrame);
+                    const QString icon = muscleIconName(code);
+                    if (MuscleArt::has(icon))
+                        picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
+                    else
+                        picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
+                    auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Tone::Primary, card);
+                    name->setAlignment(Qt::AlignCenter);
+                    const QFontMetrics fm(name->font());
+                    name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
+                    auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
+                    countLabel->setObjectName(u"groupCount"_s);
+                    countLabel->setAlignment(Qt::AlignCenter);
+                    face->addWidget(picture);
+                    face->addWidget(name);
+                    face->addWidget(countLabel);
+                    card->setMinimumHeight(face->sizeHint().height());
+                    card->setMinimumWidth(10);
+                    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+                    gridLayout->addWidget(card, int(i / 4), int(i % 4));
+                    m_libraryOrder[at] = card;
+                    const QString c = code;
+                    connect(card, &QPushButton::clicked, this, [this, c] { pushGroup(c); });
+                    return card;
+                });
+            }
+            for (int c = 0; c < 4; ++c)
+                gridLayout->setColumnStretch(c, 1);
+            m_libraryColumn->addWidget(grid);
+            m_libraryColumn->addStretch(1);
+            showSections();
+            return nullptr;
+        });
+        return nullptr;
+    });
+    // The first frame does not wait for them.
+    m_libraryTimer->start();
+}
+
+void ExercisePickerViewV2::showSections()
+{
+    // Shown now, so that the chips and cards to come show (and are polished) as they are made.
+    for (int i = 0; m_library->isVisible() && i < m_libraryColumn->count(); ++i) {
+        if (QWidget* section = m_libraryColumn->itemAt(i)->widget())
+            section->show();
     }
-    for (int c = 0; c < 4; ++c)
-        gridLayout->setColumnStretch(c, 1);
-    m_libraryColumn->addWidget(grid);
-    m_libraryColumn->addStretch(1);
+}
+
+void ExercisePickerViewV2::runLibraryJobs()
+{
+    // Each widget made costs its style sheet's polish: a large library's strips and cards are
+    // made over several turns of the event loop, so that none of them holds it for a frame.
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_libraryJobs.isEmpty() && spent.elapsed() < 4) {
+        const std::function<QWidget*()> job = m_libraryJobs.takeFirst();
+        QWidget* made = job();
+        // Polished now, inside this turn's share, not all together when the layout shows them.
+        if (made && made->parentWidget()->isVisible())
+            made->show();
+    }
+    if (!m_libraryJobs.isEmpty()) {
+        m_libraryTimer->start();
+        return;
+    }
+    // Rebuilt cards would come last in the chain, after the bottom button.
+    for (qsizetype i = 1; i < m_libraryOrder.size(); ++i)
+        QWidget::setTabOrder(m_libraryOrder[i - 1], m_libraryOrder[i]);
     clearDefaultButtons(this);
+}
+
+bool ExercisePickerViewV2::libraryComplete() const
+{
+    return m_libraryJobs.isEmpty();
 }
 
 void ExercisePickerViewV2::setTab(SocialTab tab)
@@ -348,12 +479,26 @@ void ExercisePickerViewV2::setTab(SocialTab tab)
 
 void ExercisePickerViewV2::refreshContent()
 {
-    m_results->setExternalSearch(m_searchText);
-    m_mine->setExternalSearch(m_searchText);
+    for (ExercisePickerListV2* list : {m_results, m_mine}) {
+        if (list)
+            list->setExternalSearch(m_searchText);
+    }
+    const auto shown = [this](ExercisePickerListV2*& list, bool personal) {
+        if (!list) {
+            list = personal ? makeList(pickerPersonalExercises(m_visible), localized(u"Exercițiile mele"_s),
+                                       std::nullopt, true, false)
+                            : makeList(m_visible, u"Rezultate"_s, std::nullopt, false, false);
+            m_content->addWidget(list);
+            // After the search in the chain, before the bottom button.
+            QWidget::setTabOrder(m_search, list);
+            clearDefaultButtons(this);
+        }
+        m_content->setCurrentWidget(list);
+    };
     if (m_tab == SocialTab::Biblioteca && pickerSearchActive(m_searchText))
-        m_content->setCurrentWidget(m_results);
+        shown(m_results, false);
     else if (m_tab == SocialTab::Mine)
-        m_content->setCurrentWidget(m_mine);
+        shown(m_mine, true);
     else
         m_content->setCurrentIndex(0);
 }
@@ -395,6 +540,8 @@ void ExercisePickerViewV2::pushGroup(const std::optional<QString>& code)
     col->addWidget(m_pushed, 1);
     m_nav->addWidget(page);
     m_nav->setCurrentWidget(page);
+    // The pushed list opens with the keyboard in its search, as the picker does.
+    m_pushed->setFocus(Qt::OtherFocusReason);
     clearDefaultButtons(this);
 }
 
@@ -405,8 +552,11 @@ void ExercisePickerViewV2::popList()
         m_nav->removeWidget(page);
         page->deleteLater();
     }
+    const bool wasPushed = !m_pushed.isNull();
     m_pushed = nullptr;
     m_nav->setCurrentIndex(0);
+    if (wasPushed)
+        m_search->setFocus(Qt::OtherFocusReason);
 }
 
 void ExercisePickerViewV2::setExercises(const QList<LibraryExercise>& exercises)
@@ -414,8 +564,10 @@ void ExercisePickerViewV2::setExercises(const QList<LibraryExercise>& exercises)
     m_exercises = exercises;
     m_visible = pickerVisibleExercises(m_exercises);
     rebuildLibrary();
-    m_results->setExercises(m_visible);
-    m_mine->setExercises(pickerPersonalExercises(m_visible));
+    if (m_results)
+        m_results->setExercises(m_visible);
+    if (m_mine)
+        m_mine->setExercises(pickerPersonalExercises(m_visible));
     if (m_pushed) {
         m_pushed->setExercises(m_pushedPersonal ? pickerPersonalExercises(m_visible)
                                                 : pickerGroupExercises(m_visible, m_pushedCode.value_or(QString())));

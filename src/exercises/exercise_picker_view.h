@@ -6,12 +6,14 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace ztl {
@@ -52,6 +54,8 @@ public:
     QDialog* personalForm() const { return m_form; }
 
     QSize sizeHint() const override;
+    // The library's strips and cards are all made (they are made a few at a time).
+    bool libraryComplete() const;
 
 signals:
     void selected(const ztl::LibraryExercise& exercise);
@@ -60,6 +64,8 @@ signals:
 private:
     QWidget* buildRoot();
     void rebuildLibrary();
+    void runLibraryJobs();
+    void showSections();
     void refreshContent();
     ExercisePickerListV2* makeList(const QList<LibraryExercise>& exercises, const QString& title,
                                    const std::optional<QString>& code, bool personalOnly, bool pushed);
@@ -75,6 +81,7 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_library = nullptr;
     QVBoxLayout* m_libraryColumn = nullptr;
+    QPushButton* m_close = nullptr;
     QPushButton* m_tabLibrary = nullptr;
     QPushButton* m_tabMine = nullptr;
     QLineEdit* m_search = nullptr;
@@ -84,6 +91,9 @@ private:
     std::optional<QString> m_pushedCode;
     bool m_pushedPersonal = false;
     QPointer<QDialog> m_form;
+    QTimer* m_libraryTimer = nullptr;
+    QList<std::function<QWidget*()>> m_libraryJobs;
+    QList<QWidget*> m_libraryOrder;
 };
 
 } // namespace ztl

@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "core/interface_language.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
 #include "ui/theme.h"
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +54,28 @@ ExerciseRowV2::Hit ExerciseRowV2::hitTest(const QRect& row, const QPoint& pos)
     if (starRect(row).contains(pos))
         return Hit::Favorite;
     return Hit::Pick;
+}
+
+QStringList ExerciseRowV2::nameLines(const QString& name, const QFont& font, int width, int trailing)
+{
+    const QFontMetrics metrics(font);
+    const int last = std::max(0, width - trailing);
+    if (metrics.horizontalAdvance(name) <= last)
+        return {name};
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const QString head = name.left(first.textLength()).trimmed();
+    const QString rest = name.mid(first.textLength()).trimmed();
+    // All of it fits the first line but not beside the badge: the badge goes on the second.
+    if (rest.isEmpty())
+        return trailing > 0 ? QStringList{name, QString()} : QStringList{name};
+    return {head, metrics.elidedText(rest, Qt::ElideRight, last)};
 }
 
 QString ExerciseRowV2::starText(bool starred) { return starred ? u"★"_s : u"☆"_s; }
@@ -127,13 +151,8 @@ void ExerciseRowV2::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(Qt::NoPen);
     painter->setBrush(face);
     painter->drawRoundedRect(QRectF(card), 12, 12);
-    if (option.state & QStyle::State_HasFocus) {
-        QColor ring = Color::ztlAccent();
-        ring.setAlphaF(0.6f);
-        painter->setPen(QPen(ring, 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(card).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
-    }
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, QRectF(card), 12);
 
     const QRect thumbRect = thumbnailRect(row);
     paintThumbnail(*painter, thumbRect, e, option);
@@ -151,20 +170,24 @@ void ExerciseRowV2::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     const QString badge = e.userId ? localized(u"al tău"_s) : QString();
     const int badgeWidth = badge.isEmpty() ? 0 : badgeMetrics.horizontalAdvance(badge) + 6;
-    const QString name = nameMetrics.elidedText(e.displayName(), Qt::ElideRight,
-                                                std::max(0, textRight - textLeft - badgeWidth));
+    const int textWidth = std::max(0, textRight - textLeft);
+    const QStringList lines = nameLines(e.displayName(), nameFont, textWidth, badgeWidth);
+    y -= (int(lines.size()) - 1) * nameMetrics.height() / 2;
     painter->setFont(nameFont);
     painter->setPen(Color::ztlText());
-    painter->drawText(QRect(textLeft, y, textRight - textLeft, nameMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    for (const QString& line : lines) {
+        painter->drawText(QRect(textLeft, y, textWidth, nameMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        y += nameMetrics.height();
+    }
     if (!badge.isEmpty()) {
         painter->setFont(badgeFont);
         painter->setPen(Color::ztlInfo());
-        const int x = textLeft + nameMetrics.horizontalAdvance(name) + 6;
-        painter->drawText(QRect(x, y, badgeWidth, nameMetrics.height()),
+        const int x = textLeft + nameMetrics.horizontalAdvance(lines.constLast()) + 6;
+        painter->drawText(QRect(x, y - nameMetrics.height(), badgeWidth, nameMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, badge);
     }
-    y += nameMetrics.height() + 2;
+    y += 2;
     painter->setFont(subFont);
     painter->setPen(Color::ztlTextSecondary());
     painter->drawText(QRect(textLeft, y, textRight - textLeft, subMetrics.height()),

@@ -43,6 +43,11 @@ public:
     static QRect starRect(const QRect& row);
     static Hit hitTest(const QRect& row, const QPoint& pos);
 
+    // The name as the row shows it: one line when it fits beside `trailing` (the badge), else
+    // wrapped at a word onto a second line, which alone is elided, so that variants that differ
+    // only at the end ("Genuflexiuni bulgărești" / "… cu gantere") can be told apart.
+    static QStringList nameLines(const QString& name, const QFont& font, int width, int trailing);
+
     // The star's text and its accessible name.
     static QString starText(bool starred);
     static QString starAccessibleName(bool starred);

@@ -6,6 +6,7 @@
 #include "core/interface_language.h"
 #include "core/muscle_codes.h"
 #include "exercises/muscle_art.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
 
@@ -235,10 +236,8 @@ void TrainerGroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillPath(shape, fill);
     painter->setPen(QPen(withAlpha(Color::ztlBorder(a), 0.6f), 1));
     painter->drawPath(shape);
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(Color::ztlAccent(a), 2));
-        painter->drawPath(rounded(card.adjusted(1, 1, -1, -1), 13));
-    }
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, card, 14);
 
     const QRectF inner = card.adjusted(4, 10, -4, -10);
     const QRectF frame(inner.left(), inner.top(), inner.width(), 70);
@@ -383,10 +382,8 @@ void TrainerExerciseDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     if (option.state & QStyle::State_MouseOver)
         fill = fill.darker(a == Appearance::Dark ? 80 : 104);
     painter->fillPath(shape, fill);
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(Color::ztlAccent(a), 2));
-        painter->drawPath(shape);
-    }
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusRing(*painter, QRectF(card), 12);
 
     const auto* model = qobject_cast<const TrainerExerciseListModel*>(index.model());
     const auto exercise = model ? model->exerciseAt(index) : std::nullopt;

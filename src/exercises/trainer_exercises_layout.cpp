@@ -12,6 +12,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
+#include "ui/navigation_stack.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
@@ -52,14 +53,9 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_nav = new QStackedWidget(this);
-    m_nav->setObjectName(u"navigationStack"_s);
-    outer->addWidget(m_nav);
-
     // Root page: title bar and the state content.
-    auto* root = new QWidget(m_nav);
+    auto* root = new QWidget;
+    root->setObjectName(u"exercisesRoot"_s);
     auto* rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(0, 16, 0, 0);
     rootLayout->setSpacing(0);
@@ -94,32 +90,20 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     m_state->addWidget(m_errorHolder);
     m_state->addWidget(buildSections());
     rootLayout->addWidget(m_state, 1);
-    m_nav->addWidget(root);
 
-    // The pushed list of one group.
-    auto* groupPage = new QWidget(m_nav);
-    groupPage->setObjectName(u"groupListPage"_s);
-    auto* groupLayout = new QVBoxLayout(groupPage);
-    groupLayout->setContentsMargins(16, 10, 16, 0);
-    groupLayout->setSpacing(8);
-    auto* back = new QPushButton(Icons::icon(u"chevron.left", ThemeColor::Accent, 18), localized(u"Înapoi"_s), groupPage);
-    back->setObjectName(u"groupBackButton"_s);
-    Theme::setStyleRole(*back, StyleRole::Plain);
-    connect(back, &QPushButton::clicked, this, &TrainerExercisesView::closeGroup);
-    groupLayout->addWidget(back, 0, Qt::AlignLeft);
-    m_groupTitle = plainTextLabel(QString(), TextStyle::Footnote, groupPage, QFont::DemiBold);
-    m_groupTitle->setObjectName(u"groupTitle"_s);
-    Theme::setStyleRole(*m_groupTitle, StyleRole::Secondary);
-    groupLayout->addWidget(m_groupTitle);
-    m_groupList = buildExerciseList(u"groupList"_s, m_groupListModel, m_groupListDelegate);
-    groupLayout->addWidget(m_groupList, 1);
-    m_nav->addWidget(groupPage);
-
-    m_previewHolder = new QWidget(m_nav);
-    m_previewHolder->setObjectName(u"previewPage"_s);
-    m_previewLayout = new QVBoxLayout(m_previewHolder);
-    m_previewLayout->setContentsMargins(0, 0, 0, 0);
-    m_nav->addWidget(m_previewHolder);
+    // The group lists go on the tab's navigation stack, whose back button, Escape and Alt+Left
+    // come back to the grid as in the other tabs.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new NavigationStack(root, this);
+    m_stack->setObjectName(u"exercisesStack"_s);
+    outer->addWidget(m_stack);
+    connect(m_stack, &NavigationStack::depthChanged, this, [this](int depth) {
+        groupClosed();
+        // Back on the grid, the keyboard is where it left it.
+        if (depth == 1 && m_grid->isVisible())
+            m_grid->setFocus(Qt::OtherFocusReason);
+    });
 
     m_refresh = new QAction(localized(u"Reîncarcă"_s), this);
     m_refresh->setObjectName(u"refreshAction"_s);
@@ -134,6 +118,24 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
 }
 
 TrainerExercisesView::~TrainerExercisesView() = default;
+
+QWidget* TrainerExercisesView::buildGroupPage(const QString& key)
+{
+    auto* page = new QWidget;
+    page->setObjectName(u"groupListPage"_s);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 10, 16, 0);
+    layout->setSpacing(8);
+    m_groupTitle = plainTextLabel(muscleGroupName(key), TextStyle::Footnote, page, QFont::DemiBold);
+    m_groupTitle->setObjectName(u"groupTitle"_s);
+    Theme::setStyleRole(*m_groupTitle, StyleRole::Secondary);
+    layout->addWidget(m_groupTitle);
+    m_groupList = buildExerciseList(u"groupList"_s, m_groupListModel, m_groupListDelegate);
+    m_groupList->setParent(page);
+    layout->addWidget(m_groupList, 1);
+    page->setFocusProxy(m_groupList);
+    return page;
+}
 
 QWidget* TrainerExercisesView::buildSections()
 {
@@ -270,7 +272,7 @@ QListView* TrainerExercisesView::buildExerciseList(const QString& name, TrainerE
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    model = new TrainerExerciseListModel(this);
+    model = new TrainerExerciseListModel(view);
     view->setModel(model);
     delegate = new TrainerExerciseDelegate(m_context.api, m_context.images, view);
     view->setItemDelegate(delegate);

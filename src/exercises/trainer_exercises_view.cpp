@@ -8,14 +8,17 @@
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
+#include "ui/navigation_stack.h"
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
@@ -74,7 +77,19 @@ void TrainerExercisesView::setTab(int tab)
 void TrainerExercisesView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_focusSearch = true;
     load();
+    focusSearch();
+}
+
+void TrainerExercisesView::focusSearch()
+{
+    // Typing on the library goes to its search from the first key, once the search is there.
+    if (!m_focusSearch || m_state->currentIndex() != 2 || m_stack->depth() != 1 || !isVisible())
+        return;
+    m_focusSearch = false;
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_searchField->setFocus(Qt::OtherFocusReason);
 }
 
 bool TrainerExercisesView::eventFilter(QObject* watched, QEvent* event)
@@ -148,16 +163,30 @@ void TrainerExercisesView::openForm(const std::optional<LibraryExercise>& exerci
 
 void TrainerExercisesView::openGroup(const QString& key)
 {
+    closeGroup();
     m_openGroup = key;
-    m_groupTitle->setText(muscleGroupName(key));
+    m_groupPage = buildGroupPage(key);
     refresh();
-    m_nav->setCurrentIndex(1);
+    // The group list sets no title of its own: its section title names the group.
+    m_stack->push(m_groupPage, QString());
 }
 
 void TrainerExercisesView::closeGroup()
 {
+    m_stack->popToRoot();
+}
+
+void TrainerExercisesView::groupClosed()
+{
+    if (!m_groupPage || m_stack->top() == m_groupPage)
+        return;
+    // The stack deletes the page later; from now on nothing here looks at it.
+    m_groupPage = nullptr;
+    m_groupTitle = nullptr;
+    m_groupList = nullptr;
+    m_groupListModel = nullptr;
+    m_groupListDelegate = nullptr;
     m_openGroup.reset();
-    m_nav->setCurrentIndex(0);
 }
 
 void TrainerExercisesView::openPreview(const LibraryExercise& exercise)
@@ -216,12 +245,14 @@ void TrainerExercisesView::refresh()
         m_state->setCurrentIndex(1);
     } else {
         m_state->setCurrentIndex(2);
+        focusSearch();
     }
 
     const QList<LibraryExercise> tabList = m_controller->tabExercises();
     m_clearSearch->setVisible(!state.search.isEmpty());
     m_resultsDelegate->setOwnerMode(owner);
-    m_groupListDelegate->setOwnerMode(owner);
+    if (m_groupListDelegate)
+        m_groupListDelegate->setOwnerMode(owner);
     if (m_controller->searching()) {
         m_resultsModel->setExercises(m_controller->searchResults());
         m_library->setCurrentIndex(1);
@@ -232,10 +263,11 @@ void TrainerExercisesView::refresh()
         m_emptyText->setText(trainerEmptyLibraryMessage(state.tab));
         m_library->setCurrentIndex(0);
     }
-    if (m_openGroup)
+    if (m_openGroup && m_groupListModel) {
         m_groupListModel->setExercises(trainerGroupByMuscle(tabList).value(*m_openGroup));
+        m_groupList->viewport()->update();
+    }
     m_results->viewport()->update();
-    m_groupList->viewport()->update();
 }
 
 } // namespace ztl

@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace ztl {
 
+class NavigationStack;
 class TrainerExerciseDelegate;
 class TrainerExerciseListModel;
 class TrainerGroupModel;
@@ -45,7 +46,7 @@ public:
     bool isLoading() const { return m_controller->state().phase == LoadPhase::Loading; }
     const std::optional<QString>& error() const { return m_controller->state().error; }
     QString search() const { return m_controller->state().search; }
-    // The group whose list is pushed, if any.
+    // The group whose list is pushed on the tab's navigation stack, if any.
     std::optional<QString> openGroupKey() const { return m_openGroup; }
 
     void load();
@@ -67,6 +68,9 @@ protected:
 
 private:
     QWidget* buildSections();
+    QWidget* buildGroupPage(const QString& key);
+    void groupClosed();
+    void focusSearch();
     QListView* buildExerciseList(const QString& name, TrainerExerciseListModel*& model,
                                  TrainerExerciseDelegate*& delegate);
     void openForm(const std::optional<LibraryExercise>& exercise);
@@ -81,14 +85,13 @@ private:
     TrainerExercisesController* m_controller = nullptr;
     std::optional<QString> m_openGroup;
     QString m_shownError;
+    bool m_focusSearch = false;
 
-    QStackedWidget* m_nav = nullptr;
+    NavigationStack* m_stack = nullptr;
     QStackedWidget* m_state = nullptr;
     QStackedWidget* m_library = nullptr;
     QWidget* m_errorHolder = nullptr;
     QVBoxLayout* m_errorLayout = nullptr;
-    QWidget* m_previewHolder = nullptr;
-    QVBoxLayout* m_previewLayout = nullptr;
     QToolButton* m_addButton = nullptr;
     QButtonGroup* m_tabs = nullptr;
     QLineEdit* m_searchField = nullptr;
@@ -100,6 +103,8 @@ private:
     QListView* m_results = nullptr;
     TrainerExerciseListModel* m_resultsModel = nullptr;
     TrainerExerciseDelegate* m_resultsDelegate = nullptr;
+    // The pushed group list while it is on the stack.
+    QWidget* m_groupPage = nullptr;
     QLabel* m_groupTitle = nullptr;
     QListView* m_groupList = nullptr;
     TrainerExerciseListModel* m_groupListModel = nullptr;

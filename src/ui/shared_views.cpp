@@ -2,6 +2,7 @@
 
 #include "api/strings_store.h"
 #include "core/interface_language.h"
+#include "ui/focus_ring.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -110,7 +111,9 @@ void WorkoutRowLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const Appearance a = Theme::appearance();
     // The focus outline only for keyboard focus: a click does not need one.
-    paintRowInteraction(painter, QRectF(rect()), m_hovered && isEnabled(), hasFocus() && m_keyboardFocus, a);
+    paintRowInteraction(painter, QRectF(rect()), m_hovered && isEnabled(), false, a);
+    if (hasFocus() && m_keyboardFocus)
+        paintFocusRing(painter, QRectF(rect()), 10);
     WorkoutRowState state;
     state.showSource = m_showSource;
     state.pressed = isDown();

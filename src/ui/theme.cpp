@@ -267,7 +267,26 @@ const QString kStyleTemplate = QStringLiteral(
     "QMenu::separator { height: 1px; background: @border; margin: 4px 8px; }\n"
     "QCheckBox, QRadioButton { color: @text; spacing: 8px; }\n"
     "QProgressBar { background-color: @card2; border: none; border-radius: 4px; max-height: 8px; }\n"
-    "QProgressBar::chunk { background-color: @accent; border-radius: 4px; }\n");
+    "QProgressBar::chunk { background-color: @accent; border-radius: 4px; }\n"
+
+    // Keyboard focus, last so that it wins over the roles above. A 2 px accent ring; the paddings
+    // shrink by what the ring adds, so a focused button keeps its size and its text stays put.
+    "QPushButton:focus { border: 2px solid @accent; padding: 7px 15px; }\n"
+    "QPushButton[ztlRole=\"tinted\"]:focus { border: 2px solid @accent; padding: 4px 10px; }\n"
+    "QPushButton[ztlRole=\"segment\"]:focus { border: 2px solid @accent; padding: 6px 14px; }\n"
+    "QPushButton[ztlRole=\"circleButton\"]:focus { border: 2px solid @accent; }\n"
+    "QPushButton[ztlRole=\"plain\"]:focus, QToolButton:focus, QToolButton[ztlRole=\"tab\"]:focus"
+    " { border: 2px solid @accent; border-radius: 8px; padding: 2px 4px; }\n"
+    "*[ztlRole=\"searchBox\"] QToolButton:focus, *[ztlRole=\"field\"] QToolButton:focus"
+    " { border: 2px solid @accent; border-radius: 6px; padding: 0; }\n"
+    // On an accent fill an accent ring would vanish: the ring stands off the fill by a gap of
+    // the surface behind it (the fill drawn inside the border only).
+    "QPushButton[ztlRole=\"prominent\"]:focus, QPushButton[ztlRole=\"capsule\"]:focus,"
+    " QPushButton[ztlRole=\"prominentWarning\"]:focus"
+    " { border: 6px double @accent; background-clip: padding; padding: 2px 10px; }\n"
+    "QLineEdit[ztlRole=\"search\"]:focus { border: 2px solid @accent; padding: 0 12px 0 4px; }\n"
+    "QCheckBox, QRadioButton { border: 2px solid transparent; border-radius: 6px; }\n"
+    "QCheckBox:focus, QRadioButton:focus { border-color: @accent; }\n");
 
 QString roleName(StyleRole role)
 {

@@ -3,6 +3,7 @@
 #include "api/auth_store.h"
 #include "core/interface_language.h"
 #include "services/services.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
@@ -101,7 +102,9 @@ void HubCard::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Color::ztlBorder(a), 1));
         painter.drawPath(shape);
     }
-    paintRowInteraction(painter, card, underMouse() && isEnabled(), hasFocus(), a);
+    paintRowInteraction(painter, card, underMouse() && isEnabled(), false, a);
+    // Inside the edge: on the featured gradient the ring still has the card's own colour around it.
+    paintFocusRingIfFocused(painter, *this, card.adjusted(2, 2, -2, -2), 12);
 
     const QColor white = Color::onFill(a);
     auto withAlpha = [](QColor c, qreal alpha) {

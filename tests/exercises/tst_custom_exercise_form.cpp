@@ -549,6 +549,67 @@ private slots:
         QCOMPARE(server->requests(action).size(), saves ? 1 : 0);
     }
 
+    // Escape or the window's close button with something typed or chosen asks "Renunți la
+    // modificări?": "Renunță" closes the form, "Continuă editarea" keeps it and what was typed.
+    // A form left as it was filled closes at once, also one whose value was typed back.
+    void dismissalWithChangesAsks_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("change"); // none, name, back, description, photo
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("answer"); // 0 "Renunță", 1 "Continuă editarea"
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("create, untouched, Escape") << false << "none" << true << 0 << false << true;
+        QTest::newRow("edit, untouched, close") << true << "none" << false << 0 << false << true;
+        QTest::newRow("edit, name typed back") << true << "back" << true << 0 << false << true;
+        QTest::newRow("create, name, Escape, discard") << false << "name" << true << 0 << true << true;
+        QTest::newRow("create, name, Escape, keep editing") << false << "name" << true << 1 << true << false;
+        QTest::newRow("edit, description, close, keep editing") << true << "description" << false << 1 << true << false;
+        QTest::newRow("edit, description, close, discard") << true << "description" << false << 0 << true << true;
+        QTest::newRow("create, photo, Escape, keep editing") << false << "photo" << true << 1 << true << false;
+    }
+    void dismissalWithChangesAsks()
+    {
+        QFETCH(bool, edit);
+        QFETCH(QString, change);
+        QFETCH(bool, escape);
+        QFETCH(int, answer);
+        QFETCH(bool, asks);
+        QFETCH(bool, closes);
+        auto form = edit ? open(own(false)) : open(std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QSignalSpy dismissed(form.get(), &CustomExerciseFormView::dismissed);
+        auto* name = form->findChild<QLineEdit*>("name");
+        const QString filledName = name->text();
+        name->end(false);
+        if (change == "name" || change == "back")
+            QTest::keyClicks(name, "x");
+        if (change == "back")
+            QTest::keyClick(name, Qt::Key_Backspace);
+        if (change == "description")
+            QTest::keyClicks(form->findChild<QPlainTextEdit*>(), "lent");
+        if (change == "photo") {
+            click(*form, "galleryPhoto");
+            QTRY_VERIFY(form->state().newPhotoData);
+        }
+        alertAnswer = answer;
+        if (escape)
+            QTest::keyClick(form->focusWidget() ? form->focusWidget() : form.get(), Qt::Key_Escape);
+        else
+            form->close();
+        QCOMPARE(alerts.size(), asks ? 1 : 0);
+        if (asks) {
+            QCOMPARE(alerts.first().first, "Renunți la modificări?");
+            QCOMPARE(alerts.first().second.size(), 2);
+        }
+        QTRY_COMPARE(dismissed.size(), closes ? 1 : 0);
+        QCOMPARE(form->isVisible(), !closes);
+        if (!closes && change == "name")
+            QCOMPARE(name->text(), filledName + "x");
+        QCOMPARE(server->requests(edit ? "custom_exercise_update" : "custom_exercise_create").size(), 0);
+    }
+
     void deleteSendsTheIdAsText()
     {
         const LibraryExercise exercise = own(false);

@@ -15,6 +15,7 @@
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
+#include "ui/button_keys.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemModelTester>
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace ztl;
@@ -308,6 +310,49 @@ private slots:
         QCOMPARE(exerciseRowSubtitle(ex(1, fixture)), subtitle);
     }
 
+    // A name too long for one line wraps at a word onto a second line before anything is cut,
+    // so the variants' endings show; only the second line is elided, and beside the badge.
+    void rowNameLines_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("badge");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("lastEnds"); // how the last line ends
+        QTest::newRow("fits") << "Plank" << 0 << 1 << "Plank";
+        QTest::newRow("fits beside the badge") << "Plank" << 40 << 1 << "Plank";
+        QTest::newRow("variant on the second line") << "Genuflexiuni bulgărești cu gantere" << 0 << 2 << "cu gantere";
+        QTest::newRow("other variant") << "Genuflexiuni bulgărești cu haltera" << 0 << 2 << "cu haltera";
+        QTest::newRow("longer than two lines")
+            << "Genuflexiuni bulgărești cu gantere ținute lateral și piciorul din spate pe bancă" << 0 << 2 << "…";
+        QTest::newRow("one word longer than a line") << "Supercalifragilisticexpialidociousnessandmore" << 0 << 2
+                                                     << "more";
+    }
+    void rowNameLines()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, badge);
+        QFETCH(int, lines);
+        QFETCH(QString, lastEnds);
+        const QFont font = Theme::font(TextStyle::Body, QFont::Medium);
+        const int width = 200;
+        const QStringList shown = ExerciseRowV2::nameLines(name, font, width, badge);
+        QCOMPARE(shown.size(), lines);
+        QVERIFY2(shown.constLast().endsWith(lastEnds), qPrintable(shown.join('|')));
+        const QFontMetrics metrics(font);
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QVERIFY(metrics.horizontalAdvance(shown[i]) <= (i + 1 == shown.size() ? width - badge : width));
+        if (!lastEnds.startsWith(u'…'))
+            QCOMPARE(shown.join(QString()).remove(' '), QString(name).remove(' '));
+        // The row's tooltip holds the whole name as text, whatever it looks like.
+        ExercisePickerListModel model;
+        model.setSections({{"k", "T", {ex(1, "name=" + name + " <b>")}}}, {});
+        const QString tip = model.index(1).data(Qt::ToolTipRole).toString();
+        QVERIFY(Qt::mightBeRichText(tip));
+        QTextDocument document;
+        document.setHtml(tip);
+        QCOMPARE(document.toPlainText(), name + " <b>");
+    }
+
     void countTexts()
     {
         QCOMPARE(pickerCountText(1), QString("1 exercițiu"));
@@ -493,6 +538,7 @@ private slots:
         Theme::setForcedAppearance(Appearance::Light);
         ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST", "2:base=1;fav=1"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         const auto colourAt = [&](const char* name, int y) {
             auto* widget = picker.findChild<QWidget*>(name);
@@ -646,11 +692,80 @@ private slots:
         QVERIFY(picker.shownList());
     }
 
+    // Tab follows reading order and reaches every control once: the title row, the tab switch,
+    // the search, each chip strip as one stop, the own-exercises card, the group cards, the bottom
+    // button. Inside a strip the arrows move; Tab comes back to the chip last focused, and
+    // Enter there picks it.
+    void pickerTabOrder()
+    {
+        installButtonKeys(*qApp);
+        ExercisePickerViewV2 picker(*context,
+                                    list({"1:base=1;fav=1;muscle=CHEST", "2:base=1;fav=1;muscle=BACK",
+                                          "3:base=1;fav=1;muscle=CHEST", "4:base=1;used=2024-01-01 00:00:00;muscle=CHEST",
+                                          "5:base=1;used=2024-01-02 00:00:00;muscle=BACK"}));
+        picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
+        auto* search = picker.findChild<QLineEdit*>("pickerSearch");
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        const auto chips = [&](const char* strip) {
+            QStringList names;
+            for (auto* chip : picker.findChild<QWidget*>(strip)->findChildren<QPushButton*>())
+                names.append(chip->objectName());
+            return names;
+        };
+        const QStringList favorites = chips("favoriteStrip"), recents = chips("recentStrip");
+        QCOMPARE(favorites.size(), 3);
+        QCOMPARE(recents.size(), 2);
+
+        picker.findChild<QPushButton*>("pickerClose")->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int i = 0; i < 12; ++i) {
+            walked.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // The tab switch is one stop too, at its checked segment (the arrows move between them).
+        QCOMPARE(walked, (QStringList{"pickerClose", "tabLibrary", "pickerSearch", favorites.first(), recents.first(),
+                                      "myExercisesCard", "groupCard_BACK", "groupCard_CHEST", "pickerPersonalButton",
+                                      "pickerClose", "tabLibrary", "pickerSearch"}));
+
+        // A pushed group's list opens with the keyboard in its search; back, in the picker's.
+        auto* card = picker.findChild<QPushButton*>("groupCard_BACK");
+        card->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card, Qt::Key_Space);
+        QVERIFY(picker.shownList());
+        QCOMPARE(QApplication::focusWidget(), picker.shownList()->findChild<QLineEdit*>("listSearch"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), "pushedBack");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), search);
+
+        // Into the favourites, two steps right, out and back: the stop moved with the arrows.
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), favorites.first());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // past the end: stays
+        QCOMPARE(QApplication::focusWidget()->objectName(), favorites.last());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), recents.first());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), favorites.last());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget()->objectName(), favorites.first());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(QString("chip_") + QString::number(selected.first().first().value<LibraryExercise>().id), favorites.first());
+    }
+
     void pickInPushedGroupClosesPicker()
     {
         ExercisePickerViewV2 picker(*context,
                                     list({"1:base=1;muscle=CHEST", "2:user=1;muscle=CHEST", "3:base=1;muscle=BACK"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
         QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
         picker.findChild<QLineEdit*>("pickerSearch")->setText(" ");
@@ -675,6 +790,7 @@ private slots:
     {
         ExercisePickerViewV2 picker(*context, list({"1:base=1;fav=1", "2:base=1;used=2024-01-01 00:00:00"}));
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
         QSignalSpy changed(&picker, &ExercisePickerViewV2::changed);
         QVERIFY(picker.findChild<QWidget*>("favoriteStrip"));
@@ -685,6 +801,7 @@ private slots:
 
         ExercisePickerViewV2 other(*context, list({"1:base=0"}));
         other.show();
+        QTRY_VERIFY(other.libraryComplete()); // made a few at a time
         QVERIFY(!other.findChild<QWidget*>("favoriteStrip"));
         QVERIFY(!other.findChild<QPushButton*>("groupCard_"));
         QVERIFY(other.findChild<QPushButton*>("myExercisesCard"));
@@ -769,6 +886,7 @@ private slots:
         ExercisePickerViewV2 picker(*context, all);
         picker.resize(460, 900);
         picker.show();
+        QTRY_VERIFY(picker.libraryComplete()); // made a few at a time
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         const QString dir = ZTL_GALLERY_DIR;
         const QString rootPath = QDir(dir).filePath("exercise-picker-" + suffix + ".png");

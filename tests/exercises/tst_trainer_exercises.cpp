@@ -468,8 +468,48 @@ private slots:
         view->requestDelete(view->exercises().at(8));
         QTRY_COMPARE(listModel(*view, "groupList").rowCount(), 1);
         QTRY_VERIFY(listModel(*view, "groupList").exercises().isEmpty());
-        QTest::mouseClick(view->findChild<QPushButton*>("groupBackButton"), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QToolButton*>("navigationBack"), Qt::LeftButton);
         QVERIFY(!view->openGroupKey());
+    }
+
+    // The group list is on the tab's navigation stack: Escape and Alt+Left go back as the back
+    // button does, and the keyboard lands on the grid again; on the library, typing goes to the
+    // search from the first key.
+    void keysGoBackFromAGroup_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Alt+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+
+    void keysGoBackFromAGroup()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        auto view = shownView();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_COMPARE(view->exercises().size(), library().size());
+        auto* search = view->findChild<QLineEdit*>("searchField");
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(QApplication::focusWidget(), "pl");
+        QCOMPARE(view->search(), "pl");
+        search->clear();
+
+        auto* grid = view->findChild<QListView*>("groupGrid");
+        QTRY_VERIFY(grid->visualRect(grid->model()->index(1, 0)).isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        QVERIFY(view->openGroupKey());
+        auto* list = view->findChild<QListView*>("groupList");
+        QVERIFY(list && list->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key(key), modifiers);
+        QVERIFY(!view->openGroupKey());
+        QVERIFY(grid->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // Nothing is left to go back to: the tab stays.
+        QTest::keyClick(grid, Qt::Key(key), modifiers);
+        QVERIFY(grid->isVisible());
     }
 
     // A search that narrows and a delete leave the current row and the scroll position.

@@ -1,0 +1,48 @@
+#include "ui/button_keys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+namespace ztl {
+namespace {
+
+class ButtonKeys final : public QObject {
+public:
+    explicit ButtonKeys(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("ztlButtonKeys")); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            return false;
+        // Only where the key starts: one a focused child passed up is not the button's.
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != button)
+            return false;
+        // The button claims the key, so a window's Enter shortcut does not take it first.
+        event->accept();
+        if (event->type() == QEvent::KeyPress && button->isEnabled() && !key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void installButtonKeys(QApplication& app)
+{
+    if (app.findChild<QObject*>(QStringLiteral("ztlButtonKeys"), Qt::FindDirectChildrenOnly))
+        return;
+    app.installEventFilter(new ButtonKeys(&app));
+}
+
+} // namespace ztl
