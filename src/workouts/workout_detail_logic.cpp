@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "core/number_text.h"
 #include "models/exercise_order.h"
+#include "ui/workout_row_texts.h"
 
 #include <QStringList>
 
@@ -79,8 +80,9 @@ std::optional<QString> headerTimeText(const std::optional<QString>& workoutTime)
 
 QString displayTitle(const Workout& workout)
 {
+    // A bar's line at most: the record keeps the whole title.
     if (workout.title && !workout.title->isEmpty())
-        return *workout.title;
+        return clippedText(*workout.title, kRowTextChars);
     return localized(u"Antrenament"_s);
 }
 
