@@ -164,6 +164,10 @@ QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
             row.dateText = displayDate(w.workoutDate);
         return *row.dateText;
     case StatusRole: return w.status ? QVariant(*w.status) : QVariant();
+    case RowHeightRole:
+        if (!row.height)
+            row.height = WorkoutRowPainter::height(w);
+        return *row.height;
     case IsSectionTitleRole: return false;
     case PositionRole: return row.position;
     default: return {};

@@ -34,6 +34,9 @@ public:
         // The date as the trainer's cards show it, formatted when first asked for.
         DateTextRole,
         StatusRole,
+        // WorkoutRowPainter::height of the workout, worked out once: a list lays out every row
+        // again after a keystroke.
+        RowHeightRole,
         IsSectionTitleRole = Qt::UserRole + 20,
         // Where a workout row sits in its section: a PositionFlags value.
         PositionRole,
@@ -52,6 +55,7 @@ private:
         // Worked out when first needed: only the rows drawn or searched pay for them.
         mutable std::optional<QString> dateText;
         mutable std::optional<std::pair<QString, QString>> folded;
+        mutable std::optional<int> height;
     };
 
 public:

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -67,7 +69,12 @@ QString exerciseTargetLine(const WorkoutExercise& e)
 QList<WorkoutExercise> orderedExercises(const Workout& workout)
 {
     QList<WorkoutExercise> list = workout.exercises.value_or(QList<WorkoutExercise>{});
-    sortExercisesByOrder(list);
+    // Lines come in order: the record's list is shared, not copied (100,000 lines are ~70 MB).
+    const auto byOrder = [](const WorkoutExercise& a, const WorkoutExercise& b) {
+        return a.exerciseOrder.value_or(0) < b.exerciseOrder.value_or(0);
+    };
+    if (!std::is_sorted(list.cbegin(), list.cend(), byOrder))
+        sortExercisesByOrder(list);
     return list;
 }
 

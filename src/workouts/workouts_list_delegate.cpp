@@ -150,11 +150,11 @@ QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
         width = view->viewport()->width();
     if (index.data(WorkoutListModel::IsSectionTitleRole).toBool())
         return {width, kTitleRowHeight};
-    const auto workout = WorkoutListModel::workoutAt(index);
-    if (!workout)
+    const QVariant height = index.data(WorkoutListModel::RowHeightRole);
+    if (!height.isValid())
         return {width, 0};
     const bool last = index.data(WorkoutListModel::PositionRole).toInt() & WorkoutListModel::LastInSection;
-    return {width, WorkoutRowPainter::height(*workout) + (last ? 10 : 0)};
+    return {width, height.toInt() + (last ? 10 : 0)};
 }
 
 } // namespace ztl

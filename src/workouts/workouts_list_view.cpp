@@ -389,10 +389,14 @@ void WorkoutsListView::rebuildWeeks()
 {
     m_model->setWeeks(m_controller->entries(), m_controller->allWeeks(),
                       filterWorkoutsList(m_controller->entries(), m_controller->query()), m_controller->takeWeekRows());
+    m_keptFresh = true;
 }
 
 void WorkoutsListView::rebuildGroups()
 {
+    // A new list's weeks were shown with the filters of the moment just before.
+    if (std::exchange(m_keptFresh, false))
+        return;
     m_model->setKept(filterWorkoutsList(m_controller->entries(), m_controller->query()));
 }
 

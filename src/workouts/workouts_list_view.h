@@ -65,6 +65,8 @@ private:
     // Under the search row and the source picker: the list, or the empty state of a filter.
     QStackedWidget* m_listArea = nullptr;
     QWidget* m_filteredEmptyHolder = nullptr;
+    // rebuildWeeks applied the filters; the groupsChanged that follows it has nothing to do.
+    bool m_keptFresh = false;
     std::optional<QString> m_shownError;
     std::optional<QString> m_shownEmpty;
 };
