@@ -396,6 +396,16 @@ DetailExerciseColumn::DetailExerciseColumn(QList<WorkoutExercise> exercises, API
 {
     setObjectName(u"exerciseColumn"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const auto length = [](const std::optional<QString>& text, qsizetype max) {
+        return text ? int(std::min(text->size(), max)) : 0;
+    };
+    m_shapes.reserve(size_t(m_exercises.size()));
+    for (const WorkoutExercise& e : std::as_const(m_exercises)) {
+        m_shapes.push_back({e.name ? length(e.name, kRowTextChars) : 9, length(e.instructions, kCardTextChars),
+                            e.notes && !e.notes->isEmpty() ? length(e.notes, kCardTextChars) + 3 : 0,
+                            e.imageURL && !e.imageURL->isEmpty(),
+                            (e.muscleGroup && !e.muscleGroup->isEmpty()) || (e.typeName && !e.typeName->isEmpty())});
+    }
     QScrollBar* bar = scroll.verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
         m_atBottom = bar->maximum() > 0 && value >= bar->maximum();
@@ -436,22 +446,20 @@ qreal linesOf(qsizetype chars, qreal advance, qreal width, qreal lineHeight)
 
 } // namespace
 
-int DetailExerciseColumn::estimate(const WorkoutExercise& e, int width) const
+int DetailExerciseColumn::estimate(const Shape& shape, int width) const
 {
     // What the card lays out, from the texts' lengths alone: a line's height per line's worth of
     // characters. The built card's own height replaces it.
     const Estimates& m = estimates();
-    const bool thumb = e.imageURL && !e.imageURL->isEmpty();
-    const qreal text = width - cardPadding - badgeSize - columnGap - (thumb ? thumbSize + columnGap : 0) - cardPadding;
-    qreal y = linesOf(std::min(e.name ? e.name->size() : 9, kRowTextChars), m.nameAdvance, text, m.nameLine);
+    const qreal text = width - cardPadding - badgeSize - columnGap - (shape.thumb ? thumbSize + columnGap : 0) - cardPadding;
+    qreal y = linesOf(shape.name, m.nameAdvance, text, m.nameLine);
     y += lineGap + std::ceil(m.targetLine) + lineGap;
-    const bool chips = (e.muscleGroup && !e.muscleGroup->isEmpty()) || (e.typeName && !e.typeName->isEmpty());
-    y += chips ? m.chips : 0;
-    if (e.instructions && !e.instructions->isEmpty())
-        y += lineGap + 2 + linesOf(std::min(e.instructions->size(), kCardTextChars), m.footAdvance, text, m.footLine);
-    if (e.notes && !e.notes->isEmpty())
-        y += lineGap + linesOf(std::min(e.notes->size() + 3, kCardTextChars), m.footAdvance, text, m.footLine);
-    return std::max({int(std::ceil(y)), badgeSize, thumb ? thumbSize : 0}) + 2 * cardPadding;
+    y += shape.chips ? m.chips : 0;
+    if (shape.instructions > 0)
+        y += lineGap + 2 + linesOf(shape.instructions, m.footAdvance, text, m.footLine);
+    if (shape.notes > 0)
+        y += lineGap + linesOf(shape.notes, m.footAdvance, text, m.footLine);
+    return std::max({int(std::ceil(y)), badgeSize, shape.thumb ? thumbSize : 0}) + 2 * cardPadding;
 }
 
 void DetailExerciseColumn::measureFor(int width) const
@@ -462,7 +470,7 @@ void DetailExerciseColumn::measureFor(int width) const
     const size_t n = size_t(m_exercises.size());
     m_heights.resize(n);
     for (size_t i = 0; i < n; ++i)
-        m_heights[i] = estimate(m_exercises.at(qsizetype(i)), width);
+        m_heights[i] = estimate(m_shapes[i], width);
     for (const auto& [row, card] : m_cards)
         m_heights[size_t(row)] = card->heightForWidth(width);
     m_topsStale = true;
@@ -485,8 +493,20 @@ int DetailExerciseColumn::topOf(int row) const
 
 int DetailExerciseColumn::heightForWidth(int width) const
 {
-    measureFor(width);
-    return topOf(count());
+    if (width == m_width)
+        return topOf(count());
+    // A layout asks at several widths (with and without the scroll bar): each is worked out
+    // once, without moving the cards laid out at the current width.
+    if (const auto it = m_totals.constFind(width); it != m_totals.cend())
+        return *it;
+    qint64 total = 0;
+    for (const Shape& shape : m_shapes)
+        total += estimate(shape, width) + cardGap;
+    for (const auto& [row, card] : m_cards)
+        total += card->heightForWidth(width) - estimate(m_shapes[size_t(row)], width);
+    const int height = int(std::clamp<qint64>(total - cardGap, 0, QWIDGETSIZE_MAX));
+    m_totals.insert(width, height);
+    return height;
 }
 
 QSize DetailExerciseColumn::sizeHint() const
@@ -571,6 +591,7 @@ void DetailExerciseColumn::syncCards()
     }
     if (changed) {
         m_topsStale = true;
+        m_totals.clear();
         m_pendingShift = shift != 0;
         m_shift = shift;
         updateGeometry();

@@ -148,13 +148,22 @@ protected:
 
 private:
     static constexpr int cardGap = 16;
-    int estimate(const WorkoutExercise& e, int width) const;
+    // What an estimate reads of a line, gathered once: a new width then reads no record.
+    struct Shape {
+        int name = 0;
+        int instructions = 0; // 0: none
+        int notes = 0;        // 0: none
+        bool thumb = false;
+        bool chips = false;
+    };
+    int estimate(const Shape& shape, int width) const;
     // Heights for `width`: the built cards' own, estimated for the others.
     void measureFor(int width) const;
     int topOf(int row) const;
     void syncCards();
 
     QList<WorkoutExercise> m_exercises;
+    std::vector<Shape> m_shapes;
     APIClient& m_api;
     QScrollArea& m_scroll;
     mutable int m_width = -1;
@@ -162,6 +171,8 @@ private:
     // Row tops, m_tops[count()] the total; rebuilt when a height changed.
     mutable std::vector<int> m_tops;
     mutable bool m_topsStale = true;
+    // Total heights asked for at other widths.
+    mutable QHash<int, int> m_totals;
     std::map<int, DetailExerciseCard*> m_cards;
     bool m_syncing = false;
     bool m_atBottom = false;
