@@ -1,9 +1,12 @@
 // The workout detail opened on a cached record of 10 exercises (pictures, instructions, notes)
 // and a finished session: from the push to the first painted frame (target under 30 ms). The
-// fetch that follows is refused at once, so only the cached path is measured.
+// fetch that follows is refused at once, so only the cached path is measured. Then the screen's
+// opening with 30 exercises (first frame under 100 ms, longest main-thread gap under 16 ms beyond
+// the floor) and with 100,000 (first frame under 200 ms, memory under 300 MB).
 #include "models/workout.h"
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
+#include "screen_open_meter.h"
 #include "services/service_graph.h"
 #include "ui/image_cache.h"
 #include "ui/navigation_stack.h"
@@ -27,17 +30,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Workout cachedRecord()
+Workout cachedRecord(int count = 10, qint64 id = 501)
 {
     const QStringList names{"Împins la piept", "Genuflexiuni", "Îndreptări", "Tracțiuni", "Presă umeri",
                             "Fandări", "Ramat cu bara", "Flotări la paralele", "Extensii triceps", "Flexii biceps"};
     const QStringList groups{"CHEST", "LEGS", "BACK", "BACK", "SHOULDERS", "LEGS", "BACK", "CHEST", "ARMS", "ARMS"};
     QJsonArray lines;
-    for (int i = 0; i < names.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         lines.append(QJsonObject{{"id", 100 + i},
                                  {"exercise_order", i + 1},
-                                 {"name", names[i]},
-                                 {"muscle_group", groups[i]},
+                                 {"name", names[i % names.size()]},
+                                 {"muscle_group", groups[i % groups.size()]},
                                  {"type_name", "Strength"},
                                  {"image_url", "uploads/exercises/ex_" + QString::number(i + 1) + ".jpg"},
                                  {"sets", 4},
@@ -47,7 +50,7 @@ Workout cachedRecord()
                                  {"instructions", "Păstrează spatele drept și respiră constant."},
                                  {"notes", i % 3 == 0 ? QJsonValue("Coborâre lentă, 3 secunde.") : QJsonValue()}});
     }
-    return Workout::fromObject(QJsonObject{{"id", 501},
+    return Workout::fromObject(QJsonObject{{"id", id},
                                            {"client_id", 201},
                                            {"trainer_id", 1},
                                            {"workout_date", "2024-05-14"},
@@ -128,5 +131,47 @@ int main(int argc, char** argv)
                 median(opens), *std::max_element(opens.begin(), opens.end()), first);
     // The main thread's own time, which other work on a busy machine does not stretch.
     std::printf("workout detail, the same on the main thread's clock: %.1f ms median\n", median(cpu));
+
+    // The screen's opening in a window of its own, the record in the cache.
+    const auto openOf = [&](qint64 id) {
+        return [&services, id]() -> QWidget* {
+            auto* window = new NavigationStack(new QWidget);
+            window->resize(420, 860);
+            Workout listRow = *services.workoutDetails.find(id);
+            listRow.exercises.reset();
+            auto* detail = new WorkoutDetailView(services, listRow);
+            window->push(detail, detail->controller().title());
+            return window;
+        };
+    };
+    const Workout thirty = cachedRecord(30, 502);
+    for (const WorkoutExercise& e : *thirty.exercises)
+        services.images.set(*services.api.mediaURL(e.imageURL, 240), picture);
+    services.workoutDetails.store(thirty);
+    for (int run = 0; run < 3; ++run)
+        bench::printOpen("workout detail screen, 30 exercises", bench::measureOpen(openOf(502)));
+
+    // Built as records, not through a JSON text, so that the peak memory is the screen's and
+    // the record's.
+    {
+        const Workout ten = cachedRecord(10, 503);
+        Workout large = ten;
+        QList<WorkoutExercise> lines;
+        lines.reserve(100'000);
+        for (int i = 0; i < 100'000; ++i) {
+            WorkoutExercise e = ten.exercises->at(i % 10);
+            e.id = 100 + i;
+            e.exerciseOrder = i + 1;
+            e.name = *e.name + u' ' + QString::number(i + 1);
+            lines.append(std::move(e));
+        }
+        large.exercises = std::move(lines);
+        services.workoutDetails.store(large);
+    }
+    const double before = bench::peakResidentMB();
+    bench::printOpen("workout detail screen, 100000 exercises", bench::measureOpen(openOf(503)), 200);
+    std::printf("workout detail screen, 100000 exercises: peak memory %.0f MB (%.0f MB before the open, the record "
+                "included; target < 300 MB)\n",
+                bench::peakResidentMB(), before);
     return 0;
 }

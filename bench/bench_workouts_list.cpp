@@ -1,6 +1,15 @@
 // The workouts list with 5,000 workouts: the filter and week grouping per keystroke (target
 // under 2 ms), the filter applied to the list's rows of every week, and the first paint from the
-// loaded list to a rendered frame (target under 50 ms).
+// loaded list to a rendered frame (target under 50 ms). Then the screen itself against a local
+// web service on its own thread: its opening with 5,000 workouts, a keystroke in its search end
+// to end, and the longest main-thread gap while a list of 100,000 workouts, one of a 10 MB title
+// and a replaced or emptied large list arrive (target under 16 ms beyond the floor).
+#include "devserver/devserver.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "platform/secret_store.h"
+#include "screen_open_meter.h"
+#include "services/service_graph.h"
 #include "ui/theme.h"
 #include "ui/workout_list_model.h"
 #include "workouts/workouts_list_filter.h"
@@ -8,14 +17,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QMutex>
 #include <QPixmap>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,16 +42,16 @@ QList<int> everyEntry(const QList<WorkoutsListEntry>& entries)
     return all;
 }
 
-QList<Workout> sampleWorkouts(QDate today)
+QList<Workout> sampleWorkouts(QDate today, int count = 5000)
 {
     const QStringList titles{"Piept + Triceps", "Spate + Biceps", "Picioare", "Forță – ziua A", "Umeri", "Full body", ""};
     const QStringList names{"Împins la piept, Fluturări", "Ramat, Tracțiuni", "Genuflexiuni, Îndreptări", "Presă, Ridicări laterale"};
     const QStringList groups{"CHEST,TRICEPS", "BACK,BICEPS", "LEGS,GLUTES", "SHOULDERS", "FULL_BODY"};
     const QStringList statuses{"SCHEDULED", "COMPLETED", "COMPLETED", "DRAFT", "CANCELLED", "IN_PROGRESS"};
     QList<Workout> out;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < count; ++i) {
         Workout w;
-        w.id = 5000 - i;
+        w.id = count - i;
         const QString& title = titles[i % titles.size()];
         if (!title.isEmpty())
             w.title = title + QStringLiteral(" ") + QString::number(i);
@@ -59,6 +75,106 @@ double median(QList<double> values)
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
 }
+
+QByteArray replyOf(const QList<Workout>& workouts)
+{
+    QJsonArray array;
+    for (const Workout& w : workouts)
+        array.append(w.toJson());
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+// The local web service on a thread of its own, answering workouts_list with the bytes set last.
+class ListServer {
+public:
+    ListServer()
+    {
+        m_thread.start();
+        m_side.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_side,
+            [this] {
+                m_server = std::make_unique<dev::DevServer>();
+                m_server->addHandler(u"workouts_list"_s, dev::Method::Get, dev::Access::Public, [this](dev::RequestContext&) {
+                    QMutexLocker lock(&m_mutex);
+                    return dev::Reply::bytes(m_body, "application/json");
+                });
+                if (m_server->start() == 0)
+                    m_server.reset();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ListServer()
+    {
+        QMetaObject::invokeMethod(&m_side, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool running() const { return m_server != nullptr; }
+    QString baseUrl() const { return m_server->baseUrl().toString(); }
+    void serve(QByteArray body)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_body = std::move(body);
+    }
+
+private:
+    QThread m_thread;
+    QObject m_side;
+    QMutex m_mutex;
+    QByteArray m_body;
+    std::unique_ptr<dev::DevServer> m_server;
+};
+
+// When a list's viewport first painted, from `clock`'s start.
+class ListFrame : public QObject {
+public:
+    QElapsedTimer clock;
+    double at = -1;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (at < 0 && event->type() == QEvent::Paint)
+            at = double(clock.nsecsElapsed()) / 1e6;
+        return false;
+    }
+};
+
+// Runs the loop until `done` or 60 s.
+template <class Done>
+bool spinUntil(Done done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// The screen against the local service: each load past the 60 s throttle.
+struct ListScreen {
+    ListServer& server;
+    Services& services;
+    FakeClock& clock;
+
+    // A load of `body` on the shown screen: the main thread's longest gap from the load to
+    // 1 s after the model holds `rows` rows, and the time until it does.
+    std::pair<double, double> reload(WorkoutsListView& view, QByteArray body, int rows)
+    {
+        server.serve(std::move(body));
+        clock.advance(61'000);
+        bench::GapMeter meter;
+        QElapsedTimer t;
+        meter.start();
+        t.start();
+        const auto before = view.controller().state().lastLoaded;
+        view.controller().load();
+        spinUntil([&] { return view.controller().state().lastLoaded != before && view.model().weeks().rowCount() >= rows; });
+        const double arrived = double(t.nsecsElapsed()) / 1e6;
+        bench::spin(1000);
+        meter.stop();
+        return {meter.longestMs(), arrived};
+    }
+};
 
 } // namespace
 
@@ -122,5 +238,114 @@ int main(int argc, char** argv)
                 median(withRows), *std::max_element(withRows.begin(), withRows.end()));
     std::printf("workouts list, 5000 workouts: first paint, first run %.1f ms, median of 5 %.1f ms (target < 50 ms)\n",
                 firstPaints.first(), median(firstPaints));
+
+    ListServer server;
+    if (!server.running()) {
+        std::fprintf(stderr, "local web service did not start\n");
+        return 2;
+    }
+    auto prefs = Preferences::inMemory();
+    auto secrets = SecretStore::inMemory();
+    ServiceGraph graph(*prefs, *secrets);
+    FakeClock clock(now);
+    const Services& g = graph.services();
+    Services services{g.prefs,  g.secrets,       g.api,  g.auth,    g.rest,   g.images, g.broadcasts,
+                      clock,    g.lifecycle,     g.notifications, g.push, g.haptics, g.health, g.workoutDetails,
+                      g.navigator};
+    services.api.setBaseURL(server.baseUrl());
+    ListScreen screen{server, services, clock};
+
+    // Opening: the screen sends its load, the reply of 5,000 workouts fills it. Its first frame
+    // is the loading page; the list's own first frame follows the reply.
+    const QByteArray five = replyOf(workouts);
+    server.serve(five);
+    for (int run = 0; run < 3; ++run) {
+        clock.advance(61'000);
+        ListFrame listFrame;
+        const auto f = bench::measureOpen(
+            [&]() -> QWidget* {
+                listFrame.clock.start();
+                auto* opened = new WorkoutsListView(services, {});
+                opened->resize(420, 860);
+                opened->list()->viewport()->installEventFilter(&listFrame);
+                return opened;
+            },
+            nullptr, 2000);
+        bench::printOpen("workouts list screen, 5000 workouts", f);
+        std::printf("  the list's own first frame %.1f ms after the open (the reply's decoding on a worker included)\n",
+                    listFrame.at);
+    }
+
+    // The list arriving into a shown screen, then replaced, then the screen's search.
+    auto* view = new WorkoutsListView(services, {});
+    view->resize(420, 860);
+    view->show();
+    spinUntil([&] { return view->controller().state().phase != LoadPhase::Loading; });
+    {
+        const auto [gap, at] = screen.reload(*view, replyOf(sampleWorkouts(now.date(), 5000).mid(7)), 100);
+        std::printf("workouts list screen, 5000 workouts replaced by 4993 others: longest main-thread gap %.1f ms "
+                    "(target < 16 ms beyond the floor), rows after %.0f ms\n", gap, at);
+    }
+    const double floor = bench::idleFloorMs();
+    std::printf("workouts list screen: idle floor %.1f ms\n", floor);
+
+    // Keystrokes in the search field: from the key to the repainted list, the main thread's gap.
+    {
+        auto* search = view->findChild<QLineEdit*>(u"searchField"_s);
+        QList<double> walls, gaps;
+        QPixmap frame(view->size());
+        const QString word = u"piept"_s;
+        for (int r = 0; r < 6; ++r) {
+            for (int i = 0; i < 2 * word.size(); ++i) {
+                const bool typing = i < word.size();
+                bench::GapMeter meter;
+                meter.start();
+                QElapsedTimer t;
+                t.start();
+                QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key(word.at(i).toUpper().unicode()) : Qt::Key_Backspace,
+                                Qt::NoModifier, typing ? QString(word.at(i)) : QString());
+                QApplication::sendEvent(search, &press);
+                QApplication::processEvents();
+                view->render(&frame);
+                walls.append(double(t.nsecsElapsed()) / 1e6);
+                bench::spin(30);
+                meter.stop();
+                gaps.append(meter.longestMs());
+            }
+        }
+        std::printf("workouts list screen, 5000 workouts: a keystroke in the search to the repainted list, median %.1f ms, "
+                    "worst %.1f ms; longest main-thread gap around it median %.1f ms, worst %.1f ms (target < 8 ms)\n",
+                    median(walls), *std::max_element(walls.begin(), walls.end()), median(gaps),
+                    *std::max_element(gaps.begin(), gaps.end()));
+    }
+
+    // Hardening: 100,000 workouts, then one workout of a 10 MB title, then the large list emptied.
+    {
+        const QByteArray large = replyOf(sampleWorkouts(now.date(), 100'000));
+        const auto [gap, at] = screen.reload(*view, large, 100'000);
+        std::printf("workouts list screen, 100000 workouts (%.1f MB reply): longest main-thread gap %.1f ms, floor %.1f ms "
+                    "(target < 16 ms beyond it), rows after %.0f ms; peak memory %.0f MB\n",
+                    double(large.size()) / 1e6, gap, floor, at, bench::peakResidentMB());
+    }
+    {
+        Workout titled = workouts.first();
+        titled.title = QString(10'000'000, u'a');
+        const auto [gap, at] = screen.reload(*view, replyOf({titled}), 2);
+        std::printf("workouts list screen, the 100000 replaced by one workout of a 10 MB title: longest main-thread gap %.1f ms "
+                    "(target < 16 ms beyond the floor), rows after %.0f ms\n", gap, at);
+        QPixmap frame(view->size());
+        QElapsedTimer t;
+        t.start();
+        view->render(&frame);
+        std::printf("workouts list screen, the 10 MB title row painted in %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
+    }
+    {
+        const QByteArray large = replyOf(sampleWorkouts(now.date(), 50'000));
+        screen.reload(*view, large, 50'000);
+        const auto [gap, at] = screen.reload(*view, "[]", 0);
+        std::printf("workouts list screen, a list of 50000 workouts (%.1f MB reply) emptied: longest main-thread gap %.1f ms "
+                    "(target < 16 ms beyond the floor)\n", double(large.size()) / 1e6, gap);
+    }
+    delete view;
     return sink > 0 ? 0 : 1;
 }

@@ -95,27 +95,14 @@ QDateTime localMoment(QDate date, QTime time)
     return asUtc.addSecs(-offsetBefore).toLocalTime();
 }
 
-QString capitalizedWords(QStringView text)
+// The first letter upper case, the rest as the locale writes it: a Romanian month is a common
+// noun ("Sâmbătă, 19 dec."), an English one is capitalised by the locale already.
+QString capitalizedFirst(QString text)
 {
-    QString out;
-    out.reserve(text.size());
-    bool wordStart = true;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        if (c.isSpace()) {
-            out += c;
-            wordStart = true;
-            ++i;
-            continue;
-        }
-        const qsizetype len =
-            (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-        const QString unit = text.mid(i, len).toString();
-        out += wordStart ? unit.toUpper() : unit.toLower();
-        wordStart = false;
-        i += len;
-    }
-    return out;
+    if (text.isEmpty())
+        return text;
+    const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
+    return text.left(len).toUpper() + QStringView(text).mid(len);
 }
 
 struct DisplayCache {
@@ -368,7 +355,7 @@ QString displayWith(const std::optional<QString>& text, const QString& formatKey
     if (!date)
         return kNoValue;
     const QString out = Formatters::display(formatKey, dateTemplate).format(*date);
-    return capitalised ? capitalizedWords(out) : out;
+    return capitalised ? capitalizedFirst(out) : out;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/workout_list_model.h"
 
+#include "api/api_client.h"
 #include "core/formatters.h"
 #include "ui/workout_row.h"
 
@@ -12,7 +13,8 @@ WorkoutListModel::WorkoutListModel(QObject* parent) : RangedListModel(parent) {}
 WorkoutListModel::Row WorkoutListModel::workoutRow(Workout workout, int position, int occurrence)
 {
     Row row;
-    row.text = workoutRowTitle(workout);
+    // What a row can show; the search and the tooltip read the whole title.
+    row.text = clippedText(workoutRowTitle(workout), kRowTextChars);
     row.workout = std::move(workout);
     row.position = position;
     row.occurrence = occurrence;
@@ -33,7 +35,17 @@ void WorkoutListModel::setWorkouts(QList<Workout> workouts)
 
 void WorkoutListModel::setSections(QList<WorkoutSection> sections)
 {
-    QList<Row> next;
+    setPrepared(prepareSections(std::move(sections)));
+}
+
+WorkoutListModel::Prepared WorkoutListModel::prepareSections(QList<WorkoutSection> sections)
+{
+    Prepared prepared;
+    QList<Row>& next = prepared.m_rows;
+    qsizetype count = 0;
+    for (const WorkoutSection& section : sections)
+        count += 1 + section.workouts.size();
+    next.reserve(count);
     QHash<qint64, int> seen;
     for (WorkoutSection& section : sections) {
         Row title;
@@ -48,7 +60,19 @@ void WorkoutListModel::setSections(QList<WorkoutSection> sections)
             next.append(workoutRow(std::move(w), position, occurrence));
         }
     }
-    apply(std::move(next));
+    // The sections' own lists are freed here, where the rows were made.
+    sections = {};
+    return prepared;
+}
+
+void WorkoutListModel::setPrepared(Prepared prepared)
+{
+    if (m_rows.size() <= kRangedRowLimit && prepared.m_rows.size() <= kRangedRowLimit)
+        return apply(std::move(prepared.m_rows));
+    beginResetModel();
+    std::swap(m_rows, prepared.m_rows);
+    endResetModel();
+    disposeInBackground(std::move(prepared.m_rows));
 }
 
 void WorkoutListModel::apply(QList<Row> next)
@@ -100,7 +124,7 @@ bool WorkoutListModel::titleOrClientContains(int row, const QString& foldedSearc
         return false;
     if (!r.folded) {
         const auto client = workoutClientName(r.workout);
-        r.folded = std::pair{r.text.toCaseFolded(), client ? client->toCaseFolded() : QString()};
+        r.folded = std::pair{workoutRowTitle(r.workout).toCaseFolded(), client ? client->toCaseFolded() : QString()};
     }
     return r.folded->first.contains(foldedSearch) || r.folded->second.contains(foldedSearch);
 }
@@ -129,6 +153,7 @@ QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
     case TitleRole: return row.text;
     case Qt::AccessibleDescriptionRole: return workoutDateLine(w);
+    case Qt::ToolTipRole: return clippedText(workoutRowTitle(w), kTooltipTextChars);
     case WorkoutRole: return QVariant::fromValue(w);
     case ClientNameRole: {
         const auto client = workoutClientName(w);
@@ -139,6 +164,10 @@ QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
             row.dateText = displayDate(w.workoutDate);
         return *row.dateText;
     case StatusRole: return w.status ? QVariant(*w.status) : QVariant();
+    case RowHeightRole:
+        if (!row.height)
+            row.height = WorkoutRowPainter::height(w);
+        return *row.height;
     case IsSectionTitleRole: return false;
     case PositionRole: return row.position;
     default: return {};

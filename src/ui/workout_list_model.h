@@ -26,23 +26,62 @@ public:
     enum Role {
         // The workout of a workout row; none on a title row.
         WorkoutRole = Qt::UserRole + 1,
+        // The row's title cut to what a row can show (kRowTextChars); Qt::ToolTipRole gives
+        // more of it (kTooltipTextChars), the workout all of it.
         TitleRole,
         // "First Last" of the workout's client, none without both names.
         ClientNameRole,
         // The date as the trainer's cards show it, formatted when first asked for.
         DateTextRole,
         StatusRole,
+        // WorkoutRowPainter::height of the workout, worked out once: a list lays out every row
+        // again after a keystroke.
+        RowHeightRole,
         IsSectionTitleRole = Qt::UserRole + 20,
         // Where a workout row sits in its section: a PositionFlags value.
         PositionRole,
     };
     enum PositionFlag { FirstInSection = 1, LastInSection = 2 };
 
+private:
+    struct Row {
+        bool isTitle = false;
+        // The section's title, or the workout's row title as a row shows it.
+        QString text;
+        Workout workout;
+        int position = 0;
+        // The how-manieth row of the same workout (a workout may come twice).
+        int occurrence = 0;
+        // Worked out when first needed: only the rows drawn or searched pay for them.
+        mutable std::optional<QString> dateText;
+        mutable std::optional<std::pair<QString, QString>> folded;
+        mutable std::optional<int> height;
+    };
+
+public:
+    // The rows of a list of sections, made where the caller likes (a worker thread for a long
+    // list), for setPrepared.
+    class Prepared {
+    public:
+        qsizetype size() const { return m_rows.size(); }
+
+    private:
+        friend class WorkoutListModel;
+        QList<Row> m_rows;
+    };
+    // Lists with more rows than this, before or after, are swapped in whole (one reset) rather
+    // than moved to in ranges: the ranges' bookkeeping would stall the main thread.
+    static constexpr qsizetype kRangedRowLimit = 20'000;
+
     explicit WorkoutListModel(QObject* parent = nullptr);
 
     // One flat list, no title rows.
     void setWorkouts(QList<Workout> workouts);
     void setSections(QList<WorkoutSection> sections);
+    // Thread-safe: touches no model.
+    static Prepared prepareSections(QList<WorkoutSection> sections);
+    // The rows a large list leaves are freed on a worker thread.
+    void setPrepared(Prepared prepared);
 
     // The workouts shown, title rows left out.
     QList<Workout> workouts() const;
@@ -60,18 +99,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    struct Row {
-        bool isTitle = false;
-        // The section's title, or the workout's row title.
-        QString text;
-        Workout workout;
-        int position = 0;
-        // The how-manieth row of the same workout (a workout may come twice).
-        int occurrence = 0;
-        // Worked out when first needed: only the rows drawn or searched pay for them.
-        mutable std::optional<QString> dateText;
-        mutable std::optional<std::pair<QString, QString>> folded;
-    };
     struct Key {
         QString title; // title rows
         qint64 id = 0;

@@ -3,6 +3,7 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "core/text.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/session_stats_bar.h"
 #include "ui/status_badge.h"
@@ -76,9 +77,31 @@ void drawSymbol(QPainter& painter, const QString& symbol, const QColor& color, c
     painter.drawPixmap(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), Icons::pixmap(symbol, color, box, dpr));
 }
 
+// The text column: the row less the status badge and the gap before it.
+qreal columnWidth(const QRect& rect, const Workout& w)
+{
+    return std::max<qreal>(0, rect.width() - statusBadgeCapsule(w.status).size().width() - kBadgeGap);
+}
+
+// What the title line leaves the title: the column less the SOLO mark.
+qreal titleWidthIn(const QRect& rect, const Workout& w, const WorkoutRowState& state)
+{
+    const qreal width = columnWidth(rect, w);
+    if (!workoutRowShowsSolo(w, state.showSource))
+        return width;
+    return std::max<qreal>(0, width - soloCapsule(state.appearance).size().width() - kLineSpacing);
+}
+
 } // namespace
 
 namespace WorkoutRowPainter {
+
+bool titleElided(const QRect& rect, const Workout& workout, const WorkoutRowState& state)
+{
+    const QString title = workoutRowTitle(workout);
+    return title.size() > kRowTextChars
+        || QFontMetricsF(titleFont()).horizontalAdvance(title) > titleWidthIn(rect, workout, state);
+}
 
 int height(const Workout& workout)
 {
@@ -111,21 +134,20 @@ void paint(QPainter& painter, const QRect& rect, const Workout& w, const Workout
     badge.paint(painter, QPointF(badgeLeft, std::round(content.center().y() - badgeSize.height() / 2)));
 
     const qreal left = content.left();
-    const qreal width = std::max<qreal>(0, content.width() - badgeSize.width() - kBadgeGap);
+    const qreal width = columnWidth(rect, w);
     qreal y = std::round(content.top() + std::max<qreal>(0, (content.height() - columnHeight(w)) / 2));
 
     // Title line: the title keeps what the SOLO mark leaves.
     {
         const qreal h = titleLineHeight();
-        qreal titleWidth = width;
+        const qreal titleWidth = titleWidthIn(rect, w, state);
         std::optional<Capsule> solo;
-        if (workoutRowShowsSolo(w, state.showSource)) {
+        if (workoutRowShowsSolo(w, state.showSource))
             solo = soloCapsule(a);
-            titleWidth = std::max<qreal>(0, width - solo->size().width() - kLineSpacing);
-        }
         const QFont font = titleFont();
         const QFontMetricsF metrics(font);
-        const QString title = metrics.elidedText(workoutRowTitle(w), Qt::ElideRight, titleWidth);
+        // Only what a line can hold is measured: eliding a megabyte title takes seconds.
+        const QString title = metrics.elidedText(clippedText(workoutRowTitle(w), kRowTextChars), Qt::ElideRight, titleWidth);
         const qreal shown = std::min(titleWidth, metrics.horizontalAdvance(title));
         painter.setFont(font);
         painter.setPen(Color::ztlText(a));
@@ -223,10 +245,14 @@ void paintRowInteraction(QPainter& painter, const QRectF& rect, bool hovered, bo
     const QRectF box = rect.adjusted(1, 1, -1, -1);
     QColor soft = Color::ztlText(appearance);
     soft.setAlphaF(0.05f);
-    painter.setBrush(hovered ? QBrush(soft) : QBrush(Qt::NoBrush));
-    painter.setPen(focused ? QPen(Color::ztlAccent(appearance), 1.5) : QPen(Qt::NoPen));
-    painter.drawRoundedRect(box, 10, 10);
+    if (hovered) {
+        painter.setBrush(soft);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(box, 10, 10);
+    }
     painter.restore();
+    if (focused)
+        paintFocusRing(painter, rect, 10);
 }
 
 WorkoutRowDelegate::WorkoutRowDelegate(bool showSource, QObject* parent) : QStyledItemDelegate(parent), m_showSource(showSource)

@@ -28,6 +28,9 @@ namespace WorkoutRowPainter {
 // Every line is a single line, so the height depends only on which sections are shown.
 int height(const Workout& workout);
 QSize sizeHint(const Workout& workout, const WorkoutRowState& state = {});
+// Whether the title does not fit whole in a row's content painted into rect (its tooltip is
+// then worth showing).
+bool titleElided(const QRect& rect, const Workout& workout, const WorkoutRowState& state = {});
 // Paints the row's content into rect (no background).
 void paint(QPainter& painter, const QRect& rect, const Workout& workout, const WorkoutRowState& state = {});
 } // namespace WorkoutRowPainter

@@ -3,6 +3,8 @@
 #include "core/formatters.h"
 #include "core/text.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -26,6 +28,16 @@ QString workoutRowTitle(const Workout& workout)
     if (workout.title && !workout.title->isEmpty())
         return *workout.title;
     return u"Antrenament"_s;
+}
+
+QString clippedText(const QString& text, qsizetype maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype cut = std::max<qsizetype>(0, maxChars - 1);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + u'…';
 }
 
 bool workoutRowShowsSolo(const Workout& workout, bool showSource)
@@ -59,7 +71,10 @@ QStringList workoutMuscleGroupParts(const Workout& workout)
 {
     if (!workout.workedGroups)
         return {};
-    return workout.workedGroups->split(u',', Qt::SkipEmptyParts);
+    QStringList parts;
+    for (const QStringView part : QStringView(*workout.workedGroups).left(kRowTextChars).split(u',', Qt::SkipEmptyParts))
+        parts.append(part.toString());
+    return parts;
 }
 
 std::optional<QString> workoutClientName(const Workout& workout)

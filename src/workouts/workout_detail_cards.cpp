@@ -6,18 +6,27 @@
 #include "core/interface_language.h"
 #include "models/library_exercise.h"
 #include "ui/cached_image.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/status_badge.h"
 #include "ui/theme.h"
+#include "ui/workout_row_texts.h"
 #include "workouts/workout_detail_logic.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +66,29 @@ QLabel* secondaryLabel(const QString& text, TextStyle style, QWidget* parent)
     return label;
 }
 
-// The 44-point thumbnail; a click asks for the photo.
+// Over a painted control whose children cover it: its focus ring, drawn above them.
+class FocusRingOverlay : public QWidget {
+public:
+    FocusRingOverlay(qreal radius, QWidget* control) : QWidget(control), m_radius(radius)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(control->rect());
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintFocusRingIfFocused(p, *parentWidget(), QRectF(rect()), m_radius);
+    }
+
+private:
+    qreal m_radius;
+};
+
+// The 44-point thumbnail; a click, Space or Enter asks for the photo.
 class PhotoThumb : public QWidget {
 public:
     PhotoThumb(const QUrl& thumb, std::function<void()> clicked, QWidget* parent)
@@ -66,10 +97,12 @@ public:
         setObjectName(u"exerciseThumb"_s);
         setFixedSize(44, 44);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
         auto* image = new CachedImage(thumb, ContentMode::Fill, nullptr, this);
         image->setPlaceholderColor(Color::ztlCard2());
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->setGeometry(rect());
+        m_ring = new FocusRingOverlay(6, this);
     }
 
 protected:
@@ -78,9 +111,29 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_clicked();
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_clicked();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        m_ring->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        m_ring->update();
+    }
 
 private:
     std::function<void()> m_clicked;
+    QWidget* m_ring;
 };
 
 } // namespace
@@ -188,6 +241,8 @@ constexpr int thumbSize = 44;
 constexpr int columnGap = 12;
 constexpr int lineGap = 6;
 constexpr qreal chipGap = 6;
+constexpr qsizetype kChipChars = 80;
+constexpr qsizetype kCardTextChars = 8000;
 
 Capsule chipCapsule(const QString& text)
 {
@@ -201,17 +256,19 @@ DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, API
 {
     setObjectName(u"exerciseCard_"_s + QString::number(e.id));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Server texts are cut to what a card can show: a name to a line's worth, the instructions
+    // and the note to a page's.
     m_texts.number = QString::number(number);
-    m_texts.name = e.name.value_or(localized(u"Exercițiu"_s));
-    m_texts.target = exerciseTargetLine(e);
+    m_texts.name = clippedText(e.name.value_or(localized(u"Exercițiu"_s)), kRowTextChars);
+    m_texts.target = clippedText(exerciseTargetLine(e), kRowTextChars);
     if (e.muscleGroup && !e.muscleGroup->isEmpty())
-        m_texts.chips.append(muscleGroupName(e.muscleGroup));
+        m_texts.chips.append(clippedText(muscleGroupName(e.muscleGroup), kChipChars));
     if (e.typeName && !e.typeName->isEmpty())
-        m_texts.chips.append(exerciseTypeChip(e));
+        m_texts.chips.append(clippedText(exerciseTypeChip(e), kChipChars));
     if (e.instructions && !e.instructions->isEmpty())
-        m_texts.instructions = *e.instructions;
+        m_texts.instructions = clippedText(*e.instructions, kCardTextChars);
     if (e.notes && !e.notes->isEmpty())
-        m_texts.notes = u"📌 "_s + *e.notes;
+        m_texts.notes = u"📌 "_s + clippedText(*e.notes, kCardTextChars);
     m_blocks = {{m_texts.name, Theme::font(TextStyle::Headline, QFont::DemiBold), false, 0},
                 {m_texts.target, Theme::font(TextStyle::Subheadline), true, lineGap}};
     if (!m_texts.instructions.isEmpty())
@@ -327,6 +384,244 @@ void DetailExerciseCard::paintEvent(QPaintEvent*)
         chip.paint(p, QPointF(x, chipsTop));
         x += chip.size().width() + chipGap;
     }
+}
+
+} // namespace ztl
+
+namespace ztl {
+
+DetailExerciseColumn::DetailExerciseColumn(QList<WorkoutExercise> exercises, APIClient& api, QScrollArea& scroll,
+                                           QWidget* parent)
+    : QWidget(parent), m_exercises(std::move(exercises)), m_api(api), m_scroll(scroll)
+{
+    setObjectName(u"exerciseColumn"_s);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const auto length = [](const std::optional<QString>& text, qsizetype max) {
+        return text ? int(std::min(text->size(), max)) : 0;
+    };
+    m_shapes.reserve(size_t(m_exercises.size()));
+    for (const WorkoutExercise& e : std::as_const(m_exercises)) {
+        m_shapes.push_back({e.name ? length(e.name, kRowTextChars) : 9, length(e.instructions, kCardTextChars),
+                            e.notes && !e.notes->isEmpty() ? length(e.notes, kCardTextChars) + 3 : 0,
+                            e.imageURL && !e.imageURL->isEmpty(),
+                            (e.muscleGroup && !e.muscleGroup->isEmpty()) || (e.typeName && !e.typeName->isEmpty())});
+    }
+    QScrollBar* bar = scroll.verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        m_atBottom = bar->maximum() > 0 && value >= bar->maximum();
+        syncCards();
+    });
+    // Cards measured above the shown ones, or at the end, move the view with them.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        if (m_atBottom)
+            bar->setValue(max);
+        else if (std::exchange(m_pendingShift, false))
+            bar->setValue(bar->value() + m_shift);
+    });
+    scroll.viewport()->installEventFilter(this);
+}
+
+namespace {
+
+struct Estimates {
+    qreal nameLine, nameAdvance, targetLine, footLine, footAdvance, chips;
+};
+
+const Estimates& estimates()
+{
+    static const Estimates e = [] {
+        const QFontMetricsF name(Theme::font(TextStyle::Headline, QFont::DemiBold));
+        const QFontMetricsF target(Theme::font(TextStyle::Subheadline));
+        const QFontMetricsF foot(Theme::font(TextStyle::Footnote));
+        return Estimates{name.height(), name.averageCharWidth(), target.height(), foot.height(), foot.averageCharWidth(),
+                         std::ceil(chipCapsule(u"Piept"_s).size().height())};
+    }();
+    return e;
+}
+
+qreal linesOf(qsizetype chars, qreal advance, qreal width, qreal lineHeight)
+{
+    return std::max<qreal>(1, std::ceil(qreal(chars) * advance / std::max<qreal>(1, width))) * lineHeight;
+}
+
+} // namespace
+
+int DetailExerciseColumn::estimate(const Shape& shape, int width) const
+{
+    // What the card lays out, from the texts' lengths alone: a line's height per line's worth of
+    // characters. The built card's own height replaces it.
+    const Estimates& m = estimates();
+    const qreal text = width - cardPadding - badgeSize - columnGap - (shape.thumb ? thumbSize + columnGap : 0) - cardPadding;
+    qreal y = linesOf(shape.name, m.nameAdvance, text, m.nameLine);
+    y += lineGap + std::ceil(m.targetLine) + lineGap;
+    y += shape.chips ? m.chips : 0;
+    if (shape.instructions > 0)
+        y += lineGap + 2 + linesOf(shape.instructions, m.footAdvance, text, m.footLine);
+    if (shape.notes > 0)
+        y += lineGap + linesOf(shape.notes, m.footAdvance, text, m.footLine);
+    return std::max({int(std::ceil(y)), badgeSize, shape.thumb ? thumbSize : 0}) + 2 * cardPadding;
+}
+
+void DetailExerciseColumn::measureFor(int width) const
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    const size_t n = size_t(m_exercises.size());
+    m_heights.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_heights[i] = estimate(m_shapes[i], width);
+    for (const auto& [row, card] : m_cards)
+        m_heights[size_t(row)] = card->heightForWidth(width);
+    m_topsStale = true;
+}
+
+int DetailExerciseColumn::topOf(int row) const
+{
+    if (m_topsStale) {
+        m_tops.resize(m_heights.size() + 1);
+        int y = 0;
+        for (size_t i = 0; i < m_heights.size(); ++i) {
+            m_tops[i] = y;
+            y += m_heights[i] + cardGap;
+        }
+        m_tops[m_heights.size()] = std::max(0, y - cardGap);
+        m_topsStale = false;
+    }
+    return m_tops[size_t(row)];
+}
+
+int DetailExerciseColumn::heightForWidth(int width) const
+{
+    if (width == m_width)
+        return topOf(count());
+    // A layout asks at several widths (with and without the scroll bar): each is worked out
+    // once, without moving the cards laid out at the current width.
+    if (const auto it = m_totals.constFind(width); it != m_totals.cend())
+        return *it;
+    qint64 total = 0;
+    for (const Shape& shape : m_shapes)
+        total += estimate(shape, width) + cardGap;
+    for (const auto& [row, card] : m_cards)
+        total += card->heightForWidth(width) - estimate(m_shapes[size_t(row)], width);
+    const int height = int(std::clamp<qint64>(total - cardGap, 0, QWIDGETSIZE_MAX));
+    m_totals.insert(width, height);
+    return height;
+}
+
+QSize DetailExerciseColumn::sizeHint() const
+{
+    // At the width laid out last, so that asking does not measure every card again.
+    const int width = m_width > 0 ? m_width : 360;
+    return {width, heightForWidth(width)};
+}
+
+bool DetailExerciseColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll.viewport() && event->type() == QEvent::Resize)
+        syncCards();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DetailExerciseColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    syncCards();
+}
+
+void DetailExerciseColumn::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    syncCards();
+}
+
+void DetailExerciseColumn::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    syncCards();
+}
+
+void DetailExerciseColumn::syncCards()
+{
+    if (m_syncing || m_exercises.isEmpty() || width() <= 0)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    const int width = this->width();
+    measureFor(width);
+    const QWidget* viewport = m_scroll.viewport();
+    // The viewport in the column's coordinates, and half a viewport more each way, so that a
+    // wheel step finds its cards built.
+    const int top = -mapTo(viewport, QPoint(0, 0)).y();
+    const int reach = std::max(200, viewport->height() / 2);
+    const int from = top - reach, to = top + viewport->height() + reach;
+    topOf(0);
+    const auto firstAfter = [this](int y) {
+        return int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, y) - m_tops.begin());
+    };
+    const int first = std::max(0, firstAfter(from) - 1);
+    const int last = std::min(count() - 1, std::max(first, firstAfter(to) - 1));
+
+    const QWidget* focused = QApplication::focusWidget();
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        const bool holdsFocus = focused && it->second->isAncestorOf(focused);
+        if ((it->first < first || it->first > last) && !holdsFocus) {
+            delete it->second;
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The first row on screen stays where it is when the cards above it take their heights.
+    const int anchor = std::max(0, firstAfter(top) - 1);
+    int shift = 0;
+    bool changed = false;
+    for (int row = first; row <= last; ++row) {
+        if (m_cards.contains(row))
+            continue;
+        auto* card = new DetailExerciseCard(row + 1, m_exercises.at(row), m_api, this);
+        connect(card, &DetailExerciseCard::photoRequested, this, &DetailExerciseColumn::photoRequested);
+        m_cards.emplace(row, card);
+        const int h = card->heightForWidth(width);
+        if (h != m_heights[size_t(row)]) {
+            if (row < anchor)
+                shift += h - m_heights[size_t(row)];
+            m_heights[size_t(row)] = h;
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_topsStale = true;
+        m_totals.clear();
+        m_pendingShift = shift != 0;
+        m_shift = shift;
+        updateGeometry();
+    }
+    for (const auto& [row, card] : m_cards) {
+        card->setGeometry(0, topOf(row), width, m_heights[size_t(row)]);
+        card->show();
+    }
+}
+
+DetailExerciseCard* DetailExerciseColumn::showRow(int row)
+{
+    if (row < 0 || row >= count())
+        return nullptr;
+    QScrollBar* bar = m_scroll.verticalScrollBar();
+    // A card measured on the way may move the row: aim again until it holds still.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        measureFor(width());
+        const int target = y() + topOf(row);
+        if (bar->maximum() < target) {
+            updateGeometry();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        bar->setValue(target);
+        syncCards();
+        if (m_cards.contains(row) && y() + topOf(row) == target)
+            break;
+    }
+    const auto it = m_cards.find(row);
+    return it == m_cards.end() ? nullptr : it->second;
 }
 
 } // namespace ztl

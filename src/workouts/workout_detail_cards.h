@@ -6,13 +6,15 @@
 #include <QHash>
 #include <QTextLayout>
 
-#include <memory>
-#include <vector>
 #include <QUrl>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ztl {
@@ -113,6 +115,69 @@ private:
     mutable int m_laidOutWidth = -1;
     mutable int m_laidOutHeight = 0;
     mutable QHash<int, int> m_heights;
+};
+
+// The exercise cards of the detail as a lazy column: only the cards within reach of the scroll
+// area's viewport exist (a workout of 100,000 lines opens at once, in bounded memory). Cards not
+// built yet take an estimated height, replaced by the card's own once it is built; the column
+// keeps the visible cards where they are when a card above them changes its height.
+class DetailExerciseColumn : public QWidget {
+    Q_OBJECT
+public:
+    DetailExerciseColumn(QList<WorkoutExercise> exercises, APIClient& api, QScrollArea& scroll, QWidget* parent = nullptr);
+
+    int count() const { return int(m_exercises.size()); }
+    // The cards built now; far fewer than count() for a long workout.
+    int builtCards() const { return int(m_cards.size()); }
+    // The card of row `row` (0-based), scrolled into view and built.
+    DetailExerciseCard* showRow(int row);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {200, 0}; }
+
+signals:
+    void photoRequested(const QUrl& url);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static constexpr int cardGap = 16;
+    // What an estimate reads of a line, gathered once: a new width then reads no record.
+    struct Shape {
+        int name = 0;
+        int instructions = 0; // 0: none
+        int notes = 0;        // 0: none
+        bool thumb = false;
+        bool chips = false;
+    };
+    int estimate(const Shape& shape, int width) const;
+    // Heights for `width`: the built cards' own, estimated for the others.
+    void measureFor(int width) const;
+    int topOf(int row) const;
+    void syncCards();
+
+    QList<WorkoutExercise> m_exercises;
+    std::vector<Shape> m_shapes;
+    APIClient& m_api;
+    QScrollArea& m_scroll;
+    mutable int m_width = -1;
+    mutable std::vector<int> m_heights;
+    // Row tops, m_tops[count()] the total; rebuilt when a height changed.
+    mutable std::vector<int> m_tops;
+    mutable bool m_topsStale = true;
+    // Total heights asked for at other widths.
+    mutable QHash<int, int> m_totals;
+    std::map<int, DetailExerciseCard*> m_cards;
+    bool m_syncing = false;
+    bool m_atBottom = false;
+    bool m_pendingShift = false;
+    int m_shift = 0;
 };
 
 } // namespace ztl

@@ -5,8 +5,11 @@
 #include "core/interface_language.h"
 #include "core/number_text.h"
 #include "models/exercise_order.h"
+#include "ui/workout_row_texts.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -66,7 +69,12 @@ QString exerciseTargetLine(const WorkoutExercise& e)
 QList<WorkoutExercise> orderedExercises(const Workout& workout)
 {
     QList<WorkoutExercise> list = workout.exercises.value_or(QList<WorkoutExercise>{});
-    sortExercisesByOrder(list);
+    // Lines come in order: the record's list is shared, not copied (100,000 lines are ~70 MB).
+    const auto byOrder = [](const WorkoutExercise& a, const WorkoutExercise& b) {
+        return a.exerciseOrder.value_or(0) < b.exerciseOrder.value_or(0);
+    };
+    if (!std::is_sorted(list.cbegin(), list.cend(), byOrder))
+        sortExercisesByOrder(list);
     return list;
 }
 
@@ -79,8 +87,9 @@ std::optional<QString> headerTimeText(const std::optional<QString>& workoutTime)
 
 QString displayTitle(const Workout& workout)
 {
+    // A bar's line at most: the record keeps the whole title.
     if (workout.title && !workout.title->isEmpty())
-        return *workout.title;
+        return clippedText(*workout.title, kRowTextChars);
     return localized(u"Antrenament"_s);
 }
 

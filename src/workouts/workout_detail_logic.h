@@ -26,7 +26,7 @@ QList<WorkoutExercise> orderedExercises(const Workout& workout);
 // "· 18:30" from a time of at least five characters, else nothing.
 std::optional<QString> headerTimeText(const std::optional<QString>& workoutTime);
 
-// The record's title, or "Antrenament" when it has none.
+// The record's title cut to a line's worth (kRowTextChars), or "Antrenament" when it has none.
 QString displayTitle(const Workout& workout);
 
 // "First Last" from the shown record's names, else the opened one's, each name taken as a whole;

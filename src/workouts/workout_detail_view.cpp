@@ -8,6 +8,7 @@
 #include "services/services.h"
 #include "session/session_views.h"
 #include "ui/busy_indicator.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
@@ -17,7 +18,9 @@
 #include "workouts/workout_detail_controller.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -43,12 +46,41 @@ void clearLayout(QLayout* layout)
     }
 }
 
+// The filled buttons of the bar have no border for the style sheet's focus colour: they draw
+// the focus ring themselves, with a light inner line that reads on the accent fill too. Enter
+// presses them as Space does.
+class ActionButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        paintFocusRing(p, QRectF(rect()), 10);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Color::ztlCard(), 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(2.75, 2.75, -2.75, -2.75), 7.5, 7.5);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+            animateClick();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 // A full-width action button: a symbol and a text in the headline font, `padding` points above
 // and below.
 QPushButton* actionButton(const QString& objectName, const QString& text, const QString& symbol, const QColor& symbolColor,
                           StyleRole role, int padding, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new ActionButton(text, parent);
     button->setObjectName(objectName);
     button->setIcon(Icons::icon(symbol, symbolColor, 18));
     button->setIconSize(QSize(18, 18));
@@ -168,14 +200,12 @@ void WorkoutDetailView::renderSummary()
         m_summary->addWidget(notes);
     }
 
-    const QList<WorkoutExercise> exercises = orderedExercises(s.detail);
+    QList<WorkoutExercise> exercises = orderedExercises(s.detail);
+    m_exercises = nullptr;
     if (!exercises.isEmpty()) {
-        int number = 0;
-        for (const WorkoutExercise& e : exercises) {
-            auto* card = new DetailExerciseCard(++number, e, m_services.api, content);
-            connect(card, &DetailExerciseCard::photoRequested, this, &WorkoutDetailView::openPhoto);
-            m_summary->addWidget(card);
-        }
+        m_exercises = new DetailExerciseColumn(std::move(exercises), m_services.api, *m_scroll, content);
+        connect(m_exercises, &DetailExerciseColumn::photoRequested, this, &WorkoutDetailView::openPhoto);
+        m_summary->addWidget(m_exercises);
     } else if (s.fetched) {
         auto* empty = new DetailCard(content);
         empty->setObjectName(u"noExercisesCard"_s);

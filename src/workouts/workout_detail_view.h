@@ -14,6 +14,7 @@ namespace ztl {
 
 class BusyIndicator;
 class DetailCaloriesCard;
+class DetailExerciseColumn;
 class DetailHeaderCard;
 class FullScreenPhoto;
 class WorkoutDetailController;
@@ -30,6 +31,8 @@ public:
     WorkoutDetailView(Services& services, Workout workout, QWidget* parent = nullptr);
 
     WorkoutDetailController& controller() const { return *m_controller; }
+    // The exercise cards, built for what can be seen; none without exercises.
+    DetailExerciseColumn* exercises() const { return m_exercises; }
     // The screen pushed by the last start, Coach Mode or repeat, while it is open.
     QWidget* pushedScreen() const { return m_pushed; }
 
@@ -56,7 +59,7 @@ private:
     DetailCaloriesCard* m_calories = nullptr;
     QWidget* m_notes = nullptr;
     QLabel* m_notesText = nullptr;
-    QWidget* m_exercises = nullptr;
+    DetailExerciseColumn* m_exercises = nullptr;
     QWidget* m_actionBar;
     QVBoxLayout* m_actions;
     QPointer<QWidget> m_pushed;

@@ -6,9 +6,12 @@
 #include "planning/planning_operations.h"
 #include "platform/clock.h"
 #include "services/services.h"
+#include "api/api_client.h"
 #include "ui/workout_row_texts.h"
 
+#include <QFutureWatcher>
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -246,11 +249,76 @@ QList<WeekGroup> WorkoutsListController::weekGroups() const
     return ztl::weekGroups(m_entries, filterWorkoutsList(m_entries, query()), m_services.clock.now());
 }
 
-QList<WeekGroup> WorkoutsListController::allWeeks() const
+struct WorkoutsListController::Loaded {
+    QList<Workout> workouts;
+    QList<WorkoutsListEntry> entries;
+    QList<WeekGroup> weeks;
+    WorkoutListModel::Prepared rows;
+    // Equal to the list shown (same ids, statuses, durations, volumes and line counts).
+    bool same = false;
+};
+
+WorkoutsListController::Loaded WorkoutsListController::prepare(QList<Workout> workouts, QDateTime now,
+                                                               const QList<Workout>* shown)
 {
-    QList<int> all(m_entries.size());
+    Loaded loaded;
+    if (shown && workouts == *shown) {
+        loaded.same = true;
+        loaded.workouts = std::move(workouts);
+        return loaded;
+    }
+    loaded.entries = workoutsListEntries(workouts);
+    loaded.workouts = std::move(workouts);
+    QList<int> all(loaded.entries.size());
     std::iota(all.begin(), all.end(), 0);
-    return ztl::weekGroups(m_entries, all, m_services.clock.now());
+    loaded.weeks = ztl::weekGroups(loaded.entries, all, now);
+    loaded.rows = WorkoutListModel::prepareSections(workoutSections(loaded.entries, loaded.weeks));
+    return loaded;
+}
+
+void WorkoutsListController::prepareThen(QList<Workout> workouts, bool keepEqual, std::function<void(bool)> done)
+{
+    const quint64 generation = ++m_generation;
+    const QDateTime now = m_services.clock.now();
+    const auto finish = [this, generation, done = std::move(done)](Loaded loaded) {
+        if (generation != m_generation)
+            return disposeInBackground(std::move(loaded));
+        const bool changed = !loaded.same;
+        if (changed)
+            adopt(std::move(loaded));
+        else
+            disposeInBackground(std::move(loaded));
+        done(changed);
+    };
+    // Below this many the work takes under a frame on this thread.
+    constexpr qsizetype kWorkerCount = 1000;
+    if (workouts.size() < kWorkerCount && m_state.workouts.size() < kWorkerCount) {
+        finish(prepare(std::move(workouts), now, keepEqual ? &m_state.workouts : nullptr));
+        return;
+    }
+    auto* watcher = new QFutureWatcher<Loaded>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, finish] {
+        watcher->deleteLater();
+        finish(watcher->future().takeResult());
+    });
+    // The worker reads its own copy of the shown list: this thread may replace it meanwhile.
+    std::optional<QList<Workout>> shown;
+    if (keepEqual)
+        shown = m_state.workouts;
+    watcher->setFuture(QtConcurrent::run([workouts = std::move(workouts), now, shown = std::move(shown)]() mutable {
+        return prepare(std::move(workouts), now, shown ? &*shown : nullptr);
+    }));
+}
+
+void WorkoutsListController::adopt(Loaded loaded)
+{
+    // The list shown until now is freed on a worker: tens of milliseconds for a long one.
+    disposeInBackground(std::pair(std::exchange(m_state.workouts, std::move(loaded.workouts)),
+                                  std::exchange(m_entries, std::move(loaded.entries))));
+    m_weeks = std::move(loaded.weeks);
+    m_weekRows = std::move(loaded.rows);
+    emit entriesChanged();
+    emit groupsChanged();
 }
 
 WorkoutsListContent WorkoutsListController::content() const
@@ -277,27 +345,20 @@ void WorkoutsListController::load()
     }
     emit changed();
     planning::workoutsList(m_services.api, this, [this](Result<QList<Workout>> r) {
-        if (r) {
-            // An equal list (same ids, statuses, durations, volumes and line counts) is kept,
-            // so the rows are not rebuilt.
-            if (*r != m_state.workouts)
-                setWorkouts(std::move(*r));
-            m_state.lastLoaded = m_services.clock.now();
-            m_state.phase = LoadPhase::Ready;
-        } else {
+        if (!r) {
             m_state.error = planning::failureText(r.error());
             m_state.phase = LoadPhase::Failed;
+            emit changed();
+            return;
         }
-        emit changed();
+        // An equal list (same ids, statuses, durations, volumes and line counts) is kept, so
+        // the rows are not rebuilt.
+        prepareThen(std::move(*r), true, [this](bool) {
+            m_state.lastLoaded = m_services.clock.now();
+            m_state.phase = LoadPhase::Ready;
+            emit changed();
+        });
     });
-}
-
-void WorkoutsListController::setWorkouts(QList<Workout> workouts)
-{
-    m_state.workouts = std::move(workouts);
-    m_entries = workoutsListEntries(m_state.workouts);
-    emit entriesChanged();
-    emit groupsChanged();
 }
 
 void WorkoutsListController::setSearchText(const QString& text)
@@ -330,8 +391,7 @@ void WorkoutsListController::deleteWorkout(const Workout& workout)
         }
         QList<Workout> kept = m_state.workouts;
         kept.removeIf([id](const Workout& w) { return w.id == id; });
-        setWorkouts(std::move(kept));
-        emit changed();
+        prepareThen(std::move(kept), false, [this](bool) { emit changed(); });
     });
 }
 

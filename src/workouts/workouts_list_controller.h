@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <functional>
+
 namespace ztl {
 
 struct Services;
@@ -96,8 +98,10 @@ public:
     // Recomputed at every call: nothing of the filter or the weeks is kept.
     QList<Workout> filteredWorkouts() const;
     QList<WeekGroup> weekGroups() const;
-    // Every loaded workout in its week, whatever the filters.
-    QList<WeekGroup> allWeeks() const;
+    // Every loaded workout in its week, whatever the filters, as of the last load.
+    const QList<WeekGroup>& allWeeks() const { return m_weeks; }
+    // The rows of allWeeks for the list's model, made with them (once per load: taken).
+    WorkoutListModel::Prepared takeWeekRows() { return std::exchange(m_weekRows, {}); }
     WorkoutsListContent content() const;
 
     // Skipped (only the error cleared) while workouts are held and the last successful load
@@ -118,12 +122,21 @@ signals:
     void actionFailed();
 
 private:
-    void setWorkouts(QList<Workout> workouts);
+    struct Loaded;
+    // What a list needs before it is shown, made on a worker thread for a long list.
+    static Loaded prepare(QList<Workout> workouts, QDateTime now, const QList<Workout>* shown);
+    // `done` runs on this thread with the list made ready, unless another list came since.
+    void prepareThen(QList<Workout> workouts, bool keepEqual, std::function<void(bool changed)> done);
+    void adopt(Loaded loaded);
 
     Services& m_services;
     WorkoutsListFlags m_flags;
     WorkoutsListState m_state;
     QList<WorkoutsListEntry> m_entries;
+    QList<WeekGroup> m_weeks;
+    WorkoutListModel::Prepared m_weekRows;
+    // Counts the lists handed to prepareThen: a late one is dropped.
+    quint64 m_generation = 0;
 };
 
 } // namespace ztl

@@ -1,12 +1,15 @@
 #include "workouts/workouts_list_delegate.h"
 
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 #include "ui/workout_row.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <tuple>
 
@@ -63,7 +66,8 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillPath(shape.simplified(), Color::ztlCard(a));
     painter->setClipPath(shape.simplified());
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active);
+    const std::optional<Action> keyOn = m_rowActions ? keyAction(index) : std::nullopt;
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active) && !keyOn;
     paintRowInteraction(*painter, card, hovered, focused, a);
     if (!last) {
         painter->setPen(QPen(Color::ztlBorder(a), 1));
@@ -73,7 +77,7 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     state.showSource = m_showSource;
     state.appearance = a;
     WorkoutRowPainter::paint(*painter, card.toAlignedRect().marginsRemoved(QMargins(14, 0, 14, 0)), *workout, state);
-    if (m_rowActions && hovered) {
+    if (m_rowActions && (hovered || keyOn)) {
         // One pill holding both buttons, over the status badge.
         const QRectF del = actionRect(option.rect, Action::Delete), copy = actionRect(option.rect, Action::Copy);
         QPainterPath pill;
@@ -87,8 +91,48 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                                     std::tuple{copy, u"doc.on.doc", Color::ztlAccent(a)}})
             painter->drawPixmap(QPointF(button.center().x() - icon / 2.0, button.center().y() - icon / 2.0),
                                 Icons::pixmap(symbol, color, icon, dpr));
+        if (keyOn) {
+            const QRectF button = *keyOn == Action::Delete ? del : copy;
+            paintFocusRing(*painter, button, button.height() / 2);
+        }
     }
     painter->restore();
+}
+
+void WorkoutsListDelegate::setKeyAction(const QModelIndex& index, std::optional<Action> action)
+{
+    m_keyIndex = action ? QPersistentModelIndex(index) : QPersistentModelIndex();
+    m_keyAction = action;
+}
+
+std::optional<WorkoutsListDelegate::Action> WorkoutsListDelegate::keyAction(const QModelIndex& index) const
+{
+    return m_keyIndex.isValid() && m_keyIndex == index ? m_keyAction : std::nullopt;
+}
+
+QRect WorkoutsListDelegate::contentRect(const QRect& rowRect, const QModelIndex& index) const
+{
+    const bool last = index.data(WorkoutListModel::PositionRole).toInt() & WorkoutListModel::LastInSection;
+    return rowRect.adjusted(sideInset, 0, -sideInset, last ? -10 : 0).marginsRemoved(QMargins(14, 0, 14, 0));
+}
+
+bool WorkoutsListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !view)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const auto workout = WorkoutListModel::workoutAt(index);
+    WorkoutRowState state;
+    state.showSource = m_showSource;
+    if (!workout || !WorkoutRowPainter::titleElided(contentRect(option.rect, index), *workout, state)) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Rich text with the title escaped: a tooltip reads markup-looking text as markup.
+    const QString text = index.data(Qt::ToolTipRole).toString();
+    QToolTip::showText(event->globalPos(), u"<p style='white-space:pre-wrap'>"_s + text.toHtmlEscaped() + u"</p>"_s,
+                       view->viewport(), option.rect);
+    return true;
 }
 
 QRect WorkoutsListDelegate::actionRect(const QRect& rowRect, Action action)
@@ -106,11 +150,11 @@ QSize WorkoutsListDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
         width = view->viewport()->width();
     if (index.data(WorkoutListModel::IsSectionTitleRole).toBool())
         return {width, kTitleRowHeight};
-    const auto workout = WorkoutListModel::workoutAt(index);
-    if (!workout)
+    const QVariant height = index.data(WorkoutListModel::RowHeightRole);
+    if (!height.isValid())
         return {width, 0};
     const bool last = index.data(WorkoutListModel::PositionRole).toInt() & WorkoutListModel::LastInSection;
-    return {width, WorkoutRowPainter::height(*workout) + (last ? 10 : 0)};
+    return {width, height.toInt() + (last ? 10 : 0)};
 }
 
 } // namespace ztl

@@ -2,7 +2,10 @@
 
 #include "models/workout.h"
 
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace ztl {
 
@@ -20,12 +23,21 @@ public:
 
     explicit WorkoutsListDelegate(bool showSource, QObject* parent = nullptr);
     void setRowActions(bool on) { m_rowActions = on; }
+    // The row button the keyboard is on (its buttons shown, that one ringed); none: the row.
+    void setKeyAction(const QModelIndex& index, std::optional<Action> action);
+    std::optional<Action> keyAction(const QModelIndex& index) const;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Where the action's button sits on a row painted in `rowRect`.
     static QRect actionRect(const QRect& rowRect, Action action);
+    // A title the row cuts short shows whole (up to a paragraph) in the tooltip, as plain text.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
+    QRect contentRect(const QRect& rowRect, const QModelIndex& index) const;
+    QPersistentModelIndex m_keyIndex;
+    std::optional<Action> m_keyAction;
     bool m_showSource;
     bool m_rowActions = false;
 };

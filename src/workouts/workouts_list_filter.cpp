@@ -12,6 +12,12 @@ WorkoutsListFilter::WorkoutsListFilter(QObject* parent) : QSortFilterProxyModel(
 void WorkoutsListFilter::setWeeks(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& weeks,
                                   const QList<int>& kept)
 {
+    setWeeks(entries, weeks, kept, WorkoutListModel::prepareSections(workoutSections(entries, weeks)));
+}
+
+void WorkoutsListFilter::setWeeks(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& weeks,
+                                  const QList<int>& kept, WorkoutListModel::Prepared rows)
+{
     // The mapping of the new rows is in place before the source moves: the rows it inserts are
     // filtered against it.
     m_entryOfRow.clear();
@@ -21,7 +27,7 @@ void WorkoutsListFilter::setWeeks(const QList<WorkoutsListEntry>& entries, const
     }
     m_entryCount = entries.size();
     markKept(kept);
-    m_weeks.setSections(workoutSections(entries, weeks));
+    m_weeks.setPrepared(std::move(rows));
     refilter();
 }
 

@@ -21,6 +21,10 @@ public:
     // Every loaded workout in its week (`weeks` from weekGroups over all entries), with the
     // entries `kept` shown. `entries` must stay valid until the next call.
     void setWeeks(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& weeks, const QList<int>& kept);
+    // The same with the weeks' rows made already (WorkoutListModel::prepareSections of
+    // workoutSections(entries, weeks)), as a worker makes them for a long list.
+    void setWeeks(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& weeks, const QList<int>& kept,
+                  WorkoutListModel::Prepared rows);
     // The entries shown, as filterWorkoutsList gives them.
     void setKept(const QList<int>& kept);
 

@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -271,11 +272,14 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_list->setObjectName(u"workoutsList"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
-    auto* delegate = new WorkoutsListDelegate(m_client, m_list);
-    delegate->setRowActions(m_solo);
-    m_list->setItemDelegate(delegate);
+    m_delegate = new WorkoutsListDelegate(m_client, m_list);
+    m_delegate->setRowActions(m_solo);
+    m_list->setItemDelegate(m_delegate);
     if (m_solo)
         m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    // The keyboard leaves a row's buttons with the row.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setKeyAction(std::nullopt); });
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -296,9 +300,62 @@ void WorkoutsListView::buildListPage(QWidget* page)
     }
 }
 
+void WorkoutsListView::setKeyAction(std::optional<WorkoutsListDelegate::Action> action)
+{
+    m_delegate->setKeyAction(m_list->currentIndex(), action);
+    m_list->viewport()->update();
+}
+
+bool WorkoutsListView::onListKey(QKeyEvent* key)
+{
+    using Action = WorkoutsListDelegate::Action;
+    const QModelIndex current = m_list->currentIndex();
+    const auto workout = WorkoutListModel::workoutAt(current);
+    if (!workout || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const std::optional<Action> on = m_delegate->keyAction(current);
+    switch (key->key()) {
+    // Right walks from the row to its buttons, Left back.
+    case Qt::Key_Right:
+        if (!m_solo)
+            return false;
+        setKeyAction(on ? Action::Copy : Action::Delete);
+        return true;
+    case Qt::Key_Left:
+        if (!on)
+            return false;
+        setKeyAction(*on == Action::Copy ? std::optional(Action::Delete) : std::nullopt);
+        return true;
+    case Qt::Key_Escape:
+        if (!on)
+            return false;
+        setKeyAction(std::nullopt);
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (on) {
+            setKeyAction(std::nullopt);
+            if (*on == Action::Delete)
+                confirmDelete(*workout);
+            else
+                openDuplicate(*workout);
+            return true;
+        }
+        // Space presses the row as Enter does.
+        if (key->key() != Qt::Key_Space)
+            return false;
+        m_services.navigator.open(*this, WorkoutDetailInputs{*workout});
+        return true;
+    default: return false;
+    }
+}
+
 bool WorkoutsListView::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (watched == m_list && type == QEvent::KeyPress)
+        return onListKey(static_cast<QKeyEvent*>(event));
     if (watched != m_list->viewport()
         || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
         return QWidget::eventFilter(watched, event);
@@ -331,11 +388,15 @@ void WorkoutsListView::showEvent(QShowEvent* event)
 void WorkoutsListView::rebuildWeeks()
 {
     m_model->setWeeks(m_controller->entries(), m_controller->allWeeks(),
-                      filterWorkoutsList(m_controller->entries(), m_controller->query()));
+                      filterWorkoutsList(m_controller->entries(), m_controller->query()), m_controller->takeWeekRows());
+    m_keptFresh = true;
 }
 
 void WorkoutsListView::rebuildGroups()
 {
+    // A new list's weeks were shown with the filters of the moment just before.
+    if (std::exchange(m_keptFresh, false))
+        return;
     m_model->setKept(filterWorkoutsList(m_controller->entries(), m_controller->query()));
 }
 

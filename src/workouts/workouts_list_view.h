@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QStackedWidget;
@@ -35,7 +36,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The row buttons take their clicks before the list, so a click there never opens the row.
+    // The row buttons take their clicks before the list, so a click there never opens the row;
+    // the keyboard reaches them with Right and Left, and Space or Enter presses them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -43,6 +45,8 @@ private:
     void rebuildWeeks();
     void rebuildGroups();
     void showRowMenu(const QPoint& position);
+    bool onListKey(QKeyEvent* key);
+    void setKeyAction(std::optional<WorkoutsListDelegate::Action> action);
     void buildListPage(QWidget* page);
 
     Services& m_services;
@@ -55,11 +59,14 @@ private:
     QToolButton* m_clearSearch = nullptr;
     QList<QAbstractButton*> m_sources;
     QListView* m_list = nullptr;
+    WorkoutsListDelegate* m_delegate = nullptr;
     QWidget* m_errorHolder = nullptr;
     QWidget* m_emptyHolder = nullptr;
     // Under the search row and the source picker: the list, or the empty state of a filter.
     QStackedWidget* m_listArea = nullptr;
     QWidget* m_filteredEmptyHolder = nullptr;
+    // rebuildWeeks applied the filters; the groupsChanged that follows it has nothing to do.
+    bool m_keptFresh = false;
     std::optional<QString> m_shownError;
     std::optional<QString> m_shownEmpty;
 };

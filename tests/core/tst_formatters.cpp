@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(midnight.toLocalTime().time(), QTime(0, 0));
         // Days are days, not moments: no zone shifts the displayed date.
         QCOMPARE(displayDate(QString("2024-05-01")), "1 mai 2024");
-        QCOMPARE(displayFullDate(QString("2024-01-01")), "Luni, 1 Ianuarie 2024");
+        QCOMPARE(displayFullDate(QString("2024-01-01")), "Luni, 1 ianuarie 2024");
     }
 
     void daylightSavingGaps()
@@ -177,10 +177,12 @@ private slots:
         QTest::addColumn<QString>("weekdayDate");
         QTest::addColumn<QString>("fullDate");
         using T = std::optional<QString>;
-        QTest::newRow("ro") << "ro" << T("2024-05-01") << "1 mai 2024" << "Miercuri, 1 Mai" << "Miercuri, 1 Mai 2024";
+        QTest::newRow("ro") << "ro" << T("2024-05-01") << "1 mai 2024" << "Miercuri, 1 mai" << "Miercuri, 1 mai 2024";
         QTest::newRow("en") << "en" << T("2024-05-01") << "May 1, 2024" << "Wednesday, May 1" << "Wednesday, May 1, 2024";
-        QTest::newRow("ro accented weekday") << "ro" << T("2024-05-04") << "4 mai 2024" << "Sâmbătă, 4 Mai" << "Sâmbătă, 4 Mai 2024";
-        QTest::newRow("ro abbreviated month") << "ro" << T("2024-09-03") << "3 sept. 2024" << "Marți, 3 Sept." << "Marți, 3 Septembrie 2024";
+        QTest::newRow("ro accented weekday") << "ro" << T("2024-05-04") << "4 mai 2024" << "Sâmbătă, 4 mai" << "Sâmbătă, 4 mai 2024";
+        QTest::newRow("ro abbreviated month") << "ro" << T("2024-09-03") << "3 sept. 2024" << "Marți, 3 sept." << "Marți, 3 septembrie 2024";
+        // A Romanian month is a common noun: only the weekday starts in upper case.
+        QTest::newRow("ro month in lower case") << "ro" << T("2026-12-19") << "19 dec. 2026" << "Sâmbătă, 19 dec." << "Sâmbătă, 19 decembrie 2026";
         QTest::newRow("en abbreviated month") << "en" << T("2024-09-03") << "Sep 3, 2024" << "Tuesday, Sep 3" << "Tuesday, September 3, 2024";
         // ICU would switch to the Julian calendar before 1582; QDate does not.
         QTest::newRow("before 1582") << "en" << T("1500-03-01") << "Mar 1, 1500" << "Thursday, Mar 1" << "Thursday, March 1, 1500";

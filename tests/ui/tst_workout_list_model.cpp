@@ -1,6 +1,7 @@
 // The workout lists' one model: its rows, flat and in sections, updated in ranges.
 #include "support/test_support.h"
 #include "ui/workout_list_model.h"
+#include "ui/workout_row_texts.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -43,6 +44,38 @@ QString describe(const QAbstractItemModel& model)
                + (position & WorkoutListModel::LastInSection ? u">"_s : QString());
     }
     return out;
+}
+
+// `count` workouts from id `first` on, in sections of seven.
+QList<WorkoutSection> weeksOf(qint64 first, int count)
+{
+    QList<WorkoutSection> sections;
+    for (int i = 0; i < count; ++i) {
+        if (i % 7 == 0)
+            sections.append({u"Săptămâna "_s + QString::number(first + i), {}});
+        sections.last().workouts.append(workout(first + i, u"Antrenamentul "_s + QString::number(first + i)));
+    }
+    return sections;
+}
+
+// Every row against the sections it was given: titles, ids, shown titles and card edges.
+void verifyRows(const QAbstractItemModel& model, const QList<WorkoutSection>& sections)
+{
+    int row = 0;
+    for (const WorkoutSection& section : sections) {
+        QVERIFY(row < model.rowCount());
+        QCOMPARE(model.index(row, 0).data().toString(), section.title);
+        QVERIFY(model.index(row++, 0).data(WorkoutListModel::IsSectionTitleRole).toBool());
+        for (qsizetype i = 0; i < section.workouts.size(); ++i, ++row) {
+            const QModelIndex index = model.index(row, 0);
+            QCOMPARE(WorkoutListModel::workoutAt(index)->id, section.workouts.at(i).id);
+            QCOMPARE(index.data(WorkoutListModel::TitleRole).toString(), *section.workouts.at(i).title);
+            const int edges = (i == 0 ? WorkoutListModel::FirstInSection : 0)
+                              | (i == section.workouts.size() - 1 ? WorkoutListModel::LastInSection : 0);
+            QCOMPARE(index.data(WorkoutListModel::PositionRole).toInt(), edges);
+        }
+    }
+    QCOMPARE(model.rowCount(), row);
 }
 
 } // namespace
@@ -126,6 +159,88 @@ private slots:
         QCOMPARE(resets.size(), 0);
         QCOMPARE(secondTwo.row(), 3);
         QCOMPARE(model.workouts().size(), 2);
+    }
+
+    // Lists past the ranged limit are swapped whole, and one that shrinks back under it
+    // continues in ranges: every step leaves each row right.
+    void replacingLargeLists()
+    {
+        WorkoutListModel model;
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        const int large = int(WorkoutListModel::kRangedRowLimit);
+        const QList<WorkoutSection> first = weeksOf(1, large);
+        model.setSections(first);
+        verifyRows(model, first);
+        const QPersistentModelIndex kept = model.index(1, 0);
+
+        // Made as a worker makes them, then handed over.
+        const QList<WorkoutSection> second = weeksOf(large / 2, large);
+        model.setPrepared(WorkoutListModel::prepareSections(second));
+        verifyRows(model, second);
+        QCOMPARE(resets.size(), 2);
+        QVERIFY(!kept.isValid());
+
+        const QList<WorkoutSection> small = weeksOf(large, 9);
+        model.setSections(small);
+        verifyRows(model, small);
+        QCOMPARE(resets.size(), 3);
+
+        const QList<WorkoutSection> grown = weeksOf(large, 12);
+        const QPersistentModelIndex eighth = model.index(9, 0);
+        model.setSections(grown);
+        verifyRows(model, grown);
+        QCOMPARE(resets.size(), 3);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(eighth.row(), 9);
+
+        model.setSections({});
+        QCOMPARE(model.rowCount(), 0);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSections(first);
+        verifyRows(model, first);
+    }
+
+    // A title of megabytes: the row's texts keep what a row and a tooltip can show, the
+    // workout and the search the whole title.
+    void longTitles()
+    {
+        const QString needle = u"capătul"_s;
+        QString title(10'000'000, u'a');
+        title.replace(title.size() - needle.size(), needle.size(), needle);
+        WorkoutListModel model;
+        model.setWorkouts({workout(1, title), workout(2, T("Scurt"))});
+        const QModelIndex row = model.index(0);
+        const QString shown = row.data(WorkoutListModel::TitleRole).toString();
+        QCOMPARE(shown.size(), kRowTextChars);
+        QVERIFY(shown.endsWith(u'…'));
+        QVERIFY(title.startsWith(shown.chopped(1)));
+        QCOMPARE(row.data().toString(), shown);
+        const QString tip = row.data(Qt::ToolTipRole).toString();
+        QCOMPARE(tip.size(), kTooltipTextChars);
+        QVERIFY(title.startsWith(tip.chopped(1)));
+        QCOMPARE(WorkoutListModel::workoutAt(row)->title, std::optional(title));
+        QVERIFY(model.titleOrClientContains(0, needle.toCaseFolded()));
+        QVERIFY(!model.titleOrClientContains(1, needle.toCaseFolded()));
+        QCOMPARE(model.index(1).data(Qt::ToolTipRole).toString(), u"Scurt"_s);
+    }
+
+    void clippedText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("clipped");
+        QTest::newRow("fits") << u"abc"_s << 3 << u"abc"_s;
+        QTest::newRow("cut") << u"abcdef"_s << 4 << u"abc…"_s;
+        // An emoji is two UTF-16 units: never split.
+        QTest::newRow("pair kept whole") << u"ab💪cd"_s << 4 << u"ab…"_s;
+        QTest::newRow("pair before the cut") << u"a💪cdef"_s << 4 << u"a💪…"_s;
+    }
+    void clippedText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QTEST(ztl::clippedText(text, max), "clipped");
     }
 
     // The trainer tab's search reads the row title ("Antrenament" without one) and the

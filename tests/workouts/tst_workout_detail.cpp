@@ -16,6 +16,7 @@
 #include "ui/alerts.h"
 #include "ui/navigation_stack.h"
 #include "ui/tab_view.h"
+#include "ui/theme.h"
 #include "workouts/workout_detail_cards.h"
 #include "workouts/workout_detail_controller.h"
 #include "workouts/workout_detail_view.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ztl;
@@ -78,6 +81,44 @@ QStringList buttonNames(QWidget* view)
 QByteArray compact(const QJsonObject& o)
 {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// A workout of `count` lines, every fifth with instructions long enough to wrap, every
+// seventh with a note.
+Workout longWorkout(qint64 id, int count)
+{
+    Workout w = rowOf(id, u"SCHEDULED"_s);
+    QList<WorkoutExercise> lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        WorkoutExercise e;
+        e.id = i + 1;
+        e.exerciseOrder = i + 1;
+        e.name = u"Exercițiul "_s + QString::number(i + 1);
+        e.sets = 3;
+        e.targetReps = 10;
+        if (i % 5 == 0)
+            e.instructions = u"Păstrează spatele drept, coboară lent și respiră constant pe toată mișcarea. "_s.repeated(3);
+        if (i % 7 == 0)
+            e.notes = u"Fără greutate la început."_s;
+        e.muscleGroup = u"CHEST"_s;
+        lines.append(e);
+    }
+    w.exercises = lines;
+    return w;
+}
+
+// The built cards, top to bottom: each below the one before, none overlapping.
+bool cardsInOrder(const QList<DetailExerciseCard*>& cards)
+{
+    QList<DetailExerciseCard*> sorted = cards;
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+    for (qsizetype i = 1; i < sorted.size(); ++i) {
+        if (sorted[i]->y() < sorted[i - 1]->geometry().bottom()
+            || sorted[i]->texts().number.toInt() <= sorted[i - 1]->texts().number.toInt())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -620,6 +661,87 @@ private slots:
             e.typeCode = typeCode;
         const DetailExerciseCard card(1, e, *api);
         QCOMPARE(card.texts().chips, QStringList{chip});
+    }
+
+    // A workout of 100,000 lines opens with a few cards built, those that can be seen; the
+    // scroll bar reaches the last, which shows its number, and still only a few exist.
+    void longWorkoutBuildsWhatCanBeSeen()
+    {
+        const int count = 100'000;
+        context->workoutDetails.store(longWorkout(9001, count));
+        WorkoutDetailView* view = open(rowOf(9001));
+        QVERIFY(view->exercises());
+        QCOMPARE(view->exercises()->count(), count);
+        QTRY_VERIFY(view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s));
+        QVERIFY(view->findChildren<DetailExerciseCard*>().size() < 40);
+        QVERIFY(cardsInOrder(view->findChildren<DetailExerciseCard*>()));
+
+        QScrollBar* bar = view->findChild<QScrollArea*>(u"detailScroll"_s)->verticalScrollBar();
+        const auto lastShown = [&] {
+            bar->setValue(bar->maximum());
+            auto* last = view->findChild<DetailExerciseCard*>(u"exerciseCard_100000"_s);
+            return last && !last->visibleRegion().isEmpty();
+        };
+        QTRY_VERIFY(lastShown());
+        QCOMPARE(view->findChild<DetailExerciseCard*>(u"exerciseCard_100000"_s)->texts().number, u"100000"_s);
+        QVERIFY(!view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s));
+        QTRY_VERIFY(view->findChildren<DetailExerciseCard*>().size() < 40);
+        QVERIFY(cardsInOrder(view->findChildren<DetailExerciseCard*>()));
+
+        // Any row in between, straight away.
+        DetailExerciseCard* middle = view->exercises()->showRow(49'999);
+        QVERIFY(middle);
+        QCOMPARE(middle->texts().number, u"50000"_s);
+        QVERIFY(!middle->visibleRegion().isEmpty());
+        QVERIFY(view->exercises()->builtCards() < 40);
+        QVERIFY(cardsInOrder(view->findChildren<DetailExerciseCard*>()));
+    }
+
+    // A title of megabytes: the bar shows the start of it, the record keeps all of it.
+    void longTitleKeepsTheRecord()
+    {
+        Workout w = longWorkout(9002, 2);
+        w.title = QString(10'000'000, u'T');
+        context->workoutDetails.store(w);
+        WorkoutDetailView* view = open(rowOf(9002));
+        QVERIFY(barTitle().size() <= 1024);
+        QVERIFY(barTitle().startsWith(u"TTTT"_s));
+        QCOMPARE(view->controller().state().detail.title->size(), 10'000'000);
+        QVERIFY(view->findChild<DetailExerciseCard*>(u"exerciseCard_2"_s));
+    }
+
+    // The bar's buttons and the thumbnails show the keyboard's focus in the accent colour, and
+    // Enter presses a button as Space does.
+    void keyboardFocusAndKeys()
+    {
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->controller().state().fetched);
+        auto* coach = view->findChild<QPushButton*>(u"coachModeButton"_s);
+        QVERIFY(coach);
+        const QColor accent = Color::ztlAccent();
+        const QRect edge = QRect(QPoint(0, 0), coach->size()).adjusted(0, 0, -1, -1);
+        const QRect band(edge.left(), edge.top(), edge.width(), 3);
+        const int unfocused = test::pixelsNear(coach->grab().toImage(), band, accent);
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        coach->setFocus(Qt::TabFocusReason);
+        QVERIFY(coach->hasFocus());
+        QVERIFY(test::pixelsNear(coach->grab().toImage(), band, accent) > unfocused + coach->width() / 3);
+        QTest::keyClick(coach, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<WorkoutExecutionView*>(stack->top()));
+        stack->pop();
+        stack->pop();
+
+        view = open(row501());
+        QTRY_VERIFY(view->controller().state().fetched);
+        QTRY_VERIFY(view->findChild<QWidget*>(u"exerciseThumb"_s));
+        QWidget* thumb = view->findChild<QWidget*>(u"exerciseThumb"_s);
+        thumb->setFocus(Qt::TabFocusReason);
+        QVERIFY(thumb->hasFocus());
+        const QImage ringed = thumb->grab().toImage();
+        QVERIFY(test::pixelsNear(ringed, QRect(0, 20, 3, 4), accent) > 0);
+        QTest::keyClick(thumb, Qt::Key_Space);
+        QVERIFY(stack->findChild<FullScreenPhoto*>());
     }
 
     // The thumbnail opens the picture over the whole stack; a click closes it.

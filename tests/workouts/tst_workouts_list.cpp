@@ -128,6 +128,21 @@ const QByteArray listReply = R"([
   {"id": 32, "client_id": 101, "workout_date": "2024-05-02", "title": "Spate", "status": "SCHEDULED"}
 ])";
 
+// `count` workouts from id `first` on, one a day back from 2024-05-01, as a reply.
+QByteArray manyWorkouts(qint64 first, int count)
+{
+    QJsonArray array;
+    for (int i = 0; i < count; ++i) {
+        const QDate day = QDate(2024, 5, 1).addDays(-i);
+        array.append(QJsonObject{{u"id"_s, first + i},
+                                 {u"client_id"_s, 101},
+                                 {u"workout_date"_s, day.toString(u"yyyy-MM-dd"_s)},
+                                 {u"title"_s, u"Antrenamentul "_s + QString::number(first + i)},
+                                 {u"status"_s, u"SCHEDULED"_s}});
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
 template <typename T>
 T* shownSheet()
 {
@@ -743,6 +758,95 @@ private slots:
         sheet->reject();
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
         delete sheet.data();
+    }
+
+    // The keyboard reaches a row's buttons: Right from the row to "Șterge" and on to
+    // "Copiază", Left back, each ringed in the accent colour; Space or Enter presses the one it
+    // is on, Space on the row itself opens the row.
+    void rowButtonsByKeyboard()
+    {
+        test::FakeDestination<WorkoutDetailInputs> detail(context->navigator);
+        QPointer<QDialog> sheet;
+        test::FakeDestination<DuplicateWorkoutInputs> duplicate(context->navigator, [&](QWidget&, const DuplicateWorkoutInputs&) {
+            sheet = new QDialog;
+            return sheet.data();
+        });
+        auto [stack, view] = shown();
+        QListView* list = view->list();
+        auto* delegate = qobject_cast<WorkoutsListDelegate*>(list->itemDelegate());
+        const QModelIndex first = view->model().index(1, 0);
+        list->setFocus();
+        list->setCurrentIndex(first);
+        const QRect del = WorkoutsListDelegate::actionRect(list->visualRect(first), WorkoutsListDelegate::Action::Delete);
+        const auto ringed = [&] {
+            return test::pixelsNear(list->viewport()->grab().toImage(), del.adjusted(0, del.height() / 2 - 2, -del.width() + 3,
+                                                                                -del.height() / 2 + 2), Color::ztlAccent());
+        };
+        const int before = ringed();
+        using Action = WorkoutsListDelegate::Action;
+        QTest::keyClick(list, Qt::Key_Left);
+        QCOMPARE(delegate->keyAction(first), std::nullopt);
+        QTest::keyClick(list, Qt::Key_Right);
+        QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
+        QVERIFY(ringed() > before);
+        QTest::keyClick(list, Qt::Key_Right);
+        QCOMPARE(delegate->keyAction(first), std::optional(Action::Copy));
+        QTest::keyClick(list, Qt::Key_Left);
+        QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
+
+        answers = {1}; // "Anulează"
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().first, u"Ștergi definitiv „%1”?"_s.arg(*WorkoutListModel::workoutAt(first)->title));
+        QCOMPARE(delegate->keyAction(first), std::nullopt);
+        QCOMPARE(detail.asked.size(), 0);
+
+        QTest::keyClick(list, Qt::Key_Right);
+        QTest::keyClick(list, Qt::Key_Right);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(duplicate.asked.size(), 1);
+        QCOMPARE(duplicate.asked.first().workout, *WorkoutListModel::workoutAt(first));
+        QCOMPARE(detail.asked.size(), 0);
+        delete sheet.data();
+
+        // Another row leaves the buttons behind.
+        QTest::keyClick(list, Qt::Key_Right);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(delegate->keyAction(first), std::nullopt);
+        QCOMPARE(delegate->keyAction(list->currentIndex()), std::nullopt);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(detail.asked.size(), 1);
+        QCOMPARE(detail.asked.first().workout, *WorkoutListModel::workoutAt(list->currentIndex()));
+    }
+
+    // Long lists are made ready off the main thread and swapped in: every reload, larger or
+    // smaller, leaves the rows those of the last reply, in their weeks.
+    void largeListsReplaced()
+    {
+        auto [stack, view] = shown();
+        QAbstractItemModelTester tester(&view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto reload = [&, view = view](const QByteArray& reply) {
+            (*server)->failNext(u"workouts_list"_s, 200, reply);
+            clock.advance(60'000);
+            const auto loadedBefore = view->controller().state().lastLoaded;
+            view->controller().load();
+            QTRY_VERIFY_WITH_TIMEOUT(view->controller().state().lastLoaded != loadedBefore, 20000);
+        };
+        const auto expected = [&, view = view] {
+            const auto& c = view->controller();
+            return describe(c.entries(), c.weekGroups());
+        };
+        for (const auto& [first, count] : {std::pair(1000, 25'000), std::pair(500, 22'000), std::pair(7, 3), std::pair(1, 2'000),
+                                           std::pair(1, 2'001)}) {
+            reload(manyWorkouts(first, count));
+            QCOMPARE(view->controller().entries().size(), count);
+            QCOMPARE(view->model().weeks().workouts().size(), count);
+            QCOMPARE(describe(view->model()), expected());
+            QCOMPARE(WorkoutListModel::workoutAt(view->model().index(1, 0))->id, first);
+        }
+        reload("[]");
+        QCOMPARE(view->model().rowCount(), 0);
+        QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
     }
 
     void rowMenuOffersDeleteAndCopy()

@@ -7,9 +7,13 @@
 #include "support/fake_destination.h"
 #include "workouts/workouts_inputs.h"
 
+#include <QColor>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <cstdlib>
 
 namespace ztl::test {
 
@@ -38,6 +42,20 @@ inline bool switchToRole(AuthStore& auth, TestServer& server, const QString& rol
     if (!QTest::qWaitFor([&] { return done; }, 5000))
         return false;
     return auth.user() && auth.user()->role == role;
+}
+
+// How many pixels of `image` inside `rect` are close to `color`: a focus ring painted or not.
+inline int pixelsNear(const QImage& image, const QRect& rect, const QColor& color)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) + std::abs(c.green() - color.green()) + std::abs(c.blue() - color.blue()) < 60)
+                ++n;
+        }
+    }
+    return n;
 }
 
 } // namespace ztl::test
