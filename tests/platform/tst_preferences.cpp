@@ -407,8 +407,9 @@ private slots:
         auto mine = Preferences::inMemory();
         Preferences::setShared(mine.get());
         QCOMPARE(&Preferences::shared(), mine.get());
+        const Preferences* installed = mine.get();
         mine.reset(); // destroying the installed instance uninstalls it
-        QVERIFY(&Preferences::shared() != nullptr);
+        QVERIFY(&Preferences::shared() != installed);
     }
 };
 
