@@ -26,7 +26,7 @@ LazyColumn::LazyColumn(QWidget* parent) : QAbstractScrollArea(parent)
     m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &LazyColumn::buildSlice);
     // A widget kept only for its focus goes once the focus has left it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old && viewport()->isAncestorOf(old) && isVisible())
             m_slice.start();
     });
@@ -34,6 +34,8 @@ LazyColumn::LazyColumn(QWidget* parent) : QAbstractScrollArea(parent)
 
 LazyColumn::~LazyColumn()
 {
+    // The item widgets go after this, the focused one moving the focus: nothing may answer.
+    disconnect(m_focusWatch);
     m_slice.stop();
     // The widgets go with the viewport; the drop hook must not see them go.
     m_drop = {};

@@ -96,6 +96,7 @@ private:
     int m_width = -1;
     bool m_inLayout = false;
     QTimer m_slice;
+    QMetaObject::Connection m_focusWatch;
 };
 
 } // namespace ztl
