@@ -257,8 +257,8 @@ void LazyColumn::layoutItems()
     placeWidgets();
     m_inLayout = false;
     viewport()->update();
-    if (pending && isVisible())
-        m_slice.start();
+    // The rest after the frame being prepared: the paint starts the slices.
+    m_slicesAfterPaint = pending && isVisible();
     // The scroll bar came or went meanwhile: the items measure at the new width.
     if (viewport()->width() != m_width)
         layoutItems();
@@ -369,6 +369,8 @@ bool LazyColumn::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Paint: {
+        if (std::exchange(m_slicesAfterPaint, false))
+            m_slice.start();
         QPainter p(viewport());
         const auto [first, last] = visibleItems();
         if (first <= last)

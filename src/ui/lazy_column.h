@@ -95,6 +95,7 @@ private:
     int m_built = 0;
     int m_width = -1;
     bool m_inLayout = false;
+    bool m_slicesAfterPaint = false;
     QTimer m_slice;
     QMetaObject::Connection m_focusWatch;
 };
