@@ -149,8 +149,10 @@ bool LazyColumn::measure(int index)
     Slot& s = m_slots[size_t(index)];
     QWidget* w = s.widget;
     const int width = std::max(1, viewport()->width() - 2 * s.item.inset);
-    int h = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
-    h = std::clamp(std::max(h, w->minimumSizeHint().height()), w->minimumHeight(), w->maximumHeight());
+    // A minimum size hint of a height-for-width widget is its height at its narrowest: not this one's.
+    const int h = std::clamp(w->hasHeightForWidth() ? w->heightForWidth(width)
+                                                    : std::max(w->sizeHint().height(), w->minimumSizeHint().height()),
+                             w->minimumHeight(), w->maximumHeight());
     if (h == s.height)
         return false;
     s.height = h;
