@@ -1,16 +1,22 @@
 // The execution screen with a session of 12 exercises x 6 sets: from the decoded session_get
-// reply to the first painted frame (target under 80 ms); one tick from the click to the
-// repainted row, the request's round trip taken out (target under 8 ms); the rest cover's frame
-// while the ring animates (target under 4 ms a frame).
+// reply to the first painted frame (target under 80 ms); the opening's first frame and longest
+// main-thread gap beside the idle floor, also with 100,000 sets (1 x 100,000 and 10,000 x 10; first
+// frame under 200 ms, memory under 300 MB); a keystroke in a set field to the window's repaint
+// (target under 8 ms); one tick from the click to the repainted row, the request's round trip
+// taken out (target under 8 ms); the rest cover's frame while the ring animates (target under 4 ms
+// a frame).
 #include "api/api_client.h"
 #include "devserver/devserver.h"
 #include "execution/execution_operations.h"
 #include "session/rest_popup_view.h"
+#include "session/session_column.h"
 #include "session/session_views.h"
 #include "execution/workout_execution_view.h"
 #include "models/session.h"
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
+#include "screen_open_meter.h"
+#include "session_screen_bench.h"
 #include "services/rest_timer.h"
 #include "services/service_graph.h"
 #include "ui/theme.h"
@@ -34,35 +40,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject sessionReply()
+QJsonObject sessionReply(int exerciseCount = 12, int setCount = 6)
 {
     const QStringList names{"Împins la piept", "Genuflexiuni", "Îndreptări", "Tracțiuni", "Presă umeri", "Fandări",
                             "Ramat cu bara", "Flotări la paralele", "Extensii triceps", "Flexii biceps", "Plank", "Ridicări gambe"};
     const QStringList groups{"CHEST", "LEGS", "BACK", "BACK", "SHOULDERS", "LEGS", "BACK", "CHEST", "ARMS", "ARMS", "CORE", "LEGS"};
     QJsonArray exercises;
     qint64 setID = 1000;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < exerciseCount; ++i) {
         QJsonArray sets;
         QJsonArray lastSets;
-        for (int n = 1; n <= 6; ++n) {
+        for (int n = 1; n <= setCount; ++n) {
             sets.append(QJsonObject{{"id", ++setID},
                                     {"set_number", n},
                                     {"target_reps", 12 - n},
                                     {"target_weight", QString::number(40 + 2.5 * n, 'f', 2)},
                                     {"status", "PENDING"}});
-            lastSets.append(QJsonObject{{"set_number", n}, {"actual_reps", 12 - n}, {"actual_weight", QString::number(37.5 + 2.5 * n, 'f', 2)}});
+            if (n <= 6)
+                lastSets.append(QJsonObject{{"set_number", n}, {"actual_reps", 12 - n}, {"actual_weight", QString::number(37.5 + 2.5 * n, 'f', 2)}});
         }
         exercises.append(QJsonObject{{"id", i + 1},
                                      {"exercise_id", 100 + i},
                                      {"exercise_order", i},
-                                     {"name", names[i]},
-                                     {"muscle_group", groups[i]},
-                                     {"image_url", "uploads/exercises/" + QString::number(100 + i) + ".jpg"},
+                                     {"name", names[i % 12]},
+                                     {"muscle_group", groups[i % 12]},
+                                     {"image_url", "uploads/exercises/" + QString::number(100 + i % 12) + ".jpg"},
                                      {"rest_seconds", 90},
-                                     {"has_sets", true},
-                                     {"has_reps", true},
-                                     {"has_weight", true},
-                                     {"has_rest", qEnvironmentVariableIsEmpty("NOREST")},
+                                     {"has_sets", 1},
+                                     {"has_reps", 1},
+                                     {"has_weight", 1},
+                                     {"has_rest", qEnvironmentVariableIsEmpty("NOREST") ? 1 : 0},
                                      {"best_weight", 55},
                                      {"last_date", "2024-05-07"},
                                      {"sets", sets},
@@ -129,6 +136,43 @@ int main(int argc, char** argv)
     }
     services.api.setBaseURL(u"http://127.0.0.1:1"_s);
 
+    // Opening: the screen is up (its own load refused) when the decoded session comes; 100,000
+    // sets in one exercise and in ten thousand.
+    struct OpenCase {
+        const char* name;
+        int exercises;
+        int sets;
+    };
+    const OpenCase cases[] = {{"execution, 12 exercises x 6 sets, open", 12, 6},
+                              {"execution, 1 exercise x 100,000 sets, open", 1, 100'000},
+                              {"execution, 10,000 exercises x 10 sets, open", 10'000, 10}};
+    QStringList only = app.arguments().mid(1);
+    for (const OpenCase& c : cases) {
+        const bool large = c.sets * c.exercises > 1000;
+        if (!only.isEmpty() && !only.contains(large ? u"large"_s : u"small"_s))
+            continue;
+        auto decoded = Session::fromJson(sessionReply(c.exercises, c.sets));
+        auto* screen = new WorkoutExecutionView(services, ExecutionInputs{501, u"Forță"_s, 201, u"Ana Pop"_s});
+        screen->resize(420, 800);
+        screen->show();
+        while (screen->controller().state().phase == LoadPhase::Loading)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        bench::spin(200);
+        bench::resetPeakMemory();
+        const bench::OpenFigures f = bench::measureOpen(
+            [&]() -> QWidget* {
+                screen->controller().showSession(std::move(*decoded));
+                return screen;
+            },
+            nullptr, 2000);
+        bench::printOpen(c.name, f, large ? 200 : 100);
+        std::printf("  peak memory %.0f MB (target < 300 MB)\n", bench::peakResidentMB());
+    }
+    if (!only.isEmpty() && !only.contains(u"small"_s)) {
+        stopServer();
+        return 0;
+    }
+
     const QByteArray replyBytes = QJsonDocument(sessionReply()).toJson(QJsonDocument::Compact);
     WorkoutExecutionView view(services, ExecutionInputs{501, u"Forță"_s, 201, u"Ana Pop"_s});
     view.resize(420, 800);
@@ -157,13 +201,17 @@ int main(int argc, char** argv)
     static_cast<QWidget&>(view).render(&frame);
     const double restOfBlocks = double(t.nsecsElapsed()) / 1e6;
 
+    const double keystroke = bench::keystrokeMs(view.findChild<SessionSetRow*>(u"setRow_1002"_s)->weightField());
+
     // Tick and untick a set of the sixth exercise; the rest a tick starts is stopped, and the
     // screen it uncovers repainted, before the next click. The screen's share is the main
     // thread's CPU time from the click to the repainted row, less the client's share of the
     // same request sent alone; the wall time, waiting included, is shown beside it.
     services.api.setBaseURL(server->baseUrl().toString());
     const qint64 setID = 1000 + 5 * 6 + 3;
-    auto* row = view.findChild<SessionSetRow*>(u"setRow_"_s + QString::number(setID));
+    // Built only near the viewport: scrolled to first.
+    auto* row = view.column()->scrollToSet(setID);
+    app.processEvents();
     QPixmap rowFrame(row->size());
     const auto settle = [&](bool completed) {
         while (view.controller().sets().busySetID() || (view.controller().sets().session()->completedSetCount() > 0) != completed)
@@ -223,6 +271,7 @@ int main(int argc, char** argv)
     std::printf("execution, 12 exercises x 6 sets, decoding the session_get reply: %.1f ms (the reply's share)\n", decode);
     std::printf("execution, decoded session to first frame: %.1f ms (target < 80 ms)\n", openToFrame);
     std::printf("execution, the blocks below the fold and the next frame: %.1f ms\n", restOfBlocks);
+    std::printf("execution, keystroke in a set field to the window's repaint: %.2f ms median (target < 8 ms)\n", keystroke);
     std::printf("execution, tick to repainted row, request excluded: %.2f ms (target < 8 ms; main thread %.2f ms, "
                 "%.2f ms of it the request's client side; %.2f ms wall with the request and the wait)\n",
                 std::max(0.0, tickCpu - requestCpu), tickCpu, requestCpu, median(tickWalls));

@@ -4,7 +4,9 @@
 #include "session/set_store.h"
 #include "free_workout/free_workout_controller.h"
 #include "services/services.h"
+#include "session/session_views.h"
 #include "ui/busy_indicator.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
@@ -46,8 +48,10 @@ protected:
         if (!icon().isNull())
             icon().paint(&p, QRect(box.left(), (height() - 20) / 2, 20, 20));
         p.drawText(box.adjusted(26, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+        paintFocusRingIfFocused(p, *this, rect(), 14);
     }
 };
+
 
 } // namespace
 
@@ -57,19 +61,22 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
     setObjectName(u"FreeActiveView"_s);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Hooks hooks;
-    hooks.cardCorner = [this](const SessionExercise& ex, QWidget* card) -> QWidget* {
-        auto* options = new QToolButton(card);
+    hooks.cardCorner = [this](const SessionExercise& ex, QWidget* parent) -> QWidget* {
+        auto* options = new FocusRinged<QToolButton>(parent);
+        options->ringRadius = 8;
         options->setObjectName(u"exerciseOptions"_s);
         options->setIcon(Icons::icon(u"ellipsis", ThemeColor::TextSecondary, 20));
         options->setAccessibleName(localized(u"Opțiuni exercițiu"_s));
         options->setAutoRaise(true);
+        pressOnEnter(*options);
         connect(options, &QToolButton::clicked, this, [this, ex] { openOptions(ex); });
         m_options.insert(ex.id, options);
         return options;
     };
-    hooks.cardFooter = [this](const SessionExercise& ex, QWidget* card) -> QWidget* {
-        auto* serie = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"Serie"_s), card);
+    hooks.cardFooter = [this](const SessionExercise& ex, QWidget* parent) -> QWidget* {
+        auto* serie = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"Serie"_s), parent);
         serie->setObjectName(u"addSetButton"_s);
+        pressOnEnter(*serie);
         serie->setMinimumHeight(36);
         Theme::setStyleRole(*serie, StyleRole::Tinted);
         const qint64 exerciseID = ex.id;
@@ -87,15 +94,18 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
                 controller->removeSet(id);
         };
     };
-    hooks.columnFooter = [this](QWidget* content) -> QWidget* {
-        m_addExercise = new DashedButton(content);
+    hooks.columnFooter = [this](QWidget* parent) -> QWidget* {
+        m_addExercise = new DashedButton(parent);
         m_addExercise->setObjectName(u"addExerciseButton"_s);
         m_addExercise->setMinimumHeight(52);
         m_addExercise->setFont(Theme::font(TextStyle::Headline));
         m_addSpinner = new BusyIndicator(20, m_addExercise);
         m_addSpinner->move(16, 16);
         m_addSpinner->hide();
+        pressOnEnter(*m_addExercise);
         connect(m_addExercise, &QPushButton::clicked, this, &FreeActiveView::pickerRequested);
+        // Made again whenever it comes near the viewport: it shows the state of the moment.
+        showAdding();
         return m_addExercise;
     };
     setHooks(std::move(hooks));
@@ -104,6 +114,11 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
 void FreeActiveView::render()
 {
     SessionColumn::render(localized(u"În desfășurare"_s), std::nullopt);
+    showAdding();
+}
+
+void FreeActiveView::showAdding()
+{
     if (!m_addExercise)
         return;
     const bool adding = m_controller.state().adding;

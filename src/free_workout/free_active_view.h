@@ -30,6 +30,7 @@ signals:
     void removeRequested(const ztl::SessionExercise& exercise);
 
 private:
+    void showAdding();
     void openOptions(const SessionExercise& exercise);
 
     FreeWorkoutController& m_controller;

@@ -1,13 +1,12 @@
 #include "session/session_column.h"
 
+#include "session/session_paint.h"
 #include "session/session_views.h"
 #include "session/set_store.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -15,28 +14,40 @@ namespace ztl {
 
 namespace {
 
-// Exercise ids (negated, so they never meet a set id) and set ids in the order shown.
-QList<qint64> shapeOf(const QList<SessionExercise>& exercises)
-{
-    QList<qint64> ids;
-    for (const SessionExercise& ex : exercises) {
-        ids.append(-ex.id - 1);
-        QList<SetResult> sets = ex.setResults;
-        sortSetsBySetNumber(sets);
-        for (const SetResult& s : sets)
-            ids.append(s.id);
-    }
-    return ids;
-}
+// The column's margins, the space between cards and a card's padding and spacing.
+constexpr int kMargin = 16;
+constexpr int kCardSpacing = 14;
+constexpr int kCardPad = session_paint::kPad;
+constexpr int kPieceSpacing = 10;
 
 } // namespace
 
 SessionColumn::SessionColumn(APIClient& api, SetStore& sets, QWidget* parent)
-    : QScrollArea(parent), m_api(api), m_sets(sets)
+    : LazyColumn(parent), m_api(api), m_sets(sets)
 {
     setObjectName(u"sessionScroll"_s);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
+    viewport()->setObjectName(u"sessionContent"_s);
+    setBuilder([this](int index, QWidget* parent) { return create(index, parent); },
+               [this](int, QWidget* widget) { dropped(widget); });
+}
+
+LazyColumn::Item SessionColumn::itemFor(int index) const
+{
+    const Part& part = m_parts[size_t(index)];
+    const bool afterHeader = index > 0 && m_parts[size_t(index) - 1].kind == Piece::Header;
+    switch (part.kind) {
+    case Piece::Header:
+        return {kMargin, kMargin, 140};
+    case Piece::Head:
+        return {(afterHeader ? 0 : kCardPad) + kCardSpacing + kCardPad, kMargin + kCardPad, 60};
+    case Piece::Set:
+        return {kPieceSpacing, kMargin + kCardPad, 52};
+    case Piece::Footer:
+        return {kPieceSpacing, kMargin + kCardPad, 36};
+    case Piece::ColumnFooter:
+        return {(afterHeader ? 0 : kCardPad) + kCardSpacing, kMargin, 52};
+    }
+    return {};
 }
 
 void SessionColumn::render(const QString& badge, const std::optional<QString>& note)
@@ -44,119 +55,197 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     const std::optional<Session>& session = m_sets.session();
     if (!session)
         return;
+    m_badge = badge;
+    m_note = note;
     QList<SessionExercise> order = sortedExercises(*session);
-    QList<qint64> shape = shapeOf(order);
-    if (shape != m_shape || !m_content) {
-        m_shape = std::move(shape);
-        m_order = std::move(order);
-        rebuild();
+    std::vector<Part> parts;
+    parts.reserve(size_t(m_parts.size()) + 8);
+    parts.push_back({Piece::Header});
+    for (int card = 0; card < order.size(); ++card) {
+        SessionExercise& ex = order[card];
+        sortSetsBySetNumber(ex.setResults);
+        parts.push_back({Piece::Head, ex.id, card});
+        for (const SetResult& set : std::as_const(ex.setResults))
+            parts.push_back({Piece::Set, set.id, card});
+        if (m_hooks.cardFooter)
+            parts.push_back({Piece::Footer, ex.id, card});
     }
-    m_header->setSession(*session, badge, note);
-    for (const SessionExercise& ex : session->exercises.value_or(QList<SessionExercise>{})) {
-        if (auto* head = m_heads.value(ex.id))
-            head->setExercise(ex);
-        for (const SetResult& set : ex.setResults) {
-            if (auto* row = m_rows.value(set.id))
-                row->update(set, ex, m_sets.input(set.id), m_sets.busySetID() == set.id);
+    if (m_hooks.columnFooter)
+        parts.push_back({Piece::ColumnFooter});
+    m_order = std::move(order);
+    if (parts != m_parts) {
+        // Only the pieces between the unchanged start and end are replaced.
+        const size_t shorter = std::min(parts.size(), m_parts.size());
+        size_t same = 0;
+        while (same < shorter && parts[same] == m_parts[same])
+            ++same;
+        size_t sameEnd = 0;
+        while (sameEnd < shorter - same && parts[parts.size() - 1 - sameEnd] == m_parts[m_parts.size() - 1 - sameEnd])
+            ++sameEnd;
+        const int removed = int(m_parts.size() - same - sameEnd);
+        const int added = int(parts.size() - same - sameEnd);
+        m_parts = std::move(parts);
+        m_cardFirst.assign(size_t(m_order.size()), 0);
+        m_cardLast.assign(size_t(m_order.size()), 0);
+        for (int i = int(m_parts.size()) - 1; i >= 0; --i) {
+            const Part& part = m_parts[size_t(i)];
+            if (part.card < 0)
+                continue;
+            if (part.kind == Piece::Head)
+                m_cardFirst[size_t(part.card)] = i;
+            if (m_cardLast[size_t(part.card)] == 0)
+                m_cardLast[size_t(part.card)] = i;
+        }
+        QList<Item> items;
+        items.reserve(added);
+        for (int i = int(same); i < int(same) + added; ++i)
+            items.append(itemFor(i));
+        const Part& last = m_parts.back();
+        setBottomMargin(kMargin + (last.kind == Piece::Header || last.kind == Piece::ColumnFooter ? 0 : kCardPad));
+        splice(int(same), removed, items);
+        // The piece after the change has a new neighbour above it.
+        if (int(same) + added < count())
+            setItem(int(same) + added, itemFor(int(same) + added));
+    }
+    updateBuilt();
+}
+
+std::function<void()> SessionColumn::deleteActionFor(const SetResult& set, qsizetype setCount) const
+{
+    return m_hooks.deleteSet ? m_hooks.deleteSet(set, setCount) : std::function<void()>{};
+}
+
+void SessionColumn::updateBuilt()
+{
+    const std::optional<Session>& session = m_sets.session();
+    if (m_header)
+        m_header->setSession(*session, m_badge, m_note);
+    const std::optional<qint64> busy = m_sets.busySetID();
+    // Only the built pieces: their places follow from the order of the cards.
+    for (int card = 0; card < int(m_order.size()); ++card) {
+        const SessionExercise& ex = m_order[card];
+        const int head = m_cardFirst[size_t(card)];
+        if (widget(head)) {
+            if (SessionExerciseHeader* h = m_heads.value(ex.id)) {
+                h->setIndex(card + 1);
+                h->setExercise(ex);
+            }
+        }
+        const auto [first, last] = std::pair{head + 1, head + int(ex.setResults.size())};
+        // Cards far from the viewport have nothing built; most of them are passed over here.
+        if (m_rows.isEmpty())
+            continue;
+        for (int i = first; i <= last; ++i) {
+            if (!widget(i))
+                continue;
+            const SetResult& set = ex.setResults[i - first];
+            if (SessionSetRow* row = m_rows.value(set.id)) {
+                row->setDeleteAction(deleteActionFor(set, ex.setResults.size()));
+                row->update(set, ex, m_sets.input(set.id), busy == set.id);
+            }
         }
     }
 }
 
-void SessionColumn::rebuild()
+QWidget* SessionColumn::create(int index, QWidget* parent)
 {
-    m_rows.clear();
-    m_heads.clear();
-    m_content = new QWidget;
-    m_content->setObjectName(u"sessionContent"_s);
-    m_content->installEventFilter(this);
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(16, 16, 16, 16);
-    m_column->setSpacing(14);
-    m_header = new SessionHeaderCard(m_content);
-    m_column->addWidget(m_header);
-    m_tail = 1;
-    if (m_hooks.columnFooter) {
-        if (QWidget* footer = m_hooks.columnFooter(m_content)) {
-            m_column->addWidget(footer);
-            ++m_tail;
-        }
+    const Part& part = m_parts[size_t(index)];
+    switch (part.kind) {
+    case Piece::Header: {
+        m_header = new SessionHeaderCard(parent);
+        if (const std::optional<Session>& session = m_sets.session())
+            m_header->setSession(*session, m_badge, m_note);
+        return m_header;
     }
-    m_column->addStretch(1);
-    m_built = 0;
-    // The cards on screen come before the first paint, the rest right after it; the first
-    // one always, also while the column is not laid out yet. Counted against the window's
-    // height, so the first cards already overflow the viewport and the scroll bar that comes
-    // with the rest narrows nothing.
-    const int bottom = std::max(viewport()->height(), window()->height());
-    int y = m_column->contentsMargins().top() + m_header->sizeHint().height();
-    while (m_built < m_order.size() && (m_built == 0 || y <= bottom))
-        y += m_column->spacing() + buildCard(m_order[m_built])->sizeHint().height();
-    m_restPending = m_built < m_order.size();
-    setWidget(m_content);
-}
-
-QWidget* SessionColumn::buildCard(const SessionExercise& ex)
-{
-    auto* card = new SessionCard(m_content);
-    card->setObjectName(u"exerciseCard_"_s + QString::number(ex.id));
-    auto* l = new QVBoxLayout(card);
-    l->setContentsMargins(14, 14, 14, 14);
-    l->setSpacing(10);
-    auto* head = new SessionExerciseHeader(++m_built, ex, m_api, card);
-    connect(head, &SessionExerciseHeader::photoRequested, this, &SessionColumn::photoRequested);
-    m_heads.insert(ex.id, head);
-    if (QWidget* corner = m_hooks.cardCorner ? m_hooks.cardCorner(ex, card) : nullptr) {
-        auto* top = new QHBoxLayout;
+    case Piece::Head: {
+        const SessionExercise& ex = m_order[part.card];
+        auto* head = new SessionExerciseHeader(part.card + 1, ex, m_api, parent);
+        connect(head, &SessionExerciseHeader::photoRequested, this, &SessionColumn::photoRequested);
+        m_heads.insert(ex.id, head);
+        QWidget* holder = new QWidget(parent);
+        holder->setObjectName(u"exerciseCard_"_s + QString::number(ex.id));
+        QWidget* corner = m_hooks.cardCorner ? m_hooks.cardCorner(ex, holder) : nullptr;
+        if (!corner) {
+            delete holder;
+            return head;
+        }
+        auto* top = new QHBoxLayout(holder);
+        top->setContentsMargins(0, 0, 0, 0);
+        head->setParent(holder);
         top->addWidget(head, 1);
         top->addWidget(corner, 0, Qt::AlignTop);
-        l->addLayout(top);
-    } else {
-        l->addWidget(head);
+        return holder;
     }
-    QList<SetResult> sets = ex.setResults;
-    sortSetsBySetNumber(sets);
-    for (const SetResult& set : sets) {
-        auto* row = new SessionSetRow(set, ex, m_sets.input(set.id), card);
+    case Piece::Set: {
+        const SessionExercise& ex = m_order[part.card];
+        const SetResult& set = ex.setResults[index - m_cardFirst[size_t(part.card)] - 1];
+        auto* row = new SessionSetRow(set, ex, m_sets.input(set.id), parent);
         connect(row, &SessionSetRow::inputChanged, &m_sets, &SetStore::setInput);
         connect(row, &SessionSetRow::completeRequested, &m_sets, &SetStore::completeSet);
         connect(row, &SessionSetRow::uncompleteRequested, &m_sets, &SetStore::uncompleteSet);
-        if (m_hooks.deleteSet)
-            row->setDeleteAction(m_hooks.deleteSet(set, sets.size()));
+        row->setDeleteAction(deleteActionFor(set, ex.setResults.size()));
+        row->update(set, ex, m_sets.input(set.id), m_sets.busySetID() == set.id);
         m_rows.insert(set.id, row);
-        l->addWidget(row);
+        return row;
     }
-    if (QWidget* footer = m_hooks.cardFooter ? m_hooks.cardFooter(ex, card) : nullptr)
-        l->addWidget(footer);
-    m_column->insertWidget(m_column->count() - m_tail, card);
-    return card;
+    case Piece::Footer:
+        return m_hooks.cardFooter(m_order[part.card], parent);
+    case Piece::ColumnFooter:
+        return m_hooks.columnFooter(parent);
+    }
+    return nullptr;
 }
 
-void SessionColumn::buildRest()
+void SessionColumn::dropped(QWidget* widget)
 {
-    const std::optional<Session>& session = m_sets.session();
-    if (!session)
+    if (widget == m_header)
+        m_header = nullptr;
+    if (auto* row = qobject_cast<SessionSetRow*>(widget); row && m_rows.value(row->setID()) == row)
+        m_rows.remove(row->setID());
+    auto* head = qobject_cast<SessionExerciseHeader*>(widget);
+    if (!head)
+        head = widget->findChild<SessionExerciseHeader*>(QString(), Qt::FindDirectChildrenOnly);
+    if (head && m_heads.value(head->exerciseID()) == head)
+        m_heads.remove(head->exerciseID());
+    delete widget;
+}
+
+SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
+{
+    for (int card = 0; card < int(m_order.size()); ++card) {
+        const QList<SetResult>& sets = m_order[card].setResults;
+        for (qsizetype k = 0; k < sets.size(); ++k) {
+            if (sets[k].id == setID) {
+                scrollToItem(m_cardFirst[size_t(card)] + 1 + int(k));
+                return m_rows.value(setID);
+            }
+        }
+    }
+    return nullptr;
+}
+
+void SessionColumn::paintUnder(QPainter& painter, int first, int last)
+{
+    if (m_cardFirst.empty())
         return;
-    // The same shape, maybe newer values.
-    m_order = sortedExercises(*session);
-    // In one pass: card by card, each would lay the whole column out again.
-    m_content->setUpdatesEnabled(false);
-    while (m_built < m_order.size())
-        buildCard(m_order[m_built]);
-    m_content->setUpdatesEnabled(true);
-}
-
-bool SessionColumn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && watched == m_content && m_restPending) {
-        m_restPending = false;
-        QPointer<QWidget> content = m_content;
-        QTimer::singleShot(0, content, [this, content] {
-            // A newer build replaced this one: it builds its own rest.
-            if (content == m_content)
-                buildRest();
-        });
+    // The cards whose pieces are on screen, from the first one's to the last one's.
+    const auto cardNear = [this](int index, bool forward) {
+        const Part& part = m_parts[size_t(index)];
+        if (part.card >= 0)
+            return part.card;
+        return part.kind == Piece::Header ? (forward ? 0 : -1) : (forward ? int(m_order.size()) : int(m_order.size()) - 1);
+    };
+    const int from = cardNear(first, true), to = cardNear(last, false);
+    const int h = viewport()->height();
+    for (int card = from; card <= to; ++card) {
+        const QRect head = itemRect(m_cardFirst[size_t(card)]);
+        const QRect end = itemRect(m_cardLast[size_t(card)]);
+        // A card far taller than the screen is painted for its part on screen (the corners out of it).
+        const int top = std::max(head.top() - kCardPad, -40), bottom = std::min(end.bottom() + 1 + kCardPad, h + 40);
+        if (bottom <= top)
+            continue;
+        session_paint::paintCard(painter, QRectF(kMargin, top, viewport()->width() - 2 * kMargin, bottom - top));
     }
-    return QScrollArea::eventFilter(watched, event);
 }
 
 } // namespace ztl

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "models/session.h"
+#include "ui/lazy_column.h"
 
 #include <QHash>
-#include <QScrollArea>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
-
-class QVBoxLayout;
+#include <vector>
 
 namespace ztl {
 
@@ -20,23 +19,25 @@ class SessionSetRow;
 class SetStore;
 
 // A session screen's column: the header card, one card per exercise with its set rows, and
-// what a screen adds through its hooks. The cards are built once per shape of the session (its
-// exercises and sets in order): those on screen before the first paint, the rest right after
-// it; any other change updates the rows in place, so focus and typed text stay. The rows talk
-// to the SetStore directly.
-class SessionColumn : public QScrollArea {
+// what a screen adds through its hooks. Its items are the pieces of the cards (an exercise's
+// head, each set row, the card's footer), built only in and near the viewport, so a session of
+// any size opens at once; the cards' surfaces are painted under them. A change of shape (a set
+// or an exercise added or removed) replaces only the pieces concerned, any other change updates
+// the built ones in place, so focus and typed text stay. The rows talk to the SetStore directly;
+// a row made again shows the text typed in it.
+class SessionColumn : public LazyColumn {
     Q_OBJECT
 public:
-    // What a screen adds to the column; every hook is optional and runs when a card is built.
+    // What a screen adds to the column; every hook is optional and runs when a piece is built.
     struct Hooks {
         // Beside the exercise's head, at the top of its card.
-        std::function<QWidget*(const SessionExercise& ex, QWidget* card)> cardCorner;
+        std::function<QWidget*(const SessionExercise& ex, QWidget* parent)> cardCorner;
         // Below the exercise's set rows.
-        std::function<QWidget*(const SessionExercise& ex, QWidget* card)> cardFooter;
+        std::function<QWidget*(const SessionExercise& ex, QWidget* parent)> cardFooter;
         // The row's "Șterge seria", for the set of an exercise with `setCount` sets; none without.
         std::function<std::function<void()>(const SetResult& set, qsizetype setCount)> deleteSet;
         // Below the last card.
-        std::function<QWidget*(QWidget* content)> columnFooter;
+        std::function<QWidget*(QWidget* parent)> columnFooter;
     };
 
     SessionColumn(APIClient& api, SetStore& sets, QWidget* parent = nullptr);
@@ -45,33 +46,46 @@ public:
     // Shows the store's session under a header with this badge and note.
     void render(const QString& badge, const std::optional<QString>& note);
 
+    // The widgets built at the moment: null for a piece far from the viewport.
     SessionSetRow* setRow(qint64 setID) const { return m_rows.value(setID); }
     SessionExerciseHeader* exerciseHeader(qint64 exerciseID) const { return m_heads.value(exerciseID); }
-    // The cards built so far; all of them once the first frame is painted.
-    int builtCards() const { return m_built; }
+    int builtRows() const { return int(m_rows.size()); }
+    // The exercise cards the column holds, each built as it comes near the viewport.
+    int builtCards() const { return int(m_cardFirst.size()); }
+    // Brings the set's row into view, built.
+    SessionSetRow* scrollToSet(qint64 setID);
 
 signals:
     void photoRequested(const QUrl& url);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintUnder(QPainter& painter, int first, int last) override;
 
 private:
-    void rebuild();
-    QWidget* buildCard(const SessionExercise& ex);
-    void buildRest();
+    enum class Piece : quint8 { Header, Head, Set, Footer, ColumnFooter };
+    struct Part {
+        Piece kind;
+        qint64 id = 0; // the exercise's or the set's
+        int card = -1; // the exercise's place in the order
+        bool operator==(const Part& o) const { return kind == o.kind && id == o.id; }
+    };
+    Item itemFor(int index) const;
+    QWidget* create(int index, QWidget* parent);
+    void dropped(QWidget* widget);
+    void updateBuilt();
+    std::function<void()> deleteActionFor(const SetResult& set, qsizetype setCount) const;
 
     APIClient& m_api;
     SetStore& m_sets;
     Hooks m_hooks;
-    QList<qint64> m_shape;
+    QString m_badge;
+    std::optional<QString> m_note;
+    // The exercises in their order, each with its sets in order.
     QList<SessionExercise> m_order;
-    QWidget* m_content = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    // Layout items after the cards: the column footer (when any) and the closing stretch.
-    int m_tail = 1;
-    int m_built = 0;
-    bool m_restPending = false;
+    std::vector<Part> m_parts;
+    // Per card: the index of its head and of its last piece.
+    std::vector<int> m_cardFirst;
+    std::vector<int> m_cardLast;
     SessionHeaderCard* m_header = nullptr;
     QHash<qint64, SessionSetRow*> m_rows;
     QHash<qint64, SessionExerciseHeader*> m_heads;

@@ -42,8 +42,11 @@ std::optional<QString> intText(std::optional<qint64> v)
 
 void sortSetsBySetNumber(QList<SetResult>& sets)
 {
-    std::stable_sort(sets.begin(), sets.end(),
-                     [](const SetResult& a, const SetResult& b) { return a.setNumber.value_or(0) < b.setNumber.value_or(0); });
+    const auto before = [](const SetResult& a, const SetResult& b) { return a.setNumber.value_or(0) < b.setNumber.value_or(0); };
+    // Sets mostly come in order: a list shared with the session stays shared then.
+    if (std::is_sorted(sets.cbegin(), sets.cend(), before))
+        return;
+    std::stable_sort(sets.begin(), sets.end(), before);
 }
 
 QList<SessionExercise> sortedExercises(const Session& session)

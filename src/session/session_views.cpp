@@ -10,10 +10,12 @@
 #include "services/rest_timer.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
+#include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QConicalGradient>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -208,6 +211,33 @@ void SessionFinishToolbarButton::paintEvent(QPaintEvent*)
     p.setPen(Color::onFill());
     p.setFont(font());
     p.drawText(rect().adjusted(12 + 16 + 6, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    paintFocusRingIfFocused(p, *this, rect(), height() / 2.0);
+}
+
+namespace {
+
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = static_cast<QAbstractButton*>(watched);
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void pressOnEnter(QAbstractButton& button)
+{
+    static EnterPresses* presses = new EnterPresses(qApp);
+    button.installEventFilter(presses);
 }
 
 // --- Set row ---
@@ -239,8 +269,9 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     field(m_weight, m_weightUnit, u"weightField"_s);
     field(m_reps, m_repsUnit, u"repsField"_s);
     m_weightUnit->setText(u"kg"_s);
-    m_tick = new QPushButton(this);
+    m_tick = new FocusRinged<QPushButton>(this);
     m_tick->setObjectName(u"tickButton"_s);
+    pressOnEnter(*m_tick);
     m_tick->setFixedSize(44, 44);
     m_tick->setIconSize(QSize(26, 26));
     m_tick->setCursor(Qt::PointingHandCursor);
@@ -479,7 +510,9 @@ SessionExerciseHeader::SessionExerciseHeader(int index, const SessionExercise& e
     : QWidget(parent), m_index(index), m_api(api)
 {
     setObjectName(u"exerciseHeader"_s);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setExercise(ex);
 }
 
@@ -493,7 +526,28 @@ bool sameHeader(const SessionExercise& a, const SessionExercise& b)
            && beatsBest(a) == beatsBest(b);
 }
 
+// No header is wide enough to show more of a name than this: longer ones are cut before they
+// are measured (a name of megabytes would take seconds to lay out).
+constexpr qsizetype kShownNameChars = 400;
+// A tooltip shows no more either.
+constexpr qsizetype kTooltipChars = 2000;
+
+constexpr int kNameLine = 24;
+
+QString exerciseName(const SessionExercise& ex)
+{
+    return ex.name.value_or(localized(u"Exercițiu"_s));
+}
+
 } // namespace
+
+void SessionExerciseHeader::setIndex(int index)
+{
+    if (index == m_index)
+        return;
+    m_index = index;
+    update();
+}
 
 void SessionExerciseHeader::setExercise(const SessionExercise& ex)
 {
@@ -502,10 +556,8 @@ void SessionExerciseHeader::setExercise(const SessionExercise& ex)
         m_ex = ex;
         return;
     }
+    const bool nameChanged = !m_shown || ex.name != m_ex.name;
     m_shown = true;
-    // Only last time's line changes the height; a relayout of the whole screen on every tick
-    // is what this saves.
-    const bool lastLineBefore = !lastTimeText().isEmpty();
     m_ex = ex;
     const auto thumb = m_api.mediaURL(ex.imageURL, 240);
     if (thumb != m_thumb) {
@@ -520,9 +572,15 @@ void SessionExerciseHeader::setExercise(const SessionExercise& ex)
             m_image = image;
         }
     }
+    if (nameChanged) {
+        const QString name = exerciseName(m_ex);
+        setToolTip(name.size() > kTooltipChars ? name.left(kTooltipChars) + u'…' : name);
+    }
+    m_linesWidth = -1;
     setCursor(m_thumb ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (lastLineBefore != !lastTimeText().isEmpty())
-        updateGeometry();
+    // The height follows the name's lines and last time's line; the whole screen's relayout on
+    // every tick is what asking only then saves.
+    updateGeometry();
     update();
 }
 
@@ -542,9 +600,47 @@ QRect SessionExerciseHeader::thumbRect() const
     return {30 + 12, 0, 44, 44};
 }
 
+int SessionExerciseHeader::textLeft() const
+{
+    return 30 + 12 + (m_thumb ? 44 + 12 : 0);
+}
+
+QStringList SessionExerciseHeader::nameLinesFor(int width) const
+{
+    if (width == m_linesWidth)
+        return m_lines;
+    m_linesWidth = width;
+    const QFont font = Theme::font(TextStyle::Headline);
+    // Room for the record mark after the name.
+    const int lineWidth = std::max(40, width - textLeft() - (beatsBest(m_ex) ? 80 : 0));
+    const QString name = exerciseName(m_ex).left(kShownNameChars);
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid())
+        first.setLineWidth(lineWidth);
+    layout.endLayout();
+    const int firstLength = first.isValid() ? first.textLength() : int(name.size());
+    m_lines = QStringList{name.left(firstLength).trimmed()};
+    if (firstLength < name.size()) {
+        const QString rest = name.mid(firstLength).trimmed();
+        m_lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, lineWidth));
+    }
+    return m_lines;
+}
+
+int SessionExerciseHeader::heightForWidth(int width) const
+{
+    const int name = kNameLine + (nameLinesFor(width).size() > 1 ? QFontMetrics(Theme::font(TextStyle::Headline)).lineSpacing() : 0);
+    return std::max(44, name + 4 + 20 + (lastTimeText().isEmpty() ? 0 : 4 + 32));
+}
+
 QSize SessionExerciseHeader::sizeHint() const
 {
-    return {360, std::max(44, 24 + 4 + 20 + (lastTimeText().isEmpty() ? 0 : 4 + 32))};
+    return {360, heightForWidth(width() > 0 ? width() : 360)};
 }
 
 void SessionExerciseHeader::paintEvent(QPaintEvent*)
@@ -557,26 +653,31 @@ void SessionExerciseHeader::paintEvent(QPaintEvent*)
     p.setPen(Color::ztlInfo());
     p.setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
     p.drawText(QRectF(0, 0, 30, 30), Qt::AlignCenter, QString::number(m_index));
-    int x = 30 + 12 + (m_thumb ? 44 + 12 : 0);
+    int x = textLeft();
     const int w = width() - x;
     const QFont nameFont = Theme::font(TextStyle::Headline);
-    const QString name = m_ex.name.value_or(localized(u"Exercițiu"_s));
+    const QStringList lines = nameLines();
+    const int lineSpacing = QFontMetrics(nameFont).lineSpacing();
     p.setFont(nameFont);
     p.setPen(Color::ztlText());
-    const QString shown = QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, w - 80);
-    p.drawText(QRect(x, 0, w, 24), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    int nameY = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        p.drawText(QRect(x, nameY, w, kNameLine), Qt::AlignVCenter | Qt::AlignLeft, lines[i]);
+        if (i + 1 < lines.size())
+            nameY += lineSpacing;
+    }
     if (beatsBest(m_ex)) {
         const QFont f = Theme::font(TextStyle::Caption2, QFont::Bold);
         const QString t = localized(u"Record"_s);
         const int tw = QFontMetrics(f).horizontalAdvance(t) + 12 + 14 + 2;
-        const QRectF mark(x + QFontMetrics(nameFont).horizontalAdvance(shown) + 6, 3, tw, 18);
+        const QRectF mark(x + QFontMetrics(nameFont).horizontalAdvance(lines.last()) + 6, nameY + 3, tw, 18);
         paintCapsule(p, mark, withAlpha(Color::ztlYellow(), 0.2));
         p.drawPixmap(QPointF(mark.x() + 6, mark.y() + 2), Icons::pixmap(u"trophy.fill", Color::ztlWarning(), 14, devicePixelRatioF()));
         p.setFont(f);
         p.setPen(Color::ztlWarning());
         p.drawText(mark.adjusted(6 + 16, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, t);
     }
-    int y = 28;
+    int y = nameY + kNameLine + 4;
     int tx = x;
     QStringList tags;
     if (m_ex.muscleGroup && !m_ex.muscleGroup->isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/session_logic.h"
+#include "ui/focus_ring.h"
 #include "models/session.h"
 
 #include <QPixmap>
@@ -9,12 +10,14 @@
 #include <QFont>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QPainter;
 class QLineEdit;
@@ -140,14 +143,22 @@ private:
 };
 
 // The head of one exercise card: position, thumbnail, name with the record mark, tags, last
-// time's sets.
+// time's sets. The name wraps to two lines, then elides; the whole name is its tooltip.
 class SessionExerciseHeader : public QWidget {
     Q_OBJECT
 public:
     SessionExerciseHeader(int index, const SessionExercise& ex, APIClient& api, QWidget* parent = nullptr);
     void setExercise(const SessionExercise& ex);
+    // The exercise's place in the session, shown in its badge.
+    void setIndex(int index);
+    qint64 exerciseID() const { return m_ex.id; }
     QString lastTimeText() const;
     bool showsRecord() const { return beatsBest(m_ex); }
+    // The name as shown at the header's width: one or two lines.
+    QStringList nameLines() const { return nameLinesFor(width()); }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     void photoRequested(const QUrl& url);
@@ -155,11 +166,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    QSize sizeHint() const override;
 
 private:
     QRect thumbRect() const;
+    int textLeft() const;
+    QStringList nameLinesFor(int width) const;
     int m_index;
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_lines;
     SessionExercise m_ex;
     APIClient& m_api;
     std::optional<QUrl> m_thumb;
@@ -206,6 +220,26 @@ private:
     QWidget* m_saveNameBusy = nullptr;
     bool m_nameSaved = false;
     bool m_savingName = false;
+};
+
+// Enter and Return press `button` when it has the focus, as Space does.
+void pressOnEnter(QAbstractButton& button);
+
+// A button styled by the sheet with the focus ring painted on top: the sheet's own focus mark
+// does not show on an accent-filled or borderless button.
+template <class Button>
+class FocusRinged : public Button {
+public:
+    using Button::Button;
+    qreal ringRadius = 10;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Button::paintEvent(event);
+        QPainter p(this);
+        paintFocusRingIfFocused(p, *this, this->rect(), ringRadius);
+    }
 };
 
 // Lays `overlay` over the whole of its parent screen, on top, following the screen's size.

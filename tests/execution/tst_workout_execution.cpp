@@ -287,6 +287,34 @@ private slots:
         QVERIFY(!rest->isRunning());
     }
 
+    // A screen closed right after the first frame of a large session, while the rows near the
+    // viewport still come in slices: only a bounded number was made, and nothing runs into the
+    // closed screen.
+    void closingWhileTheColumnBuilds()
+    {
+        auto view = open();
+        QTRY_VERIFY(view->controller().sets().session().has_value());
+        Session big = *view->controller().sets().session();
+        const SessionExercise model = big.exercises->first();
+        for (int e = 0; e < 500; ++e) {
+            SessionExercise ex = model;
+            ex.id = 100'000 + e;
+            ex.exerciseOrder = 100 + e;
+            for (SetResult& set : ex.setResults)
+                set.id += 100'000 + 10 * e;
+            big.exercises->append(ex);
+        }
+        view->controller().showSession(big);
+        const int rows = view->column()->builtRows();
+        QVERIFY(rows > 0);
+        QVERIFY2(rows < 100, qPrintable(QString::number(rows)));
+        QPointer<SessionSetRow> row = view->column()->setRow(model.setResults.first().id);
+        QVERIFY(row);
+        view.reset();
+        QVERIFY(!row);
+        QTest::qWait(100);
+    }
+
     // Screens for a look by eye, with the application's style sheet, light and dark: the fresh
     // screen and mid-workout in Coach Mode, the rest cover at 90 s and at 3 s, the summary (also
     // with the name section, as the free workout shows it).

@@ -322,6 +322,29 @@ private slots:
         QTRY_VERIFY(view->startScreen()->isVisible());
     }
 
+    // A set added (as "Adaugă o serie" from the card's menu does) comes into the card in place:
+    // the field being typed in keeps the focus and its text, and the new row is there.
+    void addedSetKeepsTheFieldBeingTyped()
+    {
+        auto view = open();
+        addThroughTheSheets(*view);
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        const SessionExercise ex = free_workout::orderedExercises(view->controller().sets().session()).first();
+        SessionSetRow* row = view->activeView()->setRow(ex.setResults.first().id);
+        QVERIFY(row);
+        row->weightField()->setFocus();
+        QTest::keyClicks(row->weightField(), "57,5");
+        view->controller().addSet(ex.id);
+        QTRY_COMPARE(free_workout::orderedExercises(view->controller().sets().session()).first().setResults.size(),
+                     ex.setResults.size() + 1);
+        QCOMPARE(view->activeView()->setRow(ex.setResults.first().id), row);
+        QCOMPARE(QApplication::focusWidget(), row->weightField());
+        QCOMPARE(row->weightField()->text(), QString("57,5"));
+        const qint64 added = free_workout::orderedExercises(view->controller().sets().session()).first().setResults.last().id;
+        QTRY_VERIFY(view->activeView()->setRow(added));
+    }
+
     void finishToSummaryAndName()
     {
         auto view = open();

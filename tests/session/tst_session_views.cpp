@@ -1,6 +1,6 @@
 // The session widgets on their own: the summary's name section (suggestion, trimming, the
 // save button's states, an answer after the summary closed), the header card's clock and the
-// exercise header's last-time line and record mark.
+// exercise header's last-time line, record mark and name on two lines.
 #include "api/api_client.h"
 #include "session/session_views.h"
 #include "models/session.h"
@@ -226,6 +226,50 @@ private slots:
         ex.setResults[0].status = QString("PENDING");
         header.setExercise(ex);
         QVERIFY(!header.showsRecord());
+    }
+
+    // The name takes a second line before it elides, and the header grows by that line; the
+    // tooltip has it whole. A name of megabytes is cut before it is laid out.
+    void exerciseNameWrapsThenElides_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << "Flotări" << 1 << false;
+        QTest::newRow("two lines") << "Flotări cu genunchii pe sol, mâinile la lățimea umerilor" << 2 << false;
+        QTest::newRow("longer") << QString("Flotări cu genunchii pe sol ").repeated(6) << 2 << true;
+        QTest::newRow("one long word") << QString("x").repeated(300) << 2 << true;
+    }
+    void exerciseNameWrapsThenElides()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(bool, elided);
+        APIClient api(*prefs);
+        SessionExercise ex = exerciseWithLastTime(std::nullopt, false);
+        ex.name = name;
+        SessionExerciseHeader header(1, ex, api);
+        header.resize(300, header.heightForWidth(300));
+        const QStringList shown = header.nameLines();
+        QCOMPARE(shown.size(), lines);
+        QCOMPARE(shown.last().endsWith(u'…'), elided);
+        QCOMPARE(header.toolTip(), name);
+        ex.name = QString("Flotări");
+        SessionExerciseHeader oneLine(1, ex, api);
+        QCOMPARE(header.heightForWidth(300) > oneLine.heightForWidth(300), lines > 1);
+    }
+    void hugeExerciseNameIsCut()
+    {
+        APIClient api(*prefs);
+        SessionExercise ex = exerciseWithLastTime(std::nullopt, false);
+        ex.name = QString("Flotări ").repeated(1'300'000);
+        SessionExerciseHeader header(1, ex, api);
+        header.resize(300, header.heightForWidth(300));
+        QCOMPARE(header.nameLines().size(), 2);
+        QVERIFY(header.nameLines().last().endsWith(u'…'));
+        QVERIFY(header.toolTip().size() < 10'000);
+        QVERIFY(ex.name->startsWith(header.toolTip().chopped(1)));
+        QVERIFY(!header.grab().isNull());
     }
 
     // A summary or a photo lies over the whole screen, also after the screen is resized; once

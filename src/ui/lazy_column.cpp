@@ -1,0 +1,448 @@
+#include "ui/lazy_column.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace ztl {
+
+namespace {
+
+// A slice of building after the first frame: short enough to leave room for a frame.
+constexpr qint64 kSliceNs = 6'000'000;
+
+} // namespace
+
+LazyColumn::LazyColumn(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(24);
+    m_slice.setSingleShot(true);
+    m_slice.setInterval(0);
+    connect(&m_slice, &QTimer::timeout, this, &LazyColumn::buildSlice);
+    // A widget kept only for its focus goes once the focus has left it.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old && viewport()->isAncestorOf(old) && isVisible())
+            m_slice.start();
+    });
+}
+
+LazyColumn::~LazyColumn()
+{
+    // The item widgets go after this, the focused one moving the focus: nothing may answer.
+    disconnect(m_focusWatch);
+    m_slice.stop();
+    // The widgets go with the viewport; the drop hook must not see them go.
+    m_drop = {};
+}
+
+void LazyColumn::setBuilder(Create create, Drop drop)
+{
+    m_create = std::move(create);
+    m_drop = std::move(drop);
+}
+
+void LazyColumn::setBottomMargin(int margin)
+{
+    m_bottom = margin;
+    updateScrollBar();
+}
+
+void LazyColumn::ensureOffsets() const
+{
+    const int n = int(m_slots.size());
+    m_offsets.resize(size_t(n) + 1);
+    for (int i = m_cleanUpTo; i < n; ++i)
+        m_offsets[size_t(i) + 1] = m_offsets[size_t(i)] + m_slots[size_t(i)].item.gap + heightOf(m_slots[size_t(i)]);
+    m_cleanUpTo = n;
+}
+
+void LazyColumn::invalidateFrom(int index)
+{
+    m_cleanUpTo = std::clamp(index, 0, std::min(m_cleanUpTo, int(m_slots.size())));
+}
+
+int LazyColumn::itemTop(int index) const
+{
+    ensureOffsets();
+    return m_offsets[size_t(index)] + m_slots[size_t(index)].item.gap;
+}
+
+int LazyColumn::contentHeight() const
+{
+    ensureOffsets();
+    return m_offsets.back() + m_bottom;
+}
+
+int LazyColumn::itemAt(int y) const
+{
+    ensureOffsets();
+    const auto end = m_offsets.begin() + qsizetype(m_slots.size());
+    const auto it = std::upper_bound(m_offsets.begin(), end, y);
+    return std::clamp(int(it - m_offsets.begin()) - 1, 0, std::max(0, int(m_slots.size()) - 1));
+}
+
+std::pair<int, int> LazyColumn::visibleItems() const
+{
+    if (m_slots.empty())
+        return {0, -1};
+    const int top = verticalScrollBar()->value();
+    return {itemAt(top), itemAt(top + viewport()->height())};
+}
+
+QWidget* LazyColumn::widget(int index) const
+{
+    return index >= 0 && index < count() ? m_slots[size_t(index)].widget : nullptr;
+}
+
+int LazyColumn::indexOf(const QWidget* w) const
+{
+    while (w && w->parentWidget() != viewport())
+        w = w->parentWidget();
+    if (!w)
+        return -1;
+    for (int i = 0; i < count(); ++i) {
+        if (m_slots[size_t(i)].widget == w)
+            return i;
+    }
+    return -1;
+}
+
+QRect LazyColumn::itemRect(int index) const
+{
+    const Slot& s = m_slots[size_t(index)];
+    return {s.item.inset, itemTop(index) - verticalScrollBar()->value(), viewport()->width() - 2 * s.item.inset, heightOf(s)};
+}
+
+void LazyColumn::splice(int at, int remove, const QList<Item>& items)
+{
+    for (int i = at; i < at + remove; ++i)
+        dropWidget(i);
+    m_slots.erase(m_slots.begin() + at, m_slots.begin() + at + remove);
+    std::vector<Slot> added;
+    added.reserve(size_t(items.size()));
+    for (const Item& item : items)
+        added.push_back(Slot{item});
+    m_slots.insert(m_slots.begin() + at, added.begin(), added.end());
+    invalidateFrom(at);
+    layoutItems();
+}
+
+void LazyColumn::setItem(int index, const Item& item)
+{
+    Slot& s = m_slots[size_t(index)];
+    if (s.item.gap == item.gap && s.item.inset == item.inset && s.item.estimate == item.estimate)
+        return;
+    s.item = item;
+    invalidateFrom(index);
+    if (s.widget)
+        measure(index);
+}
+
+bool LazyColumn::measure(int index)
+{
+    Slot& s = m_slots[size_t(index)];
+    QWidget* w = s.widget;
+    const int width = std::max(1, viewport()->width() - 2 * s.item.inset);
+    // A minimum size hint of a height-for-width widget is its height at its narrowest: not this one's.
+    const int h = std::clamp(w->hasHeightForWidth() ? w->heightForWidth(width)
+                                                    : std::max(w->sizeHint().height(), w->minimumSizeHint().height()),
+                             w->minimumHeight(), w->maximumHeight());
+    if (h == s.height)
+        return false;
+    s.height = h;
+    invalidateFrom(index);
+    return true;
+}
+
+void LazyColumn::build(int index)
+{
+    Slot& s = m_slots[size_t(index)];
+    if (s.widget || !m_create)
+        return;
+    s.widget = m_create(index, viewport());
+    if (!s.widget)
+        return;
+    ++m_built;
+    measure(index);
+    const QRect r = itemRect(index);
+    s.widget->setGeometry(r);
+    s.widget->show();
+}
+
+void LazyColumn::dropWidget(int index)
+{
+    Slot& s = m_slots[size_t(index)];
+    if (!s.widget)
+        return;
+    QWidget* w = std::exchange(s.widget, nullptr);
+    --m_built;
+    if (m_drop)
+        m_drop(index, w);
+    else
+        delete w;
+}
+
+bool LazyColumn::holdsFocus(const QWidget* w) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+void LazyColumn::updateScrollBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const bool was = m_inLayout;
+    m_inLayout = true;
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+    m_inLayout = was;
+}
+
+void LazyColumn::placeWidgets()
+{
+    for (int i = 0; i < count(); ++i) {
+        if (QWidget* w = m_slots[size_t(i)].widget)
+            w->setGeometry(itemRect(i));
+    }
+}
+
+void LazyColumn::layoutItems()
+{
+    if (m_inLayout)
+        return;
+    m_inLayout = true;
+    QScrollBar* bar = verticalScrollBar();
+    if (viewport()->width() != m_width) {
+        m_width = viewport()->width();
+        for (int i = 0; i < count(); ++i) {
+            if (m_slots[size_t(i)].widget)
+                measure(i);
+        }
+    }
+    // What the viewport shows is built now; the first item on screen stays where it is while
+    // heights above it become known.
+    const int anchor = m_slots.empty() ? 0 : itemAt(bar->value());
+    const int anchorShift = m_slots.empty() ? 0 : m_offsets[size_t(anchor)] - bar->value();
+    for (int pass = 0; pass < 8 && !m_slots.empty(); ++pass) {
+        updateScrollBar();
+        ensureOffsets();
+        bar->setValue(m_offsets[size_t(std::min(anchor, count() - 1))] - anchorShift);
+        const auto [first, last] = visibleItems();
+        bool built = false;
+        for (int i = first; i <= last; ++i) {
+            if (!m_slots[size_t(i)].widget) {
+                build(i);
+                built = true;
+            }
+        }
+        if (!built)
+            break;
+    }
+    updateScrollBar();
+    // Far from the viewport: dropped, unless it holds the focus.
+    const int top = bar->value() - 2 * m_overscan, bottom = bar->value() + viewport()->height() + 2 * m_overscan;
+    bool pending = false;
+    for (int i = 0; i < count(); ++i) {
+        Slot& s = m_slots[size_t(i)];
+        const int y = m_offsets[size_t(i)];
+        if (s.widget && (y > bottom || m_offsets[size_t(i) + 1] < top) && !holdsFocus(s.widget))
+            dropWidget(i);
+        else if (!s.widget && y <= bottom - m_overscan && m_offsets[size_t(i) + 1] >= top + m_overscan)
+            pending = true;
+    }
+    placeWidgets();
+    m_inLayout = false;
+    viewport()->update();
+    // The rest after the frame being prepared: the paint starts the slices.
+    m_slicesAfterPaint = pending && isVisible();
+    // The scroll bar came or went meanwhile: the items measure at the new width.
+    if (viewport()->width() != m_width)
+        layoutItems();
+}
+
+void LazyColumn::buildSlice()
+{
+    if (m_inLayout || !isVisible())
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    QElapsedTimer clock;
+    clock.start();
+    bool more = false;
+    {
+        m_inLayout = true;
+        const int anchor = m_slots.empty() ? 0 : itemAt(bar->value());
+        const int anchorShift = m_slots.empty() ? 0 : m_offsets[size_t(anchor)] - bar->value();
+        while (!m_slots.empty()) {
+            ensureOffsets();
+            const int top = m_offsets[size_t(anchor)] - anchorShift;
+            const auto [first, last] = visibleItems();
+            // Nearest to the viewport first: below, then above.
+            int next = -1;
+            for (int i = last + 1; i < count() && m_offsets[size_t(i)] <= top + viewport()->height() + m_overscan; ++i) {
+                if (!m_slots[size_t(i)].widget) {
+                    next = i;
+                    break;
+                }
+            }
+            for (int i = first - 1; next < 0 && i >= 0 && m_offsets[size_t(i) + 1] >= top - m_overscan; --i) {
+                if (!m_slots[size_t(i)].widget)
+                    next = i;
+            }
+            if (next < 0)
+                break;
+            if (clock.nsecsElapsed() > kSliceNs) {
+                more = true;
+                break;
+            }
+            build(next);
+            updateScrollBar();
+            ensureOffsets();
+            bar->setValue(m_offsets[size_t(anchor)] - anchorShift);
+        }
+        m_inLayout = false;
+    }
+    // Also drops what is far now.
+    layoutItems();
+    if (more)
+        m_slice.start();
+}
+
+void LazyColumn::remeasure()
+{
+    bool changed = false;
+    for (int i = 0; i < count(); ++i) {
+        if (m_slots[size_t(i)].widget)
+            changed |= measure(i);
+    }
+    if (changed)
+        layoutItems();
+}
+
+QWidget* LazyColumn::scrollToItem(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    build(index);
+    QScrollBar* bar = verticalScrollBar();
+    updateScrollBar();
+    const int top = itemTop(index), h = heightOf(m_slots[size_t(index)]);
+    const int gap = m_slots[size_t(index)].item.gap;
+    if (top - gap < bar->value())
+        bar->setValue(top - gap);
+    else if (top + h > bar->value() + viewport()->height())
+        bar->setValue(top + h - viewport()->height());
+    layoutItems();
+    return m_slots[size_t(index)].widget;
+}
+
+void LazyColumn::paintUnder(QPainter&, int, int) {}
+
+void LazyColumn::scrollContentsBy(int, int)
+{
+    if (!m_inLayout)
+        layoutItems();
+}
+
+void LazyColumn::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    layoutItems();
+}
+
+void LazyColumn::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    layoutItems();
+}
+
+void LazyColumn::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    m_slice.stop();
+}
+
+bool LazyColumn::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint: {
+        if (std::exchange(m_slicesAfterPaint, false))
+            m_slice.start();
+        QPainter p(viewport());
+        const auto [first, last] = visibleItems();
+        if (first <= last)
+            paintUnder(p, first, last);
+        return true;
+    }
+    case QEvent::LayoutRequest:
+        // An item's size hint changed.
+        remeasure();
+        return true;
+    default:
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+}
+
+QWidget* LazyColumn::focusableIn(int index, bool first) const
+{
+    QWidget* item = m_slots[size_t(index)].widget;
+    if (!item)
+        return nullptr;
+    QWidget* found = nullptr;
+    for (QWidget* w = item->nextInFocusChain(); w && w != item; w = w->nextInFocusChain()) {
+        if (!item->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(item) || !w->isEnabled())
+            continue;
+        found = w;
+        if (first)
+            break;
+    }
+    return found;
+}
+
+bool LazyColumn::focusNextPrevChild(bool next)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const int at = indexOf(focus);
+    if (at < 0)
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    // Within the item, in its own order.
+    QWidget* item = m_slots[size_t(at)].widget;
+    QList<QWidget*> inItem;
+    for (QWidget* w = item->nextInFocusChain(); w && w != item; w = w->nextInFocusChain()) {
+        if (item->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(item) && w->isEnabled())
+            inItem.append(w);
+    }
+    const qsizetype k = inItem.indexOf(focus);
+    QWidget* target = nullptr;
+    if (k >= 0 && (next ? k + 1 < inItem.size() : k > 0))
+        target = inItem[next ? k + 1 : k - 1];
+    // Then the nearest item that takes the focus; items without a control are passed over.
+    for (int i = at + (next ? 1 : -1), tried = 0; !target && i >= 0 && i < count() && tried < 64; i += next ? 1 : -1, ++tried) {
+        scrollToItem(i);
+        target = focusableIn(i, next);
+    }
+    if (!target) {
+        // Out of the column: the next control of the window outside it.
+        for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+             w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (!isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (!target)
+        return false;
+    const int targetItem = indexOf(target);
+    if (targetItem >= 0)
+        scrollToItem(targetItem);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace ztl

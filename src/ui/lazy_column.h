@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace ztl {
+
+// A scrolling column of any number of items of which only those in and near the viewport have
+// widgets. Items are placed by their measured height once built, by an estimate before; what the
+// viewport shows is built before the next paint, its surroundings in short slices after it, and
+// widgets far from the viewport are dropped, except the one holding the keyboard focus. Tab and
+// Backtab move through the items in reading order, building the next one when needed.
+class LazyColumn : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    struct Item {
+        int gap = 0;       // space above the item
+        int inset = 0;     // space left and right
+        int estimate = 40; // height until built
+    };
+    // Makes the widget of an item, a child of `parent`.
+    using Create = std::function<QWidget*(int index, QWidget* parent)>;
+    // Lets an item's widget go (the default deletes it).
+    using Drop = std::function<void(int index, QWidget* widget)>;
+
+    explicit LazyColumn(QWidget* parent = nullptr);
+    ~LazyColumn() override;
+
+    void setBuilder(Create create, Drop drop = {});
+    void setBottomMargin(int margin);
+    // How far beyond the viewport items are built (and, twice as far, kept).
+    void setOverscan(int pixels) { m_overscan = pixels; }
+
+    int count() const { return int(m_slots.size()); }
+    // Replaces `remove` items from `at` by `items`; widgets of the other items stay as they are.
+    void splice(int at, int remove, const QList<Item>& items);
+    void setItem(int index, const Item& item);
+    QWidget* widget(int index) const;
+    // The item whose widget is, or holds, `w`; -1 when none.
+    int indexOf(const QWidget* w) const;
+    int builtCount() const { return m_built; }
+    // Builds the item and scrolls just enough for all of it to be seen.
+    QWidget* scrollToItem(int index);
+    // The item's place in the viewport's coordinates (estimated when not built).
+    QRect itemRect(int index) const;
+    // The items the viewport shows, first to last; (0, -1) when none.
+    std::pair<int, int> visibleItems() const;
+    // The built item widgets measure themselves again (after a change of their size hints).
+    void remeasure();
+
+protected:
+    // Painted on the viewport under the item widgets, for the items `first` to `last`.
+    virtual void paintUnder(QPainter& painter, int first, int last);
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    struct Slot {
+        Item item;
+        int height = -1; // as last measured
+        QWidget* widget = nullptr;
+    };
+    int heightOf(const Slot& s) const { return s.height >= 0 ? s.height : s.item.estimate; }
+    void ensureOffsets() const;
+    int itemTop(int index) const;
+    int contentHeight() const;
+    int itemAt(int y) const;
+    void invalidateFrom(int index);
+    void build(int index);
+    void dropWidget(int index);
+    bool measure(int index);
+    void layoutItems();
+    void buildSlice();
+    void placeWidgets();
+    void updateScrollBar();
+    bool holdsFocus(const QWidget* w) const;
+    QWidget* focusableIn(int index, bool first) const;
+
+    Create m_create;
+    Drop m_drop;
+    std::vector<Slot> m_slots;
+    mutable std::vector<int> m_offsets{0};
+    mutable int m_cleanUpTo = 0;
+    int m_bottom = 0;
+    int m_overscan = 900;
+    int m_built = 0;
+    int m_width = -1;
+    bool m_inLayout = false;
+    bool m_slicesAfterPaint = false;
+    QTimer m_slice;
+    QMetaObject::Connection m_focusWatch;
+};
+
+} // namespace ztl
