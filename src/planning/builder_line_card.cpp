@@ -189,6 +189,8 @@ void BuilderLineCard::buildTop()
     texts->setSpacing(2);
     m_name = plainTextLabel({}, TextStyle::Headline, m_chosen);
     m_muscle = plainTextLabel({}, TextStyle::Caption, m_chosen);
+    // A long name takes two lines rather than widening the card.
+    m_name->setWordWrap(true);
     Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
     auto* hint = plainTextLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
     Theme::setStyleRole(*hint, StyleRole::Info);
