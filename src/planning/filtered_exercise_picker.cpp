@@ -258,6 +258,7 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
     chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chips->setWidgetResizable(true);
+    chips->setFocusPolicy(Qt::NoFocus); // its chips take the focus, not the strip
     auto* chipHost = new QWidget(chips);
     m_chipRow = new QHBoxLayout(chipHost);
     m_chipRow->setContentsMargins(rowInset, 8, rowInset, 8);
@@ -269,6 +270,7 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
     auto* personal = new QPushButton(Icons::icon(u"plus.circle.fill", ThemeColor::Accent, 18),
                                      localized(u"Exercițiu personal"_s), this);
     personal->setObjectName(u"newPersonalExercise"_s);
+    m_personal = personal;
     personal->setAutoDefault(false);
     Theme::setStyleRole(*personal, StyleRole::Card);
     personal->setMinimumHeight(40);
@@ -327,6 +329,14 @@ void ExercisePickerView::rebuildChips()
         add(code, muscleGroupName(code));
     m_chipRow->addStretch(1);
     m_shownCodes = m_controller->state().muscleCodes;
+    // Made after the fields below them, the chips still come between the search and those.
+    QWidget* previous = m_search;
+    for (const auto& [code, chip] : std::as_const(m_chips)) {
+        setTabOrder(previous, chip);
+        previous = chip;
+    }
+    if (m_personal)
+        setTabOrder(previous, m_personal);
 }
 
 void ExercisePickerView::renderChips()

@@ -76,6 +76,7 @@ private:
     QHBoxLayout* m_chipRow = nullptr;
     QList<std::pair<std::optional<QString>, FilterChip*>> m_chips;
     QStringList m_shownCodes;
+    QWidget* m_personal = nullptr;
     QListView* m_list = nullptr;
 };
 
