@@ -3,6 +3,7 @@
 #include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "planning/focus_overlay.h"
 #include "planning/workout_builder_controller.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
@@ -40,6 +41,7 @@ QToolButton* iconButton(const QString& symbol, const QString& tip, const QString
     button->setToolTip(tip);
     // Tab reaches them; a click leaves the focus in the field being typed in.
     button->setFocusPolicy(Qt::TabFocus);
+    ringWhenFocused(*button, 6);
     return button;
 }
 
@@ -180,9 +182,11 @@ void BuilderLineCard::buildTop()
     m_choose->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
     Theme::setStyleRole(*m_choose, StyleRole::Prominent);
     m_choose->setMinimumHeight(40);
+    ringWhenFocused(*m_choose, 10, true);
     m_chosen = new QPushButton(this);
     m_chosen->setObjectName(u"chosenExercise"_s);
     Theme::setStyleRole(*m_chosen, StyleRole::Plain);
+    ringWhenFocused(*m_chosen, 8);
     auto* chosenRow = new QHBoxLayout(m_chosen);
     chosenRow->setContentsMargins(4, 4, 4, 4);
     auto* texts = new QVBoxLayout;
@@ -275,6 +279,7 @@ void BuilderLineCard::buildFields()
     m_advanced->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_advanced->setFont(Theme::font(TextStyle::Caption, QFont::Bold));
     m_advanced->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ringWhenFocused(*m_advanced, 6);
     column->addWidget(m_advanced);
     connect(m_advanced, &QToolButton::toggled, this, [this](bool open) {
         if (!m_rendering)

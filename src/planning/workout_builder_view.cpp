@@ -3,6 +3,7 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "planning/builder_line_card.h"
+#include "planning/focus_overlay.h"
 #include "exercises/exercises_inputs.h"
 #include "services/services.h"
 #include "ui/alerts.h"
@@ -126,6 +127,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     auto* add = sheetButton(localized(u"Adaugă exercițiu"_s), u"addExercise"_s, form);
     add->setIcon(Icons::icon(u"plus.circle.fill", ThemeColor::Accent, 18));
     Theme::setStyleRole(*add, StyleRole::Plain);
+    ringWhenFocused(*add, 8);
     formColumn->addWidget(add, 0, Qt::AlignLeft);
     connect(add, &QPushButton::clicked, this, [this] { openChooser(PickerTarget::newLine); });
     m_error = plainTextLabel({}, TextStyle::Footnote, form);

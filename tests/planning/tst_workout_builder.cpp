@@ -771,6 +771,53 @@ private slots:
         QVERIFY(view.isVisible());
     }
 
+    // The buttons whose style shows no focus paint the ring when Tab reaches them: the accent
+    // ring just inside the edge, on the accent-filled "Alege exercițiul" a light edge inside it.
+    void focusedButtonsShowTheRing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onAccent");
+        QTest::newRow("Alege exercițiul") << u"chooseExercise"_s << true;
+        QTest::newRow("remove line") << u"removeLine"_s << false;
+        QTest::newRow("advanced options") << u"advancedToggle"_s << false;
+        QTest::newRow("Adaugă exercițiu") << u"addExercise"_s << false;
+    }
+    void focusedButtonsShowTheRing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onAccent);
+        WorkoutBuilderView view(*context, inputsFor(201));
+        view.resize(560, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_COMPARE(view.lineCards().size(), 1);
+        auto* button = view.findChild<QAbstractButton*>(name);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible() && button->width() > 10);
+        const auto edgePixel = [&](bool focused) {
+            if (focused)
+                button->setFocus(Qt::TabFocusReason);
+            else
+                view.findChild<QWidget*>(u"titleField"_s)->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([&] { return button->hasFocus() == focused; }))
+                return QColor();
+            const QImage image = button->grab().toImage();
+            const qreal dpr = image.devicePixelRatio();
+            return image.pixelColor(QPoint(int(button->width() / 2 * dpr), int((onAccent ? 3.2 : 1.5) * dpr)));
+        };
+        const QColor accent = Color::ztlAccent();
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+        };
+        const QColor ring = edgePixel(true);
+        QVERIFY(button->hasFocus());
+        const QColor plain = edgePixel(false);
+        QVERIFY(!button->hasFocus());
+        const QColor expected = onAccent ? QColor(Qt::white) : accent;
+        QVERIFY2(near(ring, expected), qPrintable(ring.name()));
+        QVERIFY2(!near(plain, expected), qPrintable(plain.name()));
+    }
+
     void successAlertClosesTheScreen()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
