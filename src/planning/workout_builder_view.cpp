@@ -116,7 +116,8 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     formColumn->setContentsMargins(16, 8, 16, 16);
     formColumn->setSpacing(8);
     formColumn->addWidget(sectionHeader(localized(u"Detalii"_s), form));
-    formColumn->addWidget(buildDetails());
+    m_details = buildDetails();
+    formColumn->addWidget(m_details);
     m_linesHeader = sectionHeader({}, form);
     m_linesHeader->setObjectName(u"linesHeader"_s);
     formColumn->addSpacing(8);
@@ -357,11 +358,12 @@ void WorkoutBuilderView::rebuildLines()
 
 void WorkoutBuilderView::buildVisibleCards()
 {
-    // The cards' own heights from the top of the form: a bound that builds a little more than
-    // what shows, never less. Cards above the visible part are skipped.
+    // The cards' own or estimated heights from the top of the form: about what shows (what an
+    // estimate misses follows in the next slice). Cards above the visible part are skipped.
     const int top = m_scroll->verticalScrollBar()->value();
     const int bottom = top + std::max(m_scroll->viewport()->height(), height());
-    int y = 0;
+    // The lines start below the details and their header.
+    int y = m_details->sizeHint().height() + m_linesHeader->sizeHint().height();
     for (BuilderLineCard* card : std::as_const(m_cards)) {
         if (y > bottom)
             break;

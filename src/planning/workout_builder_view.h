@@ -81,6 +81,7 @@ private:
     QPushButton* m_clientMenu = nullptr;
     QLabel* m_clientChoice = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    QWidget* m_details = nullptr;
     QLabel* m_linesHeader = nullptr;
     QVBoxLayout* m_lines = nullptr;
     QList<BuilderLineCard*> m_cards;
