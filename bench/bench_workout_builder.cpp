@@ -1,6 +1,8 @@
 // The workout builder with 30 lines of 10 sets each: from the stored workout's arrival to the
 // first painted frame (target under 100 ms) and one keystroke in a per-set field to the repaint
-// (target under 8 ms). The trainer's workouts tab with 5,000 workouts: the search per keystroke
+// (target under 8 ms). The same screen opened as a window: its first frame and the longest
+// main-thread gap while the cards below the screen are built (target under 16 ms beyond the
+// idle floor), and a keystroke to the window's own repaint of the field. The trainer's workouts tab with 5,000 workouts: the search per keystroke
 // (target under 2 ms) and the list's first paint (target under 50 ms).
 #include "api/api_client.h"
 #include "planning/builder_line_card.h"
@@ -11,12 +13,15 @@
 #include "services/service_graph.h"
 #include "ui/theme.h"
 
+#include "screen_open_meter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +54,41 @@ Workout storedWorkout()
     }
     w.exercises = lines;
     return w;
+}
+
+// The time from a key sent to `field` until the window has painted the field again.
+class PaintSeen : public QObject {
+public:
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
+double keystrokeToRepaint(QApplication& app, QLineEdit* field, int keystrokes)
+{
+    PaintSeen paint;
+    field->installEventFilter(&paint);
+    QElapsedTimer t;
+    qint64 total = 0;
+    for (int i = 0; i < keystrokes; ++i) {
+        const bool erase = i % 2;
+        QKeyEvent press(QEvent::KeyPress, erase ? Qt::Key_Backspace : Qt::Key_5, Qt::NoModifier,
+                        erase ? QString() : QStringLiteral("5"));
+        paint.seen = false;
+        t.start();
+        QApplication::sendEvent(field, &press);
+        while (!paint.seen && t.elapsed() < 1000)
+            app.processEvents();
+        total += t.nsecsElapsed();
+        // The cursor's blink is not the key's repaint.
+        app.processEvents();
+    }
+    field->removeEventFilter(&paint);
+    return double(total) / 1e6 / keystrokes;
 }
 
 } // namespace
@@ -122,6 +162,29 @@ int main(int argc, char** argv)
     const double perKeystroke = double(t.nsecsElapsed()) / 1e6 / keystrokes;
     const double perCardRender = double(rendering) / 1e6 / keystrokes;
 
+    // The screen opened as a window: built and its library load refused (the client's resends
+    // take their time, outside the meter), then the stored workout read into it and the window
+    // shown; the meter runs from there until 2 s after the first frame.
+    auto* window = new WorkoutBuilderView(services, inputs);
+    window->resize(560, 900);
+    window->controller().load();
+    while (window->controller().state().phase == LoadPhase::Loading)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QWidget* opened = nullptr;
+    const bench::OpenFigures open = bench::measureOpen(
+        [&] {
+            window->controller().prefill(stored);
+            return window;
+        },
+        &opened);
+    window->activateWindow();
+    QLineEdit* windowField = window->lineCards().at(15)->perSetField(Progression::Weights, 5);
+    window->findChild<QScrollArea*>(QStringLiteral("builderForm"))->ensureWidgetVisible(windowField);
+    windowField->setFocus();
+    bench::spin(200);
+    const double windowKeystroke = keystrokeToRepaint(app, windowField, keystrokes);
+    delete window;
+
     // Workouts tab.
     QList<Workout> workouts;
     const QStringList titles{"Piept + Triceps", "Spate + Biceps", "Picioare", "Forță – ziua A", "Umeri", "Full body"};
@@ -168,6 +231,9 @@ int main(int argc, char** argv)
     std::printf("builder, the cards below the screen built after that frame: %.1f ms (no target)\n", settled);
     std::printf("builder, per-set keystroke to repaint: %.3f ms (target < 8 ms)\n", perKeystroke);
     std::printf("builder, of which the whole card rendered again: %.3f ms (no target)\n", perCardRender);
+    bench::printOpen("builder window, 30 lines x 10 sets, opened", open);
+    std::printf("builder window, per-set keystroke to the window's repaint of the field: %.3f ms (target < 8 ms)\n",
+                windowKeystroke);
     std::printf("workouts tab, search per keystroke, 5000 workouts: %.3f ms (target < 2 ms)\n", perSearch);
     std::printf("workouts tab, first paint, 5000 workouts: %.1f ms (target < 50 ms)\n", firstPaint);
     return sink > 0 ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "planning/focus_overlay.h"
 #include "planning/workout_builder_controller.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +39,9 @@ QToolButton* iconButton(const QString& symbol, const QString& tip, const QString
     button->setObjectName(name);
     button->setIcon(Icons::icon(symbol, ThemeColor::TextSecondary, 18));
     button->setToolTip(tip);
-    button->setFocusPolicy(Qt::NoFocus); // Tab walks the fields; the context menu has these too
+    // Tab reaches them; a click leaves the focus in the field being typed in.
+    button->setFocusPolicy(Qt::TabFocus);
+    ringWhenFocused(*button, 6);
     return button;
 }
 
@@ -47,6 +51,26 @@ void setTextKeepingCursor(QLineEdit* field, const QString& text)
         field->setText(text);
 }
 
+// Widgets made inside a shown parent would be shown, and polished, by a queued call after the
+// step that made them; showing them here keeps that cost inside the step.
+void showNewChildren(QWidget* parent)
+{
+    if (!parent->isVisible())
+        return;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+}
+
+// Estimated heights of a card's parts before they are built.
+constexpr int baseHeight = 300;
+constexpr int advancedHeight = 140;
+constexpr int rowHeight = 48;
+
+// Per-set cells made in one step: each is a label, a field and their polish.
+constexpr int cellsPerStep = 4;
+
 } // namespace
 
 BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index, QWidget* parent)
@@ -54,7 +78,80 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
 {
     setObjectName(u"builderLine%1"_s.arg(index));
     Theme::setStyleRole(*this, StyleRole::Card);
+    if (index >= 0 && index < controller.state().items.size())
+        m_lineID = item().id;
     setMinimumHeight(estimatedHeight());
+}
+
+void BuilderLineCard::setIndex(int index)
+{
+    if (m_index == index)
+        return;
+    m_index = index;
+    setObjectName(u"builderLine%1"_s.arg(index));
+}
+
+bool BuilderLineCard::isBuilt() const
+{
+    if (!m_built)
+        return false;
+    if (m_index < 0 || m_index >= m_controller.state().items.size() || !item().advOpen)
+        return true;
+    return m_advancedBox && !perSetCellsMissing();
+}
+
+bool BuilderLineCard::buildStep()
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return false;
+    if (!m_column) {
+        buildTop();
+        showNewChildren(this);
+    } else if (!m_built) {
+        buildFields();
+    } else if (item().advOpen && !m_advancedBox) {
+        buildAdvanced();
+        renderState(false);
+    } else if (item().advOpen) {
+        addPerSetCells(cellsPerStep);
+    }
+    const bool more = !isBuilt();
+    if (!more)
+        setMinimumHeight(0);
+    return more;
+}
+
+void BuilderLineCard::build()
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return;
+    if (!m_column)
+        buildTop();
+    if (!m_built)
+        buildFields();
+    refresh();
+}
+
+void BuilderLineCard::buildShowing(int height)
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return;
+    if (height >= estimatedHeight()) {
+        build();
+        return;
+    }
+    if (!m_column)
+        buildTop();
+    if (!m_built)
+        buildFields();
+    if (!item().advOpen)
+        return;
+    if (!m_advancedBox) {
+        buildAdvanced();
+        renderState(false);
+    }
+    const int rows = std::max(0, (height - baseHeight - advancedHeight) / rowHeight) + 1;
+    addPerSetCells(2 * rows);
 }
 
 int BuilderLineCard::estimatedHeight() const
@@ -62,21 +159,18 @@ int BuilderLineCard::estimatedHeight() const
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return 0;
     const BuilderItem& line = item();
-    int height = 300;
+    int height = baseHeight;
     if (line.advOpen) {
         const int rows = (std::min(line.setCount(), 100) + 1) / 2;
-        height += 140 + (int(line.weightProg) + int(line.repsProg)) * rows * 48;
+        height += advancedHeight + (int(line.weightProg) + int(line.repsProg)) * rows * rowHeight;
     }
     return height;
 }
 
-void BuilderLineCard::build()
+void BuilderLineCard::buildTop()
 {
-    if (m_built)
-        return;
-    m_built = true;
-    setMinimumHeight(0);
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(12, 4 + 8, 12, 4 + 8);
     column->setSpacing(8);
 
@@ -88,15 +182,19 @@ void BuilderLineCard::build()
     m_choose->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
     Theme::setStyleRole(*m_choose, StyleRole::Prominent);
     m_choose->setMinimumHeight(40);
+    ringWhenFocused(*m_choose, 10, true);
     m_chosen = new QPushButton(this);
     m_chosen->setObjectName(u"chosenExercise"_s);
     Theme::setStyleRole(*m_chosen, StyleRole::Plain);
+    ringWhenFocused(*m_chosen, 8);
     auto* chosenRow = new QHBoxLayout(m_chosen);
     chosenRow->setContentsMargins(4, 4, 4, 4);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_name = plainTextLabel({}, TextStyle::Headline, m_chosen);
     m_muscle = plainTextLabel({}, TextStyle::Caption, m_chosen);
+    // A long name takes two lines rather than widening the card.
+    m_name->setWordWrap(true);
     Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
     auto* hint = plainTextLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
     Theme::setStyleRole(*hint, StyleRole::Info);
@@ -128,6 +226,9 @@ void BuilderLineCard::build()
     typeRow->addWidget(plainTextLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
     m_type = new QComboBox(this);
     m_type->setObjectName(u"lineType"_s);
+    // A long type name must not widen the card past a narrow sheet.
+    m_type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_type->setMinimumContentsLength(6);
     typeRow->addWidget(m_type, 1);
     column->addLayout(typeRow);
     connect(m_type, &QComboBox::activated, this, [this](int i) {
@@ -135,7 +236,12 @@ void BuilderLineCard::build()
         edit([id](BuilderItem& line) { line.typeID = id; });
     });
 
-    // Field grid.
+}
+
+void BuilderLineCard::buildFields()
+{
+    m_built = true;
+    QVBoxLayout* column = m_column;
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
@@ -173,11 +279,19 @@ void BuilderLineCard::build()
     m_advanced->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_advanced->setFont(Theme::font(TextStyle::Caption, QFont::Bold));
     m_advanced->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ringWhenFocused(*m_advanced, 6);
     column->addWidget(m_advanced);
     connect(m_advanced, &QToolButton::toggled, this, [this](bool open) {
         if (!m_rendering)
             edit([open](BuilderItem& line) { line.advOpen = open; });
     });
+    guardWheel(*this);
+    renderShown();
+    showNewChildren(this);
+}
+
+void BuilderLineCard::buildAdvanced()
+{
     m_advancedBox = new QWidget(this);
     auto* advanced = new QVBoxLayout(m_advancedBox);
     advanced->setContentsMargins(0, 0, 0, 0);
@@ -193,10 +307,9 @@ void BuilderLineCard::build()
     connect(m_tempo->field(), &QLineEdit::textEdited, this,
             [this](const QString& text) { edit([&text](BuilderItem& line) { line.tempo = text; }); });
     advanced->addWidget(m_tempo);
-    column->addWidget(m_advancedBox);
-    guardWheel(*this);
-
-    refresh();
+    m_column->addWidget(m_advancedBox);
+    guardWheel(*m_advancedBox);
+    fixTabOrder();
 }
 
 const BuilderItem& BuilderLineCard::item() const
@@ -223,10 +336,11 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
     auto* column = new QVBoxLayout(group.box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    column->addWidget(plainTextLabel(label, TextStyle::Caption, group.box));
+    // The two modes on a row of their own, sharing its width: beside the label they would not
+    // fit a narrow sheet.
     auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    row->addWidget(plainTextLabel(label, TextStyle::Caption, group.box));
-    row->addStretch(1);
+    row->setSpacing(6);
     group.same = new QPushButton(sameText, group.box);
     group.perSet = new QPushButton(localized(u"Creștere pe serii"_s), group.box);
     const QString prefix = which == Progression::Weights ? u"weight"_s : u"reps"_s;
@@ -237,8 +351,10 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
         b->setCheckable(true);
         b->setAutoDefault(false);
         b->setFont(Theme::font(TextStyle::Footnote));
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setToolTip(b->text());
         buttons->addButton(b);
-        row->addWidget(b);
+        row->addWidget(b, 1);
     }
     column->addLayout(row);
     group.fields = new QWidget(group.box);
@@ -246,6 +362,8 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
     group.grid->setContentsMargins(0, 0, 0, 0);
     group.grid->setHorizontalSpacing(10);
     group.grid->setVerticalSpacing(8);
+    group.grid->setColumnStretch(0, 1);
+    group.grid->setColumnStretch(1, 1);
     column->addWidget(group.fields);
     connect(group.same, &QPushButton::clicked, this, [this, which] {
         edit([which](BuilderItem& line) { (which == Progression::Weights ? line.weightProg : line.repsProg) = false; });
@@ -268,6 +386,16 @@ QLineEdit* BuilderLineCard::perSetField(Progression which, int k) const
 }
 
 void BuilderLineCard::refresh()
+{
+    renderState(true);
+}
+
+void BuilderLineCard::renderShown()
+{
+    renderState(false);
+}
+
+void BuilderLineCard::renderState(bool complete)
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return;
@@ -293,8 +421,7 @@ void BuilderLineCard::refresh()
     const LineFields shown = lineFields(typeOf(types, line.typeID));
     const std::pair<LabeledNumberField*, const QString*> cells[] = {
         {m_sets, &line.sets},     {m_reps, &line.reps},         {m_weight, &line.weight},
-        {m_rest, &line.rest},     {m_duration, &line.duration}, {m_distance, &line.distance},
-        {m_tempo, &line.tempo}};
+        {m_rest, &line.rest},     {m_duration, &line.duration}, {m_distance, &line.distance}};
     for (const auto& [cell, text] : cells)
         setTextKeepingCursor(cell->field(), *text);
     m_sets->setVisible(shown.setsRow);
@@ -309,12 +436,20 @@ void BuilderLineCard::refresh()
     Theme::setStyleRole(*m_advanced, active ? StyleRole::Plain : StyleRole::Secondary);
     m_advanced->setArrowType(line.advOpen ? Qt::DownArrow : Qt::RightArrow);
     m_advanced->setChecked(line.advOpen);
-    m_advancedBox->setVisible(line.advOpen);
-    if (line.advOpen) {
-        renderModeGroup(m_weights, Progression::Weights, line.weightProg, shown.weightMode);
-        renderModeGroup(m_repsGroup, Progression::Reps, line.repsProg, shown.repsMode);
+    // The options are made the first time they are opened.
+    if (line.advOpen && !m_advancedBox && complete)
+        buildAdvanced();
+    if (m_advancedBox) {
+        setTextKeepingCursor(m_tempo->field(), line.tempo);
+        if (line.advOpen) {
+            renderModeGroup(m_weights, Progression::Weights, line.weightProg, shown.weightMode, complete);
+            renderModeGroup(m_repsGroup, Progression::Reps, line.repsProg, shown.repsMode, complete);
+        }
+        m_advancedBox->setVisible(line.advOpen);
     }
     m_rendering = false;
+    if (complete)
+        setMinimumHeight(0);
 }
 
 void BuilderLineCard::renderChooser()
@@ -329,7 +464,48 @@ void BuilderLineCard::renderChooser()
     }
 }
 
-void BuilderLineCard::renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown)
+bool BuilderLineCard::perSetCellsMissing() const
+{
+    const BuilderItem& line = item();
+    const LineFields shown = lineFields(typeOf(m_controller.state().types, line.typeID));
+    const int count = line.setCount();
+    return (shown.weightMode && line.weightProg && m_weights.cells.size() < count)
+        || (shown.repsMode && line.repsProg && m_repsGroup.cells.size() < count);
+}
+
+int BuilderLineCard::addPerSetCells(int budget)
+{
+    const BuilderItem& line = item();
+    const LineFields shown = lineFields(typeOf(m_controller.state().types, line.typeID));
+    const int count = line.setCount();
+    int made = 0;
+    for (auto [group, which, on] : {std::tuple(&m_weights, Progression::Weights, line.weightProg && shown.weightMode),
+                                    std::tuple(&m_repsGroup, Progression::Reps, line.repsProg && shown.repsMode)}) {
+        if (!on)
+            continue;
+        while (group->cells.size() < count && made < budget) {
+            const int k = int(group->cells.size());
+            const QString format = which == Progression::Weights ? u"Seria %lld (kg)"_s : u"Seria %lld (repetări)"_s;
+            auto* cell = labeledNumberField(StringsStore::text(format, {qint64(k + 1)}), group->fields);
+            cell->setObjectName((which == Progression::Weights ? u"setWeight%1"_s : u"setReps%1"_s).arg(k + 1));
+            connect(cell->field(), &QLineEdit::textEdited, this, [this, which, k](const QString& text) {
+                edit([&](BuilderItem& line) { setPerSetText(line, which, k, text); });
+            });
+            cell->field()->setText(perSetText(line, which, k));
+            group->grid->addWidget(cell, k / 2, k % 2);
+            group->cells.append(cell);
+            guardWheel(*cell);
+            if (group->fields->isVisible())
+                cell->show();
+            ++made;
+        }
+    }
+    if (made > 0)
+        fixTabOrder();
+    return made;
+}
+
+void BuilderLineCard::renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown, bool complete)
 {
     group.box->setVisible(shown);
     group.same->setChecked(!on);
@@ -338,38 +514,38 @@ void BuilderLineCard::renderModeGroup(ModeGroup& group, Progression which, bool 
     if (!shown || !on)
         return;
     const int count = item().setCount();
-    bool rebuilt = false;
     while (group.cells.size() > count)
         delete group.cells.takeLast();
-    while (group.cells.size() < count) {
-        const int k = int(group.cells.size());
-        const QString format = which == Progression::Weights ? u"Seria %lld (kg)"_s : u"Seria %lld (repetări)"_s;
-        auto* cell = labeledNumberField(StringsStore::text(format, {qint64(k + 1)}), group.fields);
-        cell->setObjectName((which == Progression::Weights ? u"setWeight%1"_s : u"setReps%1"_s).arg(k + 1));
-        connect(cell->field(), &QLineEdit::textEdited, this, [this, which, k](const QString& text) {
-            edit([&](BuilderItem& line) { setPerSetText(line, which, k, text); });
-        });
-        group.grid->addWidget(cell, k / 2, k % 2);
-        group.cells.append(cell);
-        rebuilt = true;
-    }
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < group.cells.size(); ++k)
         setTextKeepingCursor(group.cells.at(k)->field(), perSetText(item(), which, k));
-    if (rebuilt)
-        fixTabOrder();
+    if (complete)
+        addPerSetCells(BuilderItem::maxSets * 2);
 }
 
-// Fields made later (per-set cells) would come last in the focus chain; put them in place.
+QList<QWidget*> BuilderLineCard::focusChain() const
+{
+    if (!m_built)
+        return {};
+    QList<QWidget*> chain{m_choose,         m_chosen,        m_up,           m_down,
+                          m_remove,         m_type,          m_sets->field(), m_reps->field(),
+                          m_weight->field(), m_rest->field(), m_duration->field(), m_distance->field(),
+                          m_advanced};
+    if (!m_advancedBox)
+        return chain;
+    for (const ModeGroup* group : {&m_weights, &m_repsGroup}) {
+        chain << group->same << group->perSet;
+        for (LabeledNumberField* cell : group->cells)
+            chain.append(cell->field());
+    }
+    chain.append(m_tempo->field());
+    return chain;
+}
+
+// Fields made later (the advanced options, per-set cells) would come last in the focus chain;
+// put them in place, after the card's first control.
 void BuilderLineCard::fixTabOrder()
 {
-    QList<QWidget*> chain{m_type,           m_sets->field(), m_reps->field(), m_weight->field(), m_rest->field(),
-                          m_duration->field(), m_distance->field(), m_advanced, m_weights.same, m_weights.perSet};
-    for (LabeledNumberField* cell : std::as_const(m_weights.cells))
-        chain.append(cell->field());
-    chain << m_repsGroup.same << m_repsGroup.perSet;
-    for (LabeledNumberField* cell : std::as_const(m_repsGroup.cells))
-        chain.append(cell->field());
-    chain.append(m_tempo->field());
+    const QList<QWidget*> chain = focusChain();
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
 }

@@ -3,6 +3,7 @@
 #include "planning/builder_lines.h"
 
 #include <QFrame>
+#include <QUuid>
 
 class QButtonGroup;
 class QComboBox;
@@ -11,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ztl {
 
@@ -22,17 +24,33 @@ class WorkoutBuilderController;
 // differs, so typing repaints this card alone.
 //
 // A card starts empty, holding the place of its estimated height; build() makes its fields.
-// So a long workout opens with only the cards on screen built, the others following when idle
-// or when they are scrolled to (or asked for their fields).
+// So a long workout opens with only the cards on screen built, the others following in short
+// steps (buildStep) when idle or when they are scrolled to (or asked for their fields). The
+// advanced options and the per-set fields are made only once the line shows them.
 class BuilderLineCard : public QFrame {
     Q_OBJECT
 public:
     BuilderLineCard(WorkoutBuilderController& controller, int index, QWidget* parent = nullptr);
 
     int index() const { return m_index; }
-    bool isBuilt() const { return m_built; }
+    // The card follows its line when lines above it are removed or moved.
+    void setIndex(int index);
+    QUuid lineID() const { return m_lineID; }
+    // Everything the line shows has been made.
+    bool isBuilt() const;
+    // The exercise, type and number rows and the advanced toggle have been made.
+    bool isBaseBuilt() const { return m_built; }
     void build();
+    // One bounded piece of the build (the base, the advanced options, a few per-set fields);
+    // false once nothing is left.
+    bool buildStep();
+    // Builds what shows in the card's top `height` pixels (the per-set rows by estimate).
+    void buildShowing(int height);
     void refresh();
+    // As refresh(), without making the advanced options or per-set fields it lacks.
+    void renderShown();
+    // The card's controls in reading order, for the form's Tab chain.
+    QList<QWidget*> focusChain() const;
 
     QLineEdit* setsField() const;
     QLineEdit* perSetField(Progression which, int k) const;
@@ -55,16 +73,27 @@ private:
 
     // The height of the built card, guessed from the line's open progressions.
     int estimatedHeight() const;
+    // The base in two steps: the exercise and type rows, then the numbers and the toggle.
+    void buildTop();
+    void buildFields();
+    void buildAdvanced();
+    // Makes at most `budget` missing per-set cells of the shown progressions; the count made.
+    int addPerSetCells(int budget);
+    bool perSetCellsMissing() const;
     const BuilderItem& item() const;
     void edit(const std::function<void(BuilderItem&)>& change);
     LabeledNumberField* numberCell(const QString& label, QString BuilderItem::*field);
     void buildModeGroup(ModeGroup& group, Progression which, const QString& label, const QString& sameText);
+    // `complete` makes what the line shows and is missing; otherwise only what exists is shown
+    // (the rest follows in build steps).
+    void renderState(bool complete);
     void renderChooser();
-    void renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown);
+    void renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown, bool complete);
     void fixTabOrder();
 
     WorkoutBuilderController& m_controller;
     int m_index;
+    QUuid m_lineID;
     QPushButton* m_choose = nullptr;
     QPushButton* m_chosen = nullptr;
     QLabel* m_name = nullptr;
@@ -79,6 +108,7 @@ private:
     LabeledNumberField* m_rest = nullptr;
     LabeledNumberField* m_duration = nullptr;
     LabeledNumberField* m_distance = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QToolButton* m_advanced = nullptr;
     QWidget* m_advancedBox = nullptr;
     ModeGroup m_weights;

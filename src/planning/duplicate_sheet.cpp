@@ -6,6 +6,7 @@
 #include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/date_locale.h"
+#include "ui/discard_guard.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
@@ -17,7 +18,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -90,8 +95,15 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     form->addRow(localized(u"Data nouă"_s), m_date);
     m_title = new QLineEdit(card);
     m_title->setObjectName(u"titleField"_s);
-    m_title->setPlaceholderText(localized(u"Titlu (opțional — se păstrează originalul)"_s));
+    m_titleHintText = localized(u"Titlu (opțional — se păstrează originalul)"_s);
+    m_title->setPlaceholderText(m_titleHintText);
+    // Where the field is too narrow for its placeholder, the same words stand above it.
+    m_titleHint = footerLabel(m_titleHintText, StyleRole::Secondary, TextStyle::Footnote, card);
+    m_titleHint->setObjectName(u"titleHint"_s);
+    m_titleHint->hide();
+    form->addRow(m_titleHint);
     form->addRow(m_title);
+    m_title->installEventFilter(this);
     column->addWidget(card);
 
     column->addWidget(footerLabel(
@@ -105,7 +117,50 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     guardWheel(*this);
+    m_shownDate = m_date->date();
+    guardDiscard(*this, [this] { return hasChanges(); });
     refresh();
+}
+
+bool DuplicateSheet::hasChanges() const
+{
+    return !m_saving && (!m_title->text().isEmpty() || m_date->date() != m_shownDate);
+}
+
+bool DuplicateSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_title && event->type() == QEvent::Resize)
+        fitTitleHint();
+    return QDialog::eventFilter(watched, event);
+}
+
+int placeholderRoom(const QLineEdit& field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = field.rect();
+    option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    const QRect text = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+                           .marginsRemoved(field.textMargins());
+    return text.width() - 2 * 2; // QLineEdit's own margin on either side of its text
+}
+
+void DuplicateSheet::fitTitleHint()
+{
+    const bool fits = placeholderRoom(*m_title) >= m_title->fontMetrics().horizontalAdvance(m_titleHintText);
+    m_title->setPlaceholderText(fits ? m_titleHintText : QString());
+    m_titleHint->setVisible(!fits);
+}
+
+QSize DuplicateSheet::sizeHint() const
+{
+    // Wide enough for the whole title placeholder, where the window has the room.
+    QSize hint = QDialog::sizeHint();
+    const QFontMetrics fm(m_title->font());
+    const QMargins around = contentsMargins() + layout()->contentsMargins();
+    const int field = fm.horizontalAdvance(m_title->placeholderText()) + 2 * 12 + 12;
+    hint.setWidth(std::max(hint.width(), field + around.left() + around.right() + 2 * 12));
+    return hint;
 }
 
 QDate DuplicateSheet::date() const

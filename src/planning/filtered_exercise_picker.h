@@ -13,15 +13,20 @@ class QListView;
 
 namespace ztl {
 
-// A muscle-group filter chip: a capsule, accent-filled while selected.
+// A muscle-group filter chip: a capsule, accent-filled while selected. Space and Enter press
+// it; the arrow keys ask for the next chip of the row.
 class FilterChip : public QAbstractButton {
     Q_OBJECT
 public:
     FilterChip(const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
+signals:
+    void stepRequested(int by);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Section titles, own and library exercises, and the no-match text of the filtered picker.
@@ -31,6 +36,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The full name of an exercise whose name is cut.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 };
 
 // A self-contained exercise chooser: search, muscle chips, a new personal exercise, the own
@@ -57,6 +65,9 @@ signals:
 private:
     void rebuildChips();
     void renderChips();
+    // The chip row is one Tab stop: the focused chip, else the selected one.
+    void setChipTabStop(FilterChip* stop);
+    void stepChip(FilterChip* from, int by);
 
     Services& m_services;
     QPointer<QWidget> m_preview;
@@ -65,6 +76,7 @@ private:
     QHBoxLayout* m_chipRow = nullptr;
     QList<std::pair<std::optional<QString>, FilterChip*>> m_chips;
     QStringList m_shownCodes;
+    QWidget* m_personal = nullptr;
     QListView* m_list = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "planning/trainer_workouts_view.h"
 
 #include "api/strings_store.h"
+#include "planning/focus_overlay.h"
 #include "core/interface_language.h"
 #include "planning/duplicate_sheet.h"
 #include "planning/planning_sheets.h"
@@ -143,6 +144,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     add->setIcon(Icons::icon(u"plus", ThemeColor::Accent, 22));
     add->setIconSize(QSize(22, 22));
     add->setToolTip(localized(u"Antrenament nou"_s));
+    ringWhenFocused(*add, 8);
     top->addWidget(add);
     m_column->addLayout(top);
     connect(add, &QToolButton::clicked, this, [this] { openBuilder(); });

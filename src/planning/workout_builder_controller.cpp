@@ -203,6 +203,7 @@ void WorkoutBuilderController::addExercise(const LibraryExercise& exercise, int 
         emit changed();
     } else if (targetID >= 0 && targetID < m_state.items.size()) {
         m_state.items[targetID].exercise = exercise;
+        markChanged();
         emit lineChanged(targetID);
     }
 }

@@ -3,6 +3,7 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "planning/builder_line_card.h"
+#include "planning/focus_overlay.h"
 #include "exercises/exercises_inputs.h"
 #include "services/services.h"
 #include "ui/alerts.h"
@@ -17,7 +18,10 @@
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -112,7 +116,8 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     formColumn->setContentsMargins(16, 8, 16, 16);
     formColumn->setSpacing(8);
     formColumn->addWidget(sectionHeader(localized(u"Detalii"_s), form));
-    formColumn->addWidget(buildDetails());
+    m_details = buildDetails();
+    formColumn->addWidget(m_details);
     m_linesHeader = sectionHeader({}, form);
     m_linesHeader->setObjectName(u"linesHeader"_s);
     formColumn->addSpacing(8);
@@ -123,6 +128,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     auto* add = sheetButton(localized(u"Adaugă exercițiu"_s), u"addExercise"_s, form);
     add->setIcon(Icons::icon(u"plus.circle.fill", ThemeColor::Accent, 18));
     Theme::setStyleRole(*add, StyleRole::Plain);
+    ringWhenFocused(*add, 8);
     formColumn->addWidget(add, 0, Qt::AlignLeft);
     connect(add, &QPushButton::clicked, this, [this] { openChooser(PickerTarget::newLine); });
     m_error = plainTextLabel({}, TextStyle::Footnote, form);
@@ -139,7 +145,9 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
 
     connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::refresh);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &WorkoutBuilderView::buildVisibleCards);
-    m_scroll->widget()->installEventFilter(this);
+    m_buildSlice.setSingleShot(true);
+    m_buildSlice.setInterval(0);
+    connect(&m_buildSlice, &QTimer::timeout, this, &WorkoutBuilderView::buildSlice);
     connect(m_controller, &WorkoutBuilderController::lineChanged, this, &WorkoutBuilderView::renderLine);
     connect(m_controller, &WorkoutBuilderController::savedAlertRequested, this, &WorkoutBuilderView::showSavedAlert);
     refresh();
@@ -210,12 +218,15 @@ QWidget* WorkoutBuilderView::buildDetails()
     Theme::setStyleRole(*m_clientMenu, StyleRole::Plain);
     auto* face = new QHBoxLayout(m_clientMenu);
     face->setContentsMargins(0, 4, 0, 4);
+    // The question above the choice: side by side, a chosen name left neither room at 420 px.
+    auto* faceTexts = new QVBoxLayout;
+    faceTexts->setSpacing(2);
     auto* faceText = plainTextLabel(localized(u"Programare pentru client"_s), TextStyle::Subheadline, m_clientMenu);
-    face->addWidget(faceText);
-    face->addStretch(1);
+    faceTexts->addWidget(faceText);
     m_clientChoice = plainTextLabel({}, TextStyle::Subheadline, m_clientMenu);
     m_clientChoice->setObjectName(u"clientChoice"_s);
-    face->addWidget(m_clientChoice);
+    faceTexts->addWidget(m_clientChoice);
+    face->addLayout(faceTexts, 1);
     auto* chevron = new QLabel(m_clientMenu);
     chevron->setPixmap(Icons::pixmap(u"chevron.up.chevron.down", Color::ztlTextSecondary(), 12, devicePixelRatioF()));
     face->addWidget(chevron);
@@ -246,6 +257,7 @@ QWidget* WorkoutBuilderView::buildDetails()
 void WorkoutBuilderView::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    scheduleBuildSlice();
     if (!m_loadStarted) {
         m_loadStarted = true;
         m_controller->load();
@@ -254,9 +266,12 @@ void WorkoutBuilderView::showEvent(QShowEvent* event)
 
 void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
 {
-    // Enter in a field ends the edit; it never reaches a button of the sheet.
+    // Enter in a field ends the edit; it never reaches a button of the sheet. On a focused
+    // button or box it presses that one.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled())
+            button->animateClick();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -307,59 +322,127 @@ void WorkoutBuilderView::renderLine(int index)
 void WorkoutBuilderView::rebuildLines()
 {
     const auto& items = m_controller->state().items;
-    // Cards follow positions: keep the ones that still have a line, render them again.
-    while (m_cards.size() > items.size())
-        delete m_cards.takeLast();
+    // Cards follow their lines: a line added, removed or moved changes only its own card, so
+    // the focus and the text typed elsewhere stay where they are.
+    QHash<QUuid, BuilderLineCard*> byLine;
     for (BuilderLineCard* card : std::as_const(m_cards))
-        card->refresh();
-    while (m_cards.size() < items.size()) {
-        auto* card = new BuilderLineCard(*m_controller, int(m_cards.size()), this);
-        connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
-        m_lines->addWidget(card);
-        m_cards.append(card);
+        byLine.insert(card->lineID(), card);
+    QList<BuilderLineCard*> cards;
+    cards.reserve(items.size());
+    bool reordered = false;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        BuilderLineCard* card = byLine.take(items.at(i).id);
+        if (!card) {
+            card = new BuilderLineCard(*m_controller, int(i), m_scroll->widget());
+            connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
+        } else if (card->index() != i) {
+            card->setIndex(int(i));
+        }
+        if (const int at = m_lines->indexOf(card); at != i) {
+            m_lines->removeWidget(card);
+            m_lines->insertWidget(int(i), card);
+            reordered = reordered || at >= 0;
+        }
+        cards.append(card);
     }
+    for (BuilderLineCard* gone : std::as_const(byLine))
+        delete gone;
+    m_cards = std::move(cards);
+    for (BuilderLineCard* card : std::as_const(m_cards))
+        card->renderShown();
+    if (reordered)
+        placeCardsInTabChain();
     buildVisibleCards();
-    buildNextCardWhenIdle();
+    scheduleBuildSlice();
 }
 
 void WorkoutBuilderView::buildVisibleCards()
 {
-    // The cards' own heights from the top of the form: a bound that builds a little more than
-    // what shows, never less.
-    const int bottom = m_scroll->verticalScrollBar()->value() + std::max(m_scroll->viewport()->height(), height());
-    int y = 0;
+    // The cards' own or estimated heights from the top of the form: about what shows (what an
+    // estimate misses follows in the next slice). Cards above the visible part are skipped.
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int bottom = top + std::max(m_scroll->viewport()->height(), height());
+    // The lines start below the details and their header.
+    int y = m_details->sizeHint().height() + m_linesHeader->sizeHint().height();
     for (BuilderLineCard* card : std::as_const(m_cards)) {
         if (y > bottom)
             break;
-        card->build();
-        y += card->sizeHint().height() + m_lines->spacing();
+        const int h = std::max(card->sizeHint().height(), card->minimumHeight());
+        if (y + h >= top && !card->isBuilt()) {
+            // A card reaching below the visible part gets only what shows of it; the slices
+            // make its rest.
+            const bool fresh = card->focusChain().isEmpty();
+            card->buildShowing(bottom - y);
+            if (fresh)
+                placeInTabChain(card);
+        }
+        y += std::max(card->sizeHint().height(), card->minimumHeight()) + m_lines->spacing();
     }
 }
 
-void WorkoutBuilderView::buildNextCardWhenIdle()
+void WorkoutBuilderView::scheduleBuildSlice()
 {
+    if (!isVisible())
+        return;
     const bool rest = std::any_of(m_cards.cbegin(), m_cards.cend(), [](BuilderLineCard* c) { return !c->isBuilt(); });
-    m_restPending = rest;
-    if (rest)
-        m_scroll->widget()->update(); // the build follows that paint (eventFilter)
+    if (rest && !m_buildSlice.isActive())
+        m_buildSlice.start();
 }
 
-bool WorkoutBuilderView::eventFilter(QObject* watched, QEvent* event)
+void WorkoutBuilderView::buildSlice()
 {
-    if (event->type() != QEvent::Paint || watched != m_scroll->widget() || !m_restPending || m_idleBuildQueued)
-        return QDialog::eventFilter(watched, event);
-    m_idleBuildQueued = true;
-    // The rest in one pass: card by card, each would relayout and repolish the whole form.
-    QTimer::singleShot(0, this, [this] {
-        m_idleBuildQueued = false;
-        m_restPending = false;
-        QWidget* form = m_scroll->widget();
-        form->setUpdatesEnabled(false);
-        for (BuilderLineCard* card : std::as_const(m_cards))
-            card->build();
-        form->setUpdatesEnabled(true);
-    });
-    return QDialog::eventFilter(watched, event);
+    // Each slice keeps the main thread for less than a frame's share; the next one follows
+    // the events (a paint, a key) that came meanwhile.
+    // A step is not cut short: the next one starts only if one as long as the last still fits.
+    constexpr qint64 budgetNs = 7'000'000;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastStep = 0;
+    for (BuilderLineCard* card : std::as_const(m_cards)) {
+        while (!card->isBuilt()) {
+            const qint64 before = clock.nsecsElapsed();
+            if (before > 0 && before + lastStep > budgetNs) {
+                scheduleBuildSlice();
+                return;
+            }
+            const bool fresh = card->focusChain().isEmpty();
+            card->buildStep();
+            if (fresh)
+                placeInTabChain(card);
+            lastStep = clock.nsecsElapsed() - before;
+        }
+    }
+}
+
+void WorkoutBuilderView::placeInTabChain(BuilderLineCard* card)
+{
+    const QList<QWidget*> chain = card->focusChain();
+    if (chain.isEmpty())
+        return;
+    // After the nearest built card above, else after the details; the card's own order follows.
+    QWidget* anchor = m_notes;
+    for (BuilderLineCard* other : std::as_const(m_cards)) {
+        if (other == card)
+            break;
+        if (const QList<QWidget*> before = other->focusChain(); !before.isEmpty())
+            anchor = before.last();
+    }
+    setTabOrder(anchor, chain.first());
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+void WorkoutBuilderView::placeCardsInTabChain()
+{
+    for (BuilderLineCard* card : std::as_const(m_cards))
+        placeInTabChain(card);
+}
+
+void WorkoutBuilderView::hideEvent(QHideEvent* event)
+{
+    // A closed sheet builds nothing more.
+    m_buildSlice.stop();
+    QDialog::hideEvent(event);
 }
 
 void WorkoutBuilderView::renderClientRow()

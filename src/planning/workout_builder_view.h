@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -43,18 +44,23 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildDetails();
     void refresh();
     void renderLine(int index);
     void rebuildLines();
-    // Builds, in order, the cards up to the bottom of the visible part of the form.
+    // Builds, in order, the cards in the visible part of the form.
     void buildVisibleCards();
-    // The other cards, in one pass of the event loop after the form's next paint.
-    void buildNextCardWhenIdle();
+    // The other cards follow in slices of the event loop, a few milliseconds each, while the
+    // sheet is shown.
+    void scheduleBuildSlice();
+    void buildSlice();
+    // Tab walks the details, then the cards in their order, then "Adaugă exercițiu".
+    void placeInTabChain(BuilderLineCard* card);
+    void placeCardsInTabChain();
     void renderClientRow();
     void showSavedAlert();
 
@@ -75,12 +81,12 @@ private:
     QPushButton* m_clientMenu = nullptr;
     QLabel* m_clientChoice = nullptr;
     QPlainTextEdit* m_notes = nullptr;
+    QWidget* m_details = nullptr;
     QLabel* m_linesHeader = nullptr;
     QVBoxLayout* m_lines = nullptr;
     QList<BuilderLineCard*> m_cards;
     QScrollArea* m_scroll = nullptr;
-    bool m_restPending = false;
-    bool m_idleBuildQueued = false;
+    QTimer m_buildSlice;
     QLabel* m_error = nullptr;
     QPointer<QDialog> m_chooser;
     std::shared_ptr<ExercisePickerFeed> m_chooserFeed;

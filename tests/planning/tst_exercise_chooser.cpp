@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace ztl;
@@ -193,6 +194,69 @@ private slots:
         const auto sent = server->requests(u"custom_exercise_delete"_s);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json().value(u"id"_s), QJsonValue(u"8"_s));
+    }
+
+    // By keyboard: the search holds the first focus; Tab reaches the chip row once (the
+    // selected chip) and goes on to the next control; the arrows walk the chips and Enter or
+    // Space picks the focused one, which then is the row's Tab stop.
+    void keyboardOverTheChips()
+    {
+        ExercisePickerView picker(*context, library());
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto* search = picker.findChild<QLineEdit*>(u"searchField"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        auto* all = picker.findChild<FilterChip*>(u"muscleChipAll"_s);
+        auto* abs = picker.findChild<FilterChip*>(u"muscleChip_ABS"_s);
+        auto* back = picker.findChild<FilterChip*>(u"muscleChip_BACK"_s);
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), all);
+        QTest::keyClick(all, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picker.findChild<QWidget*>(u"newPersonalExercise"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), all);
+        QTest::keyClick(all, Qt::Key_Right); // the empty code's chip
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), abs);
+        QTest::keyClick(abs, Qt::Key_Return);
+        QTRY_COMPARE(picker.controller().state().muscle, std::optional<QString>(u"ABS"_s));
+        QTest::keyClick(abs, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), back);
+        QTest::keyClick(back, Qt::Key_Space);
+        QCOMPARE(picker.controller().state().muscle, std::optional<QString>(u"BACK"_s));
+        QTest::keyClick(back, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // A name too long for one line takes a second before it is cut, the whole name as tooltip.
+    void longNamesWrap()
+    {
+        const QString longName = u"Genuflexiuni bulgărești cu gantere, piciorul din spate pe bancă"_s;
+        QList<LibraryExercise> exercises{exercise(1, longName, u"LEGS"_s), exercise(2, u"Fandări"_s, u"LEGS"_s)};
+        ExercisePickerView picker(*context, exercises);
+        picker.resize(380, 600);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QListView* list = picker.list();
+        const auto rowOf = [&](const QString& name) {
+            for (int r = 0; r < list->model()->rowCount(); ++r) {
+                if (list->model()->index(r, 0).data().toString() == name)
+                    return list->model()->index(r, 0);
+            }
+            return QModelIndex();
+        };
+        const QModelIndex longRow = rowOf(longName);
+        const QModelIndex shortRow = rowOf(u"Fandări"_s);
+        QVERIFY(longRow.isValid() && shortRow.isValid());
+        QTRY_VERIFY(list->visualRect(longRow).height() > list->visualRect(shortRow).height());
+        const QPoint at = list->visualRect(longRow).center();
+        QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &tip);
+        QTRY_COMPARE(QToolTip::text(), longName);
+        // At a width that holds it, the long name takes one line like the others.
+        picker.resize(1400, 600);
+        QTRY_COMPARE(list->visualRect(longRow).height(), list->visualRect(shortRow).height());
     }
 
     // A tap opens the preview (owner buttons only for own exercises); its add hands the

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -314,6 +315,46 @@ private slots:
         QCOMPARE(copy.status, std::optional<QString>(u"SCHEDULED"_s));
     }
 
+    // Escape on a changed copy asks before throwing it away; an untouched sheet closes at once.
+    void duplicateEscapeAsksBeforeDiscarding_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("untouched") << "none" << 0 << false << true;
+        QTest::newRow("title typed, keep editing") << "title" << 1 << true << false;
+        QTest::newRow("title typed, discard") << "title" << 0 << true << true;
+        QTest::newRow("date changed, keep editing") << "date" << 1 << true << false;
+    }
+    void duplicateEscapeAsksBeforeDiscarding()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, closed);
+        answers = {answer};
+        auto view = shownTab();
+        DuplicateSheet sheet(*context, view->controller().state().workouts.first());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        auto* title = sheet.findChild<QLineEdit*>(u"titleField"_s);
+        if (change == u"title") {
+            title->setFocus();
+            QTest::keyClicks(title, u"Copie"_s);
+        } else if (change == u"date") {
+            auto* date = sheet.findChild<QDateEdit*>(u"dateField"_s);
+            date->setFocus();
+            date->setDate(date->date().addDays(3));
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &sheet, Qt::Key_Escape);
+        QTRY_COMPARE(sheet.isVisible(), !closed);
+        QCOMPARE(alerts.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(alerts.first().first, u"Renunți la modificări?"_s);
+        QVERIFY(server->requests(u"workout_duplicate"_s).isEmpty());
+    }
+
     // Opened from the tab in a phone-sized desktop window whose content is scaled, as the
     // application's is: the builder takes the window's height, whatever its form holds at open.
     void sheetsOpenAsLargeAsTheWindowAllows_data()
@@ -351,6 +392,20 @@ private slots:
         QVERIFY2(dialog->height() >= heightShare * window.height(), qPrintable(size));
         QVERIFY2(dialog->width() >= 0.85 * window.width(), qPrintable(size)); // rows and fields at a phone's width
         QVERIFY2(window.geometry().contains(dialog->geometry()), qPrintable(size));
+        // The copy's title hint is whole: in the field when it has the room, else above it.
+        if (auto* title = dialog->findChild<QLineEdit*>(u"titleField"_s); sheet == u"duplicate"_s) {
+            const QString hint = u"Titlu (opțional — se păstrează originalul)"_s;
+            auto* above = dialog->findChild<QLabel*>(u"titleHint"_s);
+            if (title->placeholderText().isEmpty()) {
+                QVERIFY(above->isVisible());
+                QCOMPARE(above->text(), hint);
+                QVERIFY(above->width() <= title->width());
+            } else {
+                QCOMPARE(title->placeholderText(), hint);
+                QVERIFY(!above->isVisible());
+                QVERIFY(placeholderRoom(*title) >= title->fontMetrics().horizontalAdvance(hint));
+            }
+        }
         delete dialog;
     }
 

@@ -1,16 +1,21 @@
 #include "api/auth_store.h"
 #include "planning/builder_line_card.h"
 #include "planning/planning_operations.h"
+#include "exercises/exercise_picker_list.h"
+#include "exercises/exercise_picker_view.h"
 #include "planning/workout_builder_view.h"
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
 #include "support/test_support.h"
 #include "support/wheel.h"
 #include "ui/alerts.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QListView>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -50,6 +55,37 @@ BuilderInputs inputsFor(std::optional<qint64> client, std::optional<LibraryExerc
     return inputs;
 }
 
+// A stored workout of `count` lines of ten sets, both progressions on in every line.
+Workout longWorkout(int count)
+{
+    Workout w;
+    w.id = 501;
+    w.title = u"Forță"_s;
+    w.workoutDate = u"2024-05-14"_s;
+    QList<WorkoutExercise> lines;
+    for (int i = 0; i < count; ++i) {
+        WorkoutExercise e;
+        e.id = i + 1;
+        e.exerciseID = i + 1;
+        e.exerciseTypeID = 1;
+        e.exerciseOrder = i;
+        e.sets = 10;
+        e.targetReps = 10;
+        e.targetWeight = u"60.00"_s;
+        e.setWeights = u"[50,52.5,55,57.5,60,60,62.5,62.5,65,65]"_s;
+        e.setReps = u"[12,12,10,10,10,8,8,8,6,6]"_s;
+        lines.append(e);
+    }
+    w.exercises = lines;
+    return w;
+}
+
+int builtCards(const WorkoutBuilderView& view)
+{
+    const auto cards = view.lineCards();
+    return int(std::ranges::count_if(cards, [](BuilderLineCard* c) { return c->isBuilt(); }));
+}
+
 } // namespace
 
 class TestWorkoutBuilder : public test::AppTestCase {
@@ -65,6 +101,19 @@ class TestWorkoutBuilder : public test::AppTestCase {
         c->load();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(c->state().phase != LoadPhase::Loading, 5000); }();
         return c;
+    }
+
+    // Shown and active, its first line prefilled, library exercises added up to `lines` lines.
+    static bool showWithLines(WorkoutBuilderView& view, int lines)
+    {
+        view.resize(560, 900);
+        view.show();
+        if (!QTest::qWaitForWindowActive(&view) || !QTest::qWaitFor([&] { return view.lineCards().size() == 1; }))
+            return false;
+        auto& c = view.controller();
+        for (int i = 1; i < lines; ++i)
+            c.addExercise(c.state().exercises.at(i), PickerTarget::newLine);
+        return view.lineCards().size() == lines;
     }
 
     QJsonObject storedWorkout(qint64 id)
@@ -500,6 +549,286 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), card->findChild<QWidget*>(u"reps"_s)->findChild<QLineEdit*>());
         QVERIFY(view.findChild<QPushButton*>(u"saveButton"_s)->isEnabled());
         QVERIFY(!view.findChild<QPushButton*>(u"saveButton"_s)->isDefault());
+    }
+
+    // Opened as a sheet of a phone-wide or a full-screen window, with a long exercise name and
+    // both progressions open: every control of the line lies inside the sheet, none is cut at
+    // its right edge.
+    void lineFitsTheSheet_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("420 px") << 420;
+        QTest::newRow("full screen") << 1280;
+    }
+    void lineFitsTheSheet()
+    {
+        QFETCH(int, width);
+        QWidget window;
+        window.setGeometry(QRect(QPoint(0, 0), QSize(width, 820)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto exercise = sampleExercise(1);
+        exercise->name = u"Genuflexiuni bulgărești cu gantere și piciorul din spate pe bancă"_s;
+        auto* view = new WorkoutBuilderView(*context, inputsFor(201, exercise));
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<WorkoutBuilderView> guard(view);
+        presentSheet(&window, view);
+        QTRY_COMPARE(view->lineCards().size(), 1);
+        view->controller().pickClient(202);
+        view->controller().editLine(0, [](BuilderItem& line) {
+            line.sets = u"5"_s;
+            line.advOpen = true;
+            turnProgressionOn(line, Progression::Weights);
+            turnProgressionOn(line, Progression::Reps);
+            line.tempo = u"2-1-2"_s;
+        });
+        BuilderLineCard* card = view->lineCards().first();
+        QVERIFY(card->perSetField(Progression::Reps, 4));
+        auto* form = view->findChild<QScrollArea*>(u"builderForm"_s);
+        QTRY_VERIFY(card->perSetField(Progression::Reps, 4)->isVisible());
+        QTest::qWait(50); // the new fields' layout
+        const QRect sheet = view->rect();
+        const QRect viewport(form->viewport()->mapTo(view, QPoint(0, 0)), form->viewport()->size());
+        int checked = 0;
+        for (QWidget* w : card->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+                                     || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)))
+                continue;
+            const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+            const QString where = u"%1 %2 at %3..%4, sheet %5, viewport %6..%7"_s.arg(
+                QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                .arg(r.left()).arg(r.right()).arg(sheet.width()).arg(viewport.left()).arg(viewport.right());
+            QVERIFY2(r.left() >= viewport.left() && r.right() <= viewport.right(), qPrintable(where));
+            ++checked;
+        }
+        QVERIFY(checked > 20);
+        QVERIFY(window.geometry().contains(view->geometry()));
+        // The chosen client's name and the question above it, both whole.
+        for (const auto* label : {view->findChild<QLabel*>(u"clientChoice"_s)}) {
+            if (label->isVisible())
+                QVERIFY(label->width() >= label->sizeHint().width());
+        }
+        view->close();
+    }
+
+    // A line added, removed or moved, or a set count changed, updates the cards in place: the
+    // field being typed in keeps the focus and its text, the other cards are the same widgets.
+    void shapeChangesInPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("line above removed") << u"remove above"_s;
+        QTest::newRow("line added") << u"add"_s;
+        QTest::newRow("lines moved") << u"move"_s;
+        QTest::newRow("set count typed") << u"sets"_s;
+    }
+    void shapeChangesInPlace()
+    {
+        QFETCH(QString, change);
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, 3));
+        auto& c = view.controller();
+        QCOMPARE(view.lineCards().size(), 3);
+        const QUuid typedLine = c.state().items.at(1).id;
+        BuilderLineCard* typedCard = view.lineCards().at(1);
+        BuilderLineCard* otherCard = view.lineCards().at(2);
+        QLineEdit* weight = typedCard->findChild<QWidget*>(u"weight"_s)->findChild<QLineEdit*>();
+        weight->setFocus();
+        QTest::keyClicks(weight, u"42.5"_s);
+        if (change == u"remove above") {
+            c.removeLine(0);
+        } else if (change == u"add") {
+            c.addExercise(c.state().exercises.at(3), PickerTarget::newLine);
+        } else if (change == u"move") {
+            c.moveLine(2, 0);
+        } else {
+            c.editLine(1, [](BuilderItem& line) {
+                line.advOpen = true;
+                turnProgressionOn(line, Progression::Weights);
+            });
+            QLineEdit* sets = typedCard->setsField();
+            sets->setFocus();
+            sets->selectAll();
+            QTest::keyClicks(sets, u"6"_s);
+            QVERIFY(typedCard->perSetField(Progression::Weights, 5));
+            QCOMPARE(QApplication::focusWidget(), sets);
+            QCOMPARE(sets->text(), u"6"_s);
+            weight->setFocus();
+        }
+        QCOMPARE(QApplication::focusWidget(), weight);
+        QCOMPARE(weight->text(), u"42.5"_s);
+        QVERIFY(view.lineCards().contains(typedCard));
+        QVERIFY(view.lineCards().contains(otherCard));
+        const int at = int(view.lineCards().indexOf(typedCard));
+        QCOMPARE(c.state().items.at(at).id, typedLine);
+        QCOMPARE(c.state().items.at(at).weight, u"42.5"_s);
+        QCOMPARE(typedCard->index(), at);
+        // The next key still goes to the same line.
+        QTest::keyClicks(weight, u"0"_s);
+        QCOMPARE(c.state().items.at(at).weight, u"42.50"_s);
+        QCOMPARE(view.lineCards().size(), c.state().items.size());
+        for (int i = 0; i < view.lineCards().size(); ++i)
+            QCOMPARE(view.lineCards().at(i)->lineID(), c.state().items.at(i).id);
+    }
+
+    // A long stored workout: the cards below the screen follow in slices after the first frame,
+    // and none is built once the sheet is closed; shown again, the rest follows.
+    void slicesStopWhenTheSheetCloses()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        view.controller().prefill(longWorkout(30));
+        QCOMPARE(view.lineCards().size(), 30);
+        QVERIFY(view.lineCards().first()->isBaseBuilt());
+        QVERIFY(!view.lineCards().last()->isBaseBuilt());
+        QTRY_VERIFY(builtCards(view) > 1); // the slices have started
+        view.hide();
+        const int atClose = builtCards(view);
+        QVERIFY(atClose < 30);
+        QTest::qWait(200);
+        QCOMPARE(builtCards(view), atClose);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(builtCards(view), 30, 20000);
+        // Every card then holds its line's per-set values.
+        QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
+    }
+
+    // By keyboard alone: Space or Enter on "Alege exercițiul" opens the picker, a search and
+    // Enter on a result fill the line the picker was opened for; no line is added.
+    void keyboardChoiceFillsItsLine_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("enter") << int(Qt::Key_Return);
+    }
+    void keyboardChoiceFillsItsLine()
+    {
+        QFETCH(int, key);
+        QWidget window;
+        window.resize(480, 860);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* view = new WorkoutBuilderView(*context, inputsFor(201));
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        presentSheet(&window, view);
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTRY_COMPARE(view->lineCards().size(), 1);
+        auto* choose = view->lineCards().first()->findChild<QPushButton*>(u"chooseExercise"_s);
+        QTRY_VERIFY(choose->isVisible());
+        choose->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(choose, Qt::Key(key));
+        QTRY_VERIFY(view->exerciseChooser());
+        auto* picker = qobject_cast<ExercisePickerViewV2*>(view->exerciseChooser());
+        QVERIFY(picker);
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == picker);
+        QTest::keyClicks(QApplication::focusWidget(), u"Împins"_s);
+        QTRY_VERIFY(picker->shownList());
+        auto* list = picker->shownList()->findChild<QListView*>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->model()->rowCount() > 0);
+        int row = 0;
+        while (row < list->model()->rowCount() && !(list->model()->flags(list->model()->index(row, 0)) & Qt::ItemIsSelectable))
+            ++row;
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!view->exerciseChooser());
+        const auto& items = view->controller().state().items;
+        QCOMPARE(items.size(), 1);
+        QVERIFY(items.first().exercise.has_value());
+        QVERIFY(view->controller().hasChanges());
+        QVERIFY(view->lineCards().first()->findChild<QPushButton*>(u"chosenExercise"_s)->isVisible());
+        view->controller().removeLine(0); // no question on close
+        delete view;
+    }
+
+    // Tab follows the reading order: the details, each line from its exercise to its last
+    // field, then "Adaugă exercițiu"; Enter presses a focused button or box, never saves.
+    void tabOrderAndEnterOnButtons()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, 2));
+        auto& c = view.controller();
+        const auto chainFrom = [&](QWidget* start, int steps) {
+            QList<QWidget*> walked;
+            start->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < steps; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                walked.append(QApplication::focusWidget());
+            }
+            return walked;
+        };
+        auto* notes = view.findChild<QWidget*>(u"notesField"_s);
+        BuilderLineCard* first = view.lineCards().at(0);
+        BuilderLineCard* second = view.lineCards().at(1);
+        QTRY_VERIFY(second->findChild<QWidget*>(u"chosenExercise"_s)->isVisible());
+        QList<QWidget*> walked = chainFrom(notes, 40);
+        const auto at = [&](QWidget* w) { return walked.indexOf(w); };
+        QCOMPARE(walked.first(), first->findChild<QWidget*>(u"chosenExercise"_s));
+        QVERIFY(at(first->findChild<QWidget*>(u"moveDown"_s)) > 0);
+        QVERIFY(at(first->findChild<QWidget*>(u"removeLine"_s)) > at(first->findChild<QWidget*>(u"moveDown"_s)));
+        QVERIFY(at(first->findChild<QWidget*>(u"lineType"_s)) > at(first->findChild<QWidget*>(u"removeLine"_s)));
+        QVERIFY(at(first->findChild<QWidget*>(u"advancedToggle"_s)) > at(first->setsField()));
+        QVERIFY(at(second->findChild<QWidget*>(u"chosenExercise"_s)) > at(first->findChild<QWidget*>(u"advancedToggle"_s)));
+        QVERIFY(at(view.findChild<QWidget*>(u"addExercise"_s)) > at(second->findChild<QWidget*>(u"advancedToggle"_s)));
+
+        auto* toggle = qobject_cast<QAbstractButton*>(second->findChild<QWidget*>(u"advancedToggle"_s));
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Return);
+        QTRY_VERIFY(c.state().items.at(1).advOpen);
+        QTest::keyClick(first->setsField(), Qt::Key_Enter);
+        QTest::qWait(50);
+        QVERIFY(server->requests(u"workout_create"_s).isEmpty());
+        QVERIFY(view.isVisible());
+    }
+
+    // The buttons whose style shows no focus paint the ring when Tab reaches them: the accent
+    // ring just inside the edge, on the accent-filled "Alege exercițiul" a light edge inside it.
+    void focusedButtonsShowTheRing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onAccent");
+        QTest::newRow("Alege exercițiul") << u"chooseExercise"_s << true;
+        QTest::newRow("remove line") << u"removeLine"_s << false;
+        QTest::newRow("advanced options") << u"advancedToggle"_s << false;
+        QTest::newRow("Adaugă exercițiu") << u"addExercise"_s << false;
+    }
+    void focusedButtonsShowTheRing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onAccent);
+        WorkoutBuilderView view(*context, inputsFor(201));
+        view.resize(560, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_COMPARE(view.lineCards().size(), 1);
+        auto* button = view.findChild<QAbstractButton*>(name);
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible() && button->width() > 10);
+        const auto edgePixel = [&](bool focused) {
+            if (focused)
+                button->setFocus(Qt::TabFocusReason);
+            else
+                view.findChild<QWidget*>(u"titleField"_s)->setFocus(Qt::TabFocusReason);
+            if (!QTest::qWaitFor([&] { return button->hasFocus() == focused; }))
+                return QColor();
+            const QImage image = button->grab().toImage();
+            const qreal dpr = image.devicePixelRatio();
+            return image.pixelColor(QPoint(int(button->width() / 2 * dpr), int((onAccent ? 3.2 : 1.5) * dpr)));
+        };
+        const QColor accent = Color::ztlAccent();
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+        };
+        const QColor ring = edgePixel(true);
+        QVERIFY(button->hasFocus());
+        const QColor plain = edgePixel(false);
+        QVERIFY(!button->hasFocus());
+        const QColor expected = onAccent ? QColor(Qt::white) : accent;
+        QVERIFY2(near(ring, expected), qPrintable(ring.name()));
+        QVERIFY2(!near(plain, expected), qPrintable(plain.name()));
     }
 
     void successAlertClosesTheScreen()
