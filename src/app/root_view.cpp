@@ -118,6 +118,10 @@ void RootView::buildContent()
     delete m_standIn;
     m_scaled = new MacScaled(makeContent(), this);
     layout()->addWidget(m_scaled);
+    // The stand-in takes no focus, so the window may hold none: without it the first keys typed
+    // before a click would be lost.
+    if (!window()->focusWidget())
+        m_scaled->setFocus(Qt::OtherFocusReason);
     if (m_splash)
         m_splash->raise(); // a new child would lie over it
 }

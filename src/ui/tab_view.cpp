@@ -4,8 +4,10 @@
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,7 +34,13 @@ TabView::TabView(QWidget* parent)
     m_barLayout->setContentsMargins(4, 4, 4, 6);
     m_barLayout->setSpacing(0);
     m_group->setExclusive(true);
-    connect(m_group, &QButtonGroup::idClicked, this, &TabView::setCurrentIndex);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int index) {
+        setCurrentIndex(index);
+        // The keyboard's focus follows a click inside the bar, so the ring never marks a tab
+        // other than the chosen one.
+        if (QWidget* focused = QApplication::focusWidget(); focused && m_bar->isAncestorOf(focused))
+            tabButton(index)->setFocus(Qt::TabFocusReason);
+    });
     connect(&Theme::instance(), &Theme::appearanceChanged, this, &TabView::tint);
 }
 
@@ -51,6 +59,7 @@ int TabView::addTab(QWidget* screen, const QString& title, const QString& symbol
     button->setCursor(Qt::PointingHandCursor);
     Theme::setStyleRole(*button, StyleRole::Tab);
     m_group->addButton(button, index);
+    button->installEventFilter(this);
     m_barLayout->addWidget(button);
     m_symbols.append(symbol);
     if (index == 0)
@@ -99,6 +108,31 @@ QWidget* TabView::widget(int index) const
 QToolButton* TabView::tabButton(int index) const
 {
     return qobject_cast<QToolButton*>(m_group->button(index));
+}
+
+bool TabView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int from = m_group->id(qobject_cast<QAbstractButton*>(watched));
+    if (from < 0)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    int to = -1;
+    switch (key->key()) {
+    case Qt::Key_Left: to = from - 1; break;
+    case Qt::Key_Right: to = from + 1; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = count() - 1; break;
+    default: return QWidget::eventFilter(watched, event);
+    }
+    if (to >= 0 && to < count()) {
+        tabButton(to)->setFocus(Qt::TabFocusReason);
+        tabButton(to)->click();
+    }
+    return true;
 }
 
 void TabView::updateBar()

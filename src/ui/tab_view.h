@@ -27,6 +27,11 @@ public:
 signals:
     void currentChanged(int index);
 
+protected:
+    // Left/Right (and Home/End) on a focused tab select the next one, as in a desktop tab bar:
+    // the bar is one Tab stop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tint();
     // A full-screen screen on top of the current tab's navigation stack (a running session)

@@ -9,6 +9,7 @@
 #include "platform/secret_store.h"
 #include "support/test_support.h"
 #include "ui/busy_indicator.h"
+#include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ private slots:
         QCOMPARE(qApp->styleSheet(), Theme::styleSheet());
         QCOMPARE(app.rootView()->content()->objectName(), "ConnectingView");
         QVERIFY(!app.rootView()->splash());
+        // Keys typed before any click reach the content.
+        QCOMPARE(app.window()->focusWidget(), app.rootView()->scaled()->focusProxy());
         const QImage styled = still(app);
         if (first != styled) {
             QDir().mkpath(QStringLiteral(ZTL_GALLERY_DIR));

@@ -1,0 +1,59 @@
+#include "ui/tab_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+
+// The bar is one Tab stop: the arrows walk it, and the ring follows the chosen tab.
+class TestTabView : public QObject {
+    Q_OBJECT
+private slots:
+    void arrowsChooseTheNextTab_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("right") << 1 << int(Qt::Key_Right) << 2;
+        QTest::newRow("left") << 1 << int(Qt::Key_Left) << 0;
+        QTest::newRow("left at the first stays") << 0 << int(Qt::Key_Left) << 0;
+        QTest::newRow("right at the last stays") << 3 << int(Qt::Key_Right) << 3;
+        QTest::newRow("home") << 2 << int(Qt::Key_Home) << 0;
+        QTest::newRow("end") << 0 << int(Qt::Key_End) << 3;
+    }
+
+    void arrowsChooseTheNextTab()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        TabView tabs;
+        for (const char* title : {"Clienți", "Antrenamente", "Exerciții", "Profil"})
+            tabs.addTab(new QLabel(title), QString::fromUtf8(title), u"person"_qs);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        tabs.setCurrentIndex(from);
+        tabs.tabButton(from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs.tabButton(from), Qt::Key(key));
+        QCOMPARE(tabs.currentIndex(), to);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(to));
+    }
+
+    void clickMovesTheFocusWithTheChoice()
+    {
+        TabView tabs;
+        for (const char* title : {"Clienți", "Antrenamente", "Exerciții"})
+            tabs.addTab(new QLabel(title), QString::fromUtf8(title), u"person"_qs);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        tabs.tabButton(0)->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(tabs.tabButton(2), Qt::LeftButton);
+        QCOMPARE(tabs.currentIndex(), 2);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(2));
+    }
+};
+
+QTEST_MAIN(TestTabView)
+#include "tst_tab_view.moc"
