@@ -120,6 +120,15 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~Qt::KeypadModifier)
         return QWidget::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        // Out of the bar into the chosen screen: Qt's own walk leaves an exclusive group only for
+        // its other, hidden, members' screens when the bar sits in the scaled host.
+        if (QWidget* target = screenFocusTarget(key->key() == Qt::Key_Tab)) {
+            target->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     int to = -1;
     switch (key->key()) {
     case Qt::Key_Left: to = from - 1; break;
@@ -133,6 +142,24 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
         tabButton(to)->click();
     }
     return true;
+}
+
+QWidget* TabView::screenFocusTarget(bool first) const
+{
+    QWidget* screen = m_stack->currentWidget();
+    if (!screen)
+        return nullptr;
+    QWidget* found = nullptr;
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w))
+            continue;
+        if (w->isVisibleTo(screen) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            found = w;
+            if (first)
+                break;
+        }
+    }
+    return found;
 }
 
 void TabView::updateBar()

@@ -34,6 +34,8 @@ protected:
 
 private:
     void tint();
+    // The first (or last) control of the chosen screen that takes Tab focus.
+    QWidget* screenFocusTarget(bool first) const;
     // A full-screen screen on top of the current tab's navigation stack (a running session)
     // covers the bar too, as it did when it lay over the whole window.
     void updateBar();

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -39,6 +42,29 @@ private slots:
         QTest::keyClick(tabs.tabButton(from), Qt::Key(key));
         QCOMPARE(tabs.currentIndex(), to);
         QCOMPARE(QApplication::focusWidget(), tabs.tabButton(to));
+    }
+
+    void tabLeavesTheBarForTheChosenScreen()
+    {
+        TabView tabs;
+        auto* second = new QWidget;
+        auto* layout = new QVBoxLayout(second);
+        auto* first = new QLineEdit(second);
+        auto* last = new QPushButton(u"Salvează"_qs, second);
+        layout->addWidget(first);
+        layout->addWidget(last);
+        tabs.addTab(new QLineEdit, u"Clienți"_qs, u"person"_qs);
+        tabs.addTab(second, u"Antrenamente"_qs, u"person"_qs);
+        tabs.addTab(new QLineEdit, u"Profil"_qs, u"person"_qs);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        tabs.setCurrentIndex(1);
+        tabs.tabButton(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs.tabButton(1), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        tabs.tabButton(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tabs.tabButton(1), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), last);
     }
 
     void clickMovesTheFocusWithTheChoice()
