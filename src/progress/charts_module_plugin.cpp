@@ -188,7 +188,10 @@ private:
             item->setText(text);
             item->setBrush(m_spec.text);
             QFont f = font();
-            f.setPointSizeF(f.pointSizeF() * 0.85);
+            if (f.pointSizeF() > 0)
+                f.setPointSizeF(f.pointSizeF() * 0.85);
+            else
+                f.setPixelSize(std::max(9, f.pixelSize() * 85 / 100));
             item->setFont(f);
             const QPointF p = chart()->mapToPosition(at, m_ends);
             const QRectF r = item->boundingRect();

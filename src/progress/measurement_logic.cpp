@@ -21,11 +21,16 @@ void appendMetric(QList<MeasurementMetric>& out, const QString& id, const QStrin
                   bool lowerIsBetter, const QList<Record>& records, std::optional<QString> Record::*field)
 {
     MeasurementMetric m{id, localized(name), unit, lowerIsBetter, {}};
+    // Entries share their dates across the metrics of a record; each local-time read is costly.
+    QHash<QString, std::optional<QDateTime>> dates;
     for (const Record& r : records) {
         const auto value = readDecimal(r.*field);
         if (!value || !(*value > 0) || !r.measuredAt)
             continue;
-        const auto date = parseServerDate(r.measuredAt);
+        auto known = dates.constFind(*r.measuredAt);
+        if (known == dates.cend())
+            known = dates.insert(*r.measuredAt, parseServerDate(r.measuredAt));
+        const std::optional<QDateTime>& date = *known;
         if (!date)
             continue;
         MeasurementEntry e{*date, *value, {}, {}};
@@ -37,8 +42,17 @@ void appendMetric(QList<MeasurementMetric>& out, const QString& id, const QStrin
     }
     if (m.entries.isEmpty())
         return;
-    std::stable_sort(m.entries.begin(), m.entries.end(),
-                     [](const MeasurementEntry& a, const MeasurementEntry& b) { return a.date < b.date; });
+    // Sorted on instants read once; comparing local date-times converts at every comparison.
+    QList<std::pair<qint64, qsizetype>> order;
+    order.reserve(m.entries.size());
+    for (qsizetype i = 0; i < m.entries.size(); ++i)
+        order.append({m.entries.at(i).date.toMSecsSinceEpoch(), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<MeasurementEntry> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [at, i] : std::as_const(order))
+        sorted.append(std::move(m.entries[i]));
+    m.entries = std::move(sorted);
     out.append(std::move(m));
 }
 

@@ -71,15 +71,29 @@ bool insidePeriod(const QDateTime& date, Period period, const QDateTime& now)
 
 QList<ChartPoint> inPeriod(const QList<ChartPoint>& points, Period period, const QDateTime& now)
 {
-    if (!periodDays(period))
+    const auto days = periodDays(period);
+    const QDateTime cutoff = days ? now.addDays(-*days) : QDateTime();
+    if (!cutoff.isValid())
         return points;
+    // One cut-off for the whole list, compared as instants.
+    const qint64 from = cutoff.toMSecsSinceEpoch();
     QList<ChartPoint> out;
     out.reserve(points.size());
     for (const ChartPoint& p : points) {
-        if (insidePeriod(p.date, period, now))
+        if (p.at >= from)
             out.append(p);
     }
     return out;
+}
+
+std::optional<DayReader::Day> DayReader::operator()(const QString& text)
+{
+    auto it = m_days.constFind(text);
+    if (it == m_days.cend()) {
+        const auto start = Formatters::day(text);
+        it = m_days.insert(text, start ? std::optional(Day{*start, start->toMSecsSinceEpoch()}) : std::nullopt);
+    }
+    return *it;
 }
 
 std::optional<double> readDecimal(const std::optional<QString>& text)
@@ -222,14 +236,15 @@ HistoryByExercise historyByExercise(const std::optional<ProgressData>& data)
     HistoryByExercise out;
     if (!data || !data->exerciseHistory)
         return out;
+    DayReader days;
     for (const ExerciseHistoryPoint& h : *data->exerciseHistory) {
-        const auto day = Formatters::day(h.date);
+        const auto day = days(h.date);
         const auto weight = readDecimal(h.maxWeight);
         if (day && weight)
-            out[h.exerciseID].append(ChartPoint{*day, *weight});
+            out[h.exerciseID].append(ChartPoint{day->start, *weight, day->at});
     }
     for (QList<ChartPoint>& list : out) {
-        std::stable_sort(list.begin(), list.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.date < b.date; });
+        std::stable_sort(list.begin(), list.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.at < b.at; });
     }
     return out;
 }

@@ -18,8 +18,13 @@ namespace ztl::progress {
 
 // One sample of a chart: the start of its local day (or a measured moment) and its value.
 struct ChartPoint {
+    ChartPoint() = default;
+    ChartPoint(QDateTime day, double v) : date(std::move(day)), value(v), at(date.toMSecsSinceEpoch()) {}
+    ChartPoint(QDateTime day, double v, qint64 instant) : date(std::move(day)), value(v), at(instant) {}
     QDateTime date;
     double value = 0;
+    // The instant in milliseconds, read once: comparing local date-times converts each time.
+    qint64 at = 0;
     bool operator==(const ChartPoint&) const = default;
 };
 
@@ -35,6 +40,21 @@ QList<ChartPoint> inPeriod(const QList<ChartPoint>& points, Period period, const
 
 // A decimal text of the server: the whole text, "." as the separator, finite values only.
 std::optional<double> readDecimal(const std::optional<QString>& text);
+
+// The start of a "yyyy-MM-dd" day, remembering the days already read: two years of history
+// repeat the same few hundred days thousands of times, and each local-time conversion is costly.
+// (Each local-time conversion also asks the C library for the zone file.)
+class DayReader {
+public:
+    struct Day {
+        QDateTime start;
+        qint64 at = 0;
+    };
+    std::optional<Day> operator()(const QString& text);
+
+private:
+    QHash<QString, std::optional<Day>> m_days;
+};
 
 // Points in the order sent; entries whose day or value does not read are left out.
 template <typename Point>
@@ -141,12 +161,13 @@ QList<ChartPoint> seriesPoints(const std::optional<QList<Point>>& list, std::opt
     if (!list)
         return out;
     out.reserve(list->size());
+    DayReader days;
     for (const Point& p : *list) {
-        const auto day = Formatters::day(p.d);
+        const auto day = days(p.d);
         if (!day)
             continue;
         if (const auto v = readDecimal(p.*value))
-            out.append(ChartPoint{*day, *v});
+            out.append(ChartPoint{day->start, *v, day->at});
     }
     return out;
 }

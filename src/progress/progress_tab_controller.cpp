@@ -3,7 +3,14 @@
 #include "exercises/exercise_operations.h"
 #include "progress/progress_operations.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace ztl::progress {
+
+namespace {
+// From this many history points the tab's figures are built off the main thread.
+constexpr qsizetype kBackgroundBuildPoints = 4000;
+} // namespace
 
 TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
 {
@@ -38,9 +45,7 @@ void ProgressTabController::load()
             emit changed();
             return;
         }
-        m_state.data = std::move(*r);
-        m_state.loading = false;
-        rebuild();
+        adopt(std::move(*r));
         if (!m_state.library.isEmpty())
             return;
         exercisesList(m_api, this, [this](Result<QList<LibraryExercise>> lib) {
@@ -48,6 +53,13 @@ void ProgressTabController::load()
             rebuild();
         });
     });
+}
+
+void ProgressTabController::adopt(ProgressData data)
+{
+    m_state.data = std::move(data);
+    m_state.loading = false;
+    rebuild();
 }
 
 void ProgressTabController::setChart(int chart)
@@ -68,7 +80,24 @@ void ProgressTabController::setPeriod(Period period)
 
 void ProgressTabController::rebuild()
 {
-    m_figures = buildTabFigures(m_state, m_now());
+    const quint64 generation = ++m_generation;
+    const qsizetype size = m_state.data && m_state.data->exerciseHistory ? m_state.data->exerciseHistory->size() : 0;
+    if (size < kBackgroundBuildPoints)
+        return take(buildTabFigures(m_state, m_now()));
+    // Years of history take tens of milliseconds to sort and group: built on a worker, the
+    // newest build wins. The watcher is the controller's child, so nothing lands after it.
+    auto* watcher = new QFutureWatcher<TabFigures>(this);
+    connect(watcher, &QFutureWatcher<TabFigures>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation == m_generation)
+            take(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([state = m_state, now = m_now()] { return buildTabFigures(state, now); }));
+}
+
+void ProgressTabController::take(TabFigures figures)
+{
+    m_figures = std::move(figures);
     emit figuresChanged();
     emit changed();
 }

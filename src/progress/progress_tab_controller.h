@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QFutureWatcher>
 
 #include <functional>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     QDateTime now() const { return m_now(); }
 
     void load();
+    // What a successful progress load does with its record (the benchmark feeds one directly).
+    void adopt(ProgressData data);
     void setChart(int chart);
     void setPeriod(Period period);
 
@@ -60,8 +63,10 @@ signals:
 
 private:
     void rebuild();
+    void take(TabFigures figures);
 
     APIClient& m_api;
+    quint64 m_generation = 0;
     Now m_now;
     ProgressTabState m_state;
     TabFigures m_figures;

@@ -161,7 +161,7 @@ ChartSpec specOf(ChartSpec::Kind kind, const QList<ChartPoint>& points)
     s.kind = kind;
     s.points.reserve(points.size());
     for (const ChartPoint& p : points)
-        s.points.append(QPointF(double(p.date.toMSecsSinceEpoch()), p.value));
+        s.points.append(QPointF(double(p.at), p.value));
     return s;
 }
 
