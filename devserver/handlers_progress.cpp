@@ -83,7 +83,7 @@ double plannedWeight(double start, double end, double fraction)
 // A small wobble that repeats, so the weight line is not straight and tests stay reproducible.
 double wobble(qint64 dayIndex)
 {
-    return 0.35 * std::sin(double(dayIndex) * 0.9);
+    return 0.35 * std::sin(double(dayIndex) * 0.15);
 }
 
 QString isoWeekLabel(QDate day)

@@ -364,6 +364,7 @@ void AdvancedProgressView::refresh()
     scroll->setObjectName(u"advancedContent"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(16, 16, 16, 16);

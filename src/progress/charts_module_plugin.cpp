@@ -26,6 +26,11 @@ public:
         setObjectName(QStringLiteral("progressChart"));
         setRenderHint(QPainter::Antialiasing);
         setMinimumHeight(200);
+        // The card shows through: no frame and no view background of its own.
+        setFrameShape(QFrame::NoFrame);
+        setBackgroundBrush(Qt::NoBrush);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("background: transparent;"));
         chart()->legend()->hide();
         chart()->setMargins(QMargins(4, 8, 4, 4));
         chart()->setBackgroundRoundness(0);
@@ -44,6 +49,7 @@ public:
         QChart* c = chart();
         c->setLocale(spec.locale);
         c->setBackgroundBrush(spec.background);
+        c->setBackgroundVisible(false);
         c->setPlotAreaBackgroundVisible(false);
         for (QAbstractAxis* axis : c->axes()) {
             axis->setLabelsColor(spec.text);

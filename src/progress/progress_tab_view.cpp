@@ -119,6 +119,7 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     scroll->setObjectName(u"progressContent"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* stackLayout = new QVBoxLayout(content);
     stackLayout->setContentsMargins(16, 16, 16, 16);

@@ -95,6 +95,9 @@ QFrame* statTile(const QString& title, const QString& value, ThemeColor valueCol
     column->addLayout(head);
     auto* v = coloredLabel(value, TextStyle::Title3, valueColor, tile, QFont::Bold);
     v->setObjectName(u"tileValue"_s);
+    // A long value (an unrounded per cent) is clipped by its tile rather than widening the screen.
+    v->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    v->setToolTip(value);
     column->addWidget(v);
     return tile;
 }
@@ -116,6 +119,9 @@ QWidget* segmentedPicker(const QString& name, const QStringList& labels, int che
         b->setCheckable(true);
         b->setChecked(i == checked);
         b->setMinimumHeight(30);
+        // Segments share the row's width: a narrow window shrinks them instead of scrolling.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
         Theme::setStyleRole(*b, StyleRole::Segment);
         group->addButton(b, i);
         row->addWidget(b, 1);

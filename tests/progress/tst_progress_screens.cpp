@@ -11,8 +11,10 @@
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/navigation_stack.h"
+#include "ui/theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDateEdit>
 #include <QFile>
 #include <QJsonDocument>
@@ -27,6 +29,8 @@
 using namespace ztl;
 using namespace ztl::progress;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
 
 namespace {
 
@@ -68,6 +72,9 @@ class TestProgressScreens : public test::AppTestCase {
     QStackedWidget& area(ProgressTabView& tab) { return *tab.content().findChild<QStackedWidget*>(); }
 
 private slots:
+    // The application's style sheet, so the screens wear their theme colours.
+    void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
     void init()
     {
         startApp();
@@ -220,6 +227,50 @@ private slots:
         QCOMPARE(server->requests(u"my_measurements_delete"_s).first().json(),
                  (QJsonObject{{u"id"_s, 60001}, {u"type"_s, u"weight"_s}}));
         QCOMPARE(list.model().rowCount(), 2);
+    }
+
+    // Pictures of the screens for reviewing them, light and dark.
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::Light;
+        QTest::newRow("dark") << Appearance::Dark;
+    }
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        Theme::setForcedAppearance(appearance);
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        const QString suffix = appearance == Appearance::Dark ? u"-dark.png"_s : u"-light.png"_s;
+        const auto save = [&](QWidget& w, const QString& name) {
+            QTest::qWait(150);
+            QVERIFY(w.grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(name + suffix)));
+        };
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        save(*tab, u"progress-tab"_s);
+        tab->findChild<QPushButton*>(u"recordRow"_s + QString::number(tab->content().controller().figures().topRecords.first().items.first().id))
+            ->click();
+        QTRY_VERIFY(tab->findChild<ExerciseDetailView*>());
+        save(*tab, u"exercise-detail"_s);
+        tab->stack().pop();
+        tab->findChild<QPushButton*>(u"metricRow_weight"_s)->click();
+        save(*tab, u"measurement-detail"_s);
+        tab->stack().pop();
+        tab->findChild<QWidget*>(u"measurementsCard"_s)->findChild<QPushButton*>(u"seeAll"_s)->click();
+        save(*tab, u"measurements-list"_s);
+        tab->stack().pop();
+        tab->findChild<QPushButton*>(u"advancedProgressCard"_s)->click();
+        QTRY_VERIFY(tab->findChild<QWidget*>(u"advancedContent"_s));
+        tab->resize(420, 1800);
+        save(*tab, u"advanced-progress"_s);
+        MeasurementFormSheetInputs in;
+        in.clientID = 203;
+        in.clientName = u"Andreea Ionescu"_s;
+        MeasurementFormSheet form(*context, in);
+        form.show();
+        save(form, u"measurement-form"_s);
+        Theme::setForcedAppearance(std::nullopt);
     }
 
     void advancedStates()
