@@ -11,6 +11,7 @@
 #include <QDateTimeAxis>
 #include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
+#include <QLineSeries>
 #include <QScatterSeries>
 #include <QSplineSeries>
 #include <QValueAxis>
@@ -70,7 +71,8 @@ private:
         c->removeAllSeries();
         for (QAbstractAxis* axis : c->axes())
             c->removeAxis(axis), delete axis;
-        m_line = nullptr;
+        m_smooth = nullptr;
+        m_straight = nullptr;
         m_points = nullptr;
         m_ends = nullptr;
         m_bars = nullptr;
@@ -93,10 +95,13 @@ private:
         x->setTickCount(5);
         c->addAxis(x, Qt::AlignBottom);
         if (kind != ChartSpec::Kind::Point) {
-            m_line = new QSplineSeries;
-            c->addSeries(m_line);
-            m_line->attachAxis(x);
-            m_line->attachAxis(y);
+            m_smooth = new QSplineSeries;
+            m_straight = new QLineSeries;
+            for (QXYSeries* line : {static_cast<QXYSeries*>(m_smooth), static_cast<QXYSeries*>(m_straight)}) {
+                c->addSeries(line);
+                line->attachAxis(x);
+                line->attachAxis(y);
+            }
         }
         m_points = new QScatterSeries;
         m_points->setMarkerSize(7);
@@ -118,11 +123,17 @@ private:
     {
         QColor faint = spec.color;
         faint.setAlphaF(float(spec.pointOpacity));
-        if (m_line) {
+        if (m_smooth) {
+            // A long series has several points per pixel, where smoothing shows nothing and
+            // costs half the drawing: it is joined by straight segments.
+            const bool dense = spec.points.size() > kSmoothPoints;
+            QXYSeries* line = dense ? static_cast<QXYSeries*>(m_straight) : m_smooth;
+            QXYSeries* unused = dense ? static_cast<QXYSeries*>(m_smooth) : m_straight;
             QPen pen(spec.color, 2.2);
             pen.setCapStyle(Qt::RoundCap);
-            m_line->setPen(pen);
-            m_line->replace(spec.points);
+            line->setPen(pen);
+            line->replace(spec.points);
+            unused->clear();
         }
         m_points->setColor(faint);
         m_points->replace(spec.points);
@@ -211,7 +222,9 @@ private:
 
     std::optional<ChartSpec::Kind> m_kind;
     ChartSpec m_spec;
-    QSplineSeries* m_line = nullptr;
+    static constexpr qsizetype kSmoothPoints = 150;
+    QSplineSeries* m_smooth = nullptr;
+    QLineSeries* m_straight = nullptr;
     QScatterSeries* m_points = nullptr;
     QScatterSeries* m_ends = nullptr;
     QBarSeries* m_bars = nullptr;
