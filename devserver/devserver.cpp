@@ -284,7 +284,9 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerAppHandlers(*this);
     registerExerciseHandlers(*this);
     const auto planned = registerPlanningHandlers(*this);
-    registerFreeHandlers(*this, planned, registerExecutionHandlers(*this, planned));
+    const auto sessions = registerExecutionHandlers(*this, planned);
+    registerFreeHandlers(*this, planned, sessions);
+    registerProgressHandlers(*this, sessions);
     registerWorkoutsHandlers(*this);
 }
 

@@ -33,9 +33,13 @@ public:
     virtual QJsonObject* session(qint64 sessionId) = 0;
     // A session exercise made from a workout line, with its pending sets.
     virtual QJsonObject sessionExercise(const QJsonObject& line) = 0;
+    // The finished sessions of one client (a profile id), oldest first.
+    virtual QList<QJsonObject> finishedSessions(qint64 clientId) const = 0;
 };
 std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
 void registerWorkoutsHandlers(DevServer& server);
+// Progress figures are computed from the sample history and the sessions finished since.
+void registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
 
 } // namespace ztl::dev

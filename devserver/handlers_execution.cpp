@@ -102,6 +102,16 @@ public:
         return nullptr;
     }
 
+    QList<QJsonObject> finishedSessions(qint64 clientId) const override
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject& s : m_sessions) {
+            if (!s.value(u"completed_at"_s).isNull() && s.value(u"client_id"_s).toInteger() == clientId)
+                out.append(s);
+        }
+        return out;
+    }
+
     QJsonObject sessionExercise(const QJsonObject& line) override
     {
         return sessionExercises({{u"exercises"_s, QJsonArray{line}}}).first().toObject();

@@ -5,6 +5,7 @@
 #include "app/placeholder_screens.h"
 #include "exercises/trainer_exercises_view.h"
 #include "planning/trainer_workouts_view.h"
+#include "progress/progress_tab_view.h"
 #include "ui/navigation_stack.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"

@@ -66,11 +66,6 @@ DashboardView::DashboardView(Services&, QWidget* parent) : PlaceholderScreen(u"A
     setObjectName(u"DashboardView"_s);
 }
 
-ProgressTabView::ProgressTabView(Services&, QWidget* parent) : PlaceholderScreen(u"Progres"_s, parent)
-{
-    setObjectName(u"ProgressTabView"_s);
-}
-
 ProfileView::ProfileView(Services& context, QWidget* parent)
     : PlaceholderScreen(u"Profil"_s, parent), m_context(context)
 {

@@ -40,11 +40,6 @@ public:
     explicit DashboardView(Services& context, QWidget* parent = nullptr);
 };
 
-class ProgressTabView : public PlaceholderScreen {
-public:
-    explicit ProgressTabView(Services& context, QWidget* parent = nullptr);
-};
-
 
 // The mode switch cards, shown while the account may switch (both workouts tabs carry them).
 QWidget* modeSwitchHeader(Services& context, QWidget* parent);

@@ -13,6 +13,8 @@
 #include "planning/planning_inputs.h"
 #include "planning/planning_sheets.h"
 #include "planning/workout_builder_view.h"
+#include "progress/progress_inputs.h"
+#include "progress/progress_screens.h"
 #include "services/services.h"
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
@@ -102,6 +104,14 @@ QWidget* openExerciseForm(Services& services, QWidget& opener, const CustomExerc
     return presented(opener, form);
 }
 
+QWidget* openMeasurementForm(Services& services, QWidget& opener, const MeasurementFormSheetInputs& inputs)
+{
+    auto* form = new progress::MeasurementFormSheet(services, inputs);
+    if (inputs.closed)
+        QObject::connect(form, &QDialog::finished, &opener, inputs.closed);
+    return presented(opener, form);
+}
+
 } // namespace
 
 void registerScreens(Services& services)
@@ -118,6 +128,7 @@ void registerScreens(Services& services)
         };
     };
     n.add<WorkoutDetailInputs>(onStack(pushWorkoutDetail));
+    n.add<MeasurementFormSheetInputs>(with(openMeasurementForm));
     n.add<WorkoutsListInputs>(onStack(pushWorkoutsList));
     n.add<ExecutionInputs>(onStack(pushExecution));
     n.add<FreeWorkoutInputs>(onStack(pushFreeWorkout));

@@ -67,6 +67,7 @@ private slots:
         QTest::newRow("network") << "libQt6Network.so";
         QTest::newRow("keyring") << "libqt6keychain.so";
         QTest::newRow("multimedia") << "libQt6Multimedia.so";
+        QTest::newRow("charts") << "libQt6Charts.so";
     }
     void startLeavesOut()
     {

@@ -20,23 +20,13 @@ private slots:
 
     // A client, a solo user and a trainer in personal mode each get their own workouts: over
     // several weeks, some finished with a duration and a volume, some free.
-    void ownWorkouts_data()
-    {
-        QTest::addColumn<QString>("account");
-        QTest::addColumn<bool>("personal");
-        QTest::addColumn<qint64>("profile");
-        QTest::newRow("client") << u"client"_s << false << qint64(103);
-        QTest::newRow("solo") << u"solo"_s << false << qint64(104);
-        QTest::newRow("trainer in personal mode") << u"trainer"_s << true << qint64(101);
-    }
+    void ownWorkouts_data() { test::ownTrainingRows(); }
     void ownWorkouts()
     {
         QFETCH(QString, account);
         QFETCH(bool, personal);
         QFETCH(qint64, profile);
-        const auto credentials = account == u"client"_s ? test::sample::client
-                                 : account == u"solo"_s ? test::sample::solo
-                                                        : test::sample::trainer;
+        const auto& credentials = test::credentialsOf(account);
         Session s(m_server->baseUrl(), credentials, personal);
         const test::Reply r = s.get(u"workouts_list"_s);
         QCOMPARE(r.status, 200);

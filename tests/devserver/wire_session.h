@@ -83,4 +83,20 @@ inline QList<qint64> idsOf(const QJsonArray& list)
     return out;
 }
 
+// The people with their own training: columns account, personal, profile (their profile id).
+inline void ownTrainingRows()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<bool>("personal");
+    QTest::addColumn<qint64>("profile");
+    QTest::newRow("client") << u"client"_s << false << qint64(103);
+    QTest::newRow("solo") << u"solo"_s << false << qint64(104);
+    QTest::newRow("trainer in personal mode") << u"trainer"_s << true << qint64(101);
+}
+
+inline const sample::Credentials& credentialsOf(const QString& account)
+{
+    return account == u"client"_s ? sample::client : account == u"solo"_s ? sample::solo : sample::trainer;
+}
+
 } // namespace ztl::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "models/trainer_client.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What other subsystems open progress screens with, through the navigator.
+namespace ztl {
+
+// The measurement form, for oneself or (with a client id) for a client; with an entry to change
+// it changes that entry. `closed` runs when the sheet closes, saved or not.
+struct MeasurementFormSheetInputs {
+    std::optional<qint64> clientID;
+    std::optional<QString> clientName;
+    std::optional<WeightMeasurement> editWeight;
+    std::optional<BodyMeasurement> editBody;
+    std::function<void()> closed;
+};
+
+} // namespace ztl

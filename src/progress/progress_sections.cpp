@@ -1,0 +1,266 @@
+// The progress tab's growth, records and measurements cards, the exercise detail and the list
+// of all records.
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "progress/progress_screens.h"
+#include "progress/progress_views.h"
+#include "services/services.h"
+#include "ui/cached_image.h"
+#include "ui/icons.h"
+#include "ui/navigation_stack.h"
+#include "ui/shared_views.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl::progress {
+
+namespace {
+
+// A scrolling screen of cards: the column the cards go into.
+QVBoxLayout* scrollingColumn(QWidget* screen)
+{
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(screen);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return column;
+}
+
+// A row that opens something: a flat button whose label is a name on the left and a value on
+// the right, with a trailing chevron or pencil.
+QPushButton* linkRow(const QString& name, const std::optional<QString>& detail, ThemeColor detailColor,
+                     const QString& value, const QString& symbol, QWidget* parent)
+{
+    auto* b = new QPushButton(parent);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAccessibleName(name + u' ' + value);
+    b->setMinimumHeight(detail ? 44 : 32);
+    auto* row = new QHBoxLayout(b);
+    row->setContentsMargins(0, 6, 0, 6);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* nameLabel = plainTextLabel(name, TextStyle::Subheadline, b);
+    texts->addWidget(nameLabel);
+    if (detail)
+        texts->addWidget(coloredLabel(*detail, TextStyle::Caption, detailColor, b));
+    row->addLayout(texts, 1);
+    row->addWidget(coloredLabel(value, TextStyle::Subheadline, ThemeColor::Info, b, QFont::DemiBold));
+    auto* chevron = new QLabel(b);
+    chevron->setPixmap(Icons::pixmap(symbol, Color::ztlTextSecondary(), 12, b->devicePixelRatioF()));
+    row->addWidget(chevron);
+    for (QLabel* l : b->findChildren<QLabel*>())
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return b;
+}
+
+QWidget* recordRow(const PersonalRecord& r, QWidget* parent, const std::function<void(const PersonalRecord&)>& open)
+{
+    auto* b = linkRow(r.name.value_or(u"—"_s), std::nullopt, ThemeColor::Text, recordWeightText(r.maxW),
+                      u"chevron.right"_s, parent);
+    b->setObjectName(u"recordRow%1"_s.arg(r.id));
+    QObject::connect(b, &QPushButton::clicked, parent, [open, r] { open(r); });
+    return b;
+}
+
+} // namespace
+
+QWidget* growthSection(const QList<GrowthItem>& items, QWidget* parent)
+{
+    auto* c = card(parent);
+    c->setObjectName(u"growthCard"_s);
+    auto* column = cardLayout(c);
+    column->addWidget(cardTitle(localized(u"Cele mai mari creșteri"_s), u"arrow.up.forward"_s, c));
+    if (items.isEmpty()) {
+        column->addWidget(new EmptyStateView(
+            u"chart.xyaxis.line"_s, localized(u"Date insuficiente"_s),
+            localized(u"Evoluția pe exerciții va apărea când vor există cel puțin două antrenamente în perioada selectată."_s),
+            std::nullopt, {}, c));
+        return c;
+    }
+    for (const GrowthItem& item : items) {
+        const GrowthTexts t = growthTexts(item);
+        auto* row = new QWidget(c);
+        row->setObjectName(u"growthRow%1"_s.arg(item.id));
+        auto* lines = new QVBoxLayout(row);
+        lines->setContentsMargins(0, 6, 0, 6);
+        lines->setSpacing(2);
+        lines->addWidget(plainTextLabel(item.name, TextStyle::Subheadline, row));
+        lines->addWidget(coloredLabel(t.range, TextStyle::Caption, ThemeColor::TextSecondary, row));
+        auto* changes = new QHBoxLayout;
+        changes->addStretch(1);
+        changes->addWidget(coloredLabel(t.growth, TextStyle::Caption, t.growthColor, row, QFont::DemiBold));
+        changes->addWidget(coloredLabel(t.percent, TextStyle::Caption, t.percentColor, row, QFont::DemiBold));
+        lines->addLayout(changes);
+        column->addWidget(row);
+    }
+    return c;
+}
+
+QWidget* recordsSection(const QList<RecordGroup>& topGroups, QWidget* parent,
+                        std::function<void(const PersonalRecord&)> open, std::function<void()> seeAll)
+{
+    auto* c = card(parent);
+    c->setObjectName(u"recordsCard"_s);
+    auto* column = cardLayout(c);
+    column->addWidget(cardTitle(localized(u"Recorduri personale"_s), u"trophy.fill"_s, c));
+    if (topGroups.isEmpty()) {
+        column->addWidget(coloredLabel(localized(u"Completează serii cu greutate reală pentru a-ți apărea recordurile."_s),
+                                       TextStyle::Subheadline, ThemeColor::TextSecondary, c));
+        return c;
+    }
+    for (const RecordGroup& g : topGroups) {
+        column->addWidget(coloredLabel(g.group, TextStyle::Caption, ThemeColor::TextSecondary, c, QFont::DemiBold));
+        for (const PersonalRecord& r : g.items)
+            column->addWidget(recordRow(r, c, open));
+    }
+    column->addWidget(seeAllButton(c, std::move(seeAll)));
+    return c;
+}
+
+QWidget* measurementsSection(const QList<MeasurementMetric>& metrics, QWidget* parent,
+                             std::function<void(const QString&)> open, std::function<void()> seeAll)
+{
+    auto* c = card(parent);
+    c->setObjectName(u"measurementsCard"_s);
+    auto* column = cardLayout(c);
+    column->addWidget(cardTitle(localized(u"Măsurători"_s), u"ruler"_s, c));
+    if (metrics.isEmpty()) {
+        column->addWidget(coloredLabel(localized(u"Nicio măsurătoare încă. Apasă + pentru a adăuga greutate și măsurători."_s),
+                                       TextStyle::Subheadline, ThemeColor::TextSecondary, c));
+        return c;
+    }
+    for (const MeasurementMetric& m : metrics.mid(0, 4)) {
+        auto* row = linkRow(m.name, metricChangeText(m), metricChangeColor(m), metricValueText(m).value_or(QString()),
+                            u"chevron.right"_s, c);
+        row->setObjectName(u"metricRow_"_s + m.id);
+        QObject::connect(row, &QPushButton::clicked, c, [open, id = m.id] { open(id); });
+        column->addWidget(row);
+    }
+    column->addWidget(seeAllButton(c, std::move(seeAll)));
+    return c;
+}
+
+ExerciseDetailView::ExerciseDetailView(Services& services, const PersonalRecord& pr, std::optional<LibraryExercise> exercise,
+                                       QList<ChartPoint> history, Period period, const QDateTime& now, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"ExerciseDetailView"_s);
+    QVBoxLayout* column = scrollingColumn(this);
+    const QList<ChartPoint> filtered = inPeriod(history, period, now);
+    const QString title = pr.name.value_or(u"Exercițiu"_s);
+
+    auto* header = card(this);
+    auto* headRow = new QHBoxLayout;
+    headRow->setSpacing(14);
+    if (exercise) {
+        if (const auto url = services.api.mediaURL(exercise->imageURL, 240)) {
+            auto* photo = new CachedImage(services.images, *url, ContentMode::Fill, nullptr, header);
+            photo->setObjectName(u"exercisePhoto"_s);
+            photo->setFixedSize(84, 84);
+            headRow->addWidget(photo);
+        }
+    }
+    auto* names = new QVBoxLayout;
+    names->setSpacing(4);
+    names->addWidget(plainTextLabel(title, TextStyle::Headline, header, QFont::DemiBold));
+    if (exercise && exercise->muscleGroup && !exercise->muscleGroup->isEmpty())
+        names->addWidget(coloredLabel(muscleGroupName(exercise->muscleGroup), TextStyle::Subheadline, ThemeColor::Info, header));
+    headRow->addLayout(names, 1);
+    cardLayout(header)->addLayout(headRow);
+    column->addWidget(header);
+
+    const ExerciseFigures f = exerciseFigures(pr, filtered);
+    auto* figures = card(this);
+    figures->setObjectName(u"figuresCard"_s);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(10);
+    const std::pair<const char16_t*, QString> tiles[] = {{u"Record personal", f.record}, {u"Maxim", f.maximum},
+                                                         {u"Minim", f.minimum},          {u"Creștere totală", f.growth},
+                                                         {u"Progres", f.percent}};
+    int i = 0;
+    for (const auto& [name, value] : tiles) {
+        auto* tile = statTile(localized(QString::fromUtf16(name)), value, i == 0 ? ThemeColor::Accent : ThemeColor::Text, figures);
+        tile->setObjectName(u"figure%1"_s.arg(i));
+        grid->addWidget(tile, i / 2, i % 2);
+        ++i;
+    }
+    cardLayout(figures)->addLayout(grid);
+    column->addWidget(figures);
+
+    auto* chartCard = card(this);
+    chartCard->setObjectName(u"chartCard"_s);
+    cardLayout(chartCard)->addWidget(plainTextLabel(localized(u"Evoluția greutății maxime"_s), TextStyle::Headline, chartCard, QFont::DemiBold));
+    auto* chart = new ChartHost(chartCard);
+    if (filtered.isEmpty())
+        chart->showEmpty({u"chart.xyaxis.line"_s, localized(u"Date insuficiente"_s),
+                          localized(u"Nu există antrenamente cu greutăți reale în perioada selectată."_s)});
+    else if (filtered.size() == 1)
+        chart->showPoint(filtered.first(), ThemeColor::Info);
+    else
+        chart->showLine(filtered, u"kg"_s);
+    cardLayout(chartCard)->addWidget(chart);
+    column->addWidget(chartCard);
+
+    auto* historyCard = card(this, 8);
+    historyCard->setObjectName(u"historyCard"_s);
+    cardLayout(historyCard)->addWidget(plainTextLabel(localized(u"Istoric antrenamente"_s), TextStyle::Headline, historyCard, QFont::DemiBold));
+    if (filtered.isEmpty())
+        cardLayout(historyCard)->addWidget(coloredLabel(localized(u"Nicio sesiune cu greutăți reale în perioada selectată."_s),
+                                                        TextStyle::Subheadline, ThemeColor::TextSecondary, historyCard));
+    for (auto it = filtered.crbegin(); it != filtered.crend(); ++it) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 5, 0, 5);
+        row->addWidget(plainTextLabel(romanianDay(it->date), TextStyle::Subheadline, historyCard), 1);
+        row->addWidget(coloredLabel(formatWeight(it->value) + u" kg"_s, TextStyle::Subheadline, ThemeColor::Info, historyCard,
+                                    QFont::DemiBold));
+        cardLayout(historyCard)->addLayout(row);
+    }
+    column->addWidget(historyCard);
+    column->addStretch(1);
+}
+
+AllRecordsView::AllRecordsView(Services& services, QList<RecordGroup> groups, QHash<qint64, LibraryExercise> exercises,
+                               HistoryByExercise history, Period period, const QDateTime& now, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(u"AllRecordsView"_s);
+    QVBoxLayout* column = scrollingColumn(this);
+    if (groups.isEmpty()) {
+        column->addWidget(new EmptyStateView(u"trophy"_s, localized(u"Fără recorduri"_s),
+                                             localized(u"Completează serii cu greutate reală pentru a-ți apărea recordurile."_s),
+                                             std::nullopt, {}, this));
+    }
+    const auto open = [this, &services, exercises, history, period, now](const PersonalRecord& r) {
+        const auto e = exercises.constFind(r.id);
+        auto* screen = new ExerciseDetailView(services, r, e == exercises.cend() ? std::nullopt : std::optional(*e),
+                                              history.value(r.id), period, now);
+        if (auto* stack = NavigationStack::of(this))
+            stack->push(screen, r.name.value_or(u"Exercițiu"_s));
+    };
+    for (const RecordGroup& g : groups) {
+        auto* c = card(this, 2);
+        cardLayout(c)->addWidget(plainTextLabel(g.group, TextStyle::Headline, c, QFont::DemiBold));
+        for (const PersonalRecord& r : g.items)
+            cardLayout(c)->addWidget(recordRow(r, c, open));
+        column->addWidget(c);
+    }
+    column->addStretch(1);
+}
+
+} // namespace ztl::progress

@@ -1,0 +1,105 @@
+#include "progress/progress_tab_controller.h"
+
+#include "exercises/exercise_operations.h"
+#include "progress/progress_operations.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace ztl::progress {
+
+namespace {
+// From this many history points the tab's figures are built off the main thread.
+constexpr qsizetype kBackgroundBuildPoints = 4000;
+} // namespace
+
+TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
+{
+    TabFigures f;
+    f.series = tabSeries(s.data, s.period, now);
+    f.history = historyByExercise(s.data);
+    f.exercises = exerciseByID(s.library);
+    f.growth = growthItems(s.data, f.history, f.exercises, s.period, now);
+    f.records = recordGroups(s.data, s.library);
+    f.topRecords = topRecordGroups(f.records);
+    const auto weights = s.data && s.data->weights ? *s.data->weights : QList<WeightMeasurement>();
+    const auto bodies = s.data && s.data->bodyMeasurements ? *s.data->bodyMeasurements : QList<BodyMeasurement>();
+    f.metrics = measurementMetrics(weights, bodies);
+    return f;
+}
+
+ProgressTabController::ProgressTabController(APIClient& api, Now now, QObject* parent)
+    : QObject(parent), m_api(api), m_now(std::move(now))
+{
+}
+
+void ProgressTabController::load()
+{
+    m_state.error.reset();
+    emit changed();
+    // The controller is the context: a load outlives a tab switch, and a reply that arrives
+    // after the tab is gone is dropped with it.
+    progressData(m_api, this, [this](Result<ProgressData> r) {
+        if (!r) {
+            m_state.error = r.error().errorDescription();
+            m_state.loading = false;
+            emit changed();
+            return;
+        }
+        adopt(std::move(*r));
+        if (!m_state.library.isEmpty())
+            return;
+        exercisesList(m_api, this, [this](Result<QList<LibraryExercise>> lib) {
+            m_state.library = lib ? std::move(*lib) : QList<LibraryExercise>();
+            rebuild();
+        });
+    });
+}
+
+void ProgressTabController::adopt(ProgressData data)
+{
+    m_state.data = std::move(data);
+    m_state.loading = false;
+    rebuild();
+}
+
+void ProgressTabController::setChart(int chart)
+{
+    if (m_state.chart == chart)
+        return;
+    m_state.chart = chart;
+    emit changed();
+}
+
+void ProgressTabController::setPeriod(Period period)
+{
+    if (m_state.period == period)
+        return;
+    m_state.period = period;
+    rebuild();
+}
+
+void ProgressTabController::rebuild()
+{
+    const quint64 generation = ++m_generation;
+    const qsizetype size = m_state.data && m_state.data->exerciseHistory ? m_state.data->exerciseHistory->size() : 0;
+    if (size < kBackgroundBuildPoints)
+        return take(buildTabFigures(m_state, m_now()));
+    // Years of history take tens of milliseconds to sort and group: built on a worker, the
+    // newest build wins. The watcher is the controller's child, so nothing lands after it.
+    auto* watcher = new QFutureWatcher<TabFigures>(this);
+    connect(watcher, &QFutureWatcher<TabFigures>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation == m_generation)
+            take(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([state = m_state, now = m_now()] { return buildTabFigures(state, now); }));
+}
+
+void ProgressTabController::take(TabFigures figures)
+{
+    m_figures = std::move(figures);
+    emit figuresChanged();
+    emit changed();
+}
+
+} // namespace ztl::progress

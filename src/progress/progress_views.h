@@ -1,0 +1,62 @@
+#pragma once
+
+#include "progress/charts_module.h"
+#include "progress/progress_logic.h"
+#include "ui/theme.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+class QButtonGroup;
+
+// The small pieces every progress screen is built of: cards, tiles, segmented pickers, texts in
+// a theme colour and the host of one chart.
+namespace ztl::progress {
+
+// A rounded card surface with a vertical layout (padding 16, `spacing` between items).
+QFrame* card(QWidget* parent, int spacing = 10);
+QVBoxLayout* cardLayout(QFrame* card);
+// A card's title: the symbol and the text (looked up by the caller) in the headline font.
+QWidget* cardTitle(const QString& text, const QString& symbol, QWidget* parent);
+// A plain-text label in a theme colour.
+QLabel* coloredLabel(const QString& text, TextStyle style, ThemeColor color, QWidget* parent,
+                     QFont::Weight weight = QFont::Normal);
+void setTextColor(QLabel& label, ThemeColor color);
+// A tile: a small caption above a value (second card surface).
+QFrame* statTile(const QString& title, const QString& value, ThemeColor valueColor, QWidget* parent,
+                 const QString& symbol = {});
+// A row of checkable segments; `chosen` gets the index clicked.
+QWidget* segmentedPicker(const QString& name, const QStringList& labels, int checked, QWidget* parent,
+                         std::function<void(int)> chosen);
+// "Vezi toate" on the second card surface.
+QWidget* seeAllButton(QWidget* parent, std::function<void()> clicked);
+// Removes and deletes every item of a layout.
+void clearLayout(QLayout* layout);
+
+// The chart of a series, or its empty state. The chart itself comes from the charts module,
+// created when the first series with points is shown.
+class ChartHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartHost(QWidget* parent = nullptr);
+    void showLine(const QList<ChartPoint>& points, const QString& unit, ThemeColor color = ThemeColor::Info);
+    void showLinePoints(const QList<ChartPoint>& points, ThemeColor color);
+    void showBars(const QList<ChartPoint>& points, ThemeColor color);
+    void showPoint(const ChartPoint& point, ThemeColor color);
+    void showEmpty(const EmptyTexts& texts);
+    QWidget* chart() const { return m_chart; }
+
+private:
+    void showSpec(ChartSpec spec);
+    void redraw();
+    QPointer<QWidget> m_chart;
+    QPointer<QWidget> m_empty;
+    std::optional<ChartSpec> m_spec;
+    std::optional<ThemeColor> m_color;
+};
+
+} // namespace ztl::progress

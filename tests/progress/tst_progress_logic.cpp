@@ -1,0 +1,352 @@
+// What the progress tab computes without widgets: the period cut-off, the series, the chart's y
+// domain and weight texts, the tiles, the growths and the records, the exercise detail's figures.
+#include "core/interface_language.h"
+#include "progress/progress_logic.h"
+
+#include <QtTest>
+
+using namespace ztl;
+using namespace ztl::progress;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ztl::progress::Period)
+Q_DECLARE_METATYPE(QList<double>)
+Q_DECLARE_METATYPE(ztl::ThemeColor)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString minus = QString(QChar(0x2212));
+
+// 15:00 on a fixed day; the tests never read the clock.
+const QDateTime now(QDate(2026, 12, 16), QTime(15, 0));
+
+QString dayText(int daysAgo)
+{
+    return now.date().addDays(-daysAgo).toString(u"yyyy-MM-dd");
+}
+
+QList<ChartPoint> points(const QList<double>& values)
+{
+    QList<ChartPoint> out;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        out.append(ChartPoint{now.addDays(-values.size() + i), values.at(i)});
+    return out;
+}
+
+PersonalRecord record(qint64 id, const QString& name, std::optional<QString> maxW)
+{
+    return PersonalRecord{id, name, std::move(maxW), std::nullopt, std::nullopt};
+}
+
+LibraryExercise exercise(qint64 id, const QString& name, std::optional<QString> muscle)
+{
+    LibraryExercise e;
+    e.id = id;
+    e.name = name;
+    e.muscleGroup = std::move(muscle);
+    return e;
+}
+
+QStringList groupTitles(const QList<RecordGroup>& groups)
+{
+    QStringList out;
+    for (const RecordGroup& g : groups) {
+        QStringList ids;
+        for (const PersonalRecord& r : g.items)
+            ids.append(QString::number(r.id));
+        out.append(g.group + u':' + ids.join(u','));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestProgressLogic : public QObject {
+    Q_OBJECT
+private slots:
+    // Muscle-group titles in Romanian, whatever the desktop's language.
+    void initTestCase()
+    {
+        StringsStore::setPreferredLocalizationsSource([] { return QStringList{u"ro_RO"_s}; });
+    }
+
+    // The cut-off is now minus the window in days at the same time of day.
+    void periodCutOff_data()
+    {
+        QTest::addColumn<Period>("period");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<bool>("inside");
+        const QDateTime midnight(now.date(), QTime(0, 0));
+        QTest::newRow("27 days, 4 weeks") << Period::W4 << midnight.addDays(-27) << true;
+        QTest::newRow("28 days at midnight, 4 weeks") << Period::W4 << midnight.addDays(-28) << false;
+        QTest::newRow("28 days at the same time") << Period::W4 << now.addDays(-28) << true;
+        QTest::newRow("91 days, 3 months") << Period::M3 << now.addDays(-91) << true;
+        QTest::newRow("92 days, 3 months") << Period::M3 << now.addDays(-92) << false;
+        QTest::newRow("182 days, 6 months") << Period::M6 << now.addDays(-182).addSecs(-1) << false;
+        QTest::newRow("365 days, a year") << Period::Y1 << now.addDays(-365) << true;
+        QTest::newRow("ten years, all") << Period::All << now.addYears(-10) << true;
+    }
+    void periodCutOff()
+    {
+        QFETCH(Period, period);
+        QFETCH(QDateTime, date);
+        QFETCH(bool, inside);
+        QCOMPARE(insidePeriod(date, period, now), inside);
+    }
+
+    // At midnight the point of exactly 28 days ago is the cut-off itself: inside.
+    void cutOffAtMidnight()
+    {
+        const QDateTime midnight(now.date(), QTime(0, 0));
+        QVERIFY(insidePeriod(midnight.addDays(-28), Period::W4, midnight));
+    }
+
+    // The series keep the order sent, skip what does not read and keep 0 and negatives.
+    void seriesKeepOrderAndSkipUnreadable()
+    {
+        ProgressData d;
+        d.chartWeights = QList<WeightPoint>{{dayText(3), u"82"_s},   {dayText(5), u"80"_s},  {u"05.12.2026"_s, u"81"_s},
+                                            {dayText(4), std::nullopt}, {dayText(4), u"82,5"_s}, {dayText(4), u" 82"_s},
+                                            {dayText(4), u""_s},     {dayText(4), u"nan"_s}, {dayText(4), u"inf"_s},
+                                            {dayText(4), u"1e999"_s}, {dayText(2), u"0"_s},   {dayText(1), u"-2"_s}};
+        const TabSeries s = tabSeries(d, Period::All, now);
+        QList<double> values;
+        for (const ChartPoint& p : s.weight)
+            values.append(p.value);
+        QCOMPARE(values, (QList<double>{82, 80, 0, -2}));
+        QCOMPARE(s.weight.first().date, QDateTime(now.date().addDays(-3), QTime(0, 0)));
+        // The tile compares the first and last sent, not the earliest and the latest.
+        QCOMPARE(weightChangeText(points({80, 78})), minus + u"2.5%"_s);
+    }
+
+    void chartYDomain_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("none") << QList<double>{} << 0.0 << 2.0;
+        QTest::newRow("one 80") << QList<double>{80} << 72.0 << 88.0;
+        QTest::newRow("80 and 80") << QList<double>{80, 80} << 72.0 << 88.0;
+        QTest::newRow("5 and 5") << QList<double>{5, 5} << 4.0 << 6.0;
+        QTest::newRow("one 0") << QList<double>{0} << -1.0 << 1.0;
+        QTest::newRow("70 and 80") << QList<double>{80, 70} << 68.5 << 81.5;
+        QTest::newRow("1.0 and 1.2") << QList<double>{1.0, 1.2} << 0.5 << 1.7;
+    }
+    void chartYDomain()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        const YDomain d = progress::chartYDomain(points(values));
+        QCOMPARE(d.lower, lower);
+        QCOMPARE(d.upper, upper);
+    }
+
+    void pointsAndAnnotations()
+    {
+        QCOMPARE(pointOpacity(40), 1.0);
+        QCOMPARE(pointOpacity(41), 0.4);
+        QCOMPARE(annotationText(80, u"kg"_s), u"80 kg"_s);
+        QCOMPARE(annotationText(79.46, {}), u"79.5"_s);
+    }
+
+    void weightTexts_data()
+    {
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << std::optional<QString>() << u"—"_s;
+        QTest::newRow("100.0") << std::optional(u"100.0"_s) << u"100"_s;
+        QTest::newRow("82.50") << std::optional(u"82.50"_s) << u"82.5"_s;
+        QTest::newRow("82.25 not cut") << std::optional(u"82.25"_s) << u"82.25"_s;
+        QTest::newRow("abc as sent") << std::optional(u"abc"_s) << u"abc"_s;
+        QTest::newRow("nan as sent") << std::optional(u"nan"_s) << u"nan"_s;
+    }
+    void weightTexts()
+    {
+        QFETCH(std::optional<QString>, text);
+        QFETCH(QString, shown);
+        QCOMPARE(formatRecordWeight(text), shown);
+    }
+
+    void tiles_data()
+    {
+        QTest::addColumn<QList<double>>("weights");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<ThemeColor>("trend");
+        QTest::newRow("down") << QList<double>{80, 79, 78} << QString(minus + u"2.5%"_s) << ThemeColor::Success;
+        QTest::newRow("same") << QList<double>{80, 82, 80} << u"+0%"_s << ThemeColor::Accent;
+        QTest::newRow("up") << QList<double>{80, 84} << u"+5%"_s << ThemeColor::Danger;
+        QTest::newRow("one point") << QList<double>{80} << u"—"_s << ThemeColor::Accent;
+        QTest::newRow("first 0") << QList<double>{0, 80} << u"—"_s << ThemeColor::Accent;
+    }
+    void tiles()
+    {
+        QFETCH(QList<double>, weights);
+        QFETCH(QString, change);
+        QFETCH(ThemeColor, trend);
+        QCOMPARE(weightChangeText(points(weights)), change);
+        QCOMPARE(weightTrendColor(points(weights)), trend);
+    }
+
+    void countTiles()
+    {
+        QCOMPARE(recordCountText(std::nullopt), u"—"_s);
+        QCOMPARE(measurementCountText(ProgressData{}), u"—"_s);
+        QCOMPARE(kcalTotalText({}), u"—"_s);
+        QCOMPARE(kcalTotalText(points({120.4, 200.2})), u"321"_s);
+        QCOMPARE(kcalTotalText(points({0.1, 0.2})), u"0"_s);
+        QCOMPARE(kcalTotalText(points({1234.5})), u"1.235"_s); // ro_RO grouping, half away from zero
+        ProgressData d;
+        d.prs = QList<PersonalRecord>{record(1, u"a"_s, u"1"_s), record(2, u"b"_s, u"2"_s)};
+        d.weights = QList<WeightMeasurement>{WeightMeasurement{}};
+        d.bodyMeasurements = QList<BodyMeasurement>{BodyMeasurement{}, BodyMeasurement{}};
+        QCOMPARE(recordCountText(d), u"2"_s);
+        QCOMPARE(measurementCountText(d), u"3"_s);
+    }
+
+    // The period changes what growths count; the detail's list stays whole.
+    void growthItems_data()
+    {
+        QTest::addColumn<Period>("period");
+        QTest::addColumn<QStringList>("rows"); // id:first→last in display order
+        QTest::newRow("4 weeks") << Period::W4 << QStringList{u"1:80→87.5"_s, u"3:100→90"_s};
+        QTest::newRow("all") << Period::All << QStringList{u"1:60→87.5"_s, u"2:50→70"_s, u"3:100→90"_s};
+    }
+    void growthItems()
+    {
+        QFETCH(Period, period);
+        QFETCH(QStringList, rows);
+        ProgressData d;
+        d.exerciseHistory = QList<ExerciseHistoryPoint>{
+            {1, dayText(2), u"87.5"_s}, {1, dayText(10), u"80"_s},   {1, dayText(60), u"60"_s}, // sent newest first
+            {2, dayText(100), u"50"_s}, {2, dayText(5), u"70"_s},   {2, dayText(40), u"abc"_s},
+            {3, dayText(20), u"100"_s}, {3, dayText(3), u"90"_s},   {4, dayText(1), u"40"_s},
+            {5, u"2026/12/01"_s, u"40"_s}, {5, dayText(2), u"82,5"_s},
+        };
+        const auto history = historyByExercise(d);
+        QCOMPARE(history.value(2).size(), 2);
+        QStringList shown;
+        for (const GrowthItem& g : progress::growthItems(d, history, {}, period, now))
+            shown.append(QString::number(g.id) + u':' + formatWeight(g.firstValue) + u"→"_s + formatWeight(g.lastValue));
+        QCOMPARE(shown, rows);
+    }
+
+    void growthNames()
+    {
+        ProgressData d;
+        d.exerciseHistory = QList<ExerciseHistoryPoint>{{1, dayText(2), u"1"_s}, {1, dayText(1), u"2"_s},
+                                                        {2, dayText(2), u"1"_s}, {2, dayText(1), u"2"_s},
+                                                        {3, dayText(2), u"1"_s}, {3, dayText(1), u"2"_s}};
+        d.prs = QList<PersonalRecord>{record(2, u"Din record"_s, u"2"_s), record(2, u"Dublură"_s, u"1"_s)};
+        const QHash<qint64, LibraryExercise> library{{1, exercise(1, u"Din bibliotecă"_s, u"CHEST"_s)}};
+        QStringList names;
+        for (const GrowthItem& g : progress::growthItems(d, historyByExercise(d), library, Period::All, now))
+            names.append(g.name);
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.at(0), u"Din bibliotecă"_s);
+        QVERIFY(names.at(1) == u"Din record"_s || names.at(1) == u"Dublură"_s);
+        QCOMPARE(names.at(2), u"—"_s);
+    }
+
+    void growthTexts_data()
+    {
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("growth");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<ThemeColor>("color");
+        QTest::addColumn<ThemeColor>("percentColor");
+        QTest::newRow("up") << 80.0 << 87.5 << u"80 kg → 87.5 kg"_s << u"+7.5 kg"_s << u"+9.4%"_s << ThemeColor::Success
+                            << ThemeColor::Success;
+        QTest::newRow("down") << 100.0 << 90.0 << u"100 kg → 90 kg"_s << QString(minus + u"10 kg"_s)
+                              << QString(minus + u"10%"_s) << ThemeColor::Danger << ThemeColor::Danger;
+        QTest::newRow("flat") << 60.0 << 60.0 << u"60 kg → 60 kg"_s << u"+0 kg"_s << u"+0%"_s << ThemeColor::TextSecondary
+                              << ThemeColor::TextSecondary;
+        QTest::newRow("from 0") << 0.0 << 20.0 << u"0 kg → 20 kg"_s << u"+20 kg"_s << u"—"_s << ThemeColor::Success
+                                << ThemeColor::TextSecondary;
+    }
+    void growthTexts()
+    {
+        QFETCH(double, first);
+        QFETCH(double, last);
+        QFETCH(QString, range);
+        QFETCH(QString, growth);
+        QFETCH(QString, percent);
+        QFETCH(ThemeColor, color);
+        QFETCH(ThemeColor, percentColor);
+        const GrowthTexts t = progress::growthTexts(GrowthItem{1, u"x"_s, first, last});
+        QCOMPARE(t.range, range);
+        QCOMPARE(t.growth, growth);
+        QCOMPARE(t.percent, percent);
+        QCOMPARE(t.growthColor, color);
+        QCOMPARE(t.percentColor, percentColor);
+    }
+
+    // Eight records over three groups: sorted within and between groups, the first six shown.
+    void recordGroupsAndTopSix()
+    {
+        ProgressData d;
+        d.prs = QList<PersonalRecord>{record(1, u"a"_s, u"100"_s), record(2, u"b"_s, u"120"_s), record(3, u"c"_s, u"abc"_s),
+                                      record(4, u"d"_s, u"140"_s), record(5, u"e"_s, u"60"_s),  record(6, u"f"_s, std::nullopt),
+                                      record(7, u"g"_s, u"30"_s),  record(8, u"h"_s, u"90"_s),  record(8, u"h2"_s, u"95"_s)};
+        const QList<LibraryExercise> library{exercise(1, u"a"_s, u"CHEST"_s), exercise(2, u"b"_s, u"CHEST"_s),
+                                             exercise(4, u"d"_s, u"LEGS"_s),  exercise(5, u"e"_s, u"CVADRICEPS"_s),
+                                             exercise(6, u"f"_s, u""_s),      exercise(7, u"g"_s, u"ODD"_s),
+                                             exercise(8, u"h"_s, u"CHEST"_s), exercise(8, u"h"_s, u"CHEST"_s)};
+        const auto groups = progress::recordGroups(d, library);
+        QCOMPARE(groupTitles(groups), (QStringList{u"Picioare:4,5"_s, u"Piept:2,1,8,8"_s, u"ODD:7"_s,
+                                                   u"Alte exerciții:3,6"_s}));
+        QCOMPARE(groupTitles(topRecordGroups(groups)), (QStringList{u"Picioare:4,5"_s, u"Piept:2,1,8,8"_s}));
+        QCOMPARE(recordWeightText(std::nullopt), u"— kg"_s);
+        QCOMPARE(recordWeightText(u"abc"_s), u"abc kg"_s);
+        // Without a library every record is "Alte exerciții".
+        QCOMPARE(groupTitles(progress::recordGroups(d, {})).first().section(u':', 0, 0), u"Alte exerciții"_s);
+        QVERIFY(progress::recordGroups(ProgressData{}, library).isEmpty());
+    }
+
+    void exerciseFigures_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("growth");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("up") << QList<double>{80, 87.5} << u"+7.5 kg"_s << u"+9.375%"_s;
+        QTest::newRow("down") << QList<double>{100, 95, 90} << QString(minus + u"10 kg"_s) << QString(minus + u"10%"_s);
+        QTest::newRow("equal") << QList<double>{70, 70} << u"+0 kg"_s << u"+0%"_s;
+        QTest::newRow("from 0") << QList<double>{0, 20} << u"+20 kg"_s << u"—"_s;
+        QTest::newRow("one") << QList<double>{80} << u"—"_s << u"—"_s;
+        QTest::newRow("none") << QList<double>{} << u"—"_s << u"—"_s;
+    }
+    void exerciseFigures()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, growth);
+        QFETCH(QString, percent);
+        const ExerciseFigures f = progress::exerciseFigures(record(1, u"x"_s, u"100"_s), points(values));
+        QCOMPARE(f.growth, growth);
+        QCOMPARE(f.percent, percent);
+    }
+
+    void exerciseRecordTiles()
+    {
+        PersonalRecord pr{1, u"x"_s, u"100.0"_s, std::nullopt, std::nullopt};
+        ExerciseFigures f = progress::exerciseFigures(pr, {});
+        QCOMPARE(f.record, u"100 kg"_s);
+        QCOMPARE(f.maximum, u"100 kg"_s);
+        QCOMPARE(f.minimum, u"—"_s);
+        pr = PersonalRecord{1, u"x"_s, std::nullopt, u"60"_s, u"110.50"_s};
+        f = progress::exerciseFigures(pr, {});
+        QCOMPARE(f.record, u"— kg"_s);
+        QCOMPARE(f.maximum, u"110.5 kg"_s);
+        QCOMPARE(f.minimum, u"60 kg"_s);
+    }
+
+    void historyDatesInRomanian()
+    {
+        QCOMPARE(romanianDay(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), u"5 mar. 2024"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgressLogic)
+#include "tst_progress_logic.moc"

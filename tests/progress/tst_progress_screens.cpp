@@ -1,0 +1,300 @@
+// The progress screens against the local web service, as the sample trainer in personal mode:
+// the tab's load sequence and states, its reloads, the charts library arriving with the first
+// chart, the form's request, the list's delete and the advanced analytics' states.
+#include "api/auth_store.h"
+#include "platform/broadcasts.h"
+#include "platform/preference_keys.h"
+#include "progress/progress_screens.h"
+#include "progress/progress_tab_view.h"
+#include "services/services.h"
+#include "support/app_fixture.h"
+#include "ui/alerts.h"
+#include "ui/empty_state_view.h"
+#include "ui/navigation_stack.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDateEdit>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+using namespace ztl::progress;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ztl::Appearance)
+
+namespace {
+
+bool mapped(const QString& library)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library.toUtf8());
+}
+
+QString tileValue(QWidget& root, int tile)
+{
+    auto* t = root.findChild<QWidget*>(u"summaryTile%1"_s.arg(tile));
+    return t ? t->findChild<QLabel*>(u"tileValue"_s)->text() : QString();
+}
+
+template <typename T>
+T* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestProgressScreens : public test::AppTestCase {
+    Q_OBJECT
+
+    std::unique_ptr<ProgressTabView> shownTab()
+    {
+        auto tab = std::make_unique<ProgressTabView>(*context);
+        tab->resize(420, 900);
+        tab->show();
+        return tab;
+    }
+
+    QStackedWidget& area(ProgressTabView& tab) { return *tab.content().findChild<QStackedWidget*>(); }
+
+private slots:
+    // The application's style sheet, so the screens wear their theme colours.
+    void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
+    void init()
+    {
+        startApp();
+        prefs->set(prefs::appLanguage, u"ro"_s);
+        QVERIFY(fixture->signIn());
+        bool done = false;
+        auth->setPersonalMode(true, this, [&](auto&&...) { done = true; });
+        QTRY_VERIFY(done);
+        QVERIFY(auth->isClientSide());
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        stopApp();
+    }
+
+    // The first chart brings Qt Charts; the library is asked for until a list came, once.
+    void loadsContentAndTheLibraryOnce()
+    {
+        const bool chartsBefore = mapped(u"libQt6Charts.so"_s);
+        auto tab = shownTab();
+        QCOMPARE(area(*tab).currentIndex(), 0); // "Se încarcă…" from the first frame
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        QTRY_COMPARE(server->requests(u"exercises_list"_s).size(), 1);
+        QVERIFY(tileValue(tab->content(), 0) != u"—"_s);
+        QVERIFY(tileValue(tab->content(), 2) != u"—"_s);
+        QVERIFY(tab->findChild<QWidget*>(u"progressChart"_s));
+        if (!chartsBefore)
+            QVERIFY(mapped(u"libQt6Charts.so"_s));
+        QVERIFY(tab->findChild<QWidget*>(u"metricRow_weight"_s));
+        QVERIFY(tab->findChild<QWidget*>(u"growthCard"_s)->findChildren<QWidget*>().size() > 4);
+
+        // A weight import reloads without the loading state; the library is not asked again.
+        context->broadcasts.post(broadcast::weightsImported);
+        QTRY_COMPARE(server->requests(u"progress_data"_s).size(), 2);
+        QCOMPARE(area(*tab).currentIndex(), 2);
+        tab->content().controller().load();
+        QTRY_COMPARE(server->requests(u"progress_data"_s).size(), 3);
+        QTest::qWait(50);
+        QCOMPARE(server->requests(u"exercises_list"_s).size(), 1);
+    }
+
+    void firstFailureShowsTheErrorThenRetry()
+    {
+        (*server)->failNext(u"progress_data"_s, 500, R"({"error":"Serverul e ocupat."})");
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 1);
+        auto* error = tab->findChild<EmptyStateView*>(u"progressError"_s);
+        QVERIFY(error);
+        QCOMPARE(error->message(), std::optional(u"Serverul e ocupat."_s));
+        QCOMPARE(server->requests(u"exercises_list"_s).size(), 0);
+        error->actionButton()->click();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        // A later failure keeps the content and shows nothing.
+        (*server)->failNext(u"progress_data"_s, 500, R"({"error":"x"})");
+        tab->content().controller().load();
+        QTRY_VERIFY(tab->content().controller().state().error.has_value());
+        QCOMPARE(area(*tab).currentIndex(), 2);
+    }
+
+    // The period changes "Evoluție" and "Calorii", not "Recorduri" and "Măsurători".
+    void periodChangesTheTiles()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        const QStringList before{tileValue(tab->content(), 0), tileValue(tab->content(), 1), tileValue(tab->content(), 2),
+                                 tileValue(tab->content(), 3)};
+        tab->findChild<QPushButton*>(u"periodPicker4"_s)->click();
+        QCOMPARE(tileValue(tab->content(), 0), before.at(0));
+        QCOMPARE(tileValue(tab->content(), 2), before.at(2));
+        QVERIFY(tileValue(tab->content(), 1) != before.at(1) || tileValue(tab->content(), 3) != before.at(3));
+    }
+
+    // The add sheet: closed without saving, the tab reloads; saved, the request is exact.
+    void addSheetSavesAndReloads()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        const qsizetype loads = server->requests(u"progress_data"_s).size();
+        tab->findChild<QToolButton*>(u"addMeasurements"_s)->click();
+        MeasurementFormSheet* form = nullptr;
+        QTRY_VERIFY((form = openDialog<MeasurementFormSheet>()));
+        QTRY_COMPARE(form->focusWidget(), form->findChild<QLineEdit*>(u"weight"_s));
+        auto* save = form->findChild<QPushButton*>(u"saveButton"_s);
+        form->findChild<QLineEdit*>(u"bodyFat"_s)->setText(u"18"_s);
+        QVERIFY(!save->isEnabled());
+        form->findChild<QLineEdit*>(u"waist"_s)->setText(u"81,5"_s);
+        QVERIFY(save->isEnabled());
+        form->findChild<QDateEdit*>(u"measuredAt"_s)->setDate(QDate(2026, 3, 5));
+        save->click();
+        QTRY_COMPARE(server->requests(u"my_measurements_add"_s).size(), 1);
+        const QJsonObject sent = server->requests(u"my_measurements_add"_s).first().json();
+        QCOMPARE(sent.value(u"waist"_s).toDouble(), 81.5);
+        QCOMPARE(sent.value(u"body_fat"_s).toDouble(), 18.0);
+        QCOMPARE(sent.value(u"weight"_s).toDouble(), 0.0);
+        QCOMPARE(sent.value(u"measured_at"_s).toString(), u"2026-03-05"_s);
+        QVERIFY(!sent.contains(u"client_id"_s));
+        QTRY_COMPARE(server->requests(u"progress_data"_s).size(), loads + 1);
+
+        tab->findChild<QToolButton*>(u"addMeasurements"_s)->click();
+        QTRY_VERIFY((form = openDialog<MeasurementFormSheet>()));
+        form->reject();
+        QTRY_COMPARE(server->requests(u"progress_data"_s).size(), loads + 2);
+    }
+
+    void formFailureStaysOpen()
+    {
+        auto* form = new MeasurementFormSheet(*context, MeasurementFormSheetInputs{});
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        (*server)->failNext(u"my_measurements_add"_s, 400, R"({"error":"Data este invalidă."})");
+        form->findChild<QLineEdit*>(u"weight"_s)->setText(u"80.4"_s);
+        form->save();
+        auto* error = form->findChild<QLabel*>(u"formError"_s);
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), u"Data este invalidă."_s);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->findChild<QLineEdit*>(u"weight"_s)->text(), u"80.4"_s);
+        form->close();
+    }
+
+    // The date field names its months in the interface language.
+    void dateFieldFollowsTheInterfaceLanguage()
+    {
+        MeasurementFormSheet form(*context, MeasurementFormSheetInputs{});
+        auto* date = form.findChild<QDateEdit*>(u"measuredAt"_s);
+        QCOMPARE(date->locale().language(), QLocale::Romanian);
+        prefs->set(prefs::appLanguage, u"en"_s);
+        QTRY_COMPARE(date->locale().language(), QLocale::English);
+    }
+
+    // A delete asks, sends {id, type}, drops the row and tells the tab.
+    void listDeletesAnEntry()
+    {
+        WeightMeasurement w{60001, 101, u"2026-01-02"_s, u"82.50"_s, std::nullopt, std::nullopt};
+        BodyMeasurement b;
+        b.id = 60002;
+        b.chest = u"100"_s;
+        AllMeasurementsView list(*context, {w}, {b});
+        QCOMPARE(list.model().rowCount(), 4); // two titles, two entries
+        QString asked;
+        Alerts::setResponder([&](const QString& title, const QString&, const QList<AlertButton>&) {
+            asked = title;
+            return 0;
+        });
+        QSignalSpy changed(&list, &AllMeasurementsView::changed);
+        list.askDelete(1);
+        QCOMPARE(asked, u"Ștergi înregistrarea „2 ian. 2026 · 82.50”?"_s);
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(server->requests(u"my_measurements_delete"_s).first().json(),
+                 (QJsonObject{{u"id"_s, 60001}, {u"type"_s, u"weight"_s}}));
+        QCOMPARE(list.model().rowCount(), 2);
+    }
+
+    // Pictures of the screens for reviewing them, light and dark.
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::Light;
+        QTest::newRow("dark") << Appearance::Dark;
+    }
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        Theme::setForcedAppearance(appearance);
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        const QString suffix = appearance == Appearance::Dark ? u"-dark.png"_s : u"-light.png"_s;
+        const auto save = [&](QWidget& w, const QString& name) {
+            QTest::qWait(150);
+            QVERIFY(w.grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(name + suffix)));
+        };
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        save(*tab, u"progress-tab"_s);
+        tab->findChild<QPushButton*>(u"recordRow"_s + QString::number(tab->content().controller().figures().topRecords.first().items.first().id))
+            ->click();
+        QTRY_VERIFY(tab->findChild<ExerciseDetailView*>());
+        save(*tab, u"exercise-detail"_s);
+        tab->stack().pop();
+        tab->findChild<QPushButton*>(u"metricRow_weight"_s)->click();
+        save(*tab, u"measurement-detail"_s);
+        tab->stack().pop();
+        tab->findChild<QWidget*>(u"measurementsCard"_s)->findChild<QPushButton*>(u"seeAll"_s)->click();
+        save(*tab, u"measurements-list"_s);
+        tab->stack().pop();
+        tab->findChild<QPushButton*>(u"advancedProgressCard"_s)->click();
+        QTRY_VERIFY(tab->findChild<QWidget*>(u"advancedContent"_s));
+        tab->resize(420, 1800);
+        save(*tab, u"advanced-progress"_s);
+        MeasurementFormSheetInputs in;
+        in.clientID = 203;
+        in.clientName = u"Andreea Ionescu"_s;
+        MeasurementFormSheet form(*context, in);
+        form.show();
+        save(form, u"measurement-form"_s);
+        Theme::setForcedAppearance(std::nullopt);
+    }
+
+    void advancedStates()
+    {
+        {
+            AdvancedProgressView view(*context);
+            view.show();
+            auto* area = view.findChild<QStackedWidget*>();
+            QCOMPARE(area->currentIndex(), 0);
+            QTRY_VERIFY(view.findChild<QWidget*>(u"advancedContent"_s));
+            auto* heatmap = view.findChild<ActivityHeatmap*>();
+            QVERIFY(heatmap);
+            QVERIFY(view.findChild<QWidget*>(u"plateausSection"_s));
+        }
+        (*server)->failNext(u"progress_advanced"_s, 200, R"({"has_data":false})");
+        AdvancedProgressView view(*context);
+        view.show();
+        EmptyStateView* error = nullptr;
+        QTRY_VERIFY((error = view.findChild<EmptyStateView*>(u"advancedError"_s)));
+        QCOMPARE(error->message(), std::optional(u"Răspuns invalid de la server."_s));
+        error->actionButton()->click();
+        QTRY_VERIFY(view.findChild<QWidget*>(u"advancedContent"_s));
+    }
+};
+
+QTEST_MAIN(TestProgressScreens)
+#include "tst_progress_screens.moc"
