@@ -96,7 +96,8 @@ void RestPopupView::follow()
         place();
         show();
         raise();
-        setFocus();
+        // On "Sari peste", where the ring shows it: Enter or Space skip, Escape still does.
+        m_skip->setFocus(Qt::OtherFocusReason);
     } else if (!m_rest.isRunning() && isVisible()) {
         hide();
         m_animation->stop();

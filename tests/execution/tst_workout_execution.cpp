@@ -2,6 +2,7 @@
 // with typed text, the rest and its log, untick, finish with its confirmation and the
 // completed workout in the list; a screen closed while a request runs; the readers that turn
 // typed text into numbers; the screens for a look by eye, light and dark.
+#include "ui/button_keys.h"
 #include "execution/execution_operations.h"
 #include "session/session_logic.h"
 #include "session/rest_popup_view.h"
@@ -189,10 +190,18 @@ private slots:
         QTest::mouseClick(view->restPopup()->skipButton(), Qt::LeftButton);
         QVERIFY(!rest->isRunning());
         QVERIFY(!view->restPopup()->isVisible());
-        // Escape on a new rest dismisses it too.
+        // Escape on a new rest dismisses it too, and so does Enter on "Sari peste", which has the
+        // focus from the start.
         c.sets().startRest(60, "x");
         rest30();
         QTest::keyClick(view->restPopup(), Qt::Key_Escape);
+        QVERIFY(!rest->isRunning());
+        c.sets().startRest(60, "x");
+        QTRY_VERIFY(view->restPopup()->isVisible());
+        QCOMPARE(view->restPopup()->skipButton()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        QVERIFY(view->restPopup()->skipButton()->hasFocus() || view->window()->focusWidget() == view->restPopup()->skipButton());
+        installButtonKeys(*qobject_cast<QApplication*>(QCoreApplication::instance())); // as the application does
+        QTest::keyClick(view->window()->focusWidget(), Qt::Key_Return);
         QVERIFY(!rest->isRunning());
         QCOMPARE(beep.count, 0);
 
