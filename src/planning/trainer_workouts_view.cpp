@@ -196,6 +196,18 @@ void TrainerWorkoutsView::setHeader(QWidget* header)
 {
     header->setParent(this);
     m_column->insertWidget(1, header);
+    // A widget given a parent joins the end of the Tab chain; it sits above the search on screen,
+    // so it comes before it.
+    QList<QWidget*> controls;
+    for (QWidget* w = header->nextInFocusChain(); w != header && header->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            controls.append(w);
+    QWidget* previous = m_search->previousInFocusChain();
+    for (QWidget* w : std::as_const(controls)) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    QWidget::setTabOrder(previous, m_search);
 }
 
 void TrainerWorkoutsView::showEvent(QShowEvent* event)

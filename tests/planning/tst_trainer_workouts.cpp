@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -71,6 +72,28 @@ class TestTrainerWorkouts : public test::AppTestCase {
     }
 
 private slots:
+    // The header given later (the mode cards) sits between "+" and the search, on screen and in
+    // the Tab order.
+    void headerComesBeforeTheSearchInTabOrder()
+    {
+        auto view = std::make_unique<TrainerWorkoutsView>(*context);
+        auto* header = new QWidget;
+        auto* row = new QHBoxLayout(header);
+        auto* first = new QPushButton(u"Clienți"_s, header);
+        auto* second = new QPushButton(u"Mod personal"_s, header);
+        row->addWidget(first);
+        row->addWidget(second);
+        view->setHeader(header);
+        auto* add = view->findChild<QWidget*>(u"newWorkout"_s);
+        auto* search = view->findChild<QWidget*>(u"searchField"_s);
+        QVERIFY(add && search);
+        QList<QWidget*> order;
+        for (QWidget* w = add->nextInFocusChain(); w != add && order.size() < 3; w = w->nextInFocusChain())
+            if (w == first || w == second || w == search)
+                order.append(w);
+        QCOMPARE(order, (QList<QWidget*>{first, second, search}));
+    }
+
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
