@@ -14,6 +14,7 @@
 #include "workouts/workouts_tab_view.h"
 
 #include <QGuiApplication>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,10 @@ MainTabView::MainTabView(Services& context, QWidget* parent) : QWidget(parent), 
 
 void MainTabView::build()
 {
+    // A mode card that had the focus goes with the tabs it sits in: the focus moves to the new
+    // bar, or the keyboard would be left with none.
+    QWidget* focused = window()->focusWidget();
+    const bool hadFocus = m_tabs && focused && m_tabs->isAncestorOf(focused);
     delete m_tabs;
     m_clientTabs = m_context.auth.isClientSide();
     m_syncedOnShow = false;
@@ -79,6 +84,8 @@ void MainTabView::build()
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
     layout()->addWidget(m_tabs);
+    if (hadFocus)
+        m_tabs->tabButton(m_tabs->currentIndex())->setFocus(Qt::OtherFocusReason);
     if (m_clientTabs && isVisible()) {
         m_syncedOnShow = true;
         syncHealthAndStrings();

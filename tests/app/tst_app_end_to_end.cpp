@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include "ui/tab_view.h"
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -123,6 +124,8 @@ private slots:
         save(app.window(), "app-client-tabs-" + theme);
 
         auto* tabsNow = root->content()->findChild<TabView*>("clientTabs");
+        // The clicked card went with the old tabs: the keyboard's focus is on the new bar.
+        QCOMPARE(root->content()->window()->focusWidget(), static_cast<QWidget*>(tabsNow->tabButton(tabsNow->currentIndex())));
         tabsNow->setCurrentIndex(4);
         auto* logout = root->content()->findChild<QPushButton*>("logoutButton");
         QVERIFY(logout);
