@@ -167,6 +167,9 @@ WorkoutsHubView::WorkoutsHubView(Services& services, QWidget* parent) : QWidget(
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(u"hubScroll"_s);
+    // Not a Tab stop of its own: it would hold the focus with nothing to show for it; the cards
+    // it holds scroll into view as they take the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QAbstractButton>
 #include <QtTest>
 
 using namespace ztl;
@@ -113,6 +114,23 @@ private slots:
         auth->logout();
         QCOMPARE(describe(tab->hub().entries()), (QStringList{u"Antrenament programat"_s, history}));
         QVERIFY(!partnerCard(*tab));
+    }
+
+    // Every Tab stop of the hub is a card that shows its focus: no stop that holds the focus
+    // invisibly (its scroll area was one).
+    void everyTabStopIsACard()
+    {
+        QVERIFY(test::switchToRole(*auth, *server, u"SOLO"_s));
+        auto tab = shownTab();
+        QWidget* hub = &tab->hub();
+        int stops = 0;
+        for (QWidget* w = hub->nextInFocusChain(); w != hub; w = w->nextInFocusChain()) {
+            if (!hub->isAncestorOf(w) || !w->isVisibleTo(hub) || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            ++stops;
+            QVERIFY2(qobject_cast<QAbstractButton*>(w), qPrintable(w->metaObject()->className() + u" "_s + w->objectName()));
+        }
+        QVERIFY(stops >= 3);
     }
 
     void switchingModeRebuildsTheHub()
