@@ -489,8 +489,9 @@ void ExercisePickerViewV2::refreshContent()
                                        std::nullopt, true, false)
                             : makeList(m_visible, u"Rezultate"_s, std::nullopt, false, false);
             m_content->addWidget(list);
-            // After the search in the chain, before the bottom button.
-            QWidget::setTabOrder(m_search, list);
+            // After the search in the chain, before the bottom button. The list takes the Tab
+            // focus through its proxy (its rows): Qt moves only the widget named, not its children.
+            QWidget::setTabOrder(m_search, list->focusProxy() ? list->focusProxy() : list);
             clearDefaultButtons(this);
         }
         m_content->setCurrentWidget(list);

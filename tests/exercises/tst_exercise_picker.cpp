@@ -760,6 +760,21 @@ private slots:
         QCOMPARE(QString("chip_") + QString::number(selected.first().first().value<LibraryExercise>().id), favorites.first());
     }
 
+    // With results under the search, Tab goes to them, not past them to the bottom button.
+    void tabFromTheSearchReachesTheResults()
+    {
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST", "2:base=1;muscle=BACK"}));
+        picker.show();
+        QTRY_VERIFY(picker.libraryComplete());
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto* search = picker.findChild<QLineEdit*>("pickerSearch");
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QTest::keyClicks(search, "2");
+        QTRY_VERIFY(picker.shownList());
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &picker.shownList()->view());
+    }
+
     void pickInPushedGroupClosesPicker()
     {
         ExercisePickerViewV2 picker(*context,
