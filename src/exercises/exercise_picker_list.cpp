@@ -99,7 +99,9 @@ Qt::ItemFlags ExercisePickerListModel::flags(const QModelIndex& index) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return Qt::NoItemFlags;
-    return m_rows[index.row()].exercise ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    // A section's title is inert, so the keyboard's current row skips it: Tab into the list lands on
+    // the first exercise, the arrows pass over titles, and Enter always has a row to pick.
+    return m_rows[index.row()].exercise ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 // --- The list ---

@@ -771,8 +771,15 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), search);
         QTest::keyClicks(search, "2");
         QTRY_VERIFY(picker.shownList());
+        QSignalSpy selected(&picker, &ExercisePickerViewV2::selected);
         QTest::keyClick(search, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), &picker.shownList()->view());
+        QListView& view = picker.shownList()->view();
+        QCOMPARE(QApplication::focusWidget(), &view);
+        // The current row is the first exercise, not a section's title, so Enter picks it.
+        QVERIFY(picker.shownList()->model().exerciseAt(view.currentIndex()));
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().value<LibraryExercise>().id, 2);
     }
 
     void pickInPushedGroupClosesPicker()
