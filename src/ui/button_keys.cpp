@@ -24,8 +24,10 @@ public:
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
             return false;
-        // Only where the key starts: one a focused child passed up is not the button's.
-        const QWidget* focus = QApplication::focusWidget();
+        // Only where the key starts: one a focused child passed up is not the button's. The
+        // button's own window knows its focus also inside the scaled host, where the
+        // application's focus widget is the host's view.
+        const QWidget* focus = button->window()->focusWidget();
         if (focus && focus != button)
             return false;
         // The button claims the key, so a window's Enter shortcut does not take it first.

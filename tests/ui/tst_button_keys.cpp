@@ -1,4 +1,5 @@
 #include "ui/button_keys.h"
+#include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
 #include <QAbstractButton>
@@ -144,6 +145,28 @@ private slots:
     }
 
     // A field's Enter is the field's: the rule presses no button for it.
+    // Inside the scaled host the application's focus is the host's view, not the button.
+    void pressesInsideTheScaledHost()
+    {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* field = new QLineEdit(content);
+        auto* button = new QPushButton(QStringLiteral("Sari peste"), content);
+        column->addWidget(field);
+        column->addWidget(button);
+        MacScaled host(content);
+        host.resize(420, 820);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QTest::keyClick(host.windowHandle(), Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+    }
+
     void fieldKeepsItsEnter()
     {
         Sheet sheet([](QWidget* p) { return new QPushButton(QStringLiteral("Adaugă"), p); }, false);
