@@ -6,6 +6,7 @@
 #include "ui/icons.h"
 #include "ui/image_cache.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -58,24 +59,12 @@ ExerciseRowV2::Hit ExerciseRowV2::hitTest(const QRect& row, const QPoint& pos)
 
 QStringList ExerciseRowV2::nameLines(const QString& name, const QFont& font, int width, int trailing)
 {
-    const QFontMetrics metrics(font);
     const int last = std::max(0, width - trailing);
-    if (metrics.horizontalAdvance(name) <= last)
-        return {name};
-    QTextLayout layout(name, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(width);
-    layout.endLayout();
-    const QString head = name.left(first.textLength()).trimmed();
-    const QString rest = name.mid(first.textLength()).trimmed();
+    QStringList lines = twoLines(name, font, width, last);
     // All of it fits the first line but not beside the badge: the badge goes on the second.
-    if (rest.isEmpty())
-        return trailing > 0 ? QStringList{name, QString()} : QStringList{name};
-    return {head, metrics.elidedText(rest, Qt::ElideRight, last)};
+    if (lines.size() == 1 && trailing > 0 && QFontMetrics(font).horizontalAdvance(name) > last)
+        lines.append(QString());
+    return lines;
 }
 
 QString ExerciseRowV2::starText(bool starred) { return starred ? u"★"_s : u"☆"_s; }

@@ -10,6 +10,7 @@
 #include "ui/labeled_number_field.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "ui/wheel_guard.h"
 
 #include <QButtonGroup>
@@ -191,10 +192,10 @@ void BuilderLineCard::buildTop()
     chosenRow->setContentsMargins(4, 4, 4, 4);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name = plainTextLabel({}, TextStyle::Headline, m_chosen);
+    // A long name takes two lines, then elides, rather than widening the card.
+    m_name = new TwoLineLabel(m_chosen);
+    m_name->setFont(Theme::font(TextStyle::Headline));
     m_muscle = plainTextLabel({}, TextStyle::Caption, m_chosen);
-    // A long name takes two lines rather than widening the card.
-    m_name->setWordWrap(true);
     Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
     auto* hint = plainTextLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
     Theme::setStyleRole(*hint, StyleRole::Info);
@@ -205,7 +206,9 @@ void BuilderLineCard::buildTop()
     auto* chevron = new QLabel(m_chosen);
     chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 14, devicePixelRatioF()));
     chosenRow->addWidget(chevron);
-    m_chosen->setMinimumHeight(chosenRow->sizeHint().height());
+    // A push button's own size hint knows nothing of the layout inside it: the layout sets its
+    // minimum, which grows when the name takes its second line.
+    chosenRow->setSizeConstraint(QLayout::SetMinimumSize);
     top->addWidget(m_choose, 1);
     top->addWidget(m_chosen, 1);
     m_up = iconButton(u"chevron.up"_s, localized(u"Mută mai sus"_s), u"moveUp"_s, this);
@@ -455,10 +458,18 @@ void BuilderLineCard::renderState(bool complete)
 void BuilderLineCard::renderChooser()
 {
     const auto& exercise = item().exercise;
-    m_choose->setVisible(!exercise);
-    m_chosen->setVisible(exercise.has_value());
+    // The focus moves from one button to the other: hidden with it, it would go to whatever the
+    // chain offers (the date field, scrolling the form back to the top).
+    QWidget* focused = window()->focusWidget();
+    const bool carryFocus = focused == m_choose || focused == m_chosen;
+    QPushButton* shown = exercise ? m_chosen : m_choose;
+    QPushButton* hidden = exercise ? m_choose : m_chosen;
+    shown->setVisible(true);
+    if (carryFocus)
+        shown->setFocus(Qt::OtherFocusReason);
+    hidden->setVisible(false);
     if (exercise) {
-        m_name->setText(exercise->displayName());
+        m_name->setFullText(exercise->displayName());
         m_muscle->setText(muscleGroupName(exercise->muscleGroup));
         m_muscle->setVisible(exercise->muscleGroup.has_value());
     }

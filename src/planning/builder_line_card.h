@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace ztl {
 
+class TwoLineLabel;
+
 class LabeledNumberField;
 class WorkoutBuilderController;
 
@@ -96,7 +98,7 @@ private:
     QUuid m_lineID;
     QPushButton* m_choose = nullptr;
     QPushButton* m_chosen = nullptr;
-    QLabel* m_name = nullptr;
+    TwoLineLabel* m_name = nullptr;
     QLabel* m_muscle = nullptr;
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;

@@ -14,6 +14,7 @@
 #include "ui/icons.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QApplication>
 #include <QConicalGradient>
@@ -614,21 +615,7 @@ QStringList SessionExerciseHeader::nameLinesFor(int width) const
     // Room for the record mark after the name.
     const int lineWidth = std::max(40, width - textLeft() - (beatsBest(m_ex) ? 80 : 0));
     const QString name = exerciseName(m_ex).left(kShownNameChars);
-    QTextLayout layout(name, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    if (first.isValid())
-        first.setLineWidth(lineWidth);
-    layout.endLayout();
-    const int firstLength = first.isValid() ? first.textLength() : int(name.size());
-    m_lines = QStringList{name.left(firstLength).trimmed()};
-    if (firstLength < name.size()) {
-        const QString rest = name.mid(firstLength).trimmed();
-        m_lines.append(QFontMetrics(font).elidedText(rest, Qt::ElideRight, lineWidth));
-    }
+    m_lines = twoLines(name, font, lineWidth, lineWidth);
     return m_lines;
 }
 

@@ -739,7 +739,11 @@ private slots:
         QCOMPARE(items.size(), 1);
         QVERIFY(items.first().exercise.has_value());
         QVERIFY(view->controller().hasChanges());
-        QVERIFY(view->lineCards().first()->findChild<QPushButton*>(u"chosenExercise"_s)->isVisible());
+        auto* chosen = view->lineCards().first()->findChild<QPushButton*>(u"chosenExercise"_s);
+        QVERIFY(chosen->isVisible());
+        // Back in the builder the keyboard is on the chosen exercise, where it was, not on a field
+        // at the top of the form.
+        QTRY_COMPARE(view->focusWidget(), static_cast<QWidget*>(chosen));
         view->controller().removeLine(0); // no question on close
         delete view;
     }

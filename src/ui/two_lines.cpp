@@ -1,0 +1,62 @@
+#include "ui/two_lines.h"
+
+#include <QFontMetrics>
+#include <QResizeEvent>
+#include <QTextLayout>
+
+namespace ztl {
+
+QStringList twoLines(const QString& text, const QFont& font, int width, int lastWidth)
+{
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= lastWidth)
+        return {text};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid())
+        first.setLineWidth(width);
+    layout.endLayout();
+    const int firstLength = first.isValid() ? first.textLength() : int(text.size());
+    const QString rest = text.mid(firstLength).trimmed();
+    if (rest.isEmpty())
+        return {text};
+    return {text.left(firstLength).trimmed(), metrics.elidedText(rest, Qt::ElideRight, lastWidth)};
+}
+
+TwoLineLabel::TwoLineLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    // Its width comes from the layout; the text follows it, never the other way round.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(1);
+}
+
+void TwoLineLabel::setFullText(const QString& text)
+{
+    m_full = text;
+    // Plain text: a name that looks like markup is shown as it is.
+    setToolTip(text.toHtmlEscaped());
+    relayout();
+}
+
+void TwoLineLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        relayout();
+}
+
+void TwoLineLabel::relayout()
+{
+    const int w = std::max(1, contentsRect().width());
+    const QString shown = twoLines(m_full, font(), w, w).join(u'\n');
+    if (shown != text())
+        setText(shown);
+}
+
+} // namespace ztl

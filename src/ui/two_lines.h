@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+#include <QStringList>
+
+class QFont;
+
+namespace ztl {
+
+// A name on at most two lines: the first as far as it fits `width` (at a word where it can), the
+// rest on the second, elided to `lastWidth`. One line when all of it fits `lastWidth`, so that
+// variants with long names can still be told apart without the row growing for short ones.
+QStringList twoLines(const QString& text, const QFont& font, int width, int lastWidth);
+
+// A label that shows its text by that rule at its own width, the whole text as its tooltip. It
+// never asks for more width than it is given.
+class TwoLineLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TwoLineLabel(QWidget* parent = nullptr);
+    void setFullText(const QString& text);
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void relayout();
+    QString m_full;
+};
+
+} // namespace ztl
