@@ -6,6 +6,7 @@
 // of ticks as a workout has them, with the event loop running: the main thread's longest stall
 // beyond the caller's own wait (a rewrite of the file on the main thread shows here), beside the
 // idle floor of the same run.
+#include "screen_open_meter.h"
 #include "free_workout/free_session_copy.h"
 #include "models/session.h"
 #include "platform/preferences.h"
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace ztl;
+using ztl::bench::median;
 
 namespace {
 
@@ -58,12 +60,6 @@ Session bigSession()
     }
     const QJsonObject o{{"id", 7001}, {"workout_id", 12}, {"started_at", "2024-05-01 12:00:00"}, {"exercises", exercises}};
     return *Session::fromJson(o);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The longest interval between ticks of a 1 ms timer on the main thread, less the time spent in

@@ -24,6 +24,7 @@
 #include <vector>
 
 using namespace ztl;
+using ztl::bench::median;
 using namespace ztl::progress;
 using namespace Qt::StringLiterals;
 
@@ -84,12 +85,6 @@ QList<LibraryExercise> library()
         out.append(x);
     }
     return out;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

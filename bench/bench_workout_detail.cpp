@@ -26,6 +26,7 @@
 #include <vector>
 
 using namespace ztl;
+using ztl::bench::median;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -69,12 +70,6 @@ double threadCpuMs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace ztl::bench {
 
@@ -70,6 +71,13 @@ inline double idleFloorMs(int ms = 1000)
     spin(ms);
     meter.stop();
     return meter.longestMs();
+}
+
+// The middle of a run's samples.
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // Peak resident memory of this process so far, in MB (Linux).
