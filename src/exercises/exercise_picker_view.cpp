@@ -11,6 +11,7 @@
 #include "ui/sheets.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -400,10 +401,13 @@ void ExercisePickerViewV2::rebuildLibrary()
                         picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
                     else
                         picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
-                    auto* name = label(muscleGroupName(code), TextStyle::Subheadline, QFont::Bold, Tone::Primary, card);
+                    // Elided at the tile's own width, which a narrow window makes smaller than the name.
+                    auto* name = new TwoLineLabel(card);
+                    name->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
                     name->setAlignment(Qt::AlignCenter);
-                    const QFontMetrics fm(name->font());
-                    name->setText(fm.elidedText(name->text(), Qt::ElideRight, 84));
+                    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    name->setSingleLine(true);
+                    name->setFullText(muscleGroupName(code));
                     auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
                     countLabel->setObjectName(u"groupCount"_s);
                     countLabel->setAlignment(Qt::AlignCenter);

@@ -44,6 +44,12 @@ void TwoLineLabel::setFullText(const QString& text)
     relayout();
 }
 
+void TwoLineLabel::setSingleLine(bool single)
+{
+    m_single = single;
+    relayout();
+}
+
 void TwoLineLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
@@ -54,7 +60,8 @@ void TwoLineLabel::resizeEvent(QResizeEvent* event)
 void TwoLineLabel::relayout()
 {
     const int w = std::max(1, contentsRect().width());
-    const QString shown = twoLines(m_full, font(), w, w).join(u'\n');
+    const QString shown = m_single ? QFontMetrics(font()).elidedText(m_full, Qt::ElideRight, w)
+                                   : twoLines(m_full, font(), w, w).join(u'\n');
     if (shown != text())
         setText(shown);
 }

@@ -12,7 +12,7 @@ namespace ztl {
 // variants with long names can still be told apart without the row growing for short ones.
 QStringList twoLines(const QString& text, const QFont& font, int width, int lastWidth);
 
-// A label that shows its text by that rule at its own width, the whole text as its tooltip. It
+// A label that shows its text by that rule (or on one elided line) at its own width, the whole text as its tooltip. It
 // never asks for more width than it is given.
 class TwoLineLabel : public QLabel {
     Q_OBJECT
@@ -20,6 +20,8 @@ public:
     explicit TwoLineLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     QString fullText() const { return m_full; }
+    // One line, elided at the label's width (a short name in a narrow tile).
+    void setSingleLine(bool single);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -27,6 +29,7 @@ protected:
 private:
     void relayout();
     QString m_full;
+    bool m_single = false;
 };
 
 } // namespace ztl

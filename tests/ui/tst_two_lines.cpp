@@ -38,6 +38,21 @@ private slots:
             QCOMPARE(shown.join(u' '), text);
     }
 
+    // A tile's name on one line, elided at the tile's width rather than at a fixed one.
+    void singleLineElidesAtItsWidth()
+    {
+        TwoLineLabel label;
+        label.setSingleLine(true);
+        label.setFullText(u"Antebrațe"_qs);
+        label.resize(QFontMetrics(label.font()).horizontalAdvance(u"Antebrațe"_qs) / 2, 30);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTRY_VERIFY(label.text().endsWith(u'…'));
+        QVERIFY(QFontMetrics(label.font()).horizontalAdvance(label.text()) <= label.contentsRect().width());
+        label.resize(400, 30);
+        QTRY_COMPARE(label.text(), u"Antebrațe"_qs);
+    }
+
     // Inside a push button (the builder's chosen exercise) the second line is not cut off: the
     // button grows with it.
     void labelGrowsItsButton()
