@@ -68,7 +68,6 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
         options->setIcon(Icons::icon(u"ellipsis", ThemeColor::TextSecondary, 20));
         options->setAccessibleName(localized(u"Opțiuni exercițiu"_s));
         options->setAutoRaise(true);
-        pressOnEnter(*options);
         connect(options, &QToolButton::clicked, this, [this, ex] { openOptions(ex); });
         m_options.insert(ex.id, options);
         return options;
@@ -76,7 +75,6 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
     hooks.cardFooter = [this](const SessionExercise& ex, QWidget* parent) -> QWidget* {
         auto* serie = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"Serie"_s), parent);
         serie->setObjectName(u"addSetButton"_s);
-        pressOnEnter(*serie);
         serie->setMinimumHeight(36);
         Theme::setStyleRole(*serie, StyleRole::Tinted);
         const qint64 exerciseID = ex.id;
@@ -102,7 +100,6 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
         m_addSpinner = new BusyIndicator(20, m_addExercise);
         m_addSpinner->move(16, 16);
         m_addSpinner->hide();
-        pressOnEnter(*m_addExercise);
         connect(m_addExercise, &QPushButton::clicked, this, &FreeActiveView::pickerRequested);
         // Made again whenever it comes near the viewport: it shows the state of the moment.
         showAdding();

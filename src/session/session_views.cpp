@@ -215,32 +215,6 @@ void SessionFinishToolbarButton::paintEvent(QPaintEvent*)
     paintFocusRingIfFocused(p, *this, rect(), height() / 2.0);
 }
 
-namespace {
-
-class EnterPresses : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* button = static_cast<QAbstractButton*>(watched);
-        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !button->isEnabled())
-            return false;
-        button->click();
-        return true;
-    }
-};
-
-} // namespace
-
-void pressOnEnter(QAbstractButton& button)
-{
-    static EnterPresses* presses = new EnterPresses(qApp);
-    button.installEventFilter(presses);
-}
-
 // --- Set row ---
 
 SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, const SetInput& input, QWidget* parent)
@@ -272,7 +246,6 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     m_weightUnit->setText(u"kg"_s);
     m_tick = new FocusRinged<QPushButton>(this);
     m_tick->setObjectName(u"tickButton"_s);
-    pressOnEnter(*m_tick);
     m_tick->setFixedSize(44, 44);
     m_tick->setIconSize(QSize(26, 26));
     m_tick->setCursor(Qt::PointingHandCursor);

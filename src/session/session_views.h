@@ -222,9 +222,6 @@ private:
     bool m_savingName = false;
 };
 
-// Enter and Return press `button` when it has the focus, as Space does.
-void pressOnEnter(QAbstractButton& button);
-
 // A button styled by the sheet with the focus ring painted on top: the sheet's own focus mark
 // does not show on an accent-filled or borderless button.
 template <class Button>

@@ -7,6 +7,7 @@
 #include "session/session_views.h"
 #include "session/set_store.h"
 #include "support/app_fixture.h"
+#include "ui/button_keys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +243,7 @@ private slots:
         c.activateWindow();
         QPushButton* tick = c.setRow(kFirstSet + 1)->tickButton();
         tick->setFocus(Qt::TabFocusReason);
+        installButtonKeys(*qApp); // Enter on a button, as the application has it
         QTest::keyClick(tick, Qt::Key(key));
         QVERIFY(server->waitForRequests("set_complete"));
         QCOMPARE(server->requests("set_complete").first().json().value("set_id").toInteger(), kFirstSet + 1);
