@@ -62,8 +62,8 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Hooks hooks;
     hooks.cardCorner = [this](const SessionExercise& ex, QWidget* parent) -> QWidget* {
-        auto* options = new FocusRinged<QToolButton>(parent);
-        options->ringRadius = 8;
+        auto* options = new QToolButton(parent);
+        ringWhenFocused(*options, 8);
         options->setObjectName(u"exerciseOptions"_s);
         options->setIcon(Icons::icon(u"ellipsis", ThemeColor::TextSecondary, 20));
         options->setAccessibleName(localized(u"Opțiuni exercițiu"_s));

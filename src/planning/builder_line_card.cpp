@@ -3,7 +3,7 @@
 #include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
-#include "planning/focus_overlay.h"
+#include "ui/focus_ring.h"
 #include "planning/workout_builder_controller.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"

@@ -1,7 +1,7 @@
 #include "planning/trainer_workouts_view.h"
 
 #include "api/strings_store.h"
-#include "planning/focus_overlay.h"
+#include "ui/focus_ring.h"
 #include "core/interface_language.h"
 #include "planning/duplicate_sheet.h"
 #include "planning/planning_sheets.h"

@@ -3,7 +3,7 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "planning/builder_line_card.h"
-#include "planning/focus_overlay.h"
+#include "ui/focus_ring.h"
 #include "exercises/exercises_inputs.h"
 #include "services/services.h"
 #include "ui/alerts.h"

@@ -244,7 +244,8 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     field(m_weight, m_weightUnit, u"weightField"_s);
     field(m_reps, m_repsUnit, u"repsField"_s);
     m_weightUnit->setText(u"kg"_s);
-    m_tick = new FocusRinged<QPushButton>(this);
+    m_tick = new QPushButton(this);
+    ringWhenFocused(*m_tick, 10);
     m_tick->setObjectName(u"tickButton"_s);
     m_tick->setFixedSize(44, 44);
     m_tick->setIconSize(QSize(26, 26));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "session/session_logic.h"
-#include "ui/focus_ring.h"
 #include "models/session.h"
 
 #include <QPixmap>
@@ -220,23 +219,6 @@ private:
     QWidget* m_saveNameBusy = nullptr;
     bool m_nameSaved = false;
     bool m_savingName = false;
-};
-
-// A button styled by the sheet with the focus ring painted on top: the sheet's own focus mark
-// does not show on an accent-filled or borderless button.
-template <class Button>
-class FocusRinged : public Button {
-public:
-    using Button::Button;
-    qreal ringRadius = 10;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        Button::paintEvent(event);
-        QPainter p(this);
-        paintFocusRingIfFocused(p, *this, this->rect(), ringRadius);
-    }
 };
 
 // Lays `overlay` over the whole of its parent screen, on top, following the screen's size.
