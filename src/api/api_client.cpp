@@ -82,6 +82,7 @@ protected:
         connect(context, &QObject::destroyed, this, &NetworkCall::cancel);
         // The silence time-out never ends a reply that trickles in; the deadline does.
         m_deadline.setSingleShot(true);
+        m_deadline.setTimerType(Qt::PreciseTimer);
         m_deadline.callOnTimeout(this, [this] {
             m_pastDeadline = true;
             abortReply();
@@ -157,8 +158,9 @@ protected:
                || (error == QNetworkReply::OperationCanceledError && (!m_abortedByUs || m_pastDeadline));
     }
     bool tooLarge() const { return m_tooLarge; }
-    // Nothing is resent once the call's deadline has passed.
-    bool mayResend() const { return !m_callDeadline.hasExpired(); }
+    // Nothing is resent once the call's deadline has passed. A coarse timer may fire a little
+    // before the deadline it stands for: its firing ends the call all the same.
+    bool mayResend() const { return !m_pastDeadline && !m_callDeadline.hasExpired(); }
 
     // A session renewal finished after this send went out: it carried the old session.
     bool sentBeforeLastRelogin() const
