@@ -177,7 +177,8 @@ void RestPopupView::paintStill(QPainter& p) const
     small.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(small);
     p.setPen(Color::ztlTextSecondary());
-    p.drawText(square.adjusted(0, 58, 0, 0), Qt::AlignCenter, localized(u"pauză"_s).toUpper());
+    // "rest" is Romanian for what is left (of the pause), not the English word.
+    p.drawText(square.adjusted(0, 58, 0, 0), Qt::AlignCenter, localized(u"rest"_s).toUpper());
     y += ring + 18 + 40 + 18 + 44 + 18;
     QFont next = Theme::font(TextStyle::Caption2, QFont::DemiBold);
     next.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
