@@ -9,12 +9,14 @@
 #include "platform/preference_keys.h"
 #include "ui/busy_indicator.h"
 #include "ui/mac_scaled.h"
+#include "ui/tab_view.h"
 #include "ui/theme.h"
 
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -126,6 +128,22 @@ void RootView::buildContent()
         m_splash->raise(); // a new child would lie over it
 }
 
+// The keyboard's focus, when it was in the content that goes (the sign-in form after signing
+// in), would go with it and leave the window without any: the first keys would be lost. The new
+// content takes it where a user starts, on the tab bar's current tab, unless it placed it itself
+// (the sign-in form on its e-mail field).
+void RootView::replaceContent()
+{
+    m_scaled->setContent(makeContent());
+    // The content is a window of its own inside the scaling view: its focus is its own.
+    if (content()->focusWidget())
+        return;
+    if (auto* main = qobject_cast<MainTabView*>(content()); main && main->tabs()->count() > 0)
+        main->tabs()->tabButton(main->tabs()->currentIndex())->setFocus(Qt::OtherFocusReason);
+    if (!window()->focusWidget())
+        m_scaled->setFocus(Qt::OtherFocusReason);
+}
+
 QWidget* RootView::makeContent()
 {
     switch (m_context.auth.state()) {
@@ -143,7 +161,7 @@ void RootView::rebuild()
 {
     if (!m_scaled)
         return; // built later, for the state of then
-    m_scaled->setContent(makeContent());
+    replaceContent();
     if (m_shown)
         onContentShown();
 }
@@ -151,7 +169,7 @@ void RootView::rebuild()
 void RootView::onStateChanged(AuthStore::State state)
 {
     if (m_scaled)
-        m_scaled->setContent(makeContent());
+        replaceContent();
     if (state == AuthStore::State::LoggedIn && m_services.uploadPendingToken)
         m_services.uploadPendingToken();
 }

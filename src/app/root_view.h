@@ -57,6 +57,7 @@ protected:
 
 private:
     QWidget* makeContent();
+    void replaceContent();
     void rebuild();
     void onStateChanged(AuthStore::State state);
     void onContentShown();

@@ -86,7 +86,7 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     Theme::setStyleRole(*card, StyleRole::Card);
     auto* form = new QFormLayout(card);
     form->setContentsMargins(12, 12, 12, 12);
-    m_date = new QDateEdit(duplicateDefaultDate(services.clock.now()).date(), card);
+    m_date = new DateField(duplicateDefaultDate(services.clock.now()).date(), card);
     m_date->setObjectName(u"dateField"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"d MMM yyyy"_s);

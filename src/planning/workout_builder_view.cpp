@@ -174,7 +174,7 @@ QWidget* WorkoutBuilderView::buildDetails()
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(plainTextLabel(localized(u"Data"_s), TextStyle::Body, card));
-    m_date = new QDateEdit(card);
+    m_date = new DateField(card);
     m_date->setObjectName(u"dateField"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"d MMM yyyy"_s);

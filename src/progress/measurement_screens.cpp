@@ -439,7 +439,7 @@ MeasurementFormSheet::MeasurementFormSheet(Services& services, MeasurementFormSh
 
     column->addWidget(coloredLabel(localized(u"Dată"_s), TextStyle::Footnote, ThemeColor::TextSecondary, this, QFont::DemiBold));
     auto* dateRow = new QFormLayout;
-    m_date = new QDateEdit(services.clock.now().date(), this);
+    m_date = new DateField(services.clock.now().date(), this);
     m_date->setObjectName(u"measuredAt"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"d MMMM yyyy"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateEdit>
 #include <QLocale>
 
 class QCalendarWidget;
@@ -19,5 +20,16 @@ QLocale interfaceLocale();
 // choice in `prefs`, while the widget lives.
 void followInterfaceLanguage(QDateEdit& field, Preferences& prefs);
 void followInterfaceLanguage(QCalendarWidget& calendar, Preferences& prefs);
+
+// A date field that Tab leaves as it leaves any other field: QDateEdit's Tab walks its day,
+// month and year first (three presses per date on the way through a form). The arrow keys
+// still move between them.
+class DateField : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 } // namespace ztl

@@ -136,6 +136,8 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
     const bool dark = a == Appearance::Dark;
     return {
         {u"@background"_s, qss(resolved(ThemeColor::Background, a))},
+        // A field's arrow in the secondary text colour of each appearance.
+        {u"@fieldArrow"_s, dark ? u":/ztl/images/field-arrow-dark.svg"_s : u":/ztl/images/field-arrow-light.svg"_s},
         {u"@card2"_s, qss(resolved(ThemeColor::Card2, a))},
         {u"@card"_s, qss(resolved(ThemeColor::Card, a))},
         {u"@border"_s, qss(resolved(ThemeColor::Border, a))},
@@ -231,6 +233,12 @@ const QString kStyleTemplate = QStringLiteral(
     "*[ztlRole=\"field\"][focused=\"true\"] { border-color: @accent; }\n"
     "*[ztlRole=\"field\"] QLineEdit, *[ztlRole=\"field\"] QToolButton, *[ztlRole=\"field\"] QToolButton:pressed"
     " { background: transparent; border: none; padding: 0px; }\n"
+    // Without a rule of its own the arrow's box keeps the platform's sunken frame inside the
+    // rounded field.
+    "QComboBox::drop-down, QDateEdit::drop-down, QTimeEdit::drop-down { subcontrol-origin: padding;"
+    " subcontrol-position: center right; width: 22px; border: none; background: transparent; }\n"
+    "QComboBox::down-arrow, QDateEdit::down-arrow, QTimeEdit::down-arrow { image: url(@fieldArrow);"
+    " width: 10px; height: 6px; }\n"
     "QComboBox QAbstractItemView { color: @text; background-color: @card; border: 1px solid @border;"
     " selection-color: @text; selection-background-color: @accentSoft; }\n"
 

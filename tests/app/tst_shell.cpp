@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace ztl;
@@ -107,6 +109,34 @@ private slots:
         QTRY_COMPARE(root.content()->objectName(), "LoginView");
         context->broadcasts.post(broadcast::pushTokenReady);
         QCOMPARE(uploads, 2);
+    }
+
+    // The sign-in form held the keyboard's focus; signing in must not leave the window with none
+    // (the first key typed after it was lost), and signing out gives it back to the form.
+    void focusSurvivesTheContentChange()
+    {
+        RootView root(*context, *secrets, {});
+        root.resize(420, 760);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        auth->restore();
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        // The content is a window of its own inside the scaling view: its focus is its own.
+        auto* email = root.content()->findChild<QLineEdit*>();
+        QVERIFY(email);
+        email->setFocus();
+        QTRY_COMPARE(root.content()->focusWidget(), static_cast<QWidget*>(email));
+
+        signIn(sample::trainer);
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        auto* tabs = root.content()->findChild<TabView*>();
+        QTRY_COMPARE(root.content()->focusWidget(), static_cast<QWidget*>(tabs->tabButton(tabs->currentIndex())));
+        QTest::keyClick(root.content()->focusWidget(), Qt::Key_Right);
+        QCOMPARE(tabs->currentIndex(), 1);
+
+        auth->logout();
+        QTRY_COMPARE(root.content()->objectName(), "LoginView");
+        QTRY_VERIFY(root.content()->focusWidget() != nullptr);
     }
 
     void languageChangeRebuildsTheContent()

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
 
@@ -110,6 +112,44 @@ private slots:
         QCOMPARE(calendar.locale(), QLocale::c());
         prefs->set(prefs::appLanguage, QStringLiteral("ro"));
         QCOMPARE(calendar.locale(), romanian);
+    }
+
+    // Tab and Backtab leave the field from any of its parts; the arrows still move between them.
+    void tabLeavesTheField_data()
+    {
+        QTest::addColumn<int>("section"); // the part the caret is in when Tab is pressed
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("day, Tab") << int(QDateTimeEdit::DaySection) << false;
+        QTest::newRow("month, Tab") << int(QDateTimeEdit::MonthSection) << false;
+        QTest::newRow("month, Backtab") << int(QDateTimeEdit::MonthSection) << true;
+        QTest::newRow("year, Backtab") << int(QDateTimeEdit::YearSection) << true;
+    }
+    void tabLeavesTheField()
+    {
+        QFETCH(int, section);
+        QFETCH(bool, backwards);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* before = new QLineEdit(&form);
+        auto* field = new DateField(QDate(2026, 12, 5), &form);
+        field->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+        auto* after = new QLineEdit(&form);
+        layout->addWidget(before);
+        layout->addWidget(field);
+        layout->addWidget(after);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->setCurrentSection(QDateTimeEdit::DaySection);
+        for (int i = 0; i < 3 && field->currentSection() == QDateTimeEdit::DaySection; ++i)
+            QTest::keyClick(field, Qt::Key_Right);
+        QCOMPARE(field->currentSection(), QDateTimeEdit::MonthSection);
+        QVERIFY(field->hasFocus());
+        field->setCurrentSection(QDateTimeEdit::Section(section));
+        QTest::keyClick(field, backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+        QTRY_VERIFY((backwards ? before : after)->hasFocus());
+        QCOMPARE(field->date(), QDate(2026, 12, 5));
     }
 };
 
