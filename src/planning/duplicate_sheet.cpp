@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,6 +121,7 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     m_shownDate = m_date->date();
     guardDiscard(*this, [this] { return hasChanges(); });
     refresh();
+    m_date->setFocus(Qt::OtherFocusReason); // the sheet opens on its first field
 }
 
 bool DuplicateSheet::hasChanges() const
@@ -149,7 +151,20 @@ void DuplicateSheet::fitTitleHint()
 {
     const bool fits = placeholderRoom(*m_title) >= m_title->fontMetrics().horizontalAdvance(m_titleHintText);
     m_title->setPlaceholderText(fits ? m_titleHintText : QString());
+    if (m_titleHint->isVisibleTo(this) == !fits)
+        return;
     m_titleHint->setVisible(!fits);
+    // The words above the field came after the sheet was sized for the form without them: it
+    // grows by their height rather than squeezing the fields under them.
+    if (!fits && isVisible() && layout()) {
+        layout()->activate();
+        const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                         : layout()->totalSizeHint().height();
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+        const int room = screenArea.isValid() ? screenArea.bottom() - geometry().top() : needed;
+        if (height() < needed)
+            resize(width(), std::min(needed, std::max(height(), room)));
+    }
 }
 
 QSize DuplicateSheet::sizeHint() const

@@ -1,6 +1,7 @@
 #include "ui/button_keys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@ public:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* list = qobject_cast<QAbstractItemView*>(watched); list && isMenuKey(*key))
+            return openRowMenu(*list, *event);
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
@@ -34,6 +37,29 @@ public:
         event->accept();
         if (event->type() == QEvent::KeyPress && button->isEnabled() && !key->isAutoRepeat())
             button->click();
+        return true;
+    }
+
+private:
+    static bool isMenuKey(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+        return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+               || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    }
+
+    // The row menu a right click opens, for the current row: Qt's own keyboard menu event lands
+    // at a point of the widget, not of the row, and inside the scaled host not at all.
+    static bool openRowMenu(QAbstractItemView& list, QEvent& event)
+    {
+        const QModelIndex current = list.currentIndex();
+        if (list.contextMenuPolicy() != Qt::CustomContextMenu || !current.isValid())
+            return false;
+        event.accept();
+        if (event.type() == QEvent::KeyPress) {
+            list.scrollTo(current);
+            emit list.customContextMenuRequested(list.visualRect(current).center());
+        }
         return true;
     }
 };

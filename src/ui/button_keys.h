@@ -8,6 +8,7 @@ namespace ztl {
 // buttons take Enter only as a dialog's default button, and tool buttons and our own cards never.
 // The key goes no further, so a form around the button neither saves nor closes on it; a text
 // field's Enter keeps its own meaning, and check boxes and radio buttons stay on Space.
+// The menu key (or Shift+F10) on a list opens the current row's menu, the one a right click opens.
 // Installed once for the whole application; a second call changes nothing.
 void installButtonKeys(QApplication& app);
 

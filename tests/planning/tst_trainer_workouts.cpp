@@ -428,6 +428,11 @@ private slots:
                 QVERIFY(!above->isVisible());
                 QVERIFY(placeholderRoom(*title) >= title->fontMetrics().horizontalAdvance(hint));
             }
+            // Whichever it is, no field is squeezed below its own height by it.
+            QTRY_VERIFY2(title->height() >= title->sizeHint().height(), qPrintable(size));
+            auto* date = dialog->findChild<QWidget*>(u"dateField"_s);
+            QVERIFY2(date->height() >= date->sizeHint().height(), qPrintable(size));
+            QCOMPARE(dialog->focusWidget(), date); // it opens on its first field
         }
         delete dialog;
     }

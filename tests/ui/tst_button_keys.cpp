@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -176,6 +177,50 @@ private slots:
         QTest::keyClick(sheet.field, Qt::Key_Return);
         QCOMPARE(sheet.fieldEnters, 1);
         QCOMPARE(sheet.clicks, 0);
+    }
+
+    // The menu key opens the current row's menu at that row, inside the scaled host as well;
+    // without a row, or on a list without a menu, it does nothing.
+    void menuKeyOpensTheRowMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("current"); // -1: no current row
+        QTest::addColumn<bool>("menuPolicy");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << 2 << true << 1;
+        QTest::newRow("shift F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << 3 << true << 1;
+        QTest::newRow("plain F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << 3 << true << 0;
+        QTest::newRow("no current row") << int(Qt::Key_Menu) << int(Qt::NoModifier) << -1 << true << 0;
+        QTest::newRow("list without a menu") << int(Qt::Key_Menu) << int(Qt::NoModifier) << 2 << false << 0;
+    }
+    void menuKeyOpensTheRowMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, current);
+        QFETCH(bool, menuPolicy);
+        QFETCH(int, requests);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* list = new QListWidget(content);
+        for (int i = 0; i < 40; ++i)
+            list->addItem(QStringLiteral("Antrenament %1").arg(i));
+        list->setContextMenuPolicy(menuPolicy ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+        column->addWidget(list);
+        MacScaled host(content);
+        host.resize(420, 820);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentRow(current);
+        QList<QModelIndex> asked;
+        connect(list, &QWidget::customContextMenuRequested, list,
+                [&](const QPoint& at) { asked.append(list->indexAt(at)); });
+        QTest::keyClick(host.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(asked.size(), requests);
+        if (requests)
+            QCOMPARE(asked.first().row(), current);
     }
 };
 

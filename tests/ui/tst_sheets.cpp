@@ -129,6 +129,30 @@ private slots:
         delete guard;
     }
 
+    // Text that wraps in a narrow window needs more height than its one-line hint: the sheet
+    // gets it, its fields are not squeezed below their own height.
+    void wrappedTextGetsItsHeight()
+    {
+        ScaledWindow host(QSize(420, 760));
+        auto* sheet = new QDialog;
+        auto* layout = new QVBoxLayout(sheet);
+        auto* heading = new QLabel(QStringLiteral("Folosește antrenamentul pentru altă zi, cu aceleași exerciții, "
+                                                  "pentru același client, fără să schimbi originalul"));
+        heading->setWordWrap(true);
+        layout->addWidget(heading);
+        auto* field = new QLineEdit(sheet);
+        layout->addWidget(field);
+        layout->addWidget(new Body(QSize(700, 40))); // wider than the window: the sheet is narrowed
+        QPointer<QDialog> guard(sheet);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(sheet->width() < 700);
+        QVERIFY2(heading->height() >= heading->heightForWidth(heading->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(heading->height()).arg(heading->heightForWidth(heading->width()))));
+        QCOMPARE(field->height(), field->sizeHint().height());
+        delete guard;
+    }
+
     // Context menus open at the pointer but never past the window's edges.
     void contextMenuStaysInsideTheWindow_data()
     {
