@@ -106,6 +106,11 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     column->addWidget(m_area, 1);
 
     m_restPopup = new RestPopupView(m_services.rest, this);
+    // After a rest the keyboard goes on with the next set, or with the finish when all are done.
+    connect(m_restPopup, &RestPopupView::closed, this, [this] {
+        if (!m_active->focusNextOpenSet() && m_finish->isVisible())
+            m_finish->setFocus(Qt::OtherFocusReason);
+    });
 
     connect(m_back, &QToolButton::clicked, this, &FreeWorkoutView::closeRequested);
     connect(m_finish, &QPushButton::clicked, this, &FreeWorkoutView::confirmFinish);

@@ -101,6 +101,7 @@ void RestPopupView::follow()
     } else if (!m_rest.isRunning() && isVisible()) {
         hide();
         m_animation->stop();
+        emit closed();
     }
     if (target != m_targetProgress) {
         // Changes of the ring move linearly over 0.4 s.

@@ -29,6 +29,11 @@ public:
     // The ring has eased to the rest's value.
     bool ringSettled() const;
 
+signals:
+    // The rest is over and the cover gone: the keyboard's focus, which was on "Sari peste",
+    // is for the screen to place.
+    void closed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

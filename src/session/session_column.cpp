@@ -1,10 +1,12 @@
 #include "session/session_column.h"
 
+#include "session/session_logic.h"
 #include "session/session_paint.h"
 #include "session/session_views.h"
 #include "session/set_store.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -222,6 +224,23 @@ SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
         }
     }
     return nullptr;
+}
+
+bool SessionColumn::focusNextOpenSet()
+{
+    const std::optional<Session>& session = m_sets.session();
+    const std::optional<NextSet> next = session ? nextOpenSet(*session) : std::nullopt;
+    SessionSetRow* row = next ? scrollToSet(next->set.id) : nullptr;
+    if (!row)
+        return false;
+    for (QLineEdit* field : {row->weightField(), row->repsField()}) {
+        if (field && field->isVisibleTo(row) && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    row->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void SessionColumn::paintUnder(QPainter& painter, int first, int last)

@@ -54,6 +54,9 @@ public:
     int builtCards() const { return int(m_cardFirst.size()); }
     // Brings the set's row into view, built.
     SessionSetRow* scrollToSet(qint64 setID);
+    // The keyboard on the first set not yet done (its first field), in view; false when every
+    // set is done.
+    bool focusNextOpenSet();
 
 signals:
     void photoRequested(const QUrl& url);

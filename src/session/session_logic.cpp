@@ -117,14 +117,23 @@ SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex)
     return {intText(set.targetReps), positiveWeightText(set.targetWeight)};
 }
 
-std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs)
+std::optional<NextSet> nextOpenSet(const Session& session)
 {
     for (const SessionExercise& ex : sortedExercises(session)) {
         QList<SetResult> sets = ex.setResults;
         sortSetsBySetNumber(sets);
         const auto next = std::find_if(sets.begin(), sets.end(), [](const SetResult& s) { return !s.isCompleted(); });
-        if (next == sets.end())
-            continue;
+        if (next != sets.end())
+            return NextSet{ex, *next};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs)
+{
+    if (const std::optional<NextSet> found = nextOpenSet(session)) {
+        const SessionExercise& ex = found->exercise;
+        const SetResult* next = &found->set;
         const SetInput typed = inputs.value(next->id);
         std::optional<SetInput> suggestion;
         auto suggested = [&]() -> const SetInput& {

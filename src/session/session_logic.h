@@ -40,6 +40,13 @@ SetFields setFields(const SessionExercise& ex);
 // The value suggestion for a set: the previous completed set of this session, else last
 // time's set, else the target.
 SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex);
+// The first set not completed, in the order the screen shows them: exercises by their order,
+// sets by their number. Nothing when every set is done.
+struct NextSet {
+    SessionExercise exercise;
+    SetResult set;
+};
+std::optional<NextSet> nextOpenSet(const Session& session);
 // "Următoarea: Genuflexiuni · seria 3 · 60 kg × 8", or nothing when every set is done.
 std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs);
 

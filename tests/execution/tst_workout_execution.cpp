@@ -190,6 +190,12 @@ private slots:
         QTest::mouseClick(view->restPopup()->skipButton(), Qt::LeftButton);
         QVERIFY(!rest->isRunning());
         QVERIFY(!view->restPopup()->isVisible());
+        // The keyboard goes on with the next set, not with the cover that went (nowhere to see).
+        const std::optional<NextSet> next = nextOpenSet(*c.sets().session());
+        QVERIFY(next && next->set.id != set1.id);
+        auto* nextRow = view->findChild<SessionSetRow*>("setRow_" + QString::number(next->set.id));
+        QVERIFY(nextRow);
+        QTRY_COMPARE(view->window()->focusWidget(), static_cast<QWidget*>(nextRow->weightField()));
         // Escape on a new rest dismisses it too, and so does Enter on "Sari peste", which has the
         // focus from the start.
         c.sets().startRest(60, "x");
