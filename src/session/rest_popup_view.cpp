@@ -10,6 +10,7 @@
 #include "services/rest_timer.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
+#include "ui/focus_scope.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
@@ -133,6 +134,11 @@ bool RestPopupView::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         place();
     return QWidget::eventFilter(watched, event);
+}
+
+bool RestPopupView::focusNextPrevChild(bool next)
+{
+    return cycleFocusWithin(*this, next) || QWidget::focusNextPrevChild(next);
 }
 
 void RestPopupView::keyPressEvent(QKeyEvent* event)

@@ -10,6 +10,7 @@
 #include "services/rest_timer.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
+#include "ui/focus_scope.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
@@ -224,6 +225,11 @@ private:
 
 } // namespace
 
+bool SessionSummaryView::focusNextPrevChild(bool next)
+{
+    return cycleFocusWithin(*this, next) || QWidget::focusNextPrevChild(next);
+}
+
 void coverScreen(QWidget& overlay)
 {
     if (!overlay.parentWidget())
@@ -232,6 +238,13 @@ void coverScreen(QWidget& overlay)
     overlay.setGeometry(overlay.parentWidget()->rect());
     overlay.show();
     overlay.raise();
+    const QList<QWidget*> stops = tabStops(overlay);
+    if (!stops.isEmpty()) {
+        stops.first()->setFocus(Qt::OtherFocusReason);
+    } else {
+        overlay.setFocusPolicy(Qt::StrongFocus);
+        overlay.setFocus(Qt::OtherFocusReason);
+    }
 }
 
 FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url)

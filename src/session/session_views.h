@@ -204,6 +204,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tab stays on the summary: the finished screen's controls lie under it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void saveName();
@@ -221,7 +223,9 @@ private:
     bool m_savingName = false;
 };
 
-// Lays `overlay` over the whole of its parent screen, on top, following the screen's size.
+// Lays `overlay` over the whole of its parent screen, on top, following the screen's size, and
+// puts the keyboard on its first control (on the overlay itself when it has none), so that no
+// key reaches the covered screen's controls.
 void coverScreen(QWidget& overlay);
 
 // An exercise photo over the whole window on black; a click anywhere closes it.

@@ -1,5 +1,7 @@
 #include "ui/tab_view.h"
 
+#include "ui/focus_scope.h"
+
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
@@ -149,17 +151,10 @@ QWidget* TabView::screenFocusTarget(bool first) const
     QWidget* screen = m_stack->currentWidget();
     if (!screen)
         return nullptr;
-    QWidget* found = nullptr;
-    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
-        if (!screen->isAncestorOf(w))
-            continue;
-        if (w->isVisibleTo(screen) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
-            found = w;
-            if (first)
-                break;
-        }
-    }
-    return found;
+    const QList<QWidget*> stops = tabStops(*screen);
+    if (stops.isEmpty())
+        return nullptr;
+    return first ? stops.first() : stops.last();
 }
 
 void TabView::updateBar()

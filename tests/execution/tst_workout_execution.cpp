@@ -254,6 +254,15 @@ private slots:
         QCOMPARE(server->requests("session_complete").first().json(),
                  (QJsonObject{{"session_id", c.sets().session()->id}, {"coach_client_id", 201}}));
         QVERIFY(view->findChild<SessionSummaryView*>());
+        // The keyboard is on the summary's "Gata", and Tab keeps it there: on the finished screen
+        // under it, Enter pressed the finish again.
+        auto* summary = view->findChild<SessionSummaryView*>();
+        auto* done = summary->findChild<QPushButton*>("summaryDone");
+        QTRY_COMPARE(view->window()->focusWidget(), static_cast<QWidget*>(done));
+        QTest::keyClick(done, Qt::Key_Tab);
+        QVERIFY(summary->isAncestorOf(view->window()->focusWidget()));
+        QTest::keyClick(view->window()->focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(view->window()->focusWidget(), static_cast<QWidget*>(done));
 
         // The workouts list shows it completed, with its volume.
         api->get<QList<Workout>>("workouts_list", {}, this, [&](Result<QList<Workout>> r) {

@@ -405,11 +405,12 @@ private slots:
     void sharedInstanceIsReplaceable()
     {
         auto mine = Preferences::inMemory();
+        mine->setObjectName(QStringLiteral("mine"));
         Preferences::setShared(mine.get());
         QCOMPARE(&Preferences::shared(), mine.get());
-        const Preferences* installed = mine.get();
         mine.reset(); // destroying the installed instance uninstalls it
-        QVERIFY(&Preferences::shared() != installed);
+        // Told apart by name, not address: the fallback made now may take the freed memory.
+        QCOMPARE_NE(Preferences::shared().objectName(), QStringLiteral("mine"));
     }
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace ztl {
+
+// The widgets inside `root` that Tab reaches (shown, enabled, taking Tab focus), in Tab order.
+QList<QWidget*> tabStops(const QWidget& root);
+
+// Moves the focus to the stop after (or before) the focused one, wrapping around, so that Tab
+// stays inside `root`: a cover over a screen keeps the keyboard off the controls under it.
+// False when `root` has no stop.
+bool cycleFocusWithin(QWidget& root, bool next);
+
+} // namespace ztl
