@@ -1,6 +1,7 @@
 #include "ui/navigation_stack.h"
 
 #include "core/interface_language.h"
+#include "ui/focus_scope.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -57,7 +58,10 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Page entry{page, screen, nullptr, barHidden};
+    Page entry{page, screen, nullptr, barHidden, {}};
+    if (QWidget* focused = window()->focusWidget(); focused && m_stack->currentWidget()
+                                                    && m_stack->currentWidget()->isAncestorOf(focused))
+        entry.returnFocus = focused;
     if (!barHidden) {
         auto* bar = new QWidget(page);
         bar->setObjectName(u"navigationBar"_s);
@@ -99,7 +103,13 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
     m_pages.append(entry);
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
-    screen->setFocus();
+    // The keyboard on the screen's first control: the screen widget itself takes no focus, and
+    // keys given to it went nowhere to be seen.
+    const QList<QWidget*> stops = tabStops(*screen);
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
+    else
+        screen->setFocus();
     emit depthChanged(depth());
 }
 
@@ -136,7 +146,9 @@ void NavigationStack::removePage(int index)
         entry.page->deleteLater();
     }
     m_stack->setCurrentWidget(m_pages.isEmpty() ? m_root : m_pages.last().page.data());
-    if (QWidget* now = top())
+    if (entry.returnFocus && entry.returnFocus->isVisible() && index == int(m_pages.size()))
+        entry.returnFocus->setFocus(Qt::OtherFocusReason); // back where the user left it
+    else if (QWidget* now = top())
         now->setFocus();
     emit depthChanged(depth());
 }

@@ -48,6 +48,8 @@ private:
         QPointer<QWidget> screen;
         QLabel* title = nullptr;
         bool fullScreen = false;
+        // Where the keyboard was on the screen below, given back when this one goes.
+        QPointer<QWidget> returnFocus;
     };
     void removePage(int index);
 

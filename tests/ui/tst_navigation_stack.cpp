@@ -3,9 +3,11 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace ztl;
@@ -18,6 +20,7 @@ private slots:
     void selfDeletingScreenLeavesTheStack();
     void barlessScreenHasNoBackButton();
     void fullScreenScreenCoversTheTabBar();
+    void keyboardFollowsTheScreens();
 };
 
 void TestNavigationStack::backWays_data()
@@ -126,4 +129,34 @@ void TestNavigationStack::fullScreenScreenCoversTheTabBar()
 }
 
 QTEST_MAIN(TestNavigationStack)
+// A pushed screen has the keyboard on its first control (the screen widget itself takes none:
+// keys went nowhere to be seen); going back gives it to the control it was on before.
+void TestNavigationStack::keyboardFollowsTheScreens()
+{
+    auto* root = new QWidget;
+    auto* rootColumn = new QVBoxLayout(root);
+    auto* rowA = new QPushButton(u"Antrenament liber"_s, root);
+    auto* rowB = new QPushButton(u"Istoric"_s, root);
+    rootColumn->addWidget(rowA);
+    rootColumn->addWidget(rowB);
+    NavigationStack stack(root);
+    stack.resize(400, 600);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowActive(&stack));
+    rowB->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(rowB->hasFocus());
+
+    auto* screen = new QWidget;
+    auto* column = new QVBoxLayout(screen);
+    column->addWidget(new QLabel(u"Niciun antrenament liber activ"_s, screen));
+    auto* start = new QPushButton(u"Începe"_s, screen);
+    column->addWidget(start);
+    stack.push(screen, u"Antrenament liber"_s);
+    QTRY_VERIFY(start->hasFocus());
+
+    QTest::keyClick(&stack, Qt::Key_Escape);
+    QCOMPARE(stack.top(), root);
+    QTRY_VERIFY(rowB->hasFocus());
+}
+
 #include "tst_navigation_stack.moc"
