@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+#include <cmath>
+
 namespace ztl {
 
 using namespace Qt::StringLiterals;
@@ -115,6 +117,105 @@ Decoded<ClientDetailResponse> ClientDetailResponse::fromJson(const QJsonValue& v
     r.optionalList("notes"_L1, d.notes);
     r.optionalList("sessions"_L1, d.sessions);
     return std::move(r).finish(std::move(d));
+}
+
+Decoded<ApprovalRow> ApprovalRow::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ApprovalRow a;
+    r.optional("request_id"_L1, a.requestID);
+    r.optional("client_profile_id"_L1, a.clientProfileID);
+    r.optional("id"_L1, a.id);
+    r.optional("email"_L1, a.email);
+    r.optional("name"_L1, a.name);
+    r.optional("role"_L1, a.role);
+    r.optional("kind"_L1, a.kind);
+    return std::move(r).finish(std::move(a));
+}
+
+QJsonObject ApprovalRow::toJson() const
+{
+    QJsonObject o;
+    json::putOptional(o, "request_id"_L1, requestID);
+    json::putOptional(o, "client_profile_id"_L1, clientProfileID);
+    json::putOptional(o, "id"_L1, id);
+    json::putOptional(o, "email"_L1, email);
+    json::putOptional(o, "name"_L1, name);
+    json::putOptional(o, "role"_L1, role);
+    json::putOptional(o, "kind"_L1, kind);
+    return o;
+}
+
+Decoded<ApprovalsResponse> ApprovalsResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ApprovalsResponse a;
+    r.optionalList("pending"_L1, a.pending);
+    return std::move(r).finish(std::move(a));
+}
+
+Decoded<MyTrainerResponse::Trainer> MyTrainerResponse::Trainer::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    Trainer t;
+    r.required("id"_L1, t.id);
+    r.optional("firstName"_L1, t.firstName);
+    r.optional("lastName"_L1, t.lastName);
+    return std::move(r).finish(std::move(t));
+}
+
+QString MyTrainerResponse::Trainer::displayName() const
+{
+    QStringList parts;
+    if (firstName)
+        parts.append(*firstName);
+    if (lastName)
+        parts.append(*lastName);
+    return parts.join(u' ');
+}
+
+Decoded<MyTrainerResponse::Pending> MyTrainerResponse::Pending::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    const QJsonObject o = v.toObject();
+    Pending p;
+    if (const QJsonValue id = o.value("request_id"_L1); id.isDouble()) {
+        const double d = id.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 9.0e15)
+            p.requestID = id.toInteger();
+    }
+    const QJsonValue trainer = o.value("trainer"_L1);
+    if (trainer.isString()) {
+        p.trainerName = trainer.toString();
+    } else if (auto t = Trainer::fromJson(trainer)) {
+        p.trainerName = t->displayName();
+        p.trainer = std::move(*t);
+    }
+    return p;
+}
+
+Decoded<MyTrainerResponse> MyTrainerResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    MyTrainerResponse m;
+    r.optionalRecord("trainer"_L1, m.trainer);
+    r.optionalRecord("pending"_L1, m.pending);
+    return std::move(r).finish(std::move(m));
+}
+
+Decoded<ActionReply> ActionReply::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    // Lenient: only an object is asked for; a `success` or `error` of another type is ignored.
+    const QJsonObject o = v.toObject();
+    ActionReply a;
+    if (o.value("success"_L1).isBool())
+        a.success = o.value("success"_L1).toBool();
+    if (o.value("error"_L1).isString())
+        a.error = o.value("error"_L1).toString();
+    return a;
 }
 
 } // namespace ztl
