@@ -131,9 +131,12 @@ int main(int argc, char** argv)
     Services& services = graph.services();
 
     const QByteArray reply = clientsReply(5000);
-    QList<double> decodes;
+    // The whole of it, and its parts: the JSON parse, the records, the model's reset. (In the
+    // application a body this large is parsed and decoded on a worker: the main thread pays
+    // only the reset.)
+    QList<double> decodes, parses, records, resets;
     qsizetype sink = 0;
-    for (int run = 0; run < 21; ++run) {
+    for (int run = 0; run < 51; ++run) {
         ClientListModel model;
         QElapsedTimer t;
         t.start();
@@ -141,6 +144,17 @@ int main(int argc, char** argv)
         model.setClients(std::move(*decoded->clients));
         decodes.append(double(t.nsecsElapsed()) / 1e6);
         sink += model.rowCount();
+
+        ClientListModel again;
+        t.restart();
+        const QJsonDocument doc = QJsonDocument::fromJson(reply);
+        parses.append(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        auto fromDoc = ClientsResponse::fromJson(doc.object());
+        records.append(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        again.setClients(std::move(*fromDoc->clients));
+        resets.append(double(t.nsecsElapsed()) / 1e6);
     }
 
     QList<double> paints;
@@ -188,8 +202,10 @@ int main(int argc, char** argv)
         app.processEvents();
     }
 
-    std::printf("clients list, 5000 clients: decode and model reset, first run %.1f ms, median of 21 %.1f ms (target < 20 ms)\n",
+    std::printf("clients list, 5000 clients: decode and model reset, first run %.1f ms, median of 51 %.1f ms (target < 20 ms)\n",
                 decodes.first(), medianOf(decodes));
+    std::printf("  of which: JSON parse %.1f ms, records %.1f ms, model reset %.2f ms (medians)\n", medianOf(parses),
+                medianOf(records), medianOf(resets));
     std::printf("clients list, 5000 clients: reply to first painted list, first run %.1f ms, median of 7 %.1f ms (target < 50 ms)\n",
                 paints.first(), medianOf(paints));
     std::printf("client detail, every card full: push and request to first painted frame, first run %.1f ms, median of 15 %.1f ms"

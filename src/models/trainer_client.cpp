@@ -10,23 +10,50 @@ using namespace Qt::StringLiterals;
 
 Decoded<TrainerClient> TrainerClient::fromJson(const QJsonValue& v)
 {
-    StrictReader r(v);
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    // One pass over the object with the same strict rules as StrictReader: a list of thousands
+    // of clients decodes in half the time of a lookup per key.
+    enum Key { Id, FirstName, LastName, Phone, Gender, Objective, Active, TrainerID, Photo, Email, CreatedAt,
+               LatestWeight, ScheduledCount, LastActivity };
+    static const json::KeyTable keys{"id"_L1,         "first_name"_L1,   "last_name"_L1,     "phone"_L1,
+                                     "gender"_L1,     "objective"_L1,    "active"_L1,        "trainer_id"_L1,
+                                     "photo"_L1,      "email"_L1,        "created_at"_L1,    "latest_weight"_L1,
+                                     "scheduled_count"_L1, "last_activity"_L1};
     TrainerClient c;
-    r.requiredId("id"_L1, c.id);
-    r.optional("first_name"_L1, c.firstName);
-    r.optional("last_name"_L1, c.lastName);
-    r.optional("phone"_L1, c.phone);
-    r.optional("gender"_L1, c.gender);
-    r.optional("objective"_L1, c.objective);
-    r.optional("active"_L1, c.active);
-    r.optional("trainer_id"_L1, c.trainerID);
-    r.optional("photo"_L1, c.photo);
-    r.optional("email"_L1, c.email);
-    r.optional("created_at"_L1, c.createdAt);
-    r.optional("latest_weight"_L1, c.latestWeight);
-    r.optional("scheduled_count"_L1, c.scheduledCount);
-    r.optional("last_activity"_L1, c.lastActivity);
-    return std::move(r).finish(std::move(c));
+    std::optional<QString>* const texts[] = {nullptr, &c.firstName, &c.lastName, &c.phone, &c.gender, &c.objective,
+                                             nullptr, nullptr, &c.photo, &c.email, &c.createdAt, &c.latestWeight,
+                                             nullptr, &c.lastActivity};
+    bool hasId = false;
+    const QJsonObject o = v.toObject();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        const auto value = it.value();
+        const int key = keys.indexOf(it.key());
+        if (key < 0 || value.isNull())
+            continue;
+        const char* expected = nullptr;
+        if (std::optional<QString>* text = texts[key]) {
+            if (value.isString())
+                *text = value.toString();
+            else
+                expected = "a text";
+        } else {
+            const auto n = json::integerOf(value);
+            if (!n)
+                expected = "an integer";
+            else if (key == Id && *n <= 0)
+                expected = "an id above 0";
+            else if (key == Id)
+                c.id = *n, hasId = true;
+            else
+                (key == Active ? c.active : key == TrainerID ? c.trainerID : c.scheduledCount) = *n;
+        }
+        if (expected)
+            return std::unexpected(DecodeError{it.key(), u"expected "_s + QLatin1StringView(expected)});
+    }
+    if (!hasId)
+        return std::unexpected(DecodeError{u"id"_s, u"missing"_s});
+    return c;
 }
 
 QString TrainerClient::displayName() const
