@@ -8,6 +8,7 @@
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "ui/workout_list_model.h"
 #include "ui/workout_row.h"
 
@@ -123,9 +124,12 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     row->addWidget(iconLabel(u"person.crop.circle.fill"_s, Color::ztlInfo(), 40, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* email = plainTextLabel(headerEmail(d), TextStyle::Body, card, QFont::DemiBold);
+    // An address has no blanks to wrap at: on two lines, then elided, so a narrow window keeps
+    // the menu button in view.
+    auto* email = new TwoLineLabel(card);
     email->setObjectName(u"clientEmail"_s);
-    email->setWordWrap(true);
+    email->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+    email->setFullText(headerEmail(d));
     texts->addWidget(email);
     auto* objective = secondary(headerObjective(d), card, TextStyle::Subheadline);
     objective->setObjectName(u"clientObjective"_s);

@@ -135,6 +135,8 @@ CreateClientFormView::CreateClientFormView(Services& services, QObject* opener, 
     column->addWidget(m_message);
     column->addStretch(1);
 
+    // The keyboard starts in the first field, not on "Anulează" (where Enter would close it).
+    m_fields.first()->setFocus(Qt::OtherFocusReason);
     connect(m_controller, &NewClientController::changed, this, &CreateClientFormView::refresh);
     guardWheel(*this);
     guardDiscard(*this, [this] {
@@ -190,6 +192,7 @@ AddNoteSheet::AddNoteSheet(Services& services, qint64 clientID, QObject* opener,
     Theme::setStyleRole(*m_error, StyleRole::Error);
     column->addWidget(m_error);
 
+    m_editor->setFocus(Qt::OtherFocusReason);
     connect(m_controller, &NoteSheetController::changed, this, &AddNoteSheet::refresh);
     connect(m_controller, &NoteSheetController::saved, this, &QDialog::accept);
     guardDiscard(*this, [this] { return !m_controller->state().saving && !m_controller->state().content.isEmpty(); });

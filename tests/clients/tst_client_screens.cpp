@@ -15,6 +15,7 @@
 #include "ui/empty_state_view.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -128,6 +130,7 @@ private slots:
         QVERIFY(form->width() <= stack->window()->width() || form->width() <= 420);
         auto* create = form->findChild<QPushButton*>(u"confirmButton"_s);
         QVERIFY(!create->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), form->findChild<QLineEdit*>(u"firstNameField"_s));
         QTest::keyClicks(form->findChild<QLineEdit*>(u"firstNameField"_s), u"Maria"_s);
         QTest::keyClicks(form->findChild<QLineEdit*>(u"lastNameField"_s), u"Enache"_s);
         QTest::keyClicks(form->findChild<QLineEdit*>(u"emailField"_s), u"maria@zentrel"_s);
@@ -152,8 +155,18 @@ private slots:
         QCOMPARE(detail->findChildren<QWidget*>(u"weightRow"_s).size(), 6);
         QVERIFY(detail->findChildren<QWidget*>(u"bodyRow"_s).size() <= 5);
         QCOMPARE(detail->findChildren<QWidget*>(u"sessionRow"_s).size(), 5);
-        QCOMPARE(detail->findChild<QLabel*>(u"clientEmail"_s)->text(), u"ioana.marin@zentrel.example"_s);
+        QCOMPARE(detail->findChild<TwoLineLabel*>(u"clientEmail"_s)->fullText(), u"ioana.marin@zentrel.example"_s);
         QCOMPARE(detail->findChild<QPushButton*>(u"coachModeButton"_s)->text(), u"ÎNCEPE (Coach Mode)"_s);
+
+        // A long address at a narrow window: the column keeps to the window's width.
+        ClientDetailView* narrow = nullptr;
+        auto small = shownDetail(339, u"Ștefania Tănase"_s, narrow);
+        QTRY_VERIFY(narrow->controller().state().data.has_value());
+        test::settleLayouts();
+        auto* column = narrow->findChild<QWidget*>(u"cardColumn"_s);
+        QVERIFY(column->width() <= narrow->findChild<QScrollArea*>(u"detailScroll"_s)->viewport()->width());
+        auto* menu = narrow->findChild<QPushButton*>(u"workoutMenuButton"_s);
+        QVERIFY(menu->mapTo(column, QPoint(menu->width(), 0)).x() <= column->width());
 
         ClientDetailView* empty = nullptr;
         auto other = shownDetail(302, u"Adrian"_s, empty);
@@ -225,6 +238,7 @@ private slots:
         QVERIFY(sheet);
         auto* save = sheet->findChild<QPushButton*>(u"saveButton"_s);
         auto* editor = sheet->findChild<QPlainTextEdit*>(u"noteEditor"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), editor); // typing goes to the note, not to "Anulează"
         editor->setPlainText(u"   \n"_s);
         QVERIFY(!save->isEnabled());
         editor->setPlainText(u"\nSerie grea azi.\nFără dureri.\n\n"_s);
