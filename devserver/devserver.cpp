@@ -286,7 +286,8 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     const auto planned = registerPlanningHandlers(*this);
     const auto sessions = registerExecutionHandlers(*this, planned);
     registerFreeHandlers(*this, planned, sessions);
-    registerProgressHandlers(*this, sessions);
+    const auto measurements = registerProgressHandlers(*this, sessions, planned);
+    registerClientHandlers(*this, planned, sessions, measurements);
     registerWorkoutsHandlers(*this);
 }
 

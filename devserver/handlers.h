@@ -2,9 +2,16 @@
 
 #include "devserver.h"
 
+#include <QDate>
+#include <QJsonArray>
+
 #include <memory>
 
 namespace ztl::dev {
+
+// A sample date written "{today}", "{today-3}" or "{today+1} 18:00:00": that day (and the rest of
+// the text), as of `today`; any other text as it is.
+QString resolveDay(const QString& text, QDate today);
 
 // One function per subsystem, each in its own handlers_<subsystem>.cpp, called by the DevServer
 // constructor (see README.md).
@@ -21,6 +28,14 @@ public:
     virtual void updateWorkout(qint64 id, const QJsonObject& fields) = 0;
     // Stores a new workout with these fields; its id.
     virtual qint64 addWorkout(const QJsonObject& fields) = 0;
+
+    // The trainers' clients (profiles), kept here since workouts are planned for them.
+    virtual std::optional<QJsonObject> clientRecord(qint64 clientId) const = 0;
+    virtual QList<QJsonObject> clientRecords() const = 0;
+    // Stores a new client profile; its id.
+    virtual qint64 addClient(QJsonObject client) = 0;
+    // The client's workouts as workouts_list rows, newest day first.
+    virtual QJsonArray clientWorkouts(const RequestContext& ctx, qint64 clientId) const = 0;
 };
 std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server);
 // Execution's sessions as the free workout's handlers reach them.
@@ -39,7 +54,19 @@ public:
 std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
 void registerWorkoutsHandlers(DevServer& server);
-// Progress figures are computed from the sample history and the sessions finished since.
-void registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
+// Measurements as the clients' handlers read them (one person's entries, newest first).
+class MeasurementHistory {
+public:
+    virtual ~MeasurementHistory() = default;
+    virtual QJsonArray weights(qint64 person) const = 0;
+    virtual QJsonArray bodyMeasurements(qint64 person) const = 0;
+};
+// Progress figures are computed from the sample history and the sessions finished since; a
+// trainer's entries for a client are checked against the planned clients.
+std::shared_ptr<MeasurementHistory> registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions,
+                                                             std::shared_ptr<PlannedWorkouts> planned);
+// The trainer's clients and the client's trainer requests.
+void registerClientHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> planned, std::shared_ptr<SessionStore> sessions,
+                            std::shared_ptr<MeasurementHistory> measurements);
 
 } // namespace ztl::dev

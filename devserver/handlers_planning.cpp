@@ -31,15 +31,6 @@ qint64 idOf(const QJsonObject& o)
 
 // "{today}", "{today+3}", "{today-7}" as a date relative to `today`, a time after it kept
 // ("{today-2} 18:00:00"); other texts unchanged.
-QString resolveDay(const QString& text, QDate today)
-{
-    static const QRegularExpression pattern(u"^\\{today([+-]\\d+)?\\}( .+)?$"_s);
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return text;
-    return today.addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd") + match.captured(2);
-}
-
 bool isWireDate(const QJsonValue& v)
 {
     static const QRegularExpression pattern(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
@@ -95,6 +86,34 @@ public:
         }
     }
 
+    std::optional<QJsonObject> clientRecord(qint64 clientId) const override
+    {
+        const QJsonObject* c = findClient(clientId);
+        return c ? std::optional(*c) : std::nullopt;
+    }
+
+    QList<QJsonObject> clientRecords() const override { return m_clients; }
+
+    qint64 addClient(QJsonObject client) override
+    {
+        qint64 id = 1;
+        for (const QJsonObject& c : std::as_const(m_clients))
+            id = std::max(id, idOf(c) + 1);
+        client.insert(u"id"_s, id);
+        m_clients.append(client);
+        return id;
+    }
+
+    QJsonArray clientWorkouts(const RequestContext& ctx, qint64 clientId) const override
+    {
+        QList<QJsonObject> own;
+        for (const QJsonObject& w : std::as_const(m_workouts)) {
+            if (clientOf(w) == clientId)
+                own.append(w);
+        }
+        return listRows(std::move(own), ctx);
+    }
+
     qint64 addWorkout(const QJsonObject& fields) override
     {
         QJsonObject w = fields;
@@ -110,9 +129,14 @@ public:
         m_types.clear();
         for (const QJsonValue& v : files.value(u"exercise_types"_s).object().value(u"types"_s).toArray())
             m_types.append(v.toObject());
+        const QDate day = QDate::currentDate();
         m_clients.clear();
-        for (const QJsonValue& v : files.value(u"clients"_s).object().value(u"clients"_s).toArray())
-            m_clients.append(v.toObject());
+        for (const QJsonValue& v : files.value(u"clients"_s).object().value(u"clients"_s).toArray()) {
+            QJsonObject c = v.toObject();
+            if (c.value(u"last_activity"_s).isString())
+                c.insert(u"last_activity"_s, resolveDay(c.value(u"last_activity"_s).toString(), day));
+            m_clients.append(c);
+        }
         m_library.clear();
         for (const QString& file : {u"exercises"_s, u"exercises_personal"_s}) {
             for (const QJsonValue& v : files.value(file).object().value(u"exercises"_s).toArray())
@@ -160,9 +184,20 @@ public:
         qint64 page = ctx.query(u"page"_s).isNull() ? 1 : ctx.query(u"page"_s).toLongLong(&ok);
         if (!ok || page < 1)
             return Reply::error(400, u"Cerere invalidă: page."_s);
+        // The search reads names and e-mail, letter case ignored; `status` keeps the active or
+        // the inactive clients.
+        const QString q = ctx.query(u"q"_s).toCaseFolded();
+        const QString status = ctx.query(u"status"_s);
         QJsonArray all;
         for (QJsonObject c : std::as_const(m_clients)) {
             if (c.value(u"trainer_id"_s).toInteger() != ctx.account->id)
+                continue;
+            const QString haystack = QStringList{c.value(u"first_name"_s).toString(), c.value(u"last_name"_s).toString(),
+                                                 c.value(u"email"_s).toString()}.join(u' ').toCaseFolded();
+            if (!q.isEmpty() && !haystack.contains(q))
+                continue;
+            const bool active = c.value(u"active"_s).toInteger(1) != 0;
+            if ((status == u"active" && !active) || (status == u"inactive" && active))
                 continue;
             qint64 scheduled = 0;
             for (const QJsonObject& w : std::as_const(m_workouts))
@@ -188,6 +223,12 @@ public:
             if (visibleTo(ctx, w))
                 visible.append(w);
         }
+        return Reply::jsonArray(listRows(std::move(visible), ctx));
+    }
+
+    // Workouts as the list sends them: newest day first, the lines folded into their names.
+    QJsonArray listRows(QList<QJsonObject> visible, const RequestContext& ctx) const
+    {
         // Newest day first, as the service lists them.
         std::stable_sort(visible.begin(), visible.end(), [](const QJsonObject& a, const QJsonObject& b) {
             const QString da = a.value(u"workout_date"_s).toString(), db = b.value(u"workout_date"_s).toString();
@@ -202,7 +243,7 @@ public:
             row.insert(u"exercise_names"_s, names.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(names.join(u", ")));
             out.append(row);
         }
-        return Reply::jsonArray(out);
+        return out;
     }
 
     Reply get(RequestContext& ctx)
@@ -325,7 +366,7 @@ private:
         return &*it;
     }
 
-    const QJsonObject* clientRecord(qint64 id) const
+    const QJsonObject* findClient(qint64 id) const
     {
         for (const QJsonObject& c : m_clients) {
             if (idOf(c) == id)
@@ -338,7 +379,7 @@ private:
     std::optional<Reply> refuseClient(const RequestContext& ctx, qint64 client) const
     {
         if (isTrainer(ctx)) {
-            const QJsonObject* c = clientRecord(client);
+            const QJsonObject* c = findClient(client);
             if (!c || c->value(u"trainer_id"_s).toInteger() != ctx.account->id)
                 return Reply::error(403, u"Clientul nu îți aparține."_s);
         } else if (client != profileId(ctx)) {
@@ -403,7 +444,7 @@ private:
     QJsonObject wire(const QJsonObject& stored, const RequestContext& ctx) const
     {
         QJsonObject w = stored;
-        const QJsonObject* client = clientRecord(clientOf(w));
+        const QJsonObject* client = findClient(clientOf(w));
         for (const QString& key : {u"trainer_id"_s, u"workout_time"_s, u"title"_s, u"notes"_s})
             w.insert(key, w.value(key).isUndefined() ? QJsonValue(QJsonValue::Null) : w.value(key));
         w.insert(u"first_name"_s, client ? client->value(u"first_name"_s) : QJsonValue(QJsonValue::Null));
@@ -445,6 +486,15 @@ private:
 };
 
 } // namespace
+
+QString resolveDay(const QString& text, QDate today)
+{
+    static const QRegularExpression pattern(u"^\\{today([+-]\\d+)?\\}( .+)?$"_s);
+    const auto match = pattern.match(text);
+    if (!match.hasMatch())
+        return text;
+    return today.addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd") + match.captured(2);
+}
 
 std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server)
 {

@@ -1,5 +1,5 @@
 // Progress and measurements: progress_data, progress_advanced, my_measurements_add and
-// my_measurements_delete.
+// my_measurements_delete (both also for a client of the signed-in trainer, with `client_id`).
 //
 // Each person's history is made at the reset from sample/progress.json (sessions, weights, body
 // measurements over several months ending yesterday); the sessions finished on the running
@@ -114,9 +114,15 @@ const QList<QString>& circumferenceKeys()
     return keys;
 }
 
-class Progress {
+class Progress final : public MeasurementHistory {
 public:
-    Progress(DevServer& server, std::shared_ptr<SessionStore> sessions) : m_server(server), m_sessions(std::move(sessions)) {}
+    Progress(DevServer& server, std::shared_ptr<SessionStore> sessions, std::shared_ptr<PlannedWorkouts> planned)
+        : m_server(server), m_sessions(std::move(sessions)), m_planned(std::move(planned))
+    {
+    }
+
+    QJsonArray weights(qint64 person) const override { return newestFirst(m_weights.value(person)); }
+    QJsonArray bodyMeasurements(qint64 person) const override { return newestFirst(m_bodies.value(person)); }
 
     void reset()
     {
@@ -297,7 +303,10 @@ public:
         const QString type = ctx.body.value(u"type"_s).toString();
         if (!id.isDouble() || (type != u"weight" && type != u"body"))
             return Reply::error(400, u"Cerere invalidă: id, type."_s);
-        QList<QJsonObject>& list = type == u"weight" ? m_weights[profileOf(ctx)] : m_bodies[profileOf(ctx)];
+        auto person = targetOf(ctx);
+        if (!person)
+            return person.error();
+        QList<QJsonObject>& list = type == u"weight" ? m_weights[*person] : m_bodies[*person];
         const auto removed = list.removeIf([&](const QJsonObject& e) { return e.value(u"id"_s).toInteger() == id.toInteger(); });
         if (removed == 0)
             return Reply::error(404, u"Înregistrarea nu există."_s);
@@ -316,10 +325,9 @@ private:
         const bool trainer = ctx.role() == u"ADMIN" || ctx.role() == u"SUPERADMIN";
         if (!client.isDouble() || !trainer)
             return std::unexpected(Reply::error(403, u"Poți adăuga măsurători doar pentru tine."_s));
-        for (const QJsonValue& c : m_server.data().files.value(u"clients"_s).object().value(u"clients"_s).toArray()) {
-            if (c[u"id"_s].toInteger() == client.toInteger() && c[u"trainer_id"_s].toInteger() == ctx.account->id)
-                return client.toInteger();
-        }
+        const auto record = m_planned->clientRecord(client.toInteger());
+        if (record && record->value(u"trainer_id"_s).toInteger() == ctx.account->id)
+            return client.toInteger();
         return std::unexpected(Reply::error(403, u"Clientul nu îți aparține."_s));
     }
 
@@ -623,6 +631,7 @@ private:
 
     DevServer& m_server;
     std::shared_ptr<SessionStore> m_sessions;
+    std::shared_ptr<PlannedWorkouts> m_planned;
     QHash<qint64, QJsonObject> m_library;
     QHash<qint64, QList<DoneSession>> m_history;
     QHash<qint64, QList<QJsonObject>> m_weights;
@@ -632,15 +641,17 @@ private:
 
 } // namespace
 
-void registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions)
+std::shared_ptr<MeasurementHistory> registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions,
+                                                             std::shared_ptr<PlannedWorkouts> planned)
 {
-    auto h = std::make_shared<Progress>(server, std::move(sessions));
+    auto h = std::make_shared<Progress>(server, std::move(sessions), std::move(planned));
     auto on = [h](Reply (Progress::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"progress_data"_s, Method::Get, Access::Session, on(&Progress::data));
     server.addHandler(u"progress_advanced"_s, Method::Get, Access::Session, on(&Progress::advanced));
     server.addHandler(u"my_measurements_add"_s, Method::Post, Access::Session, on(&Progress::add));
     server.addHandler(u"my_measurements_delete"_s, Method::Post, Access::Session, on(&Progress::remove));
+    return h;
 }
 
 } // namespace ztl::dev

@@ -1,5 +1,7 @@
 #include "app/auth_operations.h"
 
+#include "clients/clients_operations.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ztl::authOperations {
@@ -14,13 +16,7 @@ void resendVerification(APIClient& api, const QString& email, QObject* context, 
 
 void trainersPublic(APIClient& api, QObject* context, std::function<void(Result<QList<PublicTrainer>>)> done)
 {
-    api.get<TrainersPublicResponse>(u"trainers_public"_s, {}, context,
-                                    [done = std::move(done)](Result<TrainersPublicResponse> reply) {
-                                        if (!reply)
-                                            done(std::unexpected(std::move(reply.error())));
-                                        else
-                                            done(reply->trainers.value_or(QList<PublicTrainer>()));
-                                    });
+    clients::trainersPublic(api, context, std::move(done));
 }
 
 void legalVersions(APIClient& api, QObject* context, std::function<void(Result<LegalVersionsResponse>)> done)

@@ -3,6 +3,7 @@
 #include "api/auth_store.h"
 #include "api/strings_store.h"
 #include "app/placeholder_screens.h"
+#include "clients/trainer_clients_view.h"
 #include "exercises/trainer_exercises_view.h"
 #include "planning/trainer_workouts_view.h"
 #include "progress/progress_tab_view.h"
@@ -73,7 +74,9 @@ void MainTabView::build()
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     } else {
-        add(new TrainerClientsView(c), u"Clienți"_s, u"person.2.fill"_s);
+        auto* clients = new NavigationStack(new TrainerClientsView(c));
+        clients->setObjectName(u"trainerClientsStack"_s);
+        add(clients, u"Clienți"_s, u"person.2.fill"_s);
         auto* workouts = new TrainerWorkoutsView(c);
         workouts->setHeader(modeSwitchHeader(c, workouts));
         auto* stack = new NavigationStack(workouts);

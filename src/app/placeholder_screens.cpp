@@ -51,11 +51,6 @@ PlaceholderScreen::PlaceholderScreen(const QString& title, QWidget* parent)
     m_body->addStretch(1);
 }
 
-TrainerClientsView::TrainerClientsView(Services&, QWidget* parent) : PlaceholderScreen(u"Clienți"_s, parent)
-{
-    setObjectName(u"TrainerClientsView"_s);
-}
-
 NotificationsView::NotificationsView(Services&, QWidget* parent) : PlaceholderScreen(u"Notificări"_s, parent)
 {
     setObjectName(u"NotificationsView"_s);

@@ -25,11 +25,6 @@ private:
     QVBoxLayout* m_body;
 };
 
-class TrainerClientsView : public PlaceholderScreen {
-public:
-    explicit TrainerClientsView(Services& context, QWidget* parent = nullptr);
-};
-
 class NotificationsView : public PlaceholderScreen {
 public:
     explicit NotificationsView(Services& context, QWidget* parent = nullptr);

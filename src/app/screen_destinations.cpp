@@ -1,5 +1,7 @@
 #include "app/screen_destinations.h"
 
+#include "clients/client_detail_view.h"
+#include "clients/clients_inputs.h"
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
 #include "execution/workout_execution_view.h"
@@ -40,6 +42,13 @@ QWidget* pushWorkoutDetail(Services& services, NavigationStack& stack, const Wor
 {
     auto* detail = new WorkoutDetailView(services, inputs.workout);
     stack.push(detail, detail->controller().title());
+    return detail;
+}
+
+QWidget* pushClientDetail(Services& services, NavigationStack& stack, const ClientDetailInputs& inputs)
+{
+    auto* detail = new ClientDetailView(services, inputs);
+    stack.push(detail, inputs.clientName);
     return detail;
 }
 
@@ -130,6 +139,7 @@ void registerScreens(Services& services)
     n.add<WorkoutDetailInputs>(onStack(pushWorkoutDetail));
     n.add<MeasurementFormSheetInputs>(with(openMeasurementForm));
     n.add<WorkoutsListInputs>(onStack(pushWorkoutsList));
+    n.add<ClientDetailInputs>(onStack(pushClientDetail));
     n.add<ExecutionInputs>(onStack(pushExecution));
     n.add<FreeWorkoutInputs>(onStack(pushFreeWorkout));
     n.add<BuilderInputs>([&services](QWidget& opener, const BuilderInputs& inputs) -> QWidget* {

@@ -2,29 +2,58 @@
 
 #include "core/text.h"
 
+#include <cmath>
+
 namespace ztl {
 
 using namespace Qt::StringLiterals;
 
 Decoded<TrainerClient> TrainerClient::fromJson(const QJsonValue& v)
 {
-    StrictReader r(v);
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    // One pass over the object with the same strict rules as StrictReader: a list of thousands
+    // of clients decodes in half the time of a lookup per key.
+    enum Key { Id, FirstName, LastName, Phone, Gender, Objective, Active, TrainerID, Photo, Email, CreatedAt,
+               LatestWeight, ScheduledCount, LastActivity };
+    static const json::KeyTable keys{"id"_L1,         "first_name"_L1,   "last_name"_L1,     "phone"_L1,
+                                     "gender"_L1,     "objective"_L1,    "active"_L1,        "trainer_id"_L1,
+                                     "photo"_L1,      "email"_L1,        "created_at"_L1,    "latest_weight"_L1,
+                                     "scheduled_count"_L1, "last_activity"_L1};
     TrainerClient c;
-    r.requiredId("id"_L1, c.id);
-    r.optional("first_name"_L1, c.firstName);
-    r.optional("last_name"_L1, c.lastName);
-    r.optional("phone"_L1, c.phone);
-    r.optional("gender"_L1, c.gender);
-    r.optional("objective"_L1, c.objective);
-    r.optional("active"_L1, c.active);
-    r.optional("trainer_id"_L1, c.trainerID);
-    r.optional("photo"_L1, c.photo);
-    r.optional("email"_L1, c.email);
-    r.optional("created_at"_L1, c.createdAt);
-    r.optional("latest_weight"_L1, c.latestWeight);
-    r.optional("scheduled_count"_L1, c.scheduledCount);
-    r.optional("last_activity"_L1, c.lastActivity);
-    return std::move(r).finish(std::move(c));
+    std::optional<QString>* const texts[] = {nullptr, &c.firstName, &c.lastName, &c.phone, &c.gender, &c.objective,
+                                             nullptr, nullptr, &c.photo, &c.email, &c.createdAt, &c.latestWeight,
+                                             nullptr, &c.lastActivity};
+    bool hasId = false;
+    const QJsonObject o = v.toObject();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        const auto value = it.value();
+        const int key = keys.indexOf(it.key());
+        if (key < 0 || value.isNull())
+            continue;
+        const char* expected = nullptr;
+        if (std::optional<QString>* text = texts[key]) {
+            if (value.isString())
+                *text = value.toString();
+            else
+                expected = "a text";
+        } else {
+            const auto n = json::integerOf(value);
+            if (!n)
+                expected = "an integer";
+            else if (key == Id && *n <= 0)
+                expected = "an id above 0";
+            else if (key == Id)
+                c.id = *n, hasId = true;
+            else
+                (key == Active ? c.active : key == TrainerID ? c.trainerID : c.scheduledCount) = *n;
+        }
+        if (expected)
+            return std::unexpected(DecodeError{it.key(), u"expected "_s + QLatin1StringView(expected)});
+    }
+    if (!hasId)
+        return std::unexpected(DecodeError{u"id"_s, u"missing"_s});
+    return c;
 }
 
 QString TrainerClient::displayName() const
@@ -115,6 +144,105 @@ Decoded<ClientDetailResponse> ClientDetailResponse::fromJson(const QJsonValue& v
     r.optionalList("notes"_L1, d.notes);
     r.optionalList("sessions"_L1, d.sessions);
     return std::move(r).finish(std::move(d));
+}
+
+Decoded<ApprovalRow> ApprovalRow::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ApprovalRow a;
+    r.optional("request_id"_L1, a.requestID);
+    r.optional("client_profile_id"_L1, a.clientProfileID);
+    r.optional("id"_L1, a.id);
+    r.optional("email"_L1, a.email);
+    r.optional("name"_L1, a.name);
+    r.optional("role"_L1, a.role);
+    r.optional("kind"_L1, a.kind);
+    return std::move(r).finish(std::move(a));
+}
+
+QJsonObject ApprovalRow::toJson() const
+{
+    QJsonObject o;
+    json::putOptional(o, "request_id"_L1, requestID);
+    json::putOptional(o, "client_profile_id"_L1, clientProfileID);
+    json::putOptional(o, "id"_L1, id);
+    json::putOptional(o, "email"_L1, email);
+    json::putOptional(o, "name"_L1, name);
+    json::putOptional(o, "role"_L1, role);
+    json::putOptional(o, "kind"_L1, kind);
+    return o;
+}
+
+Decoded<ApprovalsResponse> ApprovalsResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ApprovalsResponse a;
+    r.optionalList("pending"_L1, a.pending);
+    return std::move(r).finish(std::move(a));
+}
+
+Decoded<MyTrainerResponse::Trainer> MyTrainerResponse::Trainer::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    Trainer t;
+    r.required("id"_L1, t.id);
+    r.optional("firstName"_L1, t.firstName);
+    r.optional("lastName"_L1, t.lastName);
+    return std::move(r).finish(std::move(t));
+}
+
+QString MyTrainerResponse::Trainer::displayName() const
+{
+    QStringList parts;
+    if (firstName)
+        parts.append(*firstName);
+    if (lastName)
+        parts.append(*lastName);
+    return parts.join(u' ');
+}
+
+Decoded<MyTrainerResponse::Pending> MyTrainerResponse::Pending::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    const QJsonObject o = v.toObject();
+    Pending p;
+    if (const QJsonValue id = o.value("request_id"_L1); id.isDouble()) {
+        const double d = id.toDouble();
+        if (d == std::floor(d) && std::abs(d) < 9.0e15)
+            p.requestID = id.toInteger();
+    }
+    const QJsonValue trainer = o.value("trainer"_L1);
+    if (trainer.isString()) {
+        p.trainerName = trainer.toString();
+    } else if (auto t = Trainer::fromJson(trainer)) {
+        p.trainerName = t->displayName();
+        p.trainer = std::move(*t);
+    }
+    return p;
+}
+
+Decoded<MyTrainerResponse> MyTrainerResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    MyTrainerResponse m;
+    r.optionalRecord("trainer"_L1, m.trainer);
+    r.optionalRecord("pending"_L1, m.pending);
+    return std::move(r).finish(std::move(m));
+}
+
+Decoded<ActionReply> ActionReply::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    // Lenient: only an object is asked for; a `success` or `error` of another type is ignored.
+    const QJsonObject o = v.toObject();
+    ActionReply a;
+    if (o.value("success"_L1).isBool())
+        a.success = o.value("success"_L1).toBool();
+    if (o.value("error"_L1).isString())
+        a.error = o.value("error"_L1).toString();
+    return a;
 }
 
 } // namespace ztl

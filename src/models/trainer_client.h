@@ -120,6 +120,69 @@ struct ClientDetailResponse {
     static Decoded<ClientDetailResponse> fromJson(const QJsonValue& v);
 };
 
+// One pending approval of the trainer (approvals_list); every field is optional and typed.
+struct ApprovalRow {
+    std::optional<qint64> requestID;
+    std::optional<qint64> clientProfileID;
+    std::optional<qint64> id;
+    std::optional<QString> email;
+    std::optional<QString> name;
+    std::optional<QString> role;
+    std::optional<QString> kind;
+
+    static Decoded<ApprovalRow> fromJson(const QJsonValue& v);
+    // The keys in reply order, each only when set.
+    QJsonObject toJson() const;
+    bool operator==(const ApprovalRow&) const = default;
+};
+
+// The reply of approvals_list.
+struct ApprovalsResponse {
+    std::optional<QList<ApprovalRow>> pending;
+    static Decoded<ApprovalsResponse> fromJson(const QJsonValue& v);
+};
+
+// The reply of my_trainer: the client's trainer (strict) and the open request (lenient).
+struct MyTrainerResponse {
+    // Camel-case keys, unlike the public trainers' list.
+    struct Trainer {
+        qint64 id = 0;
+        std::optional<QString> firstName;
+        std::optional<QString> lastName;
+
+        static Decoded<Trainer> fromJson(const QJsonValue& v);
+        // The parts that are set, joined by one blank; an empty part keeps its blank.
+        QString displayName() const;
+        bool operator==(const Trainer&) const = default;
+    };
+    // Never fails once it is an object: a defect leaves the field empty.
+    struct Pending {
+        std::optional<qint64> requestID;
+        std::optional<Trainer> trainer;
+        // The trainer as a text, or the trainer object's name.
+        std::optional<QString> trainerName;
+
+        static Decoded<Pending> fromJson(const QJsonValue& v);
+        bool operator==(const Pending&) const = default;
+    };
+
+    std::optional<Trainer> trainer;
+    std::optional<Pending> pending;
+
+    static Decoded<MyTrainerResponse> fromJson(const QJsonValue& v);
+};
+
+// An acknowledgement (trainer_client_create, trainer_request_create, trainer_request_cancel):
+// an object with an optional `success` and, on a refusal, an optional `error`.
+struct ActionReply {
+    std::optional<bool> success;
+    std::optional<QString> error;
+
+    static Decoded<ActionReply> fromJson(const QJsonValue& v);
+    // Only an explicit false is a refusal.
+    bool refused() const { return success == false; }
+};
+
 } // namespace ztl
 
 template <>

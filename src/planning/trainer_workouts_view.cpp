@@ -12,6 +12,7 @@
 #include "ui/empty_state_view.h"
 #include "ui/foreground_refresh.h"
 #include "ui/icons.h"
+#include "ui/list_parts.h"
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/status_badge.h"
@@ -40,18 +41,6 @@ namespace {
 
 constexpr int rowPadding = 12;
 constexpr int rowGap = 8;
-
-void replaceChild(QWidget* holder, QWidget* child)
-{
-    auto* layout = holder->layout();
-    while (auto* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    layout->addWidget(child);
-    // Added to a holder already on screen, a new child stays hidden until shown.
-    child->show();
-}
 
 // The rows take the viewport's width: a narrower window lays them out again instead of
 // scrolling sideways.

@@ -45,14 +45,23 @@ void myMeasurementsAdd(APIClient& api, const MeasurementSave& save, QObject* con
     postUnread(api, u"my_measurements_add"_s, measurementsAddBody(save), context, std::move(done));
 }
 
-QJsonObject measurementsDeleteBody(qint64 id, MeasurementKind kind)
+QJsonObject measurementsDeleteBody(qint64 id, MeasurementKind kind, std::optional<qint64> clientID)
 {
-    return {{u"id"_s, id}, {u"type"_s, kind == MeasurementKind::Weight ? u"weight"_s : u"body"_s}};
+    QJsonObject body{{u"id"_s, id}, {u"type"_s, kind == MeasurementKind::Weight ? u"weight"_s : u"body"_s}};
+    if (clientID)
+        body.insert(u"client_id"_s, *clientID);
+    return body;
 }
 
 void myMeasurementsDelete(APIClient& api, qint64 id, MeasurementKind kind, QObject* context, Done<Sent> done)
 {
-    postUnread(api, u"my_measurements_delete"_s, measurementsDeleteBody(id, kind), context, std::move(done));
+    myMeasurementsDelete(api, id, kind, std::nullopt, context, std::move(done));
+}
+
+void myMeasurementsDelete(APIClient& api, qint64 id, MeasurementKind kind, std::optional<qint64> clientID,
+                          QObject* context, Done<Sent> done)
+{
+    postUnread(api, u"my_measurements_delete"_s, measurementsDeleteBody(id, kind, clientID), context, std::move(done));
 }
 
 } // namespace ztl::progress

@@ -50,8 +50,11 @@ QJsonObject measurementsAddBody(const MeasurementSave& save);
 void myMeasurementsAdd(APIClient& api, const MeasurementSave& save, QObject* context, Done<Sent> done);
 
 enum class MeasurementKind { Weight, Body };
-// POST my_measurements_delete {"id": id, "type": "weight" | "body"}; the reply is not read.
-QJsonObject measurementsDeleteBody(qint64 id, MeasurementKind kind);
+// POST my_measurements_delete {"id": id, "type": "weight" | "body"} and, for a client's entry,
+// "client_id"; the reply is not read.
+QJsonObject measurementsDeleteBody(qint64 id, MeasurementKind kind, std::optional<qint64> clientID = std::nullopt);
 void myMeasurementsDelete(APIClient& api, qint64 id, MeasurementKind kind, QObject* context, Done<Sent> done);
+void myMeasurementsDelete(APIClient& api, qint64 id, MeasurementKind kind, std::optional<qint64> clientID,
+                          QObject* context, Done<Sent> done);
 
 } // namespace ztl::progress

@@ -107,6 +107,7 @@ constexpr Symbol kSymbols[] = {
     {u"person.badge.shield.checkmark.fill",   u"verified_user", 0xe8e8},
     {u"person.crop.circle.badge.checkmark",   u"how_to_reg", 0xe174},
     {u"person.crop.circle.fill",              u"account_circle", 0xe853},
+    {u"phone",                                u"phone", 0xe0cd},
     {u"photo",                                u"photo", 0xe410},
     {u"photo.on.rectangle",                   u"photo_library", 0xe413},
     {u"play.circle.fill",                     u"play_circle_filled", 0xe038},

@@ -8,6 +8,7 @@
 #include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
+#include "ui/list_parts.h"
 #include "ui/navigator.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
@@ -37,26 +38,6 @@ namespace ztl {
 namespace {
 
 constexpr int kSideInset = WorkoutsListDelegate::sideInset;
-
-void replaceChild(QWidget* holder, QWidget* child)
-{
-    auto* layout = holder->layout();
-    while (auto* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!child)
-        return;
-    layout->addWidget(child);
-    child->show();
-}
-
-QWidget* holderPage(QWidget* parent)
-{
-    auto* page = new QWidget(parent);
-    new QVBoxLayout(page);
-    return page;
-}
 
 // The rows take the viewport's width, and a change of a row's content or of the width lays
 // the rows out again (title rows and workout rows differ in height).
@@ -174,34 +155,13 @@ void WorkoutsListView::buildListPage(QWidget* page)
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(10);
 
-    auto* box = new QWidget(page);
-    box->setObjectName(u"searchBox"_s);
-    box->setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleRole(*box, StyleRole::SearchBox);
-    auto* boxLayout = new QHBoxLayout(box);
-    boxLayout->setContentsMargins(10, 8, 10, 8);
-    boxLayout->setSpacing(8);
-    auto* glass = new QLabel(box);
-    glass->setPixmap(Icons::pixmap(u"magnifyingglass", Color::ztlTextSecondary(), 18, devicePixelRatioF()));
-    boxLayout->addWidget(glass);
-    m_search = new QLineEdit(box);
-    m_search->setObjectName(u"searchField"_s);
-    m_search->setPlaceholderText(localized(u"Caută antrenament…"_s));
-    m_search->setFont(Theme::font(TextStyle::Body));
-    Theme::setStyleRole(*m_search, StyleRole::Search);
-    boxLayout->addWidget(m_search, 1);
-    m_clearSearch = new QToolButton(box);
-    m_clearSearch->setObjectName(u"clearSearchButton"_s);
-    m_clearSearch->setIcon(Icons::icon(u"xmark.circle.fill", ThemeColor::TextSecondary, 18));
-    m_clearSearch->setAutoRaise(true);
-    m_clearSearch->setAccessibleName(localized(u"Șterge"_s));
-    m_clearSearch->hide();
-    boxLayout->addWidget(m_clearSearch);
-    connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
+    const SearchBox search = makeSearchBox(localized(u"Caută antrenament…"_s), page);
+    m_search = search.field;
+    m_clearSearch = search.clear;
     connect(m_search, &QLineEdit::textChanged, m_controller, &WorkoutsListController::setSearchText);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
-    searchRow->addWidget(box);
+    searchRow->addWidget(search.box);
     column->addLayout(searchRow);
 
     if (m_solo) {

@@ -158,9 +158,16 @@ private slots:
         QTest::addColumn<QList<qint64>>("ids");
         QTest::addColumn<qint64>("totalPages");
         using L = QList<qint64>;
-        QTest::newRow("default page") << "" << 200 << L{103, 201, 202, 203, 204} << qint64(1);
-        QTest::newRow("per 100, as the builder asks") << "per=100" << 200 << L{103, 201, 202, 203, 204} << qint64(1);
-        QTest::newRow("second page of two") << "per=2&page=2" << 200 << L{202, 203} << qint64(3);
+        // The sample trainer's clients in sample order: the first five, then 301 to 360.
+        const auto sampleIds = [](qint64 count) {
+            L ids{103, 201, 202, 203, 204};
+            for (qint64 id = 301; ids.size() < count; ++id)
+                ids.append(id);
+            return ids.first(count);
+        };
+        QTest::newRow("default page") << "" << 200 << sampleIds(20) << qint64(4);
+        QTest::newRow("per 100, as the builder asks") << "per=100" << 200 << sampleIds(65) << qint64(1);
+        QTest::newRow("second page of two") << "per=2&page=2" << 200 << L{202, 203} << qint64(33);
         QTest::newRow("per 0") << "per=0" << 400 << L{} << qint64(0);
         QTest::newRow("per above the bound") << "per=501" << 400 << L{} << qint64(0);
         QTest::newRow("per not a number") << "per=abc" << 400 << L{} << qint64(0);
@@ -180,7 +187,7 @@ private slots:
             return;
         }
         QCOMPARE(idsOf(r.object().value(u"clients"_s).toArray()), ids);
-        QCOMPARE(r.object().value(u"total"_s).toInteger(), 5);
+        QCOMPARE(r.object().value(u"total"_s).toInteger(), 65);
         QCOMPARE(r.object().value(u"total_pages"_s).toInteger(), totalPages);
     }
 

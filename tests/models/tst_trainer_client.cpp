@@ -8,6 +8,7 @@ using namespace ztl;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -215,6 +216,102 @@ private slots:
         QVERIFY(!ClientNote::fromJson(v));
         QVERIFY(!ClientSession::fromJson(v));
         QVERIFY(!ClientDetailResponse::fromJson(v));
+    }
+
+    // Approvals: every key optional and typed; written back in the reply's order, set keys only.
+    void approvalRowsDecodeAndWriteBack()
+    {
+        const auto r = ApprovalsResponse::fromJson(test::json(R"({"pending":[
+            {"request_id":3,"client_profile_id":104,"id":4,"email":"a@b.ro","name":"Radu Stan","role":"SOLO","kind":"TRAINER_REQUEST"},
+            {"name":null}]})"));
+        QVERIFY(r.has_value());
+        QCOMPARE(r->pending->size(), 2);
+        const ApprovalRow& a = r->pending->at(0);
+        QCOMPARE(a.requestID, std::optional<qint64>(3));
+        QCOMPARE(a.clientProfileID, std::optional<qint64>(104));
+        QCOMPARE(a.kind, std::optional<QString>(u"TRAINER_REQUEST"_s));
+        QCOMPARE(a.toJson().keys(), (QStringList{u"client_profile_id"_s, u"email"_s, u"id"_s, u"kind"_s, u"name"_s,
+                                                 u"request_id"_s, u"role"_s}));
+        QVERIFY(r->pending->at(1).toJson().isEmpty());
+        QVERIFY(!ApprovalsResponse::fromJson(test::json(R"({"pending":[{"id":"4"}]})")));
+        QVERIFY(ApprovalsResponse::fromJson(test::json(R"({})"))->pending == std::nullopt);
+    }
+
+    // my_trainer: the trainer is strict, the open request lenient (a string or an object for
+    // its trainer, defects swallowed).
+    void myTrainerReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<std::optional<QString>>("trainerName");
+        QTest::addColumn<bool>("hasPending");
+        QTest::addColumn<std::optional<QString>>("pendingName");
+        QTest::addColumn<std::optional<qint64>>("requestID");
+        using S = std::optional<QString>;
+        using I = std::optional<qint64>;
+        QTest::newRow("trainer and pending") << QByteArray(R"({"trainer":{"id":1,"firstName":"Andrei","lastName":"Popescu"},"pending":{"request_id":2,"trainer":"Ioana"}})")
+                                             << true << S(u"Andrei Popescu"_s) << true << S(u"Ioana"_s) << I(2);
+        QTest::newRow("only a last name") << QByteArray(R"({"trainer":{"id":1,"lastName":"Popescu"}})") << true << S(u"Popescu"_s)
+                                          << false << S() << I();
+        QTest::newRow("an empty first name keeps its blank") << QByteArray(R"({"trainer":{"id":1,"firstName":"","lastName":"Pop"}})")
+                                                             << true << S(u" Pop"_s) << false << S() << I();
+        QTest::newRow("pending trainer object") << QByteArray(R"({"pending":{"trainer":{"id":6,"firstName":"Ioana","lastName":"M"}}})")
+                                                << true << S() << true << S(u"Ioana M"_s) << I();
+        QTest::newRow("pending trainer malformed") << QByteArray(R"({"pending":{"request_id":"x","trainer":{"firstName":3}}})")
+                                                   << true << S() << true << S() << I();
+        QTest::newRow("pending trainer null") << QByteArray(R"({"pending":{"trainer":null}})") << true << S() << true << S() << I();
+        QTest::newRow("pending null") << QByteArray(R"({"trainer":null,"pending":null})") << true << S() << false << S() << I();
+        QTest::newRow("trainer without id") << QByteArray(R"({"trainer":{"firstName":"A"}})") << false << S() << false << S() << I();
+        QTest::newRow("numeric first name") << QByteArray(R"({"trainer":{"id":1,"firstName":3}})") << false << S() << false << S() << I();
+        QTest::newRow("pending not an object") << QByteArray(R"({"pending":"x"})") << false << S() << false << S() << I();
+    }
+    void myTrainerReply()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, ok);
+        QFETCH(std::optional<QString>, trainerName);
+        QFETCH(bool, hasPending);
+        QFETCH(std::optional<QString>, pendingName);
+        QFETCH(std::optional<qint64>, requestID);
+        const auto r = decodeReply<MyTrainerResponse>(reply);
+        QCOMPARE(r.has_value(), ok);
+        if (!ok)
+            return;
+        QCOMPARE(r->trainer ? std::optional(r->trainer->displayName()) : std::nullopt, trainerName);
+        QCOMPARE(r->pending.has_value(), hasPending);
+        if (hasPending) {
+            QCOMPARE(r->pending->trainerName, pendingName);
+            QCOMPARE(r->pending->requestID, requestID);
+        }
+    }
+
+    // Acknowledgements: only an explicit false refuses; any object decodes.
+    void actionReplies_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<std::optional<QString>>("error");
+        QTest::newRow("success true") << QByteArray(R"({"success":true})") << true << false << std::optional<QString>();
+        QTest::newRow("success absent") << QByteArray(R"({})") << true << false << std::optional<QString>();
+        QTest::newRow("success false with text") << QByteArray(R"({"success":false,"error":"Există deja."})") << true << true
+                                                 << std::optional<QString>(u"Există deja."_s);
+        QTest::newRow("success false alone") << QByteArray(R"({"success":false})") << true << true << std::optional<QString>();
+        QTest::newRow("success of another type") << QByteArray(R"({"success":"0"})") << true << false << std::optional<QString>();
+        QTest::newRow("not an object") << QByteArray(R"([true])") << false << false << std::optional<QString>();
+    }
+    void actionReplies()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, ok);
+        QFETCH(bool, refused);
+        QFETCH(std::optional<QString>, error);
+        const auto r = decodeReply<ActionReply>(reply);
+        QCOMPARE(r.has_value(), ok);
+        if (ok) {
+            QCOMPARE(r->refused(), refused);
+            QCOMPARE(r->error, error);
+        }
     }
 };
 

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(s.items.size(), 1);
         QVERIFY(!s.items.first().exercise);
         QCOMPARE(s.items.first().typeID, qint64(1)); // STRENGTH
-        QCOMPARE(s.clients.size(), 5);
+        QCOMPARE(s.clients.size(), 65); // every client of the sample trainer
         QVERIFY(!s.exercises.isEmpty());
         QVERIFY(!c->canSave());
         c->pickClient(201);

@@ -29,6 +29,7 @@
 using namespace ztl;
 using namespace ztl::progress;
 using namespace Qt::StringLiterals;
+using test::openDialog;
 
 Q_DECLARE_METATYPE(ztl::Appearance)
 
@@ -46,15 +47,6 @@ QString tileValue(QWidget& root, int tile)
     return t ? t->findChild<QLabel*>(u"tileValue"_s)->text() : QString();
 }
 
-template <typename T>
-T* openDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
-            return d;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace ztl::test {
@@ -32,6 +34,17 @@ struct AppFixture {
     // when it failed or took too long.
     bool signIn(const sample::Credentials& account = sample::trainer);
 };
+
+// The visible top-level window of type T (an open sheet or dialog), if any.
+template <typename T>
+T* openDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
 
 // A test class of screens: startApp() in init(), stopApp() in cleanup(); in between the
 // members name the parts of the fixture.

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace ztl {
+
+class APIClient;
+
+namespace clients {
+
+struct NoteSheetState {
+    QString content;
+    bool saving = false;
+    std::optional<QString> error; // kept through later attempts until another failure
+};
+
+// The add-note sheet. The save runs on the opener's context: closing the sheet does not
+// cancel it.
+class NoteSheetController : public QObject {
+    Q_OBJECT
+public:
+    NoteSheetController(APIClient& api, qint64 clientID, QObject* opener, QObject* parent = nullptr);
+
+    const NoteSheetState& state() const { return m_state; }
+    bool canSave() const;
+    void setContent(const QString& content);
+    void save();
+
+signals:
+    void changed();
+    void saved(); // the sheet closes
+
+private:
+    APIClient& m_api;
+    qint64 m_clientID;
+    QPointer<QObject> m_opener;
+    NoteSheetState m_state;
+};
+
+struct NewClientState {
+    QString firstName;
+    QString lastName;
+    QString email;
+    QString phone;
+    bool saving = false;
+    std::optional<QString> message;
+    bool isError = false;
+};
+
+// The new-client form. The creation runs on the opener's context: "Anulează" while it runs
+// closes the form, and a success still calls `onCreated` after the pause.
+class NewClientController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kCreatedPauseMs = 1400;
+
+    NewClientController(APIClient& api, QObject* opener, std::function<void()> onCreated, QObject* parent = nullptr);
+
+    const NewClientState& state() const { return m_state; }
+    void setOnCreated(std::function<void()> onCreated) { m_onCreated = std::move(onCreated); }
+    bool canCreate() const;
+    void setFirstName(const QString& text);
+    void setLastName(const QString& text);
+    void setEmail(const QString& text);
+    void setPhone(const QString& text);
+    void create();
+
+signals:
+    void changed();
+
+private:
+    void set(QString NewClientState::*field, const QString& text);
+
+    APIClient& m_api;
+    QPointer<QObject> m_opener;
+    std::function<void()> m_onCreated;
+    NewClientState m_state;
+};
+
+} // namespace clients
+} // namespace ztl

@@ -1,0 +1,298 @@
+#include "clients/client_forms_view.h"
+
+#include "clients/client_forms.h"
+#include "clients/clients_logic.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "services/services.h"
+#include "ui/busy_indicator.h"
+#include "ui/discard_guard.h"
+#include "ui/focus_ring.h"
+#include "ui/shared_views.h"
+#include "ui/sheets.h"
+#include "ui/theme.h"
+#include "ui/wheel_guard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+using namespace clients;
+
+namespace {
+
+// The sheet's top: "Anulează", the title, the confirmation (with its spinner in its place).
+struct SheetBar {
+    QPushButton* cancel = nullptr;
+    QPushButton* confirm = nullptr;
+    BusyIndicator* busy = nullptr;
+};
+
+SheetBar sheetBar(QDialog* sheet, QVBoxLayout* column, const QString& title, const QString& confirm)
+{
+    SheetBar b;
+    auto* bar = new QHBoxLayout;
+    b.cancel = new QPushButton(localized(u"Anulează"_s), sheet);
+    b.cancel->setObjectName(u"cancelButton"_s);
+    b.cancel->setAutoDefault(false);
+    Theme::setStyleRole(*b.cancel, StyleRole::Plain);
+    bar->addWidget(b.cancel);
+    auto* heading = plainTextLabel(title, TextStyle::Headline, sheet, QFont::DemiBold);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    bar->addWidget(heading, 1);
+    if (!confirm.isEmpty()) {
+        b.busy = new BusyIndicator(18, sheet);
+        b.busy->hide();
+        bar->addWidget(b.busy);
+        b.confirm = new QPushButton(confirm, sheet);
+        b.confirm->setObjectName(u"confirmButton"_s);
+        b.confirm->setAutoDefault(false);
+        b.confirm->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+        Theme::setStyleRole(*b.confirm, StyleRole::Plain);
+        bar->addWidget(b.confirm);
+    }
+    column->addLayout(bar);
+    QObject::connect(b.cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    sheet->setWindowTitle(title);
+    return b;
+}
+
+QLabel* sectionHeader(const QString& text, QWidget* parent)
+{
+    auto* label = plainTextLabel(text.toUpper(), TextStyle::Footnote, parent);
+    Theme::setStyleRole(*label, StyleRole::Secondary);
+    return label;
+}
+
+// A message under the form: danger for an error, success otherwise.
+void showMessage(QLabel* label, const std::optional<QString>& message, bool isError)
+{
+    label->setText(message.value_or(QString()));
+    label->setVisible(message.has_value());
+    Theme::setStyleRole(*label, isError ? StyleRole::Error : StyleRole::Success);
+}
+
+} // namespace
+
+CreateClientFormView::CreateClientFormView(Services& services, QObject* opener, QWidget* parent)
+    : QDialog(parent), m_controller(new NewClientController(services.api, opener, {}, this))
+{
+    setObjectName(u"CreateClientFormView"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 16);
+    column->setSpacing(10);
+    const SheetBar bar = sheetBar(this, column, localized(u"Client nou"_s), localized(u"Creează"_s));
+    m_create = bar.confirm;
+    m_busy = bar.busy;
+    connect(m_create, &QPushButton::clicked, m_controller, &NewClientController::create);
+
+    column->addWidget(sectionHeader(localized(u"Date client"_s), this));
+    auto* card = new QFrame(this);
+    Theme::setStyleRole(*card, StyleRole::Card);
+    auto* fields = new QVBoxLayout(card);
+    fields->setContentsMargins(12, 8, 12, 8);
+    fields->setSpacing(6);
+    using Setter = void (NewClientController::*)(const QString&);
+    const std::tuple<const char16_t*, const char16_t*, Setter> specs[] = {
+        {u"firstNameField", u"Prenume", &NewClientController::setFirstName},
+        {u"lastNameField", u"Nume", &NewClientController::setLastName},
+        {u"emailField", u"Email", &NewClientController::setEmail},
+        {u"phoneField", u"Telefon (opțional)", &NewClientController::setPhone},
+    };
+    for (const auto& [name, placeholder, setter] : specs) {
+        auto* field = new QLineEdit(card);
+        field->setObjectName(QString::fromUtf16(name));
+        field->setPlaceholderText(localized(QString::fromUtf16(placeholder)));
+        field->setFont(Theme::font(TextStyle::Body));
+        field->setMinimumHeight(34);
+        connect(field, &QLineEdit::textChanged, m_controller, setter);
+        // Enter saves only when the form can be saved.
+        connect(field, &QLineEdit::returnPressed, m_controller, &NewClientController::create);
+        fields->addWidget(field);
+        m_fields.append(field);
+    }
+    m_fields[2]->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    m_fields[3]->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    column->addWidget(card);
+
+    auto* explanation = plainTextLabel(
+        localized(u"Clientul primește un email cu link de setare a parolei și validare a contului."_s), TextStyle::Footnote, this);
+    explanation->setWordWrap(true);
+    Theme::setStyleRole(*explanation, StyleRole::Secondary);
+    column->addWidget(explanation);
+    m_message = plainTextLabel({}, TextStyle::Footnote, this);
+    m_message->setObjectName(u"formMessage"_s);
+    m_message->setWordWrap(true);
+    column->addWidget(m_message);
+    column->addStretch(1);
+
+    // The keyboard starts in the first field, not on "Anulează" (where Enter would close it).
+    m_fields.first()->setFocus(Qt::OtherFocusReason);
+    connect(m_controller, &NewClientController::changed, this, &CreateClientFormView::refresh);
+    guardWheel(*this);
+    guardDiscard(*this, [this] {
+        const NewClientState& s = m_controller->state();
+        return !s.saving && !QString(s.firstName + s.lastName + s.email + s.phone).isEmpty();
+    });
+    clearDefaultButtons(this);
+    refresh();
+}
+
+void CreateClientFormView::setOnCreated(std::function<void()> onCreated)
+{
+    m_controller->setOnCreated(std::move(onCreated));
+}
+
+QSize CreateClientFormView::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(QSize(420, 0));
+}
+
+void CreateClientFormView::refresh()
+{
+    const NewClientState& s = m_controller->state();
+    m_create->setVisible(!s.saving);
+    m_busy->setVisible(s.saving);
+    m_create->setEnabled(m_controller->canCreate());
+    showMessage(m_message, s.message, s.isError);
+}
+
+AddNoteSheet::AddNoteSheet(Services& services, qint64 clientID, QObject* opener, QWidget* parent)
+    : QDialog(parent), m_controller(new NoteSheetController(services.api, clientID, opener, this))
+{
+    setObjectName(u"AddNoteSheet"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 16);
+    column->setSpacing(10);
+    const SheetBar bar = sheetBar(this, column, localized(u"Notă nouă"_s), localized(u"Salvează"_s));
+    m_save = bar.confirm;
+    m_save->setObjectName(u"saveButton"_s);
+    m_busy = bar.busy;
+    connect(m_save, &QPushButton::clicked, m_controller, &NoteSheetController::save);
+
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setObjectName(u"noteEditor"_s);
+    m_editor->setFont(Theme::font(TextStyle::Body));
+    m_editor->setTabChangesFocus(true);
+    m_editor->setMinimumHeight(140);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_controller->setContent(m_editor->toPlainText()); });
+    column->addWidget(m_editor, 1);
+    m_error = plainTextLabel({}, TextStyle::Footnote, this);
+    m_error->setObjectName(u"noteError"_s);
+    m_error->setWordWrap(true);
+    Theme::setStyleRole(*m_error, StyleRole::Error);
+    column->addWidget(m_error);
+
+    m_editor->setFocus(Qt::OtherFocusReason);
+    connect(m_controller, &NoteSheetController::changed, this, &AddNoteSheet::refresh);
+    connect(m_controller, &NoteSheetController::saved, this, &QDialog::accept);
+    guardDiscard(*this, [this] { return !m_controller->state().saving && !m_controller->state().content.isEmpty(); });
+    clearDefaultButtons(this);
+    refresh();
+}
+
+QSize AddNoteSheet::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(QSize(420, 280));
+}
+
+void AddNoteSheet::refresh()
+{
+    const NoteSheetState& s = m_controller->state();
+    m_save->setVisible(!s.saving);
+    m_busy->setVisible(s.saving);
+    m_save->setEnabled(m_controller->canSave());
+    m_error->setText(s.error.value_or(QString()));
+    m_error->setVisible(s.error.has_value());
+}
+
+namespace {
+
+// One existing workout: the title over its date, "În curs" for a running one.
+class WorkoutChoice : public QPushButton {
+public:
+    WorkoutChoice(const Workout& w, QWidget* parent) : QPushButton(parent)
+    {
+        setObjectName(u"existingWorkout"_s);
+        setAutoDefault(false);
+        setCursor(Qt::PointingHandCursor);
+        Theme::setStyleRole(*this, StyleRole::Tile);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 8, 12, 8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* title = plainTextLabel(workoutTitle(w), TextStyle::Body, this, QFont::DemiBold);
+        title->setObjectName(u"workoutTitle"_s);
+        texts->addWidget(title);
+        auto* date = plainTextLabel(displayDate(w.workoutDate), TextStyle::Footnote, this);
+        Theme::setStyleRole(*date, StyleRole::Secondary);
+        texts->addWidget(date);
+        row->addLayout(texts, 1);
+        if (isInProgress(w)) {
+            auto* badge = plainTextLabel(localized(u"În curs"_s), TextStyle::Footnote, this, QFont::DemiBold);
+            badge->setObjectName(u"inProgressBadge"_s);
+            Theme::setStyleRole(*badge, StyleRole::Warning);
+            row->addWidget(badge);
+        }
+        for (QLabel* l : findChildren<QLabel*>())
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setMinimumHeight(row->sizeHint().height());
+        setAccessibleName(workoutTitle(w));
+        ringWhenFocused(*this, 10);
+    }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+};
+
+} // namespace
+
+ExistingWorkoutsSheet::ExistingWorkoutsSheet(const QList<Workout>& workouts, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"ExistingWorkoutsSheet"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 10, 16, 16);
+    column->setSpacing(10);
+    sheetBar(this, column, localized(u"Antrenament existent"_s), {});
+    if (workouts.isEmpty()) {
+        auto* none = plainTextLabel(localized(u"Niciun antrenament în curs."_s), TextStyle::Body, this);
+        none->setObjectName(u"noExistingWorkouts"_s);
+        Theme::setStyleRole(*none, StyleRole::Secondary);
+        column->addWidget(none);
+    } else {
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget(scroll);
+        auto* rows = new QVBoxLayout(content);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(6);
+        for (const Workout& w : workouts) {
+            auto* row = new WorkoutChoice(w, content);
+            connect(row, &QPushButton::clicked, this, [this, id = w.id, title = workoutTitle(w)] {
+                emit chosen(id, title);
+                accept();
+            });
+            rows->addWidget(row);
+        }
+        rows->addStretch(1);
+        scroll->setWidget(content);
+        column->addWidget(scroll, 1);
+    }
+    clearDefaultButtons(this);
+}
+
+QSize ExistingWorkoutsSheet::sizeHint() const
+{
+    return QDialog::sizeHint().expandedTo(QSize(420, 360));
+}
+
+} // namespace ztl

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace ztl {
+
+struct Services;
+
+namespace clients {
+class ClientListController;
+class ClientListModel;
+} // namespace clients
+
+// The trainer's client list, the root of the "Clienți" tab's stack: the search sent to the web
+// service, the segments with the approvals, the count line and the rows; a row opens the
+// client's detail, "+" the new-client form.
+class TrainerClientsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TrainerClientsView(Services& services, QWidget* parent = nullptr);
+
+    clients::ClientListController& controller() const { return *m_controller; }
+    QListView& list() const { return *m_list; }
+    void openNewClientForm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildListPage(QWidget* page);
+    void refresh();
+    void openClient(int row);
+
+    Services& m_services;
+    clients::ClientListController* m_controller;
+    clients::ClientListModel* m_model;
+    QToolButton* m_add = nullptr;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_clearSearch = nullptr;
+    QStackedWidget* m_area = nullptr;
+    QWidget* m_errorHolder = nullptr;
+    QWidget* m_emptyHolder = nullptr;
+    QList<QPushButton*> m_segments;
+    QLabel* m_approvals = nullptr;
+    QLabel* m_countLine = nullptr;
+    QListView* m_list = nullptr;
+    std::optional<QString> m_shownError;
+    QString m_shownEmpty;
+};
+
+} // namespace ztl

@@ -1,0 +1,68 @@
+#include "ui/list_parts.h"
+
+#include "core/interface_language.h"
+#include "ui/icons.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+SearchBox makeSearchBox(const QString& placeholder, QWidget* parent)
+{
+    SearchBox s;
+    s.box = new QWidget(parent);
+    s.box->setObjectName(u"searchBox"_s);
+    s.box->setAttribute(Qt::WA_StyledBackground);
+    Theme::setStyleRole(*s.box, StyleRole::SearchBox);
+    auto* layout = new QHBoxLayout(s.box);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(8);
+    auto* glass = new QLabel(s.box);
+    glass->setPixmap(Icons::pixmap(u"magnifyingglass", Color::ztlTextSecondary(), 18, s.box->devicePixelRatioF()));
+    layout->addWidget(glass);
+    s.field = new QLineEdit(s.box);
+    s.field->setObjectName(u"searchField"_s);
+    s.field->setPlaceholderText(placeholder);
+    s.field->setFont(Theme::font(TextStyle::Body));
+    Theme::setStyleRole(*s.field, StyleRole::Search);
+    layout->addWidget(s.field, 1);
+    s.clear = new QToolButton(s.box);
+    s.clear->setObjectName(u"clearSearchButton"_s);
+    s.clear->setIcon(Icons::icon(u"xmark.circle.fill", ThemeColor::TextSecondary, 18));
+    s.clear->setAutoRaise(true);
+    s.clear->setAccessibleName(localized(u"Șterge"_s));
+    s.clear->hide();
+    layout->addWidget(s.clear);
+    QObject::connect(s.clear, &QToolButton::clicked, s.field, &QLineEdit::clear);
+    return s;
+}
+
+QWidget* holderPage(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    new QVBoxLayout(page);
+    return page;
+}
+
+void replaceChild(QWidget* holder, QWidget* child)
+{
+    auto* layout = holder->layout();
+    while (auto* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (!child)
+        return;
+    layout->addWidget(child);
+    // Added to a holder already on screen, a new child stays hidden until shown.
+    child->show();
+}
+
+} // namespace ztl

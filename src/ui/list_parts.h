@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace ztl {
+
+// The search row of a list screen: a borderless field on the second card surface, the
+// magnifier before it and a clear button after it, shown by the screen while there is text.
+// Object names "searchBox", "searchField" and "clearSearchButton".
+struct SearchBox {
+    QWidget* box = nullptr;
+    QLineEdit* field = nullptr;
+    QToolButton* clear = nullptr;
+};
+SearchBox makeSearchBox(const QString& placeholder, QWidget* parent);
+
+// A page of a stacked area holding one child that a screen replaces (an error or empty state).
+QWidget* holderPage(QWidget* parent);
+// Deletes the holder's child and shows `child` in its place (none when null).
+void replaceChild(QWidget* holder, QWidget* child);
+
+} // namespace ztl

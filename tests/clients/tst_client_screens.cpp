@@ -1,0 +1,254 @@
+// The clients' screens against the local web service, as the sample trainer: the list's rows,
+// count line, search and segments, the detail's cards in their order with what they open, the
+// sheets' reloads, and the forms at a narrow window.
+#include "clients/client_detail_controller.h"
+#include "clients/client_detail_view.h"
+#include "clients/client_forms_view.h"
+#include "clients/client_list_controller.h"
+#include "clients/clients_inputs.h"
+#include "clients/trainer_clients_view.h"
+#include "execution/execution_inputs.h"
+#include "planning/planning_inputs.h"
+#include "progress/progress_inputs.h"
+#include "support/app_fixture.h"
+#include "support/fake_destination.h"
+#include "ui/empty_state_view.h"
+#include "ui/navigation_stack.h"
+#include "ui/theme.h"
+#include "ui/two_lines.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+using namespace ztl::clients;
+using namespace Qt::StringLiterals;
+using test::openDialog;
+
+namespace {
+
+
+QStringList cardOrder(QWidget& detail)
+{
+    QStringList names;
+    auto* column = detail.findChild<QWidget*>(u"cardColumn"_s);
+    if (!column)
+        return names;
+    for (QObject* child : column->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w->objectName().endsWith(u"Card"_s) && !w->isHidden())
+            names.append(w->objectName());
+    }
+    return names;
+}
+
+} // namespace
+
+class TestClientScreens : public test::AppTestCase {
+    Q_OBJECT
+
+    std::unique_ptr<NavigationStack> shownList(TrainerClientsView*& list)
+    {
+        list = new TrainerClientsView(*context);
+        auto stack = std::make_unique<NavigationStack>(list);
+        stack->resize(420, 820);
+        stack->show();
+        return stack;
+    }
+
+    std::unique_ptr<NavigationStack> shownDetail(qint64 id, const QString& name, ClientDetailView*& detail)
+    {
+        auto stack = std::make_unique<NavigationStack>(new QWidget);
+        stack->resize(420, 820);
+        stack->show();
+        detail = new ClientDetailView(*context, ClientDetailInputs{id, name});
+        stack->push(detail, name);
+        return stack;
+    }
+
+private slots:
+    void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+    void init()
+    {
+        startApp();
+        QVERIFY(fixture->signIn());
+    }
+    void cleanup() { stopApp(); }
+
+    // Rows, the count line, a search that finds nothing, the segments and the row that opens.
+    void listScreen()
+    {
+        test::FakeDestination<ClientDetailInputs> detail(context->navigator);
+        TrainerClientsView* list = nullptr;
+        auto stack = shownList(list);
+        QTRY_COMPARE(list->list().model()->rowCount(), 50);
+        auto* count = list->findChild<QLabel*>(u"countLine"_s);
+        QVERIFY(count->isVisibleTo(list));
+        QCOMPARE(count->text(), u"50 din 65 clienți — folosește căutarea pentru a filtra"_s);
+
+        auto* add = list->findChild<QToolButton*>(u"newClientButton"_s);
+        QVERIFY(add->isVisibleTo(list));
+        list->findChild<QPushButton*>(u"viewMode1"_s)->click();
+        QVERIFY(!add->isVisibleTo(list));
+        QTRY_COMPARE(server->requests(u"approvals_list"_s).size(), 1);
+        QTRY_VERIFY(list->findChild<QLabel*>(u"approvalsLine"_s)->text().contains(u"Radu Stan"_s));
+
+        auto* search = list->findChild<QLineEdit*>(u"searchField"_s);
+        QTest::keyClicks(search, u"zzz"_s);
+        QTRY_VERIFY(list->findChild<EmptyStateView*>(u"emptyView"_s));
+        QTRY_COMPARE(list->findChild<EmptyStateView*>(u"emptyView"_s)->title(), u"Nicio potrivire"_s);
+        QVERIFY(!add->isVisibleTo(list)); // "Aprobări" is still chosen
+        search->clear();
+        QTRY_COMPARE(list->list().model()->rowCount(), 50);
+        QVERIFY(server->requests(u"trainer_clients"_s).last().queryValue(u"q"_s).isNull());
+
+        QTest::keyClicks(search, u"marin"_s);
+        QTRY_COMPARE(list->list().model()->rowCount(), 1);
+        QVERIFY(!count->isVisibleTo(list));
+        const QRect row = list->list().visualRect(list->list().model()->index(0, 0));
+        QTest::mouseClick(list->list().viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(detail.asked, (QList<ClientDetailInputs>{{201, u"Ioana Marin"_s}}));
+    }
+
+    // The new-client sheet: "Creează" follows the rule; a success closes it and reloads the list.
+    void newClientSheet()
+    {
+        TrainerClientsView* list = nullptr;
+        auto stack = shownList(list);
+        QTRY_COMPARE(list->list().model()->rowCount(), 50);
+        const qsizetype loads = server->requests(u"trainer_clients"_s).size();
+        list->openNewClientForm();
+        auto* form = openDialog<CreateClientFormView>();
+        QVERIFY(form);
+        QVERIFY(form->width() <= stack->window()->width() || form->width() <= 420);
+        auto* create = form->findChild<QPushButton*>(u"confirmButton"_s);
+        QVERIFY(!create->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), form->findChild<QLineEdit*>(u"firstNameField"_s));
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"firstNameField"_s), u"Maria"_s);
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"lastNameField"_s), u"Enache"_s);
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"emailField"_s), u"maria@zentrel"_s);
+        QVERIFY(!create->isEnabled());
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"emailField"_s), u".example"_s); // maria@zentrel.example
+        QVERIFY(create->isEnabled());
+        create->click();
+        QTRY_COMPARE(form->findChild<QLabel*>(u"formMessage"_s)->text(), u"Client creat. Emailul de validare a plecat spre el."_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!openDialog<CreateClientFormView>(), 4000);
+        QTRY_COMPARE(server->requests(u"trainer_clients"_s).size(), loads + 1);
+    }
+
+    // Every card in its order for a client with everything; a client with nothing shows the
+    // header, the workouts and the weights with their empty texts.
+    void detailCards()
+    {
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(201, u"Ioana Marin"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        QCOMPARE(cardOrder(*detail), (QStringList{u"headerCard"_s, u"coachModeCard"_s, u"workoutsCard"_s, u"weightsCard"_s,
+                                                  u"bodyCard"_s, u"notesCard"_s, u"sessionsCard"_s}));
+        QCOMPARE(detail->findChildren<QWidget*>(u"weightRow"_s).size(), 6);
+        QVERIFY(detail->findChildren<QWidget*>(u"bodyRow"_s).size() <= 5);
+        QCOMPARE(detail->findChildren<QWidget*>(u"sessionRow"_s).size(), 5);
+        QCOMPARE(detail->findChild<TwoLineLabel*>(u"clientEmail"_s)->fullText(), u"ioana.marin@zentrel.example"_s);
+        QCOMPARE(detail->findChild<QPushButton*>(u"coachModeButton"_s)->text(), u"ÎNCEPE (Coach Mode)"_s);
+
+        // A long address at a narrow window: the column keeps to the window's width.
+        ClientDetailView* narrow = nullptr;
+        auto small = shownDetail(339, u"Ștefania Tănase"_s, narrow);
+        QTRY_VERIFY(narrow->controller().state().data.has_value());
+        test::settleLayouts();
+        auto* column = narrow->findChild<QWidget*>(u"cardColumn"_s);
+        QVERIFY(column->width() <= narrow->findChild<QScrollArea*>(u"detailScroll"_s)->viewport()->width());
+        auto* menu = narrow->findChild<QPushButton*>(u"workoutMenuButton"_s);
+        QVERIFY(menu->mapTo(column, QPoint(menu->width(), 0)).x() <= column->width());
+
+        ClientDetailView* empty = nullptr;
+        auto other = shownDetail(302, u"Adrian"_s, empty);
+        QTRY_VERIFY(empty->controller().state().data.has_value());
+        QCOMPARE(cardOrder(*empty), (QStringList{u"headerCard"_s, u"workoutsCard"_s, u"weightsCard"_s}));
+        QVERIFY(empty->findChild<QLabel*>(u"noWorkouts"_s));
+        QVERIFY(empty->findChild<QLabel*>(u"noWeights"_s));
+    }
+
+    // Coach Mode, the builder with the client fixed and its created workout, the picker of
+    // existing workouts, the measurement form: each opens with this client, each close
+    // reloads once.
+    void detailOpensOtherScreens()
+    {
+        test::FakeDestination<ExecutionInputs> execution(context->navigator);
+        test::FakeDestination<BuilderInputs> builder(context->navigator);
+        test::FakeDestination<MeasurementFormSheetInputs> form(context->navigator);
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(203, u"Ana-Maria Ștefănescu"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        QCOMPARE(detail->findChild<QLabel*>(u"coachBadge"_s)->text(), u"SESIUNE ACTIVĂ"_s);
+        detail->findChild<QPushButton*>(u"coachModeButton"_s)->click();
+        QCOMPARE(execution.asked.size(), 1);
+        QCOMPARE(execution.asked.first().coachClientID, std::optional<qint64>(203));
+        QCOMPARE(execution.asked.first().coachClientName, std::optional<QString>(u"Ana-Maria Ștefănescu"_s));
+
+        detail->newWorkout();
+        QCOMPARE(builder.asked.size(), 1);
+        QCOMPARE(builder.asked.first().clientID, std::optional<qint64>(203));
+        QVERIFY(!builder.asked.first().editWorkoutID);
+        builder.asked.first().onCreated(777, u""_s);
+        QTRY_COMPARE(execution.asked.size(), 2);
+        QCOMPARE(execution.asked.last(), (ExecutionInputs{777, u""_s, 203, u"Ana-Maria Ștefănescu"_s}));
+
+        const qsizetype loads = server->requests(u"client_detail"_s).size();
+        detail->addMeasurement();
+        QCOMPARE(form.asked.size(), 1);
+        QCOMPARE(form.asked.first().clientID, std::optional<qint64>(203));
+        form.asked.first().closed();
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+
+        // "Antrenament existent" reloads first; a row runs its workout, a cancel reloads.
+        detail->existingWorkout();
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 2);
+        auto* sheet = openDialog<ExistingWorkoutsSheet>();
+        QVERIFY(sheet);
+        const auto rows = sheet->findChildren<QPushButton*>(u"existingWorkout"_s);
+        QVERIFY(!rows.isEmpty());
+        rows.first()->click();
+        QCOMPARE(execution.asked.size(), 3);
+        QCOMPARE(execution.asked.last().coachClientID, std::optional<qint64>(203));
+        QTest::qWait(50);
+        QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 2);
+        detail->existingWorkout();
+        QTRY_VERIFY(openDialog<ExistingWorkoutsSheet>());
+        openDialog<ExistingWorkoutsSheet>()->reject();
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 4);
+    }
+
+    // The note sheet: blank text cannot be saved; a save closes it and the detail reloads.
+    void noteSheetReloads()
+    {
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(201, u"Ioana Marin"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        const qsizetype loads = server->requests(u"client_detail"_s).size();
+        detail->addNote();
+        auto* sheet = openDialog<AddNoteSheet>();
+        QVERIFY(sheet);
+        auto* save = sheet->findChild<QPushButton*>(u"saveButton"_s);
+        auto* editor = sheet->findChild<QPlainTextEdit*>(u"noteEditor"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), editor); // typing goes to the note, not to "Anulează"
+        editor->setPlainText(u"   \n"_s);
+        QVERIFY(!save->isEnabled());
+        editor->setPlainText(u"\nSerie grea azi.\nFără dureri.\n\n"_s);
+        QVERIFY(save->isEnabled());
+        save->click();
+        QTRY_VERIFY(!openDialog<AddNoteSheet>());
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+        QTRY_COMPARE(detail->findChild<QLabel*>(u"noteContent"_s)->text(), u"Serie grea azi.\nFără dureri."_s);
+    }
+};
+
+QTEST_MAIN(TestClientScreens)
+#include "tst_client_screens.moc"
