@@ -135,9 +135,8 @@ void RootView::buildContent()
 void RootView::replaceContent()
 {
     m_scaled->setContent(makeContent());
-    // The content is a window of its own inside the scaling view: its focus is its own.
-    if (content()->focusWidget())
-        return;
+    // The content is a window of its own inside the scaling view: its focus is its own. The tabs
+    // start on the tab bar whatever their first screen holds.
     if (auto* main = qobject_cast<MainTabView*>(content()); main && main->tabs()->count() > 0)
         main->tabs()->tabButton(main->tabs()->currentIndex())->setFocus(Qt::OtherFocusReason);
     if (!window()->focusWidget())
