@@ -1,5 +1,10 @@
 #include "ui/sheets.h"
 
+#include "ui/focus_scope.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,12 +14,15 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -95,6 +103,22 @@ QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
     return host;
 }
 
+// A sheet that has not placed the keyboard itself opens on its first field: left to Qt, the
+// focus lands on the first button of the bar, "Anulează", and Enter closes the sheet.
+void focusFirstField(QDialog& sheet)
+{
+    if (sheet.focusWidget())
+        return;
+    for (QWidget* stop : tabStops(sheet)) {
+        if (qobject_cast<QLineEdit*>(stop) || qobject_cast<QTextEdit*>(stop) || qobject_cast<QPlainTextEdit*>(stop)
+            || qobject_cast<QAbstractSpinBox*>(stop) || qobject_cast<QComboBox*>(stop)
+            || qobject_cast<QAbstractItemView*>(stop)) {
+            stop->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QWidget* desktopWindowOf(QWidget* widget)
@@ -117,6 +141,7 @@ void presentSheet(QWidget* opener, QDialog* sheet)
         sheet->layout()->activate();
     const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
     placeCentred(sheet, contentSize(sheet), area.center(), area);
+    focusFirstField(*sheet);
     sheet->open();
 }
 

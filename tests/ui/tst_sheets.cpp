@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -150,6 +151,36 @@ private slots:
         QVERIFY2(heading->height() >= heading->heightForWidth(heading->width()),
                  qPrintable(QStringLiteral("%1 < %2").arg(heading->height()).arg(heading->heightForWidth(heading->width()))));
         QCOMPARE(field->height(), field->sizeHint().height());
+        delete guard;
+    }
+
+    // A sheet opens on its first field, not on the bar's "Anulează" (Enter closed the sheet);
+    // one that placed the keyboard itself keeps its choice.
+    void sheetOpensOnItsFirstField_data()
+    {
+        QTest::addColumn<bool>("placedByTheSheet");
+        QTest::newRow("left to the sheets") << false;
+        QTest::newRow("placed by the sheet") << true;
+    }
+    void sheetOpensOnItsFirstField()
+    {
+        QFETCH(bool, placedByTheSheet);
+        ScaledWindow host(QSize(420, 760));
+        auto* sheet = new QDialog;
+        auto* layout = new QVBoxLayout(sheet);
+        auto* cancel = new QPushButton(QStringLiteral("Anulează"), sheet);
+        layout->addWidget(cancel);
+        layout->addWidget(new QLabel(QStringLiteral("Greutate"), sheet));
+        auto* weight = new QLineEdit(sheet);
+        layout->addWidget(weight);
+        auto* notes = new QLineEdit(sheet);
+        layout->addWidget(notes);
+        if (placedByTheSheet)
+            notes->setFocus();
+        QPointer<QDialog> guard(sheet);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTRY_COMPARE(QApplication::focusWidget(), placedByTheSheet ? notes : weight);
         delete guard;
     }
 
