@@ -287,7 +287,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     const auto sessions = registerExecutionHandlers(*this, planned);
     registerFreeHandlers(*this, planned, sessions);
     registerProgressHandlers(*this, sessions);
-    registerWorkoutsHandlers(*this);
+    registerPartnersHandlers(*this, planned, sessions);
 }
 
 DevServer::~DevServer() = default;

@@ -38,7 +38,9 @@ public:
 };
 std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
-void registerWorkoutsHandlers(DevServer& server);
+// Partners and joint workouts copy workouts into the user's own and read finished sessions.
+void registerPartnersHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts,
+                              std::shared_ptr<SessionStore> sessions);
 // Progress figures are computed from the sample history and the sessions finished since.
 void registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
 
