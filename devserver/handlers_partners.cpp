@@ -242,7 +242,8 @@ public:
         if (at < 0)
             return Reply::error(404, u"Partenerul nu există."_s);
         const auto workout = workoutId ? m_workouts->visibleWorkout(ctx, *workoutId) : std::nullopt;
-        if (!workout)
+        // Only the user's own workout goes to a partner (a trainer sees the clients' too).
+        if (!workout || workout->value(u"client_id"_s) != ctx.account->profile.value(u"id"_s))
             return Reply::error(404, u"Antrenamentul nu există."_s);
         b.sharedSent.prepend(QJsonObject{{u"id"_s, m_nextId++}, {u"name"_s, b.partners.at(at)[u"name"_s]},
                                          {u"workout_title"_s, workout->value(u"title"_s)}, {u"status"_s, u"invited"_s},
@@ -327,7 +328,6 @@ public:
             }
             exercises.append(entry);
         }
-        const qint64 step = std::max<qint64>(1, item.value(u"step_seconds"_s).toInteger(25));
         QJsonObject reply{{u"partner_finished"_s, done >= total},
                           {u"partner_name"_s, item.value(u"name"_s)},
                           {u"me"_s, QJsonObject{{u"sets"_s, mySets}, {u"volume"_s, myVolume},
@@ -335,7 +335,7 @@ public:
                           {u"exercises"_s, exercises}};
         if (done > 0)
             reply.insert(u"partner"_s, QJsonObject{{u"sets"_s, partnerSets}, {u"volume"_s, partnerVolume},
-                                                  {u"duration_seconds"_s, done * step}});
+                                                  {u"duration_seconds"_s, done * 12 * 60}}); // a sample pace
         return Reply::json(reply);
     }
 

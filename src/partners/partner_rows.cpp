@@ -4,13 +4,17 @@
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +23,33 @@ namespace ztl::partners {
 RowListView::RowListView(QWidget* parent) : LazyColumn(parent)
 {
     setBottomMargin(16);
-    setBuilder([this](int index, QWidget* parent) { return m_rows[index].build(parent); });
+    // A row is often replaced from inside one of its own signals (a button's click, Enter in a
+    // field): it goes once that signal is over.
+    setBuilder(
+        [this](int index, QWidget* parent) {
+            QWidget* row = m_rows[index].build(parent);
+            if (m_refocus && m_refocus->first == index) {
+                QWidget* target = row->findChild<QWidget*>(m_refocus->second);
+                if (!target || target->focusPolicy() == Qt::NoFocus) {
+                    target = nullptr;
+                    for (QWidget* w : row->findChildren<QWidget*>()) {
+                        if (w->focusPolicy() & Qt::TabFocus) {
+                            target = w;
+                            break;
+                        }
+                    }
+                }
+                m_refocus.reset();
+                // Once the column has shown the row.
+                if (target)
+                    QTimer::singleShot(0, target, [target] { target->setFocus(Qt::OtherFocusReason); });
+            }
+            return row;
+        },
+               [](int, QWidget* row) {
+                   row->hide();
+                   row->deleteLater();
+               });
 }
 
 void RowListView::setRows(QList<RowSpec> rows)
@@ -32,6 +62,16 @@ void RowListView::setRows(QList<RowSpec> rows)
     while (tail < oldCount - head && tail < rows.size() - head
            && m_rows[oldCount - 1 - tail].signature == rows[rows.size() - 1 - tail].signature)
         ++tail;
+    // The keyboard inside a row about to be rebuilt comes back to that row.
+    QWidget* focus = QApplication::focusWidget();
+    for (qsizetype i = head; focus && i < oldCount - tail; ++i) {
+        QWidget* old = widget(int(i));
+        if (old && old->isAncestorOf(focus)) {
+            if (i < rows.size() - tail)
+                m_refocus = std::pair{i, focus->objectName()};
+            break;
+        }
+    }
     QList<LazyColumn::Item> items;
     items.reserve(rows.size() - head - tail);
     for (qsizetype i = head; i < rows.size() - tail; ++i)
@@ -49,6 +89,73 @@ QWidget* RowListView::rowWidget(const QString& prefix)
             return scrollToItem(i);
     }
     return nullptr;
+}
+
+ButtonFlow::ButtonFlow(QWidget* parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ButtonFlow::addWidget(QWidget* widget)
+{
+    widget->setParent(this);
+    m_items.append(widget);
+    updateGeometry();
+}
+
+namespace {
+constexpr int kFlowSpacing = 8;
+}
+
+int ButtonFlow::flow(int width, bool apply) const
+{
+    int x = 0, y = 0, lineHeight = 0;
+    for (QWidget* w : m_items) {
+        const QSize hint = w->sizeHint().expandedTo(w->minimumSizeHint());
+        const int itemWidth = std::min(hint.width(), std::max(1, width));
+        if (x > 0 && x + itemWidth > width) {
+            x = 0;
+            y += lineHeight + kFlowSpacing;
+            lineHeight = 0;
+        }
+        if (apply)
+            w->setGeometry(x, y, itemWidth, hint.height());
+        x += itemWidth + kFlowSpacing;
+        lineHeight = std::max(lineHeight, hint.height());
+    }
+    return y + lineHeight;
+}
+
+QSize ButtonFlow::sizeHint() const
+{
+    int width = 0, height = 0;
+    for (QWidget* w : m_items) {
+        const QSize hint = w->sizeHint();
+        width += hint.width() + (width > 0 ? kFlowSpacing : 0);
+        height = std::max(height, hint.height());
+    }
+    return {width, height};
+}
+
+QSize ButtonFlow::minimumSizeHint() const
+{
+    int width = 0;
+    for (QWidget* w : m_items)
+        width = std::max(width, w->sizeHint().width());
+    return {width, flow(width, false)};
+}
+
+int ButtonFlow::heightForWidth(int width) const
+{
+    return flow(width, false);
+}
+
+void ButtonFlow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    flow(width(), true);
 }
 
 QLabel* textLabel(const QString& text, TextStyle style, StyleRole role, QWidget* parent, QFont::Weight weight)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QLabel;
@@ -23,7 +24,9 @@ struct RowSpec {
     std::function<QWidget*(QWidget* parent)> build;
 };
 
-// The lists of the partners' screens: any number of rows, widgets only near the viewport.
+// The lists of the partners' screens: any number of rows, widgets only near the viewport. A
+// row rebuilt while the keyboard is in it gets the keyboard back: on the control of the same
+// name, else on its first control.
 class RowListView : public LazyColumn {
     Q_OBJECT
 public:
@@ -36,6 +39,29 @@ public:
 
 private:
     QList<RowSpec> m_rows;
+    // The rebuilt row that had the focus, and the name of the control that had it.
+    std::optional<std::pair<qsizetype, QString>> m_refocus;
+};
+
+// A row's buttons, left to right at their natural width, wrapping onto further lines when the
+// row is too narrow for all of them (four buttons do not fit a 420 px window on one line).
+class ButtonFlow : public QWidget {
+public:
+    explicit ButtonFlow(QWidget* parent = nullptr);
+    void addWidget(QWidget* widget);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Places the items within `width` (when `apply`) and gives the height they take.
+    int flow(int width, bool apply) const;
+    QList<QWidget*> m_items;
 };
 
 // The row parts every partners list shares.

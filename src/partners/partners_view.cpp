@@ -41,11 +41,10 @@ QString opt(const std::optional<QString>& v)
 }
 
 // A row of buttons, or the spinner while the row's request runs.
-QHBoxLayout* buttonLine(QLayout* inner)
+ButtonFlow* buttonLine(QLayout* inner)
 {
-    auto* line = new QHBoxLayout;
-    line->setSpacing(8);
-    static_cast<QBoxLayout*>(inner)->addLayout(line);
+    auto* line = new ButtonFlow;
+    inner->addWidget(line);
     return line;
 }
 
@@ -75,10 +74,9 @@ PartnersView::PartnersView(Services& services, QWidget* parent)
 void PartnersView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
+    // Each appearance loads (coming back from a pushed screen too); a window restored does not.
+    if (!event->spontaneous())
         m_controller->load();
-    }
 }
 
 void PartnersView::keyPressEvent(QKeyEvent* event)
@@ -145,7 +143,7 @@ QList<RowSpec> PartnersView::rows() const
                                 card->setObjectName(u"receivedRow"_s);
                                 inner->addWidget(twoLineLabel(nameOrDash(r.from),
                                                               StringsStore::text(u"Primită pe %@"_s, {rowDateText(r.createdAt)}), card));
-                                QHBoxLayout* line = buttonLine(inner);
+                                ButtonFlow* line = buttonLine(inner);
                                 if (rowBusy) {
                                     line->addWidget(rowSpinner(card));
                                 } else {
@@ -162,7 +160,6 @@ QList<RowSpec> PartnersView::rows() const
                                     for (QPushButton* b : {accept, decline, block, report})
                                         line->addWidget(b);
                                 }
-                                line->addStretch(1);
                                 return card;
                             }});
             }
@@ -181,7 +178,7 @@ QList<RowSpec> PartnersView::rows() const
                                 inner->addWidget(twoLineLabel(nameOrDash(si.email),
                                                               sentInvitationStatusLabel(si.status) + u" · "_s + rowDateText(si.createdAt),
                                                               card));
-                                static_cast<QBoxLayout*>(inner)->addStretch(1);
+                                static_cast<QBoxLayout*>(inner)->setStretch(0, 1);
                                 if (si.status == u"pending"_s) {
                                     if (rowBusy) {
                                         inner->addWidget(rowSpinner(card));
@@ -218,7 +215,7 @@ QList<RowSpec> PartnersView::rows() const
                             card->setObjectName(u"partnerRow"_s);
                             inner->addWidget(twoLineLabel(nameOrDash(p.name),
                                                           StringsStore::text(u"Parteneri din %@"_s, {rowDateText(p.since)}), card));
-                            QHBoxLayout* line = buttonLine(inner);
+                            ButtonFlow* line = buttonLine(inner);
                             if (rowBusy) {
                                 line->addWidget(rowSpinner(card));
                             } else {
@@ -232,7 +229,6 @@ QList<RowSpec> PartnersView::rows() const
                                 for (QPushButton* b : {report, remove, block})
                                     line->addWidget(b);
                             }
-                            line->addStretch(1);
                             return card;
                         }});
         }
@@ -247,7 +243,7 @@ QList<RowSpec> PartnersView::rows() const
                                 QWidget* card = cardRow(parent, inner, false);
                                 card->setObjectName(u"blockedRow"_s);
                                 inner->addWidget(twoLineLabel(nameOrDash(b.name), rowDateText(b.since), card));
-                                static_cast<QBoxLayout*>(inner)->addStretch(1);
+                                static_cast<QBoxLayout*>(inner)->setStretch(0, 1);
                                 if (rowBusy) {
                                     inner->addWidget(rowSpinner(card));
                                 } else {
@@ -273,16 +269,10 @@ QWidget* PartnersView::inviteForm(QWidget* parent)
     QWidget* form = emailInviteRow({c->state().email, c->state().sending, [c](const QString& text) { c->setEmail(text); },
                                     [c] { return c->emailValid(); },
                                     [this, c] {
-                                        m_refocusEmail = c->emailValid();
                                         c->sendInvite();
                                     }},
                                    field, parent);
     form->setObjectName(u"inviteForm"_s);
-    // A rebuilt form keeps the keyboard where the user left it.
-    if (m_refocusEmail) {
-        m_refocusEmail = false;
-        field->setFocus();
-    }
     return form;
 }
 

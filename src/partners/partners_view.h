@@ -52,8 +52,6 @@ private:
     PartnersController* m_controller;
     RowListView* m_list;
     QPointer<QDialog> m_report;
-    bool m_shown = false;
-    bool m_refocusEmail = false;
 };
 
 // The report form: reason, optional details (at most 500 visible characters), "Trimite".

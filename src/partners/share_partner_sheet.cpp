@@ -124,7 +124,7 @@ QList<RowSpec> SharePartnerSheet::rows()
                             card->setObjectName(u"sharePartnerRow"_s);
                             inner->addWidget(textLabel(nameOrDash(p.name), TextStyle::Subheadline, StyleRole::None, card,
                                                        QFont::DemiBold));
-                            static_cast<QBoxLayout*>(inner)->addStretch(1);
+                            static_cast<QBoxLayout*>(inner)->setStretch(0, 1);
                             if (mine) {
                                 auto* spinner = new BusyIndicator(18, card);
                                 spinner->setObjectName(u"rowSpinner"_s);
@@ -159,16 +159,10 @@ QWidget* SharePartnerSheet::inviteRow(QWidget* parent)
     QWidget* row = emailInviteRow({c->state().email, c->state().emailSending,
                                    [c](const QString& text) { c->setEmail(text); }, [c] { return c->emailValid(); },
                                    [this, c] {
-                                       m_refocusEmail = c->emailValid();
                                        c->inviteByEmail();
                                    }},
                                   field, parent);
     row->setObjectName(u"shareInviteRow"_s);
-    // A rebuilt row keeps the keyboard where the user left it.
-    if (m_refocusEmail) {
-        m_refocusEmail = false;
-        field->setFocus();
-    }
     return row;
 }
 

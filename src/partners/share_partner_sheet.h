@@ -4,7 +4,10 @@
 #include "partners/partners_logic.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QObject>
+
+class QLineEdit;
 
 namespace ztl {
 
@@ -69,7 +72,6 @@ private:
     ShareController* m_controller;
     RowListView* m_list;
     bool m_shown = false;
-    bool m_refocusEmail = false;
 };
 
 } // namespace partners

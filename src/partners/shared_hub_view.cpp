@@ -67,10 +67,9 @@ SharedHubView::SharedHubView(Services& services, QWidget* parent)
 void SharedHubView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
+    // Each appearance loads (coming back from a pushed screen too); a window restored does not.
+    if (!event->spontaneous())
         m_controller->load();
-    }
 }
 
 void SharedHubView::keyPressEvent(QKeyEvent* event)
@@ -113,9 +112,8 @@ QList<RowSpec> SharedHubView::rows()
                                                      StyleRole::None, card, QFont::DemiBold);
                         headline->setObjectName(u"headline"_s);
                         inner->addWidget(headline);
-                        auto* line = new QHBoxLayout;
-                        line->setSpacing(8);
-                        static_cast<QBoxLayout*>(inner)->addLayout(line);
+                        auto* line = new ButtonFlow;
+                        inner->addWidget(line);
                         if (busy) {
                             auto* spinner = new BusyIndicator(18, card);
                             spinner->setObjectName(u"rowSpinner"_s);
@@ -128,7 +126,6 @@ QList<RowSpec> SharedHubView::rows()
                             line->addWidget(yes);
                             line->addWidget(no);
                         }
-                        line->addStretch(1);
                         return card;
                     }};
         };
@@ -159,9 +156,8 @@ QList<RowSpec> SharedHubView::rows()
                                                         TextStyle::Caption, StyleRole::Secondary, card);
                                 sub->setObjectName(u"activeState"_s);
                                 inner->addWidget(sub);
-                                auto* line = new QHBoxLayout;
-                                line->setSpacing(8);
-                                static_cast<QBoxLayout*>(inner)->addLayout(line);
+                                auto* line = new ButtonFlow;
+                                inner->addWidget(line);
                                 const StartButton start = startButtonOf(item);
                                 if (start != StartButton::None) {
                                     auto* go = rowButton(localized(start == StartButton::Continue ? u"Continuă"_s : u"Începe"_s),
@@ -174,7 +170,6 @@ QList<RowSpec> SharedHubView::rows()
                                 auto* cmp = rowButton(localized(u"Compară"_s), StyleRole::None, u"compareButton"_s, card);
                                 connect(cmp, &QPushButton::clicked, this, [this, id = item.id] { compare(id); });
                                 line->addWidget(cmp);
-                                line->addStretch(1);
                                 return card;
                             }});
             }
@@ -206,7 +201,7 @@ QList<RowSpec> SharedHubView::rows()
                             QWidget* card = cardRow(parent, inner, false);
                             card->setObjectName(u"shareableRow"_s);
                             inner->addWidget(twoLineLabel(title, displayDate(w.workoutDate), card));
-                            static_cast<QBoxLayout*>(inner)->addStretch(1);
+                            static_cast<QBoxLayout*>(inner)->setStretch(0, 1);
                             auto* send = rowButton(localized(u"Trimite partenerului"_s), StyleRole::Prominent,
                                                    u"shareButton"_s, card);
                             connect(send, &QPushButton::clicked, this, [this, w] { share(w); });

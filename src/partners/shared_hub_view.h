@@ -35,7 +35,6 @@ private:
     Services& m_services;
     SharedHubController* m_controller;
     RowListView* m_list;
-    bool m_shown = false;
 };
 
 } // namespace partners

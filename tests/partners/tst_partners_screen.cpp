@@ -5,6 +5,7 @@
 #include "platform/preference_keys.h"
 #include "ui/alerts.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -138,6 +139,15 @@ private slots:
         QVERIFY(view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s)->text().isEmpty());
         QCOMPARE(view->list().rowWidget(u"count"_s)->findChild<QLabel*>()->text(), u"6/10 invitații rămase azi"_s);
         QVERIFY(test::rowOf(view->list(), {u"s"_s})->findChildren<QLabel*>().first()->text() == u"nou@exemplu.ro"_s);
+        // Enter in the field sends as the button does; the form it rebuilds keeps the keyboard.
+        field = view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s);
+        field->setFocus();
+        QTest::keyClicks(field, u"altul@exemplu.ro"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(server->waitForRequests(u"partner_invite"_s, 2));
+        QTRY_VERIFY(!view->controller().state().sending);
+        QCOMPARE(lastBody(u"partner_invite"_s), (QJsonObject{{u"email"_s, u"altul@exemplu.ro"_s}}));
+        QTRY_COMPARE(QApplication::focusWidget(), view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s));
     }
 
     // Each change: the row's busy key while it runs, its request, its text after the reload.
