@@ -2,6 +2,7 @@
 
 #include "api/auth_store.h"
 #include "partners/partner_rows.h"
+#include "platform/preference_keys.h"
 #include "support/app_fixture.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,18 @@ inline bool signInPersonal(AppFixture& fixture, QObject* context)
     fixture.auth.setPersonalMode(true, context, [&](auto&&...) { done = true; });
     return QTest::qWaitFor([&] { return done; }, 5000) && fixture.auth.isClientSide();
 }
+
+// The partners' screen tests: the application in Romanian, the sample trainer signed in and
+// switched to personal mode.
+class PersonalTestCase : public AppTestCase {
+protected:
+    bool startPersonal()
+    {
+        startApp();
+        prefs->set(prefs::appLanguage, QStringLiteral("ro"));
+        return signInPersonal(*fixture, this);
+    }
+};
 
 // The row of a list whose signature starts with these parts (kind, id, ...), built on the way.
 inline QWidget* rowOf(partners::RowListView& list, std::initializer_list<QString> parts)

@@ -11,15 +11,10 @@
 using namespace ztl;
 using namespace Qt::StringLiterals;
 
-class TestJointSession : public test::AppTestCase {
+class TestJointSession : public test::PersonalTestCase {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        startApp();
-        prefs->set(prefs::appLanguage, u"ro"_s);
-        QVERIFY(test::signInPersonal(*fixture, this));
-    }
+    void init() { QVERIFY(startPersonal()); }
     void cleanup() { stopApp(); }
 
     // The workout of an active joint workout: once shared_overview names it, the banner asks

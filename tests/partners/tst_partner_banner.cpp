@@ -26,19 +26,14 @@ QByteArray statusReply(qint64 done, const char* rev)
 
 } // namespace
 
-class TestPartnerBanner : public test::AppTestCase {
+class TestPartnerBanner : public test::PersonalTestCase {
     Q_OBJECT
 
     static constexpr int kPoll = 250;
     static constexpr int kNotice = 600;
 
 private slots:
-    void init()
-    {
-        startApp();
-        prefs->set(prefs::appLanguage, u"ro"_s);
-        QVERIFY(test::signInPersonal(*fixture, this));
-    }
+    void init() { QVERIFY(startPersonal()); }
     void cleanup() { stopApp(); }
 
     void defaults()

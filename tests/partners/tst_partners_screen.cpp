@@ -15,7 +15,7 @@ using namespace ztl;
 using namespace ztl::partners;
 using namespace Qt::StringLiterals;
 
-class TestPartnersScreen : public test::AppTestCase {
+class TestPartnersScreen : public test::PersonalTestCase {
     Q_OBJECT
 
     struct Asked {
@@ -55,9 +55,7 @@ class TestPartnersScreen : public test::AppTestCase {
 private slots:
     void init()
     {
-        startApp();
-        prefs->set(prefs::appLanguage, u"ro"_s);
-        QVERIFY(test::signInPersonal(*fixture, this));
+        QVERIFY(startPersonal());
         asked.clear();
     }
     void cleanup()

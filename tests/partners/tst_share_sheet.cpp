@@ -11,7 +11,7 @@ using namespace ztl;
 using namespace ztl::partners;
 using namespace Qt::StringLiterals;
 
-class TestShareSheet : public test::AppTestCase {
+class TestShareSheet : public test::PersonalTestCase {
     Q_OBJECT
 
     std::unique_ptr<SharePartnerSheet> shownSheet(std::optional<qint64> workout = 621)
@@ -32,12 +32,7 @@ class TestShareSheet : public test::AppTestCase {
     }
 
 private slots:
-    void init()
-    {
-        startApp();
-        prefs->set(prefs::appLanguage, u"ro"_s);
-        QVERIFY(test::signInPersonal(*fixture, this));
-    }
+    void init() { QVERIFY(startPersonal()); }
     void cleanup() { stopApp(); }
 
     // While one send runs, its row spins and every other "Trimite" is disabled; the sent text

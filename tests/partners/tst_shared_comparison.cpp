@@ -30,7 +30,7 @@ QStringList textsOf(QWidget* card)
 
 } // namespace
 
-class TestSharedComparison : public test::AppTestCase {
+class TestSharedComparison : public test::PersonalTestCase {
     Q_OBJECT
 
     std::unique_ptr<SharedComparisonView> shown()
@@ -42,12 +42,7 @@ class TestSharedComparison : public test::AppTestCase {
     }
 
 private slots:
-    void init()
-    {
-        startApp();
-        prefs->set(prefs::appLanguage, u"ro"_s);
-        QVERIFY(test::signInPersonal(*fixture, this));
-    }
+    void init() { QVERIFY(startPersonal()); }
     void cleanup() { stopApp(); }
 
     // While the partner trains: the waiting card first, the partner's totals, and "—" in every

@@ -14,7 +14,7 @@ using namespace ztl;
 using namespace ztl::partners;
 using namespace Qt::StringLiterals;
 
-class TestSharedHub : public test::AppTestCase {
+class TestSharedHub : public test::PersonalTestCase {
     Q_OBJECT
 
     std::unique_ptr<SharedHubView> shownHub()
@@ -41,12 +41,7 @@ class TestSharedHub : public test::AppTestCase {
     }
 
 private slots:
-    void init()
-    {
-        startApp();
-        prefs->set(prefs::appLanguage, u"ro"_s);
-        QVERIFY(test::signInPersonal(*fixture, this));
-    }
+    void init() { QVERIFY(startPersonal()); }
     void cleanup() { stopApp(); }
 
     // The three reads go out at once and are applied together, whatever order they answer in.
