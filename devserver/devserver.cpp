@@ -288,7 +288,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerFreeHandlers(*this, planned, sessions);
     const auto measurements = registerProgressHandlers(*this, sessions, planned);
     registerClientHandlers(*this, planned, sessions, measurements);
-    registerWorkoutsHandlers(*this);
+    registerPartnersHandlers(*this, planned, sessions);
 }
 
 DevServer::~DevServer() = default;

@@ -53,7 +53,6 @@ public:
 };
 std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
-void registerWorkoutsHandlers(DevServer& server);
 // Measurements as the clients' handlers read them (one person's entries, newest first).
 class MeasurementHistory {
 public:
@@ -68,5 +67,8 @@ std::shared_ptr<MeasurementHistory> registerProgressHandlers(DevServer& server, 
 // The trainer's clients and the client's trainer requests.
 void registerClientHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> planned, std::shared_ptr<SessionStore> sessions,
                             std::shared_ptr<MeasurementHistory> measurements);
+// Partners and joint workouts copy workouts into the user's own and read finished sessions.
+void registerPartnersHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts,
+                              std::shared_ptr<SessionStore> sessions);
 
 } // namespace ztl::dev

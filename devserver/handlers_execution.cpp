@@ -1,6 +1,5 @@
 // Guided workout execution's operations: session_start, session_get, set_complete,
-// set_uncomplete, rest_log, session_complete, and the shared_overview read of the start flow
-// (no joint workouts until the partners' operations exist).
+// set_uncomplete, rest_log and session_complete (the joint workouts are the partners' handlers').
 //
 // Sessions live in memory, one per start of a workout; a session's exercises and sets are made
 // from the workout's lines (the set lists of the plan give each set's target). A trainer acts on
@@ -210,11 +209,6 @@ public:
         return Reply::json({{u"success"_s, true}, {u"pause_seconds"_s, pauses}, {u"duration_seconds"_s, duration}});
     }
 
-    Reply sharedOverview(RequestContext&)
-    {
-        return Reply::json({{u"active"_s, QJsonArray()}, {u"invites"_s, QJsonArray()}, {u"history"_s, QJsonArray()}});
-    }
-
 private:
     qint64 begin(const QJsonObject& workout, const QString& entryMode)
     {
@@ -422,7 +416,6 @@ std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::
     server.addHandler(u"set_uncomplete"_s, Method::Post, Access::Session, on(&Execution::uncompleteSet));
     server.addHandler(u"rest_log"_s, Method::Post, Access::Session, on(&Execution::restLog));
     server.addHandler(u"session_complete"_s, Method::Post, Access::Session, on(&Execution::complete));
-    server.addHandler(u"shared_overview"_s, Method::Get, Access::Session, on(&Execution::sharedOverview));
     return h;
 }
 

@@ -11,6 +11,11 @@
 #include "exercises/exercises_inputs.h"
 #include "free_workout/free_workout_inputs.h"
 #include "free_workout/free_workout_view.h"
+#include "partners/partners_inputs.h"
+#include "partners/partners_view.h"
+#include "partners/share_partner_sheet.h"
+#include "partners/shared_comparison_view.h"
+#include "partners/shared_hub_view.h"
 #include "planning/duplicate_sheet.h"
 #include "planning/planning_inputs.h"
 #include "planning/planning_sheets.h"
@@ -121,6 +126,20 @@ QWidget* openMeasurementForm(Services& services, QWidget& opener, const Measurem
     return presented(opener, form);
 }
 
+QWidget* pushPartners(Services& services, NavigationStack& stack, const PartnersInputs&)
+{
+    auto* screen = new partners::PartnersView(services);
+    stack.push(screen, localized(u"Parteneri de antrenament"_s));
+    return screen;
+}
+
+QWidget* pushSharedHub(Services& services, NavigationStack& stack, const SharedHubInputs&)
+{
+    auto* screen = new partners::SharedHubView(services);
+    stack.push(screen, localized(u"Antrenament comun"_s));
+    return screen;
+}
+
 } // namespace
 
 void registerScreens(Services& services)
@@ -151,6 +170,14 @@ void registerScreens(Services& services)
     n.add<ExercisePickerInputs>(with(openExercisePicker));
     n.add<ExercisePreviewInputs>(with(openExercisePreview));
     n.add<CustomExerciseFormInputs>(with(openExerciseForm));
+    n.add<PartnersInputs>(onStack(pushPartners));
+    n.add<SharedHubInputs>(onStack(pushSharedHub));
+    n.add<SharePartnerInputs>([&services](QWidget& opener, const SharePartnerInputs& inputs) -> QWidget* {
+        return presented(opener, new partners::SharePartnerSheet(services, inputs.workoutID));
+    });
+    n.add<SharedCompareInputs>([&services](QWidget& opener, const SharedCompareInputs& inputs) -> QWidget* {
+        return presented(opener, new partners::SharedComparisonView(services, inputs.sharedID));
+    });
 }
 
 } // namespace ztl

@@ -1,6 +1,8 @@
 #include "execution/workout_execution_view.h"
 
 #include "core/interface_language.h"
+#include "partners/partner_widgets.h"
+#include "partners/partners_inputs.h"
 #include "session/rest_popup_view.h"
 #include "session/session_column.h"
 #include "session/session_views.h"
@@ -9,6 +11,7 @@
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
+#include "ui/navigator.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -132,12 +135,27 @@ void WorkoutExecutionView::render()
         m_column->render(badge, note);
         m_area->setCurrentIndex(3);
     }
+    // The partner's progress while a joint workout runs; a change of its plan reloads the session.
+    if (s.sharedID && !m_banner && !s.finished) {
+        m_banner = partners::makePartnerBanner(m_services, *s.sharedID, [c = QPointer(m_controller)] {
+            if (c)
+                c->reload();
+        }, this);
+        auto* place = new QVBoxLayout;
+        place->setContentsMargins(12, 0, 12, 8);
+        place->addWidget(m_banner);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(1, place);
+    }
+    if (m_banner)
+        m_banner->setVisible(session && !s.finished);
     m_finish->setState(session && session->completedSetCount() > 0, false);
     m_back->setVisible(!s.finished);
     m_restPopup->setNextHint(m_controller->sets().nextHint());
     if (s.finished && !m_summary) {
         m_summary = new SessionSummaryView(session, s.summaryDuration, s.pauseAccum, s.sharedID, this);
         connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &ExecutionController::done);
+        connect(m_summary, &SessionSummaryView::compareRequested, this,
+                [this](qint64 id) { m_services.navigator.open(*this, SharedCompareInputs{id}); });
         coverScreen(*m_summary);
     }
 }

@@ -56,6 +56,7 @@ private:
     RestPopupView* m_restPopup;
     QPointer<FullScreenPhoto> m_photo;
     QPointer<SessionSummaryView> m_summary;
+    QWidget* m_banner = nullptr;
 };
 
 } // namespace ztl

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +94,11 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
         };
     };
     hooks.columnFooter = [this](QWidget* parent) -> QWidget* {
-        m_addExercise = new DashedButton(parent);
+        auto* footer = new QWidget(parent);
+        auto* stack = new QVBoxLayout(footer);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(12);
+        m_addExercise = new DashedButton(footer);
         m_addExercise->setObjectName(u"addExerciseButton"_s);
         m_addExercise->setMinimumHeight(52);
         m_addExercise->setFont(Theme::font(TextStyle::Headline));
@@ -101,9 +106,15 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
         m_addSpinner->move(16, 16);
         m_addSpinner->hide();
         connect(m_addExercise, &QPushButton::clicked, this, &FreeActiveView::pickerRequested);
+        stack->addWidget(m_addExercise);
+        // Only once the workout has its id on the web service.
+        m_share = new PartnerGradientButton(localized(u"Trimite partenerului"_s), false, footer);
+        m_share->setObjectName(u"shareButton"_s);
+        connect(m_share, &QPushButton::clicked, this, &FreeActiveView::shareRequested);
+        stack->addWidget(m_share);
         // Made again whenever it comes near the viewport: it shows the state of the moment.
         showAdding();
-        return m_addExercise;
+        return footer;
     };
     setHooks(std::move(hooks));
 }
@@ -123,6 +134,8 @@ void FreeActiveView::showAdding()
     m_addExercise->setText(localized(adding ? u"Se adaugă…"_s : u"Adaugă exercițiu"_s));
     m_addExercise->setIcon(adding ? QIcon() : Icons::icon(u"plus.circle.fill", ThemeColor::Info, 20));
     m_addSpinner->setVisible(adding);
+    if (m_share)
+        m_share->setVisible(m_controller.state().workoutId.has_value());
 }
 
 void FreeActiveView::openOptions(const SessionExercise& exercise)

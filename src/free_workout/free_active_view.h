@@ -27,6 +27,8 @@ public:
 
 signals:
     void pickerRequested();
+    // "Trimite partenerului": the screen opens the share sheet.
+    void shareRequested();
     void removeRequested(const ztl::SessionExercise& exercise);
 
 private:
@@ -36,6 +38,7 @@ private:
     FreeWorkoutController& m_controller;
     QPointer<QPushButton> m_addExercise;
     QPointer<QWidget> m_addSpinner;
+    QPointer<QPushButton> m_share;
     QHash<qint64, QPointer<QToolButton>> m_options;
 };
 

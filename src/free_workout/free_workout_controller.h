@@ -72,6 +72,8 @@ public:
     void resetAndDismiss();
 
     void clearActionError();
+    // Looks up the joint workout of this workout again (after the share sheet closed).
+    void loadSharedID();
 
     // The screen is going: with calls under way the controller leaves it and deletes itself once
     // they have answered; otherwise it goes with the screen.
@@ -90,7 +92,6 @@ private:
     void setSession(std::optional<Session> session);
     void setSessionId(std::optional<qint64> id);
     void setWorkoutId(std::optional<qint64> id);
-    void loadSharedID();
     void fail(const QString& text);
     void startWith(const free_workout::ExerciseLine& line, bool mayRecover);
     void addTo(qint64 workoutID, const free_workout::ExerciseLine& line, bool mayRecover);

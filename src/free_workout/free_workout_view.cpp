@@ -8,6 +8,8 @@
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_start_screen.h"
 #include "free_workout/free_workout_controller.h"
+#include "partners/partner_widgets.h"
+#include "partners/partners_inputs.h"
 #include "services/services.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
@@ -119,6 +121,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     connect(m_active, &FreeActiveView::pickerRequested, this, &FreeWorkoutView::openPicker);
     connect(m_active, &FreeActiveView::removeRequested, this, &FreeWorkoutView::confirmRemoval);
     connect(m_active, &FreeActiveView::photoRequested, this, &FreeWorkoutView::openPhoto);
+    connect(m_active, &FreeActiveView::shareRequested, this, &FreeWorkoutView::openShare);
     connect(m_controller, &FreeWorkoutController::changed, this, &FreeWorkoutView::render);
     connect(m_controller, &FreeWorkoutController::closeRequested, this, &FreeWorkoutView::closeRequested);
     connect(m_controller, &FreeWorkoutController::exercisesChanged, this, [this] {
@@ -173,8 +176,29 @@ void FreeWorkoutView::render()
     m_finish->setState(active && session->completedSetCount() > 0, s.finishing);
     m_back->setVisible(!s.finished);
     m_restPopup->setNextHint(m_controller->sets().nextHint());
+    // The partner's progress while the free workout belongs to a joint workout (no reload on a
+    // change of its plan: the notice only).
+    if (s.sharedID && (!m_banner || m_bannerFor != *s.sharedID)) {
+        delete m_banner;
+        m_bannerFor = *s.sharedID;
+        m_banner = partners::makePartnerBanner(m_services, *s.sharedID, {}, this);
+        auto* place = new QVBoxLayout;
+        place->setContentsMargins(12, 0, 12, 8);
+        place->addWidget(m_banner);
+        static_cast<QVBoxLayout*>(layout())->insertLayout(1, place);
+    }
+    if (m_banner)
+        m_banner->setVisible(s.sharedID && active && !s.finished);
     if (s.finished && !m_summary)
         showSummary();
+}
+
+void FreeWorkoutView::openShare()
+{
+    const std::optional<qint64> id = m_controller->state().workoutId;
+    QWidget* sheet = m_services.navigator.open(*this, SharePartnerInputs{id});
+    // A workout just sent may have become a joint one.
+    whenClosed(sheet, m_controller, [c = m_controller] { c->loadSharedID(); });
 }
 
 void FreeWorkoutView::openPicker()
@@ -247,6 +271,8 @@ void FreeWorkoutView::showSummary()
                                    m_controller->setTitle(t, std::move(done));
                                });
     connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &FreeWorkoutController::resetAndDismiss);
+    connect(m_summary, &SessionSummaryView::compareRequested, this,
+            [this](qint64 id) { m_services.navigator.open(*this, SharedCompareInputs{id}); });
     coverScreen(*m_summary);
 }
 

@@ -65,6 +65,7 @@ private:
     void confirmRemoval(const SessionExercise& exercise);
     void confirmFinish();
     void openPhoto(const QUrl& url);
+    void openShare();
     void showSummary();
 
     Services& m_services;
@@ -84,6 +85,8 @@ private:
     std::optional<LibraryExercise> m_picked;
     QPointer<FullScreenPhoto> m_photo;
     QPointer<SessionSummaryView> m_summary;
+    QPointer<QWidget> m_banner;
+    qint64 m_bannerFor = 0;
 };
 
 } // namespace ztl

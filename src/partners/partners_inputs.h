@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <optional>
+
 namespace ztl {
 
 // The training partners' screens that other subsystems open through the navigator: the
@@ -7,5 +11,16 @@ namespace ztl {
 // the workouts hub's partner card and the partner notifications). Both take no inputs.
 struct PartnersInputs {};
 struct SharedHubInputs {};
+
+// The sheet that sends a workout to a partner (from the workout detail and the free workout).
+// Without a workout id (a free workout not saved yet) the sheet is empty.
+struct SharePartnerInputs {
+    std::optional<qint64> workoutID;
+};
+
+// The comparison of a joint workout's two results (from the session summary).
+struct SharedCompareInputs {
+    qint64 sharedID = 0;
+};
 
 } // namespace ztl

@@ -10,6 +10,7 @@
 #include "services/rest_timer.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
+#include "ui/focus_ring.h"
 #include "ui/focus_scope.h"
 #include "ui/icons.h"
 #include "ui/sheets.h"
@@ -46,8 +47,45 @@ using namespace session_paint;
 
 // --- Summary ---
 
+PartnerGradientButton::PartnerGradientButton(const QString& text, bool chevron, QWidget* parent)
+    : QPushButton(text, parent), m_chevron(chevron)
+{
+    setAutoDefault(false);
+    setFont(Theme::font(TextStyle::Headline));
+    setMinimumHeight(54);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PartnerGradientButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient fill(r.topLeft(), r.bottomRight());
+    fill.setColorAt(0, QColor::fromRgbF(0.01f, 0.41f, 0.63f));
+    fill.setColorAt(1, QColor::fromRgbF(0.42f, 0.27f, 0.80f));
+    QPainterPath path;
+    path.addRoundedRect(r, 14, 14);
+    p.fillPath(path, fill);
+    if (isDown())
+        p.fillPath(path, QColor(0, 0, 0, 40));
+    if (!isEnabled())
+        p.fillPath(path, QColor(255, 255, 255, 90));
+    const qreal dpr = devicePixelRatioF();
+    const int right = m_chevron ? 30 : 16;
+    p.drawPixmap(QPointF(16, (height() - 20) / 2.0), Icons::pixmap(u"person.2.fill", Qt::white, 20, dpr));
+    if (m_chevron)
+        p.drawPixmap(QPointF(width() - 30, (height() - 14) / 2.0), Icons::pixmap(u"chevron.right", Qt::white, 14, dpr));
+    p.setPen(Qt::white);
+    p.setFont(font());
+    const int textWidth = width() - 46 - right - 8;
+    p.drawText(QRectF(46, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(text(), Qt::ElideRight, textWidth));
+    paintFocusRingIfFocused(p, *this, r, 14);
+}
+
 SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 durationSeconds, qint64 pauseSeconds,
-                                       std::optional<qint64>, QWidget* parent)
+                                       std::optional<qint64> sharedID, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"SessionSummaryView"_s);
@@ -92,6 +130,12 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
         grid->addWidget(tile, i / 2, i % 2);
     }
     column->addLayout(grid);
+    if (sharedID) {
+        auto* compare = new PartnerGradientButton(localized(u"Compară cu partenerul"_s), true, this);
+        compare->setObjectName(u"sharedCompareCard"_s);
+        connect(compare, &QPushButton::clicked, this, [this, id = *sharedID] { emit compareRequested(id); });
+        column->addWidget(compare);
+    }
     if (session) {
         const QList<RecordRow> rows = recordRows(*session);
         if (!rows.isEmpty()) {

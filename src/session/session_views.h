@@ -180,6 +180,20 @@ private:
     bool m_shown = false;
 };
 
+// A joint workout's wide button: the partners' symbol and a text in white on the joint
+// workout's gradient (the same in both appearances), with a chevron when it opens a screen.
+class PartnerGradientButton : public QPushButton {
+    Q_OBJECT
+public:
+    PartnerGradientButton(const QString& text, bool chevron, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_chevron;
+};
+
 // The finished session: seal, title, tiles, records, "Gata".
 class SessionSummaryView : public QWidget {
     Q_OBJECT
@@ -201,6 +215,8 @@ public:
 
 signals:
     void doneRequested();
+    // "Compară cu partenerul" of a joint workout: the host opens the comparison.
+    void compareRequested(qint64 sharedID);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -34,6 +34,12 @@ DetailActions WorkoutDetailController::actions() const
     return detailActions(m_state.workout, m_state.detail, {auth.isClientSide(), auth.isSolo(), auth.isAdmin()});
 }
 
+bool WorkoutDetailController::offersPartner() const
+{
+    const AuthStore& auth = m_services.auth;
+    return detailOffersPartner(m_state.workout, m_state.detail, {auth.isClientSide(), auth.isSolo(), auth.isAdmin()});
+}
+
 ExecutionInputs WorkoutDetailController::startInputs() const
 {
     return {m_state.workout.id, displayTitle(m_state.workout), std::nullopt, std::nullopt};

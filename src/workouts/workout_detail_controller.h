@@ -38,6 +38,7 @@ public:
 
     const WorkoutDetailState& state() const { return m_state; }
     DetailActions actions() const;
+    bool offersPartner() const;
     // The title the navigation bar shows.
     QString title() const { return displayTitle(m_state.detail); }
 

@@ -141,4 +141,9 @@ DetailActions detailActions(const Workout& opened, const Workout& shown, const D
     return a;
 }
 
+bool detailOffersPartner(const Workout& opened, const Workout& shown, const DetailRole& role)
+{
+    return role.clientSide && !shown.trainerID && !detailActions(opened, shown, role).finished;
+}
+
 } // namespace ztl

@@ -64,5 +64,7 @@ struct DetailActions {
     bool operator==(const DetailActions&) const = default;
 };
 DetailActions detailActions(const Workout& opened, const Workout& shown, const DetailRole& role);
+// "Antrenează-te cu un partener" in the action list: a client-side user's own workout (no trainer).
+bool detailOffersPartner(const Workout& opened, const Workout& shown, const DetailRole& role);
 
 } // namespace ztl

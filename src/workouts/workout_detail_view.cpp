@@ -4,6 +4,7 @@
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
 #include "free_workout/free_workout_inputs.h"
+#include "partners/partners_inputs.h"
 #include "planning/planning_inputs.h"
 #include "services/services.h"
 #include "session/session_views.h"
@@ -273,6 +274,14 @@ void WorkoutDetailView::renderActions()
         auto* start = actionButton(u"startButton"_s, text, u"play.fill"_s, Qt::white, StyleRole::Prominent, 14, m_actionBar);
         connect(start, &QPushButton::clicked, this, &WorkoutDetailView::openStart);
         m_actions->addWidget(start);
+    }
+    if (m_controller->offersPartner()) {
+        auto* partner = actionButton(u"partnerButton"_s, localized(u"Antrenează-te cu un partener"_s), u"person.2.fill"_s,
+                                     Color::ztlAccent(), StyleRole::None, 12, m_actionBar);
+        connect(partner, &QPushButton::clicked, this, [this] {
+            m_services.navigator.open(*this, SharePartnerInputs{m_controller->state().workout.id});
+        });
+        m_actions->addWidget(partner);
     }
     if (a.coachMode) {
         auto* coach = actionButton(u"coachModeButton"_s, localized(u"Execută pentru client (Coach Mode)"_s), u"person.2.fill"_s,

@@ -2,6 +2,7 @@
 
 #include "core/interface_language.h"
 #include "free_workout/free_workout_inputs.h"
+#include "partners/partners_inputs.h"
 #include "services/services.h"
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
@@ -16,26 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-namespace {
-
-// The hub of joint workouts and partner invitations belongs to the training partners, not
-// built yet: a titled screen that loads nothing stands in its place.
-QWidget* sharedHubView()
-{
-    auto* screen = new QWidget;
-    screen->setObjectName(u"SharedHubView"_s);
-    auto* column = new QVBoxLayout(screen);
-    column->setContentsMargins(20, 24, 20, 24);
-    auto* note = plainTextLabel(localized(u"Această secțiune vine în curând."_s), TextStyle::Subheadline, screen);
-    note->setWordWrap(true);
-    Theme::setStyleRole(*note, StyleRole::Secondary);
-    column->addWidget(note);
-    column->addStretch(1);
-    return screen;
-}
-
-} // namespace
-
 WorkoutsTabView::WorkoutsTabView(Services& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_hub(new WorkoutsHubView(services)), m_stack(new NavigationStack(m_hub, this))
 {
@@ -44,7 +25,7 @@ WorkoutsTabView::WorkoutsTabView(Services& services, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
     connect(m_hub, &WorkoutsHubView::partnersRequested, this,
-            [this] { m_stack->push(sharedHubView(), localized(u"Antrenament comun"_s)); });
+            [this] { m_services.navigator.open(*m_stack, SharedHubInputs{}); });
     connect(m_hub, &WorkoutsHubView::freeWorkoutRequested, this,
             [this] { m_services.navigator.open(*m_stack, FreeWorkoutInputs{}); });
     connect(m_hub, &WorkoutsHubView::listRequested, this,

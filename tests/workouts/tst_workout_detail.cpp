@@ -481,7 +481,8 @@ private slots:
         personalMode();
         WorkoutDetailView* view = open(listRow(602));
         QTRY_VERIFY(view->controller().state().fetched);
-        QCOMPARE(buttonNames(view), (QStringList{u"startButton"_s, u"editButton"_s}));
+        // The user's own workout may also be sent to a training partner.
+        QCOMPARE(buttonNames(view), (QStringList{u"startButton"_s, u"partnerButton"_s, u"editButton"_s}));
         auto* start = view->findChild<QPushButton*>(u"startButton"_s);
         QCOMPARE(start->text(), u"Începe antrenamentul"_s);
         QTest::mouseClick(start, Qt::LeftButton);

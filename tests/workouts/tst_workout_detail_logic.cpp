@@ -267,6 +267,27 @@ private slots:
                                                 .arg(got.repeat).arg(got.start).arg(got.continues).arg(got.coachMode)
                                                 .arg(got.edit).arg(got.editEnabled)));
     }
+
+    // "Antrenează-te cu un partener": a client-side user's own workout that is not finished.
+    void offersPartner_data()
+    {
+        QTest::addColumn<DetailRole>("role");
+        QTest::addColumn<Workout>("shown");
+        QTest::addColumn<bool>("offered");
+        const DetailRole client{true, false, false}, solo{true, true, false}, admin{false, false, true};
+        QTest::newRow("solo, own") << solo << withStatus(u"SCHEDULED"_s, 201, {}) << true;
+        QTest::newRow("client, own, running") << client << withStatus(u"IN_PROGRESS"_s, 201, {}) << true;
+        QTest::newRow("client, the trainer's") << client << withStatus(u"SCHEDULED"_s, 201, 9) << false;
+        QTest::newRow("solo, finished") << solo << withStatus(u"COMPLETED"_s, 201, {}) << false;
+        QTest::newRow("admin") << admin << withStatus(u"SCHEDULED"_s, 201, {}) << false;
+    }
+    void offersPartner()
+    {
+        QFETCH(DetailRole, role);
+        QFETCH(Workout, shown);
+        QFETCH(bool, offered);
+        QCOMPARE(detailOffersPartner(shown, shown, role), offered);
+    }
 };
 
 QTEST_MAIN(TestWorkoutDetailLogic)

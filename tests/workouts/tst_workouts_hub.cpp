@@ -194,7 +194,9 @@ private slots:
         }
     }
 
-    void partnersOverviewIsEmptyAtTheLocalService()
+    // The sample trainer's personal mode: two partner invitations, one joint-workout invitation
+    // and one joint workout not finished.
+    void partnersOverviewCountsTheLocalSample()
     {
         QVERIFY(test::switchToRole(*auth, *server, u"SOLO"_s));
         auto tab = shownTab();
@@ -202,7 +204,7 @@ private slots:
         QTRY_COMPARE(server->requests(u"partners_overview"_s).size(), 1);
         QTRY_COMPARE(server->requests(u"shared_overview"_s).size(), 1);
         QTest::qWait(100);
-        QCOMPARE(card->controller().todo(), 0);
+        QCOMPARE(card->controller().todo(), 4);
     }
 
     // Each card pushes its screen; coming back shows the partner card again, which counts anew.
@@ -256,8 +258,9 @@ private slots:
         open(u"partnersPromoCard"_s);
         QCOMPARE(stack.top()->objectName(), u"SharedHubView"_s);
         QCOMPARE(title(), u"Antrenament comun"_s);
-        QTest::qWait(50);
-        QVERIFY(server->requests().isEmpty()); // loads nothing yet
+        // The joint-workout hub reads its three records once when it comes into view.
+        for (const QString& action : {u"shared_overview"_s, u"partners_overview"_s, u"workouts_list"_s})
+            QTRY_COMPARE(server->requests(action).size(), 1);
     }
 
     // The tab opens the list and the free workout through the navigator, on its own stack.
