@@ -194,18 +194,6 @@ bool finishNeedsConfirmation(const std::optional<Session>& session)
     return !(total > 0 && session->completedSetCount() == total);
 }
 
-std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg)
-{
-    if (durationSeconds < 300)
-        return std::nullopt;
-    const double rate = weightKg && *weightKg > 0 ? 5.0 * *weightKg : 375.0;
-    // A weight beyond any body's gives a product no integer holds: no estimate then.
-    const auto k = roundedInt64(double(durationSeconds) * rate / 3600.0);
-    if (!k || *k == 0)
-        return std::nullopt;
-    return k;
-}
-
 QList<SummaryTile> summaryTiles(const std::optional<Session>& session, qint64 durationSeconds, qint64 pauseSeconds,
                                 std::optional<qint64> avgHeartRate, std::optional<Calories> calories)
 {

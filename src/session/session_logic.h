@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/session.h"
+#include "platform/health_kit_manager.h" // estimateWorkoutKcal
 
 #include <QHash>
 #include <QList>
@@ -72,10 +73,6 @@ const SessionExercise* exerciseOfSet(const std::optional<Session>& session, qint
 // The finish button: finishing needs a confirmation unless every set of a session with sets is
 // done.
 bool finishNeedsConfirmation(const std::optional<Session>& session);
-
-// Calories without measured energy: from 300 s on, 5 kcal per kg and hour (375 without a
-// weight), rounded half away from zero; 0, and a result beyond 64 bits, count as nothing.
-std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg);
 
 // One tile of the summary.
 struct SummaryTile {
