@@ -288,6 +288,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerFreeHandlers(*this, planned, sessions);
     registerProgressHandlers(*this, sessions);
     registerWorkoutsHandlers(*this);
+    registerProfileHandlers(*this);
 }
 
 DevServer::~DevServer() = default;

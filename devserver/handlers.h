@@ -41,5 +41,7 @@ void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> wo
 void registerWorkoutsHandlers(DevServer& server);
 // Progress figures are computed from the sample history and the sessions finished since.
 void registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
+// Profile and account, and the health imports.
+void registerProfileHandlers(DevServer& server);
 
 } // namespace ztl::dev

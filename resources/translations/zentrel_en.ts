@@ -972,5 +972,69 @@
         <source>pauză %llds</source>
         <translation>rest %llds</translation>
     </message>
+    <message>
+        <source>Apple Health</source>
+        <translation>Apple Health</translation>
+    </message>
+    <message>
+        <source>Indisponibil pe acest dispozitiv</source>
+        <translation>Unavailable on this device</translation>
+    </message>
+    <message>
+        <source>Antrenament activ pe Apple Watch</source>
+        <translation>Workout active on Apple Watch</translation>
+    </message>
+    <message>
+        <source>Sesiunea este gestionată de ceas; iPhone-ul nu pornește alta.</source>
+        <translation>The watch manages the session; the iPhone does not start another.</translation>
+    </message>
+    <message>
+        <source>Apple Health conectat</source>
+        <translation>Apple Health connected</translation>
+    </message>
+    <message>
+        <source>Neconectat</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Deconectează Apple Health</source>
+        <translation>Disconnect Apple Health</translation>
+    </message>
+    <message>
+        <source>Conectează Apple Health</source>
+        <translation>Connect Apple Health</translation>
+    </message>
+    <message>
+        <source>Antrenamentele finalizate se salvează automat în Apple Health (durată + calorii — reale dacă Apple le măsoară, estimate altfel). Greutatea adăugată în Progres se salvează în Health, iar greutățile din alte surse ajung în istoricul tău. Pașii de azi apar pe Acasă. Permisiunile se pot revoca din Setări &gt; Health &gt; Acces date.</source>
+        <translation>Finished workouts are saved to Apple Health automatically (duration + calories — measured if Apple measures them, estimated otherwise). Weight added in Progress is saved to Health, and weights from other sources reach your history. Today's steps appear on Home. Permissions can be revoked in Settings &gt; Health &gt; Data Access.</translation>
+    </message>
+    <message>
+        <source>Citim greutatea, pulsul, energia și pașii din Apple Health; salvăm acolo antrenamentele finalizate și greutatea introdusă în Zentrel.</source>
+        <translation>We read weight, heart rate, energy and steps from Apple Health; we save finished workouts and the weight entered in Zentrel there.</translation>
+    </message>
+    <message>
+        <source>Citim din Apple Health: greutatea, pulsul, energia arsă și pașii.</source>
+        <translation>We read from Apple Health: weight, heart rate, active energy and steps.</translation>
+    </message>
+    <message>
+        <source>Scriem antrenamentele finalizate (durată + calorii) și greutatea adăugată în Progres.</source>
+        <translation>We write finished workouts (duration + calories) and the weight added in Progress.</translation>
+    </message>
+    <message>
+        <source>Datele rămân pe dispozitiv și nu sunt trimise către serverul Zentrel.</source>
+        <translation>Weights and strength workouts from Apple Health reach your history on the Zentrel server; the rest of the data stays on the device.</translation>
+    </message>
+    <message>
+        <source>Continuă</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>pași azi · din Apple Health</source>
+        <translation>steps today · from Apple Health</translation>
+    </message>
+    <message>
+        <source>Pași azi din Apple Health: %@</source>
+        <translation>Steps today from Apple Health: %@</translation>
+    </message>
 </context>
 </TS>

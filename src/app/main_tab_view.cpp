@@ -4,6 +4,7 @@
 #include "api/strings_store.h"
 #include "app/placeholder_screens.h"
 #include "exercises/trainer_exercises_view.h"
+#include "health/health_imports.h"
 #include "planning/trainer_workouts_view.h"
 #include "progress/progress_tab_view.h"
 #include "ui/navigation_stack.h"
@@ -110,8 +111,17 @@ void MainTabView::selectTab(int tag)
 void MainTabView::syncHealthAndStrings()
 {
     emit syncStarted();
-    // The health store is not available on this desktop: its imports do nothing.
-    StringsStore::refresh(m_context.api);
+    // The weights, then the workouts, then the server strings; the imports end at once while
+    // the store is unavailable (as on this desktop) or not connected.
+    const std::optional<User>& user = m_context.auth.user();
+    if (!user) {
+        StringsStore::refresh(m_context.api);
+        return;
+    }
+    const qint64 userID = user->id;
+    health::importBodyMeasurements(m_context, userID, this, [this, userID] {
+        health::importWorkouts(m_context, userID, this, [this] { StringsStore::refresh(m_context.api); });
+    });
 }
 
 } // namespace ztl

@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "core/number_text.h"
 #include "models/exercise_order.h"
+#include "platform/clock.h"
 
 #include <QStringList>
 
@@ -192,6 +193,18 @@ bool finishNeedsConfirmation(const std::optional<Session>& session)
         return true;
     const qint64 total = session->totalSetCount();
     return !(total > 0 && session->completedSetCount() == total);
+}
+
+void exportSessionToHealth(HealthKitManager& health, const Clock& clock, const Session& session)
+{
+    if (!health.isHealthDataAvailable())
+        return;
+    const QDateTime now = clock.now();
+    const QDateTime start = parseServerDate(session.startedAt).value_or(now);
+    const QDateTime end = session.durationSeconds ? start.addSecs(*session.durationSeconds) : now;
+    if (health.connection() != HealthKitManager::Connection::Connected)
+        return;
+    health.exportWorkout(start, end, session.completedVolume(), session.completedSetCount(), session.title);
 }
 
 QList<SummaryTile> summaryTiles(const std::optional<Session>& session, qint64 durationSeconds, qint64 pauseSeconds,

@@ -13,6 +13,8 @@
 // next-set hint, the header counts and the summary figures.
 namespace ztl {
 
+class Clock;
+
 // The texts typed for one set, exactly as typed; absent until the field is first edited.
 struct SetInput {
     std::optional<QString> reps;
@@ -73,6 +75,11 @@ const SessionExercise* exerciseOfSet(const std::optional<Session>& session, qint
 // The finish button: finishing needs a confirmation unless every set of a session with sets is
 // done.
 bool finishNeedsConfirmation(const std::optional<Session>& session);
+
+// After the server accepted a session's completion: the session into the health store when
+// there is one and it is connected (start: the session's start, else now; end: start plus its
+// duration, else now). Nothing waits for it or hears of it.
+void exportSessionToHealth(HealthKitManager& health, const Clock& clock, const Session& session);
 
 // One tile of the summary.
 struct SummaryTile {
