@@ -6,6 +6,7 @@
 #include "exercises/trainer_exercises_view.h"
 #include "health/health_imports.h"
 #include "planning/trainer_workouts_view.h"
+#include "profile/profile_view.h"
 #include "progress/progress_tab_view.h"
 #include "ui/navigation_stack.h"
 #include "core/interface_language.h"
@@ -21,6 +22,18 @@
 using namespace Qt::StringLiterals;
 
 namespace ztl {
+
+namespace {
+
+// The profile with its own stack: the partners row pushes the partners screen over it.
+QWidget* profileStack(Services& c)
+{
+    auto* stack = new NavigationStack(new ProfileView(c));
+    stack->setObjectName(u"profileStack"_s);
+    return stack;
+}
+
+} // namespace
 
 MainTabView::MainTabView(Services& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -72,7 +85,7 @@ void MainTabView::build()
         add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new ProgressTabView(c), u"Progres"_s, u"chart.line.uptrend.xyaxis"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
-        add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
+        add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     } else {
         add(new TrainerClientsView(c), u"Clienți"_s, u"person.2.fill"_s);
         auto* workouts = new TrainerWorkoutsView(c);
@@ -82,7 +95,7 @@ void MainTabView::build()
         add(stack, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
-        add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
+        add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
     layout()->addWidget(m_tabs);
     if (hadFocus)

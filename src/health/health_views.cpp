@@ -39,14 +39,6 @@ QLabel* symbolLabel(const QString& symbol, ThemeColor color, int size, QWidget* 
     return label;
 }
 
-QLabel* roleLabel(const QString& text, TextStyle style, StyleRole role, QWidget* parent, QFont::Weight weight = QFont::Normal)
-{
-    QLabel* label = plainTextLabel(text, style, parent, weight);
-    label->setWordWrap(true);
-    Theme::setStyleRole(*label, role);
-    return label;
-}
-
 // A row of a symbol and two lines.
 QWidget* infoRow(const QString& name, const QString& symbol, ThemeColor color, const QString& title, const QString& detail,
                  StyleRole detailRole, QWidget* parent)
@@ -59,8 +51,8 @@ QWidget* infoRow(const QString& name, const QString& symbol, ThemeColor color, c
     line->addWidget(symbolLabel(symbol, color, 22, row), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(roleLabel(title, TextStyle::Subheadline, StyleRole::None, row, QFont::DemiBold));
-    QLabel* second = roleLabel(detail, TextStyle::Caption, detailRole, row);
+    texts->addWidget(wrappedTextLabel(title, TextStyle::Subheadline, StyleRole::None, row, QFont::DemiBold));
+    QLabel* second = wrappedTextLabel(detail, TextStyle::Caption, detailRole, row);
     second->setObjectName(name + u"Detail"_s);
     texts->addWidget(second);
     line->addLayout(texts, 1);
@@ -93,7 +85,7 @@ HealthSectionView::HealthSectionView(HealthKitManager& health, PhoneWatchSync& w
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* header = roleLabel(localized(u"Apple Health"_s), TextStyle::Footnote, StyleRole::Secondary, this, QFont::DemiBold);
+    auto* header = wrappedTextLabel(localized(u"Apple Health"_s), TextStyle::Footnote, StyleRole::Secondary, this, QFont::DemiBold);
     header->setObjectName(u"healthHeader"_s);
     column->addWidget(header);
     auto* card = new QFrame(this);
@@ -103,7 +95,7 @@ HealthSectionView::HealthSectionView(HealthKitManager& health, PhoneWatchSync& w
     m_rows->setContentsMargins(14, 10, 14, 10);
     m_rows->setSpacing(8);
     column->addWidget(card);
-    m_footer = roleLabel({}, TextStyle::Caption, StyleRole::Secondary, this);
+    m_footer = wrappedTextLabel({}, TextStyle::Caption, StyleRole::Secondary, this);
     m_footer->setObjectName(u"healthFooter"_s);
     column->addWidget(m_footer);
     connect(&m_health, &HealthKitManager::connectionChanged, this, &HealthSectionView::render);
@@ -226,14 +218,14 @@ HealthPermissionView::HealthPermissionView(HealthKitManager& health, QWidget* pa
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
         line->addWidget(symbolLabel(QString::fromUtf16(symbol), ThemeColor::Info, 18, this), 0, Qt::AlignTop);
-        QLabel* label = roleLabel(text, TextStyle::Subheadline, StyleRole::Secondary, this);
+        QLabel* label = wrappedTextLabel(text, TextStyle::Subheadline, StyleRole::Secondary, this);
         label->setObjectName(u"explanation"_s);
         line->addWidget(label, 1);
         rows->addLayout(line);
     }
     column->addLayout(rows);
     column->addStretch(1);
-    m_errorLabel = roleLabel({}, TextStyle::Footnote, StyleRole::Error, this);
+    m_errorLabel = wrappedTextLabel({}, TextStyle::Footnote, StyleRole::Error, this);
     m_errorLabel->setObjectName(u"permissionError"_s);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setContentsMargins(24, 0, 24, 0);
@@ -301,7 +293,7 @@ HealthStepsBanner::HealthStepsBanner(Services& services, QWidget* parent) : QWid
     m_value = plainTextLabel({}, TextStyle::Headline, m_card, QFont::Bold);
     m_value->setObjectName(u"stepsValue"_s);
     texts->addWidget(m_value);
-    texts->addWidget(roleLabel(localized(u"pași azi · din Apple Health"_s), TextStyle::Caption, StyleRole::Secondary, m_card));
+    texts->addWidget(wrappedTextLabel(localized(u"pași azi · din Apple Health"_s), TextStyle::Caption, StyleRole::Secondary, m_card));
     line->addLayout(texts, 1);
     outer->addWidget(m_card);
     connect(&m_services.health, &HealthKitManager::connectionChanged, this, &HealthStepsBanner::follow);
