@@ -76,6 +76,16 @@ SheetBar sheetBar(QDialog& sheet, QVBoxLayout& column, const QString& title, con
     return bar;
 }
 
+// Wide enough for a phone-sized form and tall enough for its wrapped texts at that width (a
+// dialog's own hint leaves them a line each).
+QSize fittedHint(const QDialog& sheet, QSize hint)
+{
+    const int width = std::max(hint.width(), 380);
+    const QLayout* layout = sheet.layout();
+    const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : hint.height();
+    return {width, std::max(height, hint.height())};
+}
+
 QFrame* formCard(QWidget* parent, QFormLayout** form)
 {
     auto* card = new QFrame(parent);
@@ -526,6 +536,26 @@ void FeedbackFormView::send()
                                     m_error = r.error().errorDescription();
                                 render();
                             });
+}
+
+QSize ServerAddressSheet::sizeHint() const
+{
+    return fittedHint(*this, QDialog::sizeHint());
+}
+
+QSize EditProfileSheet::sizeHint() const
+{
+    return fittedHint(*this, QDialog::sizeHint());
+}
+
+QSize DeleteAccountSheet::sizeHint() const
+{
+    return fittedHint(*this, QDialog::sizeHint());
+}
+
+QSize FeedbackFormView::sizeHint() const
+{
+    return fittedHint(*this, QDialog::sizeHint());
 }
 
 } // namespace ztl

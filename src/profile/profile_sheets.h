@@ -33,6 +33,7 @@ class ServerAddressSheet : public QDialog {
     Q_OBJECT
 public:
     ServerAddressSheet(ProfileController& controller, const QString& current, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
     void save();
     QLineEdit* field() const { return m_field; }
     QString errorText() const;
@@ -49,6 +50,7 @@ class EditProfileSheet : public QDialog {
     Q_OBJECT
 public:
     explicit EditProfileSheet(Services& services, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
     profile::ProfileForm form() const;
     void save();
@@ -84,6 +86,7 @@ class DeleteAccountSheet : public QDialog {
     Q_OBJECT
 public:
     explicit DeleteAccountSheet(Services& services, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
     void deleteAccount();
     bool loading() const { return m_loading; }
@@ -108,6 +111,7 @@ class FeedbackFormView : public QDialog {
     Q_OBJECT
 public:
     explicit FeedbackFormView(Services& services, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 
     void send();
     bool busy() const { return m_busy; }

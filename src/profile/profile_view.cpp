@@ -255,7 +255,6 @@ void ProfileView::update()
         m_badge->setVisible(s.partnerInvites > 0);
     }
     if (m_exportButton) {
-        m_exportButton->setEnabled(!s.exporting);
         m_exportButton->setText(s.exporting ? localized(u"Se generează…"_s) : localized(u"Descarcă datele mele"_s));
         m_exportError->setText(s.exportError.value_or(QString()));
         m_exportError->setVisible(s.exportError.has_value());
