@@ -289,6 +289,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     const auto measurements = registerProgressHandlers(*this, sessions, planned);
     registerClientHandlers(*this, planned, sessions, measurements);
     registerPartnersHandlers(*this, planned, sessions);
+    registerProfileHandlers(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -70,5 +70,7 @@ void registerClientHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> 
 // Partners and joint workouts copy workouts into the user's own and read finished sessions.
 void registerPartnersHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts,
                               std::shared_ptr<SessionStore> sessions);
+// Profile and account, and the health imports.
+void registerProfileHandlers(DevServer& server);
 
 } // namespace ztl::dev

@@ -972,5 +972,349 @@
         <source>pauză %llds</source>
         <translation>rest %llds</translation>
     </message>
+    <message>
+        <source>Apple Health</source>
+        <translation>Apple Health</translation>
+    </message>
+    <message>
+        <source>Indisponibil pe acest dispozitiv</source>
+        <translation>Unavailable on this device</translation>
+    </message>
+    <message>
+        <source>Antrenament activ pe Apple Watch</source>
+        <translation>Workout active on Apple Watch</translation>
+    </message>
+    <message>
+        <source>Sesiunea este gestionată de ceas; iPhone-ul nu pornește alta.</source>
+        <translation>The watch manages the session; the iPhone does not start another.</translation>
+    </message>
+    <message>
+        <source>Apple Health conectat</source>
+        <translation>Apple Health connected</translation>
+    </message>
+    <message>
+        <source>Neconectat</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Deconectează Apple Health</source>
+        <translation>Disconnect Apple Health</translation>
+    </message>
+    <message>
+        <source>Conectează Apple Health</source>
+        <translation>Connect Apple Health</translation>
+    </message>
+    <message>
+        <source>Antrenamentele finalizate se salvează automat în Apple Health (durată + calorii — reale dacă Apple le măsoară, estimate altfel). Greutatea adăugată în Progres se salvează în Health, iar greutățile din alte surse ajung în istoricul tău. Pașii de azi apar pe Acasă. Permisiunile se pot revoca din Setări &gt; Health &gt; Acces date.</source>
+        <translation>Finished workouts are saved to Apple Health automatically (duration + calories — measured if Apple measures them, estimated otherwise). Weight added in Progress is saved to Health, and weights from other sources reach your history. Today's steps appear on Home. Permissions can be revoked in Settings &gt; Health &gt; Data Access.</translation>
+    </message>
+    <message>
+        <source>Citim greutatea, pulsul, energia și pașii din Apple Health; salvăm acolo antrenamentele finalizate și greutatea introdusă în Zentrel.</source>
+        <translation>We read weight, heart rate, energy and steps from Apple Health; we save finished workouts and the weight entered in Zentrel there.</translation>
+    </message>
+    <message>
+        <source>Citim din Apple Health: greutatea, pulsul, energia arsă și pașii.</source>
+        <translation>We read from Apple Health: weight, heart rate, active energy and steps.</translation>
+    </message>
+    <message>
+        <source>Scriem antrenamentele finalizate (durată + calorii) și greutatea adăugată în Progres.</source>
+        <translation>We write finished workouts (duration + calories) and the weight added in Progress.</translation>
+    </message>
+    <message>
+        <source>Datele rămân pe dispozitiv și nu sunt trimise către serverul Zentrel.</source>
+        <translation>Weights and strength workouts from Apple Health reach your history on the Zentrel server; the rest of the data stays on the device.</translation>
+    </message>
+    <message>
+        <source>Continuă</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>pași azi · din Apple Health</source>
+        <translation>steps today · from Apple Health</translation>
+    </message>
+    <message>
+        <source>Pași azi din Apple Health: %@</source>
+        <translation>Steps today from Apple Health: %@</translation>
+    </message>
+    <message>
+        <source>Mod personal activ</source>
+        <translation>Personal mode on</translation>
+    </message>
+    <message>
+        <source>Folosești aplicația ca un cont Solo: antrenamente libere, progres și parteneri. Clienții tăi rămân în modul antrenor.</source>
+        <translation>You use the app as a Solo account: free workouts, progress and partners. Your clients stay in trainer mode.</translation>
+    </message>
+    <message>
+        <source>Înapoi la modul antrenor</source>
+        <translation>Back to trainer mode</translation>
+    </message>
+    <message>
+        <source>Antrenează-te pentru tine</source>
+        <translation>Train for yourself</translation>
+    </message>
+    <message>
+        <source>Fă-ți propriile antrenamente, ca un cont Solo: antrenament liber, progres și parteneri. Clienții tăi nu sunt afectați.</source>
+        <translation>Do your own workouts, like a Solo account: free workout, progress and partners. Your clients are not affected.</translation>
+    </message>
+    <message>
+        <source>Pornește modul personal</source>
+        <translation>Start personal mode</translation>
+    </message>
+    <message>
+        <source>Înălțime</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Obiectiv</source>
+        <translation>Goal</translation>
+    </message>
+    <message>
+        <source>Data nașterii</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Telefon</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Sunet pauză</source>
+        <translation>Rest sound</translation>
+    </message>
+    <message>
+        <source>Activat</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Dezactivat</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Adresa folosește http fără criptare: parola și datele tale ar circula necriptate până la server. Continui?</source>
+        <translation>This address uses http without encryption: your password and your data would travel unencrypted to the server. Continue?</translation>
+    </message>
+    <message>
+        <source>Adresa trebuie să înceapă cu http:// sau https:// și să conțină un server.</source>
+        <translation>The address must start with http:// or https:// and name a server.</translation>
+    </message>
+    <message>
+        <source>Masă musculară</source>
+        <translation>Muscle gain</translation>
+    </message>
+    <message>
+        <source>Slăbire</source>
+        <translation>Fat loss</translation>
+    </message>
+    <message>
+        <source>Menținere</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Forță</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Fitness general</source>
+        <translation>General fitness</translation>
+    </message>
+    <message>
+        <source>Date personale</source>
+        <translation>Personal data</translation>
+    </message>
+    <message>
+        <source>Schimbarea se aplică imediat. Fără selector la telefon: Setări → Zentrel → Language.</source>
+        <translation>The change applies at once. Without a picker on the phone: Settings → Zentrel → Language.</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Date și confidențialitate</source>
+        <translation>Data and privacy</translation>
+    </message>
+    <message>
+        <source>Poți descărca o copie a datelor asociate contului tău Zentrel. Ștergerea contului este permanentă.</source>
+        <translation>You can download a copy of the data of your Zentrel account. Deleting the account is permanent.</translation>
+    </message>
+    <message>
+        <source>Aplicație</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Aplicația folosește același server și aceleași date ca site-ul Zentrel.</source>
+        <translation>The app uses the same server and the same data as the Zentrel website.</translation>
+    </message>
+    <message>
+        <source>Se generează…</source>
+        <translation>Generating…</translation>
+    </message>
+    <message>
+        <source>Descarcă datele mele</source>
+        <translation>Download my data</translation>
+    </message>
+    <message>
+        <source>Cont demo</source>
+        <translation>Demo account</translation>
+    </message>
+    <message>
+        <source>Parteneri de antrenament</source>
+        <translation>Training partners</translation>
+    </message>
+    <message>
+        <source>Trimite feedback</source>
+        <translation>Send feedback</translation>
+    </message>
+    <message>
+        <source>Spune-ne ce funcționează bine și ce ar trebui îmbunătățit. Mesajul ajunge direct la echipa Zentrel.</source>
+        <translation>Tell us what works well and what should be improved. The message goes straight to the Zentrel team.</translation>
+    </message>
+    <message>
+        <source>Adresă</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Editează profilul</source>
+        <translation>Edit profile</translation>
+    </message>
+    <message>
+        <source>Termeni și condiții</source>
+        <translation>Terms and conditions</translation>
+    </message>
+    <message>
+        <source>Politica de confidențialitate</source>
+        <translation>Privacy policy</translation>
+    </message>
+    <message>
+        <source>Salvează / trimite exportul</source>
+        <translation>Save / send the export</translation>
+    </message>
+    <message>
+        <source>Șterge contul</source>
+        <translation>Delete account</translation>
+    </message>
+    <message>
+        <source>Exportul este gata</source>
+        <translation>The export is ready</translation>
+    </message>
+    <message>
+        <source>Deschide dosarul</source>
+        <translation>Open the folder</translation>
+    </message>
+    <message>
+        <source>Salvează o copie…</source>
+        <translation>Save a copy…</translation>
+    </message>
+    <message>
+        <source>Versiune aplicație</source>
+        <translation>App version</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Adresă server</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>Adresa serverului Zentrel (inclusiv /zentrel). Schimbă doar dacă administratorul îți comunică alta.</source>
+        <translation>The address of the Zentrel server (including /zentrel). Change it only if your administrator gives you another.</translation>
+    </message>
+    <message>
+        <source>Adresă fără criptare</source>
+        <translation>Unencrypted address</translation>
+    </message>
+    <message>
+        <source>Folosește adresa</source>
+        <translation>Use the address</translation>
+    </message>
+    <message>
+        <source>Nume</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Înălțime (cm)</source>
+        <translation>Height (cm)</translation>
+    </message>
+    <message>
+        <source>Înălțimea trebuie să fie un număr, de exemplu 180.</source>
+        <translation>The height must be a number, for example 180.</translation>
+    </message>
+    <message>
+        <source>Setează data nașterii</source>
+        <translation>Set date of birth</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Antrenorul vede antrenamentele mele solo</source>
+        <translation>My trainer sees my solo workouts</translation>
+    </message>
+    <message>
+        <source>Antrenorul tău vede doar antrenamentele pe care ți le programează. Aici îi permiți să vadă și solo-urile tale finalizate, fără să le modifice.</source>
+        <translation>Your trainer sees only the workouts they schedule for you. Here you let them also see your finished solo workouts, without changing them.</translation>
+    </message>
+    <message>
+        <source>Bipurile cronometrului de pauză în timpul antrenamentului.</source>
+        <translation>The rest timer's beeps during the workout.</translation>
+    </message>
+    <message>
+        <source>Ștergerea contului este permanentă.
+
+Datele asociate contului vor fi șterse în măsura în care nu există o obligație legală sau alt temei pentru păstrarea anumitor date.</source>
+        <translation>Deleting the account is permanent.
+
+The data of the account will be deleted unless a legal obligation or another ground requires keeping some of it.</translation>
+    </message>
+    <message>
+        <source>Confirmă cu parola</source>
+        <translation>Confirm with your password</translation>
+    </message>
+    <message>
+        <source>Parola curentă</source>
+        <translation>Current password</translation>
+    </message>
+    <message>
+        <source>Șterge definitiv contul</source>
+        <translation>Delete the account for good</translation>
+    </message>
+    <message>
+        <source>Se șterge…</source>
+        <translation>Deleting…</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Mesaj</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Feedback-ul a fost trimis cu succes.</source>
+        <translation>Your feedback was sent.</translation>
+    </message>
+    <message>
+        <source>Mulțumim pentru feedback!</source>
+        <translation>Thank you for your feedback!</translation>
+    </message>
+    <message>
+        <source>Se trimite…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Introdu un mesaj.</source>
+        <translation>Enter a message.</translation>
+    </message>
+    <message>
+        <source>Dosarul exporturilor nu poate fi creat.</source>
+        <translation>The exports folder cannot be created.</translation>
+    </message>
 </context>
 </TS>

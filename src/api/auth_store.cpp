@@ -312,6 +312,12 @@ std::optional<qint64> AuthStore::profileID() const
     return it == m_profile->cend() ? std::nullopt : it->intValue();
 }
 
+void AuthStore::replaceProfile(FlexMap profile)
+{
+    m_profile = std::move(profile);
+    emit sessionChanged();
+}
+
 bool AuthStore::audioRestEnabled() const
 {
     if (!m_profile)

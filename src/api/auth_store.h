@@ -44,6 +44,8 @@ public:
     void logout();
     // Switches personal mode; the web service's reply decides the role that follows.
     void setPersonalMode(bool on, QObject* context, Done done);
+    // The profile a save sent back takes the place of the session's.
+    void replaceProfile(FlexMap profile);
 
     void relogin(std::function<void(bool)> done) override;
     quint64 completedRelogins() const override { return m_completedRelogins; }

@@ -51,15 +51,6 @@ QString resendSentText()
     return localized(u"Dacă adresa este asociată unui cont neverificat, vei primi un nou email de verificare."_s);
 }
 
-QList<LanguageChoice> languageChoices()
-{
-    return {
-        {u"system"_s, u"Setările telefonului"_s},
-        {u"ro"_s, u"Română"_s},
-        {u"en"_s, u"English"_s},
-    };
-}
-
 } // namespace ztl::login
 
 namespace ztl {

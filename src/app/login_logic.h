@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/interface_language.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -30,11 +32,11 @@ QString pendingVerificationText(const QString& pendingEmail);
 QString resendSentText();
 
 // The interface values of the language menu, in its order, and their labels' keys.
-struct LanguageChoice {
-    QString value;
-    QString label;
-};
-QList<LanguageChoice> languageChoices();
+using LanguageChoice = LanguageOption;
+inline QList<LanguageChoice> languageChoices()
+{
+    return languageOptions();
+}
 
 } // namespace ztl::login
 

@@ -5,7 +5,9 @@
 #include "app/placeholder_screens.h"
 #include "clients/trainer_clients_view.h"
 #include "exercises/trainer_exercises_view.h"
+#include "health/health_imports.h"
 #include "planning/trainer_workouts_view.h"
+#include "profile/profile_view.h"
 #include "progress/progress_tab_view.h"
 #include "ui/navigation_stack.h"
 #include "core/interface_language.h"
@@ -21,6 +23,18 @@
 using namespace Qt::StringLiterals;
 
 namespace ztl {
+
+namespace {
+
+// The profile with its own stack: the partners row pushes the partners screen over it.
+QWidget* profileStack(Services& c)
+{
+    auto* stack = new NavigationStack(new ProfileView(c));
+    stack->setObjectName(u"profileStack"_s);
+    return stack;
+}
+
+} // namespace
 
 MainTabView::MainTabView(Services& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -72,7 +86,7 @@ void MainTabView::build()
         add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new ProgressTabView(c), u"Progres"_s, u"chart.line.uptrend.xyaxis"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
-        add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
+        add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     } else {
         auto* clients = new NavigationStack(new TrainerClientsView(c));
         clients->setObjectName(u"trainerClientsStack"_s);
@@ -84,7 +98,7 @@ void MainTabView::build()
         add(stack, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
         add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
-        add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
+        add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
     layout()->addWidget(m_tabs);
     if (hadFocus)
@@ -113,8 +127,17 @@ void MainTabView::selectTab(int tag)
 void MainTabView::syncHealthAndStrings()
 {
     emit syncStarted();
-    // The health store is not available on this desktop: its imports do nothing.
-    StringsStore::refresh(m_context.api);
+    // The weights, then the workouts, then the server strings; the imports end at once while
+    // the store is unavailable (as on this desktop) or not connected.
+    const std::optional<User>& user = m_context.auth.user();
+    if (!user) {
+        StringsStore::refresh(m_context.api);
+        return;
+    }
+    const qint64 userID = user->id;
+    health::importBodyMeasurements(m_context, userID, this, [this, userID] {
+        health::importWorkouts(m_context, userID, this, [this] { StringsStore::refresh(m_context.api); });
+    });
 }
 
 } // namespace ztl

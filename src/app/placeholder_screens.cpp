@@ -61,27 +61,4 @@ DashboardView::DashboardView(Services&, QWidget* parent) : PlaceholderScreen(u"A
     setObjectName(u"DashboardView"_s);
 }
 
-ProfileView::ProfileView(Services& context, QWidget* parent)
-    : PlaceholderScreen(u"Profil"_s, parent), m_context(context)
-{
-    setObjectName(u"ProfileView"_s);
-    auto* who = label(context.auth.displayName() + u" · " + context.auth.roleSubtitle(), TextStyle::Headline, this);
-    who->setObjectName(u"profileName"_s);
-    body()->insertWidget(2, who);
-
-    auto* logout = new QPushButton(localized(u"Deconectare"_s), this);
-    logout->setObjectName(u"logoutButton"_s);
-    Theme::setStyleRole(*logout, StyleRole::Destructive);
-    body()->insertWidget(3, logout);
-    connect(logout, &QPushButton::clicked, this, [this] {
-        Alerts::show(this, localized(u"Sigur vrei să te deconectezi?"_s), QString(),
-                     {{localized(u"Deconectare"_s), AlertButton::Role::Destructive},
-                      {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
-                     [this](int choice) {
-                         if (choice == 0)
-                             m_context.auth.logout();
-                     });
-    });
-}
-
 } // namespace ztl

@@ -39,13 +39,4 @@ public:
 // The mode switch cards, shown while the account may switch (both workouts tabs carry them).
 QWidget* modeSwitchHeader(Services& context, QWidget* parent);
 
-// The profile tab; until it is built it shows who is signed in and offers the sign-out.
-class ProfileView : public PlaceholderScreen {
-public:
-    explicit ProfileView(Services& context, QWidget* parent = nullptr);
-
-private:
-    Services& m_context;
-};
-
 } // namespace ztl

@@ -1,4 +1,5 @@
 #include "clients/my_trainer_section.h"
+#include "clients/clients_widgets.h"
 
 #include "clients/my_trainer_controller.h"
 #include "core/interface_language.h"
@@ -173,6 +174,15 @@ void MyTrainerSection::refresh()
     m_message->setText(s.message.value_or(QString()));
     m_message->setVisible(s.message.has_value());
     Theme::setStyleRole(*m_message, s.isError ? StyleRole::Error : StyleRole::Success);
+}
+
+} // namespace ztl
+
+namespace ztl {
+
+QWidget* makeMyTrainerSection(Services& services, QWidget* parent)
+{
+    return new MyTrainerSection(services, parent);
 }
 
 } // namespace ztl

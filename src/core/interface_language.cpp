@@ -78,3 +78,16 @@ QString localized(const QString& text)
 }
 
 } // namespace ztl
+
+namespace ztl {
+
+QList<LanguageOption> languageOptions()
+{
+    return {
+        {QStringLiteral("system"), QStringLiteral("Setările telefonului")},
+        {QStringLiteral("ro"), QStringLiteral("Română")},
+        {QStringLiteral("en"), QStringLiteral("English")},
+    };
+}
+
+} // namespace ztl

@@ -39,6 +39,13 @@ void setPreferredLocalizationsSource(std::function<QStringList()> source);
 
 namespace ztl {
 
+// The interface languages a user picks from, in order: the stored value and its label's key.
+struct LanguageOption {
+    QString value;
+    QString label;
+};
+QList<LanguageOption> languageOptions();
+
 // A Romanian interface text, looked up through the installed translators (the language
 // bundle): itself in Romanian, its English form otherwise. The text is its own key.
 QString localized(const QString& text);

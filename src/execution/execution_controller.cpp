@@ -4,6 +4,7 @@
 #include "execution/execution_operations.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
+#include "session/session_logic.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 
@@ -103,7 +104,7 @@ void ExecutionController::finish()
         if (m_services.rest.isRunning())
             m_services.rest.stop(true);
         m_state.pauseAccum = std::max(m_sets->pauseSeconds(), r->pauseSeconds.value_or(0));
-        // The health store is not available on this desktop: the export does nothing.
+        exportSessionToHealth(m_services.health, m_services.clock, shown);
         m_state.finished = true;
         emit changed();
     });

@@ -153,6 +153,7 @@ void WorkoutExecutionView::render()
     m_restPopup->setNextHint(m_controller->sets().nextHint());
     if (s.finished && !m_summary) {
         m_summary = new SessionSummaryView(session, s.summaryDuration, s.pauseAccum, s.sharedID, this);
+        m_summary->loadHealth(m_services.health, m_services.clock);
         connect(m_summary, &SessionSummaryView::doneRequested, m_controller, &ExecutionController::done);
         connect(m_summary, &SessionSummaryView::compareRequested, this,
                 [this](qint64 id) { m_services.navigator.open(*this, SharedCompareInputs{id}); });

@@ -6,6 +6,7 @@
 #include "exercises/exercise_operations.h"
 #include "free_workout/free_workout_logic.h"
 #include "planning/planning_operations.h"
+#include "session/session_logic.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "services/rest_timer.h"
@@ -336,7 +337,7 @@ void FreeWorkoutController::finish()
         if (m_sets->session()) {
             const auto started = parseServerDate(m_sets->session()->startedAt);
             m_state.summaryDuration = started ? started->secsTo(m_services.clock.now()) : 0;
-            // The health store is not available on this desktop: there is nothing to export to.
+            exportSessionToHealth(m_services.health, m_services.clock, *m_sets->session());
         }
         m_state.finished = true;
         emit changed();

@@ -266,6 +266,7 @@ void FreeWorkoutView::showSummary()
 {
     const FreeWorkoutState& s = m_controller->state();
     m_summary = new SessionSummaryView(m_controller->sets().session(), s.summaryDuration, m_controller->pauseAccum(), s.sharedID, this);
+    m_summary->loadHealth(m_services.health, m_services.clock);
     m_summary->showNameSection(m_controller->nameSuggestion(),
                                [this](const QString& t, std::function<void(bool)> done) {
                                    m_controller->setTitle(t, std::move(done));

@@ -24,6 +24,13 @@ inline const PrefKeyFamily<bool> macUpdatePrompted{u"macUpdatePrompted-"_s, fals
 inline const PrefKey<QByteArray> freeSession{u"ztl_free_session"_s, {}};
 inline const PrefKey<qint64> freeWorkoutID{u"ztl_free_workout_id"_s, 0};
 
+// Health store (of the device, not of a user: sign-out keeps them)
+inline const PrefKey<bool> healthConnected{u"apple_health_connected"_s, false};
+inline const PrefKeyFamily<QDateTime> healthWeightsRun{u"ztl.health.lastRun."_s, {}};
+inline const PrefKeyFamily<QDateTime> healthWeightsImported{u"ztl.health.lastImport."_s, {}};
+inline const PrefKeyFamily<QDateTime> healthWorkoutsRun{u"ztl.health.workoutsRun."_s, {}};
+inline const PrefKeyFamily<QDateTime> healthWorkoutsSince{u"ztl.health.workoutsSince."_s, {}};
+
 // Later subsystems add their keys here.
 
 } // namespace ztl::prefs

@@ -445,3 +445,15 @@ std::optional<QVariant> Preferences::convert<QVariant>(const QVariant& v)
 }
 
 } // namespace ztl
+
+namespace ztl {
+
+template <>
+std::optional<QDateTime> Preferences::convert<QDateTime>(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
+        return v.toDateTime();
+    return std::nullopt;
+}
+
+} // namespace ztl

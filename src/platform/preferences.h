@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QMap>
 #include <QMutex>
@@ -157,6 +158,9 @@ template <>
 std::optional<QByteArray> Preferences::convert<QByteArray>(const QVariant& v);
 template <>
 std::optional<QStringList> Preferences::convert<QStringList>(const QVariant& v);
+// A stored value that is not a date counts as absent.
+template <>
+std::optional<QDateTime> Preferences::convert<QDateTime>(const QVariant& v);
 // The value as stored, whatever its type.
 template <>
 std::optional<QVariant> Preferences::convert<QVariant>(const QVariant& v);

@@ -31,6 +31,7 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGr
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options options)
     : m_prefs(prefs), m_api(prefs), m_auth(m_api, prefs, secrets), m_workoutDetails(m_auth),
+      m_health(HealthStore::none(), prefs),
       m_services{prefs,
                  secrets,
                  m_api,
@@ -43,7 +44,7 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  handedOrOwn(options.notifications, m_ownNotifications),
                  handedOrOwn<PushPlatform, LinuxPushPlatform>(options.push, m_ownPush),
                  Haptics::none(),
-                 HealthKitManager::unavailable(),
+                 m_health,
                  m_workoutDetails,
                  m_navigator}
 {

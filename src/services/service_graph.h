@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/auth_store.h"
 #include "platform/broadcasts.h"
+#include "platform/health_kit_manager.h"
 #include "platform_gui/desktop_notifications.h"
 #include "platform_gui/local_notifications.h"
 #include "services/rest_beep.h"
@@ -54,6 +55,8 @@ private:
     RestTimer m_rest;
     MemoryImageCache m_images;
     WorkoutDetailCache m_workoutDetails;
+    // No health store on this desktop: the gateway reports it unavailable.
+    HealthGateway m_health;
     DesktopLocalNotifications m_restNotifications;
     RestBeep m_beep;
     std::unique_ptr<Broadcasts> m_ownBroadcasts;

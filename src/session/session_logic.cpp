@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "core/number_text.h"
 #include "models/exercise_order.h"
+#include "platform/clock.h"
 
 #include <QStringList>
 
@@ -203,16 +204,16 @@ bool finishNeedsConfirmation(const std::optional<Session>& session)
     return !(total > 0 && session->completedSetCount() == total);
 }
 
-std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg)
+void exportSessionToHealth(HealthKitManager& health, const Clock& clock, const Session& session)
 {
-    if (durationSeconds < 300)
-        return std::nullopt;
-    const double rate = weightKg && *weightKg > 0 ? 5.0 * *weightKg : 375.0;
-    // A weight beyond any body's gives a product no integer holds: no estimate then.
-    const auto k = roundedInt64(double(durationSeconds) * rate / 3600.0);
-    if (!k || *k == 0)
-        return std::nullopt;
-    return k;
+    if (!health.isHealthDataAvailable())
+        return;
+    const QDateTime now = clock.now();
+    const QDateTime start = parseServerDate(session.startedAt).value_or(now);
+    const QDateTime end = session.durationSeconds ? start.addSecs(*session.durationSeconds) : now;
+    if (health.connection() != HealthKitManager::Connection::Connected)
+        return;
+    health.exportWorkout(start, end, session.completedVolume(), session.completedSetCount(), session.title);
 }
 
 QList<SummaryTile> summaryTiles(const std::optional<Session>& session, qint64 durationSeconds, qint64 pauseSeconds,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/session.h"
+#include "platform/health_kit_manager.h" // estimateWorkoutKcal
 
 #include <QHash>
 #include <QList>
@@ -11,6 +12,8 @@
 // What the session screens compute from a Session, without widgets: the set texts, the
 // next-set hint, the header counts and the summary figures.
 namespace ztl {
+
+class Clock;
 
 // The texts typed for one set, exactly as typed; absent until the field is first edited.
 struct SetInput {
@@ -80,9 +83,10 @@ const SessionExercise* exerciseOfSet(const std::optional<Session>& session, qint
 // done.
 bool finishNeedsConfirmation(const std::optional<Session>& session);
 
-// Calories without measured energy: from 300 s on, 5 kcal per kg and hour (375 without a
-// weight), rounded half away from zero; 0, and a result beyond 64 bits, count as nothing.
-std::optional<qint64> estimateWorkoutKcal(qint64 durationSeconds, std::optional<double> weightKg);
+// After the server accepted a session's completion: the session into the health store when
+// there is one and it is connected (start: the session's start, else now; end: start plus its
+// duration, else now). Nothing waits for it or hears of it.
+void exportSessionToHealth(HealthKitManager& health, const Clock& clock, const Session& session);
 
 // One tile of the summary.
 struct SummaryTile {

@@ -101,35 +101,15 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, localized(u"Antrenament finalizat!"_s));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    // The health store is not available on this desktop: no heart rate, no measured energy,
-    // no known weight; the calories are the estimate.
-    std::optional<Calories> calories;
-    if (session && parseServerDate(session->startedAt)) {
-        if (const auto k = estimateWorkoutKcal(durationSeconds, std::nullopt))
-            calories = Calories{*k, true};
-    }
-    m_tiles = summaryTiles(session, durationSeconds, pauseSeconds, std::nullopt, calories);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(10);
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        auto* tile = new QWidget(this);
-        tile->setObjectName(u"summaryTile"_s);
-        tile->setAttribute(Qt::WA_StyledBackground);
-        Theme::setStyleRole(*tile, StyleRole::Card);
-        auto* l = new QVBoxLayout(tile);
-        l->setContentsMargins(14, 14, 14, 14);
-        l->setSpacing(4);
-        auto* icon = new QLabel(tile);
-        icon->setPixmap(Icons::pixmap(m_tiles[i].symbol, Color::ztlInfo(), 18, devicePixelRatioF()));
-        l->addWidget(icon);
-        auto* value = makeLabel(tile, TextStyle::Title3, QFont::Bold, ThemeColor::Text, m_tiles[i].value);
-        value->setObjectName(u"tileValue"_s);
-        l->addWidget(value);
-        l->addWidget(makeLabel(tile, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary, m_tiles[i].label));
-        grid->addWidget(tile, i / 2, i % 2);
-    }
-    column->addLayout(grid);
+    m_session = session;
+    m_durationSeconds = durationSeconds;
+    m_pauseSeconds = pauseSeconds;
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(10);
+    column->addLayout(m_grid);
+    // The heart rate and the calories come with loadHealth().
+    renderTiles(std::nullopt, std::nullopt);
     if (sharedID) {
         auto* compare = new PartnerGradientButton(localized(u"Compară cu partenerul"_s), true, this);
         compare->setObjectName(u"sharedCompareCard"_s);
@@ -209,6 +189,62 @@ void SessionSummaryView::showNameSection(const std::optional<QString>& suggestio
     if (isVisible() && m_nameField->text().isEmpty())
         m_nameField->setText(m_suggestion.value_or(QString()));
     renderNameSection();
+}
+
+void SessionSummaryView::renderTiles(std::optional<qint64> heartRate, std::optional<Calories> calories)
+{
+    while (QLayoutItem* item = m_grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_tiles = summaryTiles(m_session, m_durationSeconds, m_pauseSeconds, heartRate, calories);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        auto* tile = new QWidget(this);
+        tile->setObjectName(u"summaryTile"_s);
+        tile->setAttribute(Qt::WA_StyledBackground);
+        Theme::setStyleRole(*tile, StyleRole::Card);
+        auto* l = new QVBoxLayout(tile);
+        l->setContentsMargins(14, 14, 14, 14);
+        l->setSpacing(4);
+        auto* icon = new QLabel(tile);
+        icon->setPixmap(Icons::pixmap(m_tiles[i].symbol, Color::ztlInfo(), 18, devicePixelRatioF()));
+        l->addWidget(icon);
+        auto* value = makeLabel(tile, TextStyle::Title3, QFont::Bold, ThemeColor::Text, m_tiles[i].value);
+        value->setObjectName(u"tileValue"_s);
+        l->addWidget(value);
+        l->addWidget(makeLabel(tile, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary, m_tiles[i].label));
+        m_grid->addWidget(tile, i / 2, i % 2);
+    }
+}
+
+void SessionSummaryView::loadHealth(HealthKitManager& health, const Clock& clock)
+{
+    delete m_healthRun;
+    // Without a known start no health figure at all, not even the estimate.
+    const auto start = m_session ? parseServerDate(m_session->startedAt) : std::nullopt;
+    if (!start)
+        return;
+    const QDateTime from = *start;
+    const QDateTime to = clock.now().addSecs(-1);
+    auto* run = new QObject(this);
+    m_healthRun = run;
+    const auto measured = [](const std::optional<double>& v) { return v && *v > 0 ? roundedInt64(*v) : std::nullopt; };
+    health.readAvgHeartRate(from, to, run, [this, &health, run, from, to, measured](std::optional<double> h) {
+        const std::optional<qint64> heartRate = measured(h);
+        health.readActiveEnergy(from, to, run, [this, &health, run, heartRate, measured](std::optional<double> e) {
+            if (const auto kcal = measured(e)) {
+                renderTiles(heartRate, Calories{*kcal, false});
+                return run->deleteLater();
+            }
+            health.readLatestWeight(run, [this, run, heartRate](std::optional<double> weight) {
+                std::optional<Calories> calories;
+                if (const auto k = estimateWorkoutKcal(m_durationSeconds, weight); k && *k > 0)
+                    calories = Calories{*k, true};
+                renderTiles(heartRate, calories);
+                run->deleteLater();
+            });
+        });
+    });
 }
 
 void SessionSummaryView::showEvent(QShowEvent* event)

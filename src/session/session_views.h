@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -17,6 +18,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QGridLayout;
 class QLabel;
 class QPainter;
 class QLineEdit;
@@ -28,6 +30,7 @@ class QVBoxLayout;
 namespace ztl {
 
 class APIClient;
+class Clock;
 class RestTimer;
 
 // The card at the top of a session screen: badge, live clock, progress, counts, note.
@@ -201,6 +204,9 @@ public:
     SessionSummaryView(std::optional<Session> session, qint64 durationSeconds, qint64 pauseSeconds,
                        std::optional<qint64> sharedID, QWidget* parent = nullptr);
     const QList<SummaryTile>& tiles() const { return m_tiles; }
+    // The heart rate and the calories of the session, from its start to a second ago: measured
+    // when the store has them, else the estimate with the latest weight. Once per appearance.
+    void loadHealth(HealthKitManager& health, const Clock& clock);
 
     // Saves the typed name and tells, through `saved`, whether it was saved; `saved` may be
     // called after the summary is gone.
@@ -226,8 +232,14 @@ protected:
 private:
     void saveName();
     void renderNameSection();
+    void renderTiles(std::optional<qint64> heartRate, std::optional<Calories> calories);
 
+    std::optional<Session> m_session;
+    qint64 m_durationSeconds = 0;
+    qint64 m_pauseSeconds = 0;
     QList<SummaryTile> m_tiles;
+    QGridLayout* m_grid = nullptr;
+    QPointer<QObject> m_healthRun;
     QVBoxLayout* m_column = nullptr;
     QPushButton* m_done = nullptr;
     std::optional<QString> m_suggestion;

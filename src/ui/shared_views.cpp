@@ -34,6 +34,14 @@ QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QF
     return label;
 }
 
+QLabel* wrappedTextLabel(const QString& text, TextStyle style, StyleRole role, QWidget* parent, QFont::Weight weight)
+{
+    QLabel* label = plainTextLabel(text, style, parent, weight);
+    label->setWordWrap(true);
+    Theme::setStyleRole(*label, role);
+    return label;
+}
+
 ButtonLabel editButtonLabel()
 {
     return {localized(u"Modifică"_s), u"pencil"_s};

@@ -27,6 +27,9 @@ AlertButton alertOKButton();
 // A label in a text style's font whose text is always shown as plain text (our texts and
 // record texts alike: nothing that looks like markup is rendered).
 QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal);
+// The same, wrapping its lines, in the colour of a style role.
+QLabel* wrappedTextLabel(const QString& text, TextStyle style, StyleRole role, QWidget* parent,
+                         QFont::Weight weight = QFont::Normal);
 
 // The text (looked up) and symbol of a recurring action.
 struct ButtonLabel {

@@ -3,11 +3,14 @@
 // tiles and its records.
 #include "session/session_logic.h"
 
+#include "platform/clock.h"
+
 #include <QtTest>
 
 #include <limits>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ztl::Session)
 Q_DECLARE_METATYPE(ztl::SetInputs)
@@ -340,6 +343,50 @@ private slots:
         QFETCH(std::optional<double>, weight);
         QFETCH(std::optional<qint64>, kcal);
         QCOMPARE(estimateWorkoutKcal(seconds, weight), kcal);
+    }
+
+    // After the server took the completion: exported only to a connected store, over the
+    // session's start and duration (now for what is unknown).
+    void exportToHealth_data()
+    {
+        QTest::addColumn<int>("connection");
+        QTest::addColumn<std::optional<QString>>("startedAt");
+        QTest::addColumn<std::optional<qint64>>("duration");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        const QDateTime now(QDate(2024, 5, 14), QTime(11, 0));
+        const QDateTime started(QDate(2024, 5, 14), QTime(10, 0));
+        const std::optional<QString> text(u"2024-05-14 10:00:00"_s);
+        QTest::newRow("start and duration") << 2 << text << std::optional<qint64>(1800) << started << started.addSecs(1800);
+        QTest::newRow("no duration: until now") << 2 << text << std::optional<qint64>() << started << now;
+        QTest::newRow("no start: from now") << 2 << std::optional<QString>(u"ieri"_s) << std::optional<qint64>(600) << now << now.addSecs(600);
+        QTest::newRow("not connected") << 1 << text << std::optional<qint64>(1800) << QDateTime() << QDateTime();
+        QTest::newRow("no store") << 0 << text << std::optional<qint64>(1800) << QDateTime() << QDateTime();
+    }
+    void exportToHealth()
+    {
+        QFETCH(int, connection);
+        QFETCH(std::optional<QString>, startedAt);
+        QFETCH(std::optional<qint64>, duration);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        FakeHealthKitManager health;
+        health.connectionState = HealthKitManager::Connection(connection);
+        FakeClock clock(QDateTime(QDate(2024, 5, 14), QTime(11, 0)));
+        Session session = sessionOf({exercise(1, "A", 1, {done(1, 1, 10, "100"), pending(2, 2, 10, "100")})});
+        session.startedAt = startedAt;
+        session.durationSeconds = duration;
+        session.title = u"Picioare"_s;
+        exportSessionToHealth(health, clock, session);
+        QCOMPARE(health.exports.size(), start.isValid() ? 1 : 0);
+        if (start.isValid()) {
+            const auto& e = health.exports.first();
+            QCOMPARE(e.start, start);
+            QCOMPARE(e.end, end);
+            QCOMPARE(e.volumeKg, 1000.0);
+            QCOMPARE(e.sets, qint64(1));
+            QCOMPARE(e.title, std::optional<QString>(u"Picioare"_s));
+        }
     }
 
     // Each tile as "symbol | value | label", in the order shown.

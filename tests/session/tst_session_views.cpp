@@ -4,6 +4,8 @@
 #include "api/api_client.h"
 #include "session/session_views.h"
 #include "models/session.h"
+#include "platform/clock.h"
+#include "platform/health_kit_manager.h"
 #include "platform/preferences.h"
 #include "ui/theme.h"
 
@@ -15,6 +17,7 @@
 #include <QtTest>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ztl::SessionExercise)
 
@@ -270,6 +273,64 @@ private slots:
         QVERIFY(header.toolTip().size() < 10'000);
         QVERIFY(ex.name->startsWith(header.toolTip().chopped(1)));
         QVERIFY(!header.grab().isNull());
+    }
+
+    // The summary reads the health store over the session, from its start to a second ago:
+    // measured energy wins, else the estimate with the latest weight; a heart rate above 0 shows.
+    void summaryReadsTheHealthStore_data()
+    {
+        QTest::addColumn<std::optional<QString>>("startedAt");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<std::optional<double>>("energy");
+        QTest::addColumn<std::optional<double>>("heartRate");
+        QTest::addColumn<std::optional<double>>("weight");
+        QTest::addColumn<QStringList>("health");
+        const std::optional<QString> start(u"2024-05-14 10:00:00"_s);
+        QTest::newRow("measured energy and heart rate")
+            << start << qint64(2700) << std::optional<double>(250.4) << std::optional<double>(128.5) << std::optional<double>(80)
+            << QStringList{u"129 bpm"_s, u"250"_s};
+        QTest::newRow("the estimate with the latest weight")
+            << start << qint64(2700) << std::optional<double>(0) << std::optional<double>() << std::optional<double>(80)
+            << QStringList{u"≈ 300"_s};
+        QTest::newRow("no weight: 375 an hour") << start << qint64(2700) << std::optional<double>() << std::optional<double>(0)
+                                                << std::optional<double>() << QStringList{u"≈ 281"_s};
+        QTest::newRow("under 300 s: no calories") << start << qint64(299) << std::optional<double>() << std::optional<double>(90)
+                                                  << std::optional<double>(80) << QStringList{u"90 bpm"_s};
+        QTest::newRow("no start: nothing at all") << std::optional<QString>() << qint64(2700) << std::optional<double>(250)
+                                                  << std::optional<double>(120) << std::optional<double>(80) << QStringList{};
+    }
+    void summaryReadsTheHealthStore()
+    {
+        QFETCH(std::optional<QString>, startedAt);
+        QFETCH(qint64, seconds);
+        QFETCH(std::optional<double>, energy);
+        QFETCH(std::optional<double>, heartRate);
+        QFETCH(std::optional<double>, weight);
+        QFETCH(QStringList, health);
+        FakeHealthKitManager store;
+        store.activeEnergy = energy;
+        store.heartRate = heartRate;
+        store.weight = weight;
+        const QDateTime now(QDate(2024, 5, 14), QTime(10, 50));
+        FakeClock clock(now);
+        Session session;
+        session.id = 9;
+        session.startedAt = startedAt;
+        SessionSummaryView summary(session, seconds, 0, std::nullopt);
+        summary.loadHealth(store, clock);
+        QTest::qWait(30);
+        QStringList shown;
+        for (int i = 4; i < summary.tiles().size(); ++i)
+            shown.append(summary.tiles()[i].value);
+        QCOMPARE(shown, health);
+        QCOMPARE(summary.findChildren<QLabel*>(u"tileValue"_s).size(), summary.tiles().size());
+        if (startedAt) {
+            const QDateTime start(QDate(2024, 5, 14), QTime(10, 0));
+            QCOMPARE(store.heartRatePeriods, (QList<std::pair<QDateTime, QDateTime>>{{start, now.addSecs(-1)}}));
+            QCOMPARE(store.energyPeriods, store.heartRatePeriods);
+        } else {
+            QVERIFY(store.heartRatePeriods.isEmpty());
+        }
     }
 
     // A summary or a photo lies over the whole screen, also after the screen is resized; once

@@ -1,0 +1,70 @@
+#include "profile/profile_operations.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl::profile {
+
+Decoded<ReceivedInvites> ReceivedInvites::fromJson(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
+    const QJsonValue received = v.toObject().value(u"received"_s);
+    if (received.isUndefined() || received.isNull())
+        return ReceivedInvites{};
+    if (!received.isArray())
+        return std::unexpected(DecodeError{u"received"_s, u"expected a list"_s});
+    for (const QJsonValue& item : received.toArray()) {
+        if (!item.isObject())
+            return std::unexpected(DecodeError{u"received"_s, u"expected records"_s});
+    }
+    return ReceivedInvites{received.toArray().size()};
+}
+
+void receivedInvites(APIClient& api, QObject* context, Done<ReceivedInvites> done)
+{
+    api.get<ReceivedInvites>(u"partners_overview"_s, {}, context, std::move(done));
+}
+
+void userDataExport(APIClient& api, QObject* context, Done<QByteArray> done)
+{
+    api.request(Method::Get, u"user_data_export"_s, {}, std::nullopt, context, std::move(done));
+}
+
+Decoded<ProfileUpdateResponse> ProfileUpdateResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    ProfileUpdateResponse out;
+    r.optional("success"_L1, out.success);
+    r.optionalWith("profile"_L1, out.profile, decodeFlexMap);
+    return std::move(r).finish(std::move(out));
+}
+
+void profileUpdate(APIClient& api, const QJsonObject& body, QObject* context, Done<ProfileUpdateResponse> done)
+{
+    api.post<ProfileUpdateResponse>(u"profile_update"_s, body, context, std::move(done));
+}
+
+void userAccountDelete(APIClient& api, const QString& password, QObject* context, Done<Sent> done)
+{
+    postUnread(api, u"user_account_delete"_s, QJsonObject{{u"password"_s, password}}, context, std::move(done));
+}
+
+Decoded<FeedbackResponse> FeedbackResponse::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    FeedbackResponse out;
+    r.optional("success"_L1, out.success);
+    r.optional("id"_L1, out.id);
+    return std::move(r).finish(std::move(out));
+}
+
+void feedbackCreate(APIClient& api, const QString& category, const QString& message, QObject* context,
+                    Done<FeedbackResponse> done)
+{
+    api.post<FeedbackResponse>(u"feedback_create"_s, QJsonObject{{u"category"_s, category}, {u"message"_s, message}}, context,
+                               std::move(done));
+}
+
+} // namespace ztl::profile

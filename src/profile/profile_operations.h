@@ -1,0 +1,45 @@
+#pragma once
+
+#include "api/operations.h"
+#include "models/decode.h"
+#include "models/flex.h"
+
+#include <optional>
+
+// The web operations of the profile and the account.
+namespace ztl::profile {
+
+using ztl::Done;
+using ztl::Sent;
+
+// partners_overview as the profile reads it: how many invitations were received.
+struct ReceivedInvites {
+    qint64 count = 0;
+    static Decoded<ReceivedInvites> fromJson(const QJsonValue& v);
+};
+void receivedInvites(APIClient& api, QObject* context, Done<ReceivedInvites> done);
+
+// GET user_data_export: the reply's bytes as they came.
+void userDataExport(APIClient& api, QObject* context, Done<QByteArray> done);
+
+// The reply of profile_update: the saved profile when the service sends one.
+struct ProfileUpdateResponse {
+    std::optional<bool> success;
+    std::optional<FlexMap> profile;
+    static Decoded<ProfileUpdateResponse> fromJson(const QJsonValue& v);
+};
+void profileUpdate(APIClient& api, const QJsonObject& body, QObject* context, Done<ProfileUpdateResponse> done);
+
+// POST user_account_delete {"password": as typed}; the reply is not read.
+void userAccountDelete(APIClient& api, const QString& password, QObject* context, Done<Sent> done);
+
+// POST feedback_create {"category", "message"}; any JSON object is a success.
+struct FeedbackResponse {
+    std::optional<bool> success;
+    std::optional<qint64> id;
+    static Decoded<FeedbackResponse> fromJson(const QJsonValue& v);
+};
+void feedbackCreate(APIClient& api, const QString& category, const QString& message, QObject* context,
+                    Done<FeedbackResponse> done);
+
+} // namespace ztl::profile

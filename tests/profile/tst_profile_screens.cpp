@@ -1,0 +1,370 @@
+#include "api/auth_store.h"
+#include "platform/clock.h"
+#include "platform/health_kit_manager.h"
+#include "platform/preference_keys.h"
+#include "profile/profile_controller.h"
+#include "profile/profile_logic.h"
+#include "profile/profile_sheets.h"
+#include "profile/profile_view.h"
+#include "support/app_fixture.h"
+#include "ui/alerts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int mode(const QString& path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 0777);
+}
+
+template <typename Sheet>
+Sheet* shown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* s = qobject_cast<Sheet*>(w); s && s->isVisible())
+            return s;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestProfileScreens : public test::AppTestCase {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        startApp();
+        prefs->set(prefs::appLanguage, u"ro"_s);
+        QVERIFY(fixture->signIn());
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        QList<QPointer<QDialog>> sheets;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                sheets.append(d);
+        }
+        for (const QPointer<QDialog>& d : sheets)
+            delete d.data();
+        stopApp();
+    }
+
+    // The export lands whole in a private folder under the day's name; a failure later keeps
+    // the earlier file offered and untouched.
+    void exportIsAPrivateFile()
+    {
+        FakeClock clock(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
+        Services services = test::withSwapped(*context, {.clock = &clock});
+        ProfileController controller(services);
+        controller.exportData();
+        QVERIFY(controller.state().exporting);
+        QTRY_VERIFY(!controller.state().exporting);
+        QCOMPARE(controller.state().exportError, std::optional<QString>());
+        const QString path = QDir(profile::exportDirectory()).filePath(u"zentrel-date-export-2025-03-03.json"_s);
+        QCOMPARE(controller.state().exportFile, std::optional<QString>(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        QCOMPARE(QJsonDocument::fromJson(content)[u"account"_s][u"email"_s].toString(), QString::fromUtf8(test::sample::trainer.email));
+        QCOMPARE(mode(path), 0600);
+        QCOMPARE(mode(profile::exportDirectory()), 0700);
+
+        server->server().failNext(u"user_data_export"_s, 500, R"({"error":"Exportul a eșuat."})");
+        controller.exportData();
+        QTRY_VERIFY(!controller.state().exporting);
+        QCOMPARE(controller.state().exportError, std::optional<QString>(u"Exportul a eșuat."_s));
+        QCOMPARE(controller.state().exportFile, std::optional<QString>(path));
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.readAll(), content);
+    }
+
+    // Saved trimmed and without one trailing "/"; another origin drops the session's cookie
+    // and token; plain http to another host waits for a confirmation.
+    void serverAddress()
+    {
+        ProfileController controller(*context);
+        QVERIFY(!api->csrfToken().isEmpty());
+        const QString base = server->baseUrlText();
+        using profile::ServerURLCheck;
+        QCOMPARE(controller.saveServerURL(u"  "_s + base + u"/zentrel/ "_s, false), ServerURLCheck::Accepted);
+        QCOMPARE(api->baseURL(), base + u"/zentrel"_s);
+        QCOMPARE(prefs->get(prefs::serverBaseURL), base + u"/zentrel"_s);
+        QVERIFY(!api->csrfToken().isEmpty()); // the same origin keeps its session
+        QCOMPARE(controller.saveServerURL(u" \t"_s, false), ServerURLCheck::Empty);
+        QCOMPARE(controller.saveServerURL(u"ftp://x.ro"_s, false), ServerURLCheck::Invalid);
+        QCOMPARE(controller.saveServerURL(u"http://192.168.1.20"_s, false), ServerURLCheck::NeedsConfirmation);
+        QCOMPARE(api->baseURL(), base + u"/zentrel"_s);
+        QCOMPARE(controller.saveServerURL(u"https://api.zentrel.example/"_s, false), ServerURLCheck::Accepted);
+        QCOMPARE(api->baseURL(), u"https://api.zentrel.example"_s);
+        QVERIFY(api->csrfToken().isEmpty());
+        // The legal pages follow the address at once.
+        ProfileView view(*context);
+        QCOMPARE(view.findChild<QPushButton*>(u"termsLink"_s)->toolTip(), u"https://api.zentrel.example/terms.php"_s);
+    }
+
+    void personalModeSwitch()
+    {
+        ProfileController controller(*context);
+        server->server().failNext(u"auth_me"_s, 500, R"({"error":"Serverul nu răspunde."})");
+        controller.switchMode();
+        QVERIFY(controller.state().switchingMode);
+        QTRY_VERIFY(!controller.state().switchingMode);
+        QCOMPARE(controller.state().personalError, std::optional<QString>(u"Serverul nu răspunde."_s));
+        QVERIFY(!auth->personalMode());
+        controller.switchMode();
+        QVERIFY(!controller.state().personalError); // cleared at the next press
+        QTRY_VERIFY(!controller.state().switchingMode);
+        QVERIFY(auth->personalMode());
+        QVERIFY(auth->isClientSide());
+    }
+
+    void partnerBadge()
+    {
+        QJsonArray received;
+        server->server().addHandler(u"partners_overview"_s, dev::Method::Get, dev::Access::Session, [&](dev::RequestContext&) {
+            return dev::Reply::json({{u"received"_s, received}, {u"partners"_s, QJsonArray{}}});
+        });
+        ProfileController controller(*context);
+        controller.loadPartnerInvites();
+        QTRY_COMPARE(server->requests(u"partners_overview"_s).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(controller.state().partnerInvites, 0);
+        received = {QJsonObject{{u"id"_s, 1}}, QJsonObject{{u"id"_s, 2}}, QJsonObject{{u"id"_s, 3}}};
+        controller.loadPartnerInvites();
+        QTRY_COMPARE(controller.state().partnerInvites, 3);
+        server->server().failNext(u"partners_overview"_s, 500);
+        controller.loadPartnerInvites();
+        QTRY_COMPARE(server->requests(u"partners_overview"_s).size(), 3);
+        QTest::qWait(50);
+        QCOMPARE(controller.state().partnerInvites, 3);
+    }
+
+    // Filled once from the session; the nine keys go out with their JSON types; the reply's
+    // profile becomes the session's.
+    void editProfileSaves()
+    {
+        auto* sheet = new EditProfileSheet(*context);
+        sheet->show();
+        auto* first = sheet->findChild<QLineEdit*>(u"firstNameField"_s);
+        QVERIFY(!first->text().isEmpty());
+        first->setText(u"  Andrei \t"_s);
+        sheet->findChild<QLineEdit*>(u"heightField"_s)->setText(u"182,5"_s);
+        sheet->findChild<QCheckBox*>(u"audioSwitch"_s)->setChecked(false);
+        QVERIFY(sheet->findChild<QCheckBox*>(u"soloSwitch"_s)->isHidden()); // not a client
+        sheet->save();
+        QVERIFY(sheet->saving());
+        QTRY_VERIFY(!shown<EditProfileSheet>());
+        const QJsonObject body = server->requests(u"profile_update"_s).first().json();
+        QCOMPARE(body.keys(), (QStringList{u"audio_rest"_s, u"date_of_birth"_s, u"first_name"_s, u"gender"_s, u"height"_s, u"last_name"_s,
+                                           u"objective"_s, u"phone"_s, u"solo_visible_to_trainer"_s}));
+        QCOMPARE(body.value(u"first_name"_s), QJsonValue(u"Andrei"_s));
+        QCOMPARE(body.value(u"height"_s), QJsonValue(182.5));
+        QCOMPARE(body.value(u"audio_rest"_s), QJsonValue(0));
+        QVERIFY(body.value(u"solo_visible_to_trainer"_s).isDouble());
+        QVERIFY(auth->displayName().startsWith(u"Andrei "_s));
+        QVERIFY(!auth->audioRestEnabled());
+    }
+
+    // A height that is no number is refused in the form (the stored one is not overwritten
+    // with 0); a reply without a profile keeps the session's.
+    void editProfileRefusals()
+    {
+        const auto before = auth->profile();
+        auto* sheet = new EditProfileSheet(*context);
+        sheet->show();
+        auto* height = sheet->findChild<QLineEdit*>(u"heightField"_s);
+        auto* save = sheet->findChild<QPushButton*>(u"confirmButton"_s);
+        height->setText(u"180cm"_s);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(sheet->findChild<QLabel*>(u"heightError"_s)->isVisible());
+        sheet->save();
+        QTest::qWait(30);
+        QCOMPARE(server->requests(u"profile_update"_s).size(), 0);
+        height->setText(u" 180 "_s);
+        QVERIFY(save->isEnabled());
+        server->server().failNext(u"profile_update"_s, 200, R"({"success":true})");
+        sheet->save();
+        QTRY_VERIFY(!shown<EditProfileSheet>());
+        QCOMPARE(server->requests(u"profile_update"_s).first().json().value(u"height"_s), QJsonValue(180));
+        QCOMPARE(auth->profile(), before);
+    }
+
+    void editProfileHeightFromHealth_data()
+    {
+        QTest::addColumn<bool>("storedHeight");
+        QTest::newRow("empty height: completed") << false;
+        QTest::newRow("a stored height stays") << true;
+    }
+    void editProfileHeightFromHealth()
+    {
+        QFETCH(bool, storedHeight);
+        FlexMap p = *auth->profile();
+        if (storedHeight)
+            p.insert(u"height"_s, Flex::fromInt(175));
+        else
+            p.remove(u"height"_s);
+        auth->replaceProfile(p);
+        FakeHealthKitManager health;
+        health.height = 181;
+        Services services = test::withSwapped(*context, {.health = &health});
+        EditProfileSheet sheet(services);
+        auto* field = sheet.findChild<QLineEdit*>(u"heightField"_s);
+        QTest::qWait(30);
+        QCOMPARE(health.heightReads, storedHeight ? 0 : 1);
+        if (!storedHeight)
+            QCOMPARE(field->text(), u"181"_s);
+        else
+            QCOMPARE(field->text(), u"175"_s);
+    }
+
+    // The password goes as typed; a refusal keeps it and shows the text; a deletion signs out,
+    // closes the sheet, and the account can no longer sign in. Nothing closes it meanwhile.
+    void deleteAccount()
+    {
+        auto* sheet = new DeleteAccountSheet(*context);
+        sheet->show();
+        auto* password = sheet->findChild<QLineEdit*>(u"passwordField"_s);
+        auto* remove = sheet->findChild<QPushButton*>(u"deleteButton"_s);
+        QVERIFY(!remove->isEnabled());
+        password->setText(u" "_s);
+        QVERIFY(remove->isEnabled());
+        const QString typed = u" "_s + QString::fromUtf8(test::sample::trainer.password);
+        password->setText(typed);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_VERIFY(!sheet->loading());
+        QCOMPARE(server->requests(u"user_account_delete"_s).first().json().value(u"password"_s).toString(), typed);
+        QCOMPARE(sheet->error(), std::optional<QString>(u"Parola este incorectă."_s));
+        QCOMPARE(password->text(), typed);
+        QVERIFY(remove->isEnabled());
+
+        password->setText(QString::fromUtf8(test::sample::trainer.password));
+        server->server().delayNext(u"user_account_delete"_s, 200);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(sheet->loading());
+        sheet->reject();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(sheet->isVisible());
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedOut);
+        QTRY_VERIFY(!shown<DeleteAccountSheet>());
+        QVERIFY(!fixture->signIn());
+    }
+
+    void feedback()
+    {
+        auto* sheet = new FeedbackFormView(*context);
+        sheet->show();
+        auto* message = sheet->findChild<QPlainTextEdit*>(u"messageField"_s);
+        auto* send = sheet->findChild<QPushButton*>(u"sendButton"_s);
+        message->setPlainText(u"  \n\t \n"_s);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QCOMPARE(sheet->errorMessage(), std::optional<QString>(u"Introdu un mesaj."_s));
+        QVERIFY(!sheet->busy());
+        QTest::qWait(20);
+        QCOMPARE(server->requests(u"feedback_create"_s).size(), 0);
+
+        auto* category = sheet->findChild<QComboBox*>(u"categoryPicker"_s);
+        category->setCurrentIndex(category->findText(u"Altceva"_s));
+        message->setPlainText(u"\n  Cronometrul\nde pauză  \n"_s);
+        server->server().failNext(u"feedback_create"_s, 500, R"({"error":"Încearcă din nou."})");
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(sheet->busy());
+        QTRY_VERIFY(!sheet->busy());
+        QCOMPARE(sheet->errorMessage(), std::optional<QString>(u"Încearcă din nou."_s));
+        QVERIFY(!sheet->sent());
+        // A reply whose success is false still thanks.
+        server->server().failNext(u"feedback_create"_s, 200, R"({"success":false})");
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(!sheet->errorMessage());
+        QTRY_VERIFY(sheet->sent());
+        QVERIFY(sheet->findChild<QWidget*>(u"feedbackThanks"_s)->isVisible());
+        const QJsonObject body = server->requests(u"feedback_create"_s).last().json();
+        QCOMPARE(body, (QJsonObject{{u"category"_s, u"ALTELEVA"_s}, {u"message"_s, u"Cronometrul\nde pauză"_s}}));
+    }
+
+    void sectionsFollowTheSession()
+    {
+        ProfileView view(*context);
+        view.resize(420, 800);
+        view.show();
+        QCOMPARE(view.sectionNames(), (QStringList{u"modeSection"_s, u"headerSection"_s, u"languageSection"_s, u"feedbackSection"_s,
+                                                   u"accountSection"_s, u"dataPrivacySection"_s, u"appSection"_s}));
+        QVERIFY(!view.findChild<QPushButton*>(u"editProfileButton"_s));
+        QTest::mouseClick(view.findChild<QPushButton*>(u"modeButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(auth->personalMode());
+        QTRY_COMPARE(view.sectionNames(),
+                     (QStringList{u"modeSection"_s, u"headerSection"_s, u"healthSection"_s, u"partnersSection"_s, u"personalDataSection"_s,
+                                  u"languageSection"_s, u"feedbackSection"_s, u"accountSection"_s, u"dataPrivacySection"_s,
+                                  u"appSection"_s}));
+        QVERIFY(view.findChild<QPushButton*>(u"editProfileButton"_s));
+        QCOMPARE(view.findChild<QPushButton*>(u"modeButton"_s)->text(), u"Înapoi la modul antrenor"_s);
+    }
+
+    void superadminSeesTheServer()
+    {
+        auth->logout();
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedOut);
+        QVERIFY(fixture->signIn(test::sample::superadmin));
+        ProfileView view(*context);
+        QVERIFY(view.sectionNames().contains(u"serverSection"_s));
+        QTest::mouseClick(view.findChild<QPushButton*>(u"serverButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(shown<ServerAddressSheet>());
+        QCOMPARE(shown<ServerAddressSheet>()->field()->text(), api->baseURL());
+    }
+
+    void languageIsStored()
+    {
+        ProfileView view(*context);
+        auto* picker = view.findChild<QComboBox*>(u"languagePicker"_s);
+        QCOMPARE(picker->currentData().toString(), u"ro"_s);
+        QCOMPARE(picker->count(), 3);
+        for (const auto& [index, stored] : {std::pair{2, u"en"_s}, std::pair{0, u"system"_s}}) {
+            emit picker->activated(index);
+            QCOMPARE(prefs->get(prefs::appLanguage), stored);
+        }
+    }
+
+    void logoutAsksFirst()
+    {
+        ProfileView view(*context);
+        int answer = 1;
+        QString asked;
+        Alerts::setResponder([&](const QString& title, const QString&, const QList<AlertButton>&) {
+            asked = title;
+            return answer;
+        });
+        QTest::mouseClick(view.findChild<QPushButton*>(u"logoutButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(asked, u"Sigur vrei să te deconectezi?"_s);
+        QTest::qWait(20);
+        QCOMPARE(auth->state(), AuthStore::State::LoggedIn);
+        answer = 0;
+        QTest::mouseClick(view.findChild<QPushButton*>(u"logoutButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedOut);
+    }
+};
+
+QTEST_MAIN(TestProfileScreens)
+#include "tst_profile_screens.moc"
