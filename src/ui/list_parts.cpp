@@ -1,12 +1,14 @@
 #include "ui/list_parts.h"
 
 #include "core/interface_language.h"
+#include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,23 @@ SearchBox makeSearchBox(const QString& placeholder, QWidget* parent)
     layout->addWidget(s.clear);
     QObject::connect(s.clear, &QToolButton::clicked, s.field, &QLineEdit::clear);
     return s;
+}
+
+ListPages makeListPages(QWidget* parent)
+{
+    ListPages pages;
+    pages.area = new QStackedWidget(parent);
+    pages.area->setObjectName(u"listContent"_s);
+    QWidget* loading = loadingStateView(pages.area);
+    loading->setObjectName(u"loadingView"_s);
+    pages.area->addWidget(loading);
+    pages.errorHolder = holderPage(pages.area);
+    pages.area->addWidget(pages.errorHolder);
+    pages.listPage = new QWidget(pages.area);
+    pages.area->addWidget(pages.listPage);
+    pages.emptyHolder = holderPage(pages.area);
+    pages.area->addWidget(pages.emptyHolder);
+    return pages;
 }
 
 QWidget* holderPage(QWidget* parent)

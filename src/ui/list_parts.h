@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QStackedWidget;
 class QToolButton;
 class QWidget;
 
@@ -17,6 +18,18 @@ struct SearchBox {
     QToolButton* clear = nullptr;
 };
 SearchBox makeSearchBox(const QString& placeholder, QWidget* parent);
+
+// The stacked area of a list screen, its pages in this order: the loading state, the error
+// holder, the list page (for the screen to fill) and the empty holder. Object names
+// "listContent" and "loadingView".
+struct ListPages {
+    QStackedWidget* area = nullptr;
+    QWidget* errorHolder = nullptr;
+    QWidget* listPage = nullptr;
+    QWidget* emptyHolder = nullptr;
+    enum Index { Loading = 0, Error = 1, List = 2, Empty = 3 };
+};
+ListPages makeListPages(QWidget* parent);
 
 // A page of a stacked area holding one child that a screen replaces (an error or empty state).
 QWidget* holderPage(QWidget* parent);

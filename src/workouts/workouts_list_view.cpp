@@ -120,18 +120,11 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
         column->addLayout(bar);
     }
 
-    m_area = new QStackedWidget(this);
-    m_area->setObjectName(u"listContent"_s);
-    auto* loading = loadingStateView(m_area);
-    loading->setObjectName(u"loadingView"_s);
-    m_area->addWidget(loading);
-    m_errorHolder = holderPage(m_area);
-    m_area->addWidget(m_errorHolder);
-    auto* listPage = new QWidget(m_area);
-    buildListPage(listPage);
-    m_area->addWidget(listPage);
-    m_emptyHolder = holderPage(m_area);
-    m_area->addWidget(m_emptyHolder);
+    const ListPages pages = makeListPages(this);
+    m_area = pages.area;
+    m_errorHolder = pages.errorHolder;
+    m_emptyHolder = pages.emptyHolder;
+    buildListPage(pages.listPage);
     column->addWidget(m_area, 1);
 
     auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
