@@ -41,5 +41,7 @@ void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> wo
 void registerWorkoutsHandlers(DevServer& server);
 // Progress figures are computed from the sample history and the sessions finished since.
 void registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
+// The dashboard is built from the workouts and progress that the other handlers answer.
+void registerHomeHandlers(DevServer& server);
 
 } // namespace ztl::dev
