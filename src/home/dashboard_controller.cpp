@@ -52,6 +52,7 @@ void DashboardController::load()
             m_state.error = r.error().errorDescription();
             m_state.loading = false;
             emit changed();
+            emit loadEnded();
             return;
         }
         m_state.data = std::move(*r);
@@ -113,6 +114,7 @@ void DashboardController::finish()
     reminders::schedule(m_services.localNotifications, m_state.reminderCandidates(), m_services.clock, this, [this] {
         m_state.loading = false;
         emit changed();
+        emit loadEnded();
     });
 }
 

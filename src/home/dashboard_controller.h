@@ -56,6 +56,8 @@ public:
 
 signals:
     void changed();
+    // A load is over: its dashboard failed, or every step and the reminders are done.
+    void loadEnded();
     void repeatChanged();
 
 private:
