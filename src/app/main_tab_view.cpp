@@ -4,6 +4,8 @@
 #include "api/strings_store.h"
 #include "app/placeholder_screens.h"
 #include "exercises/trainer_exercises_view.h"
+#include "home/dashboard_view.h"
+#include "notifications/notifications_view.h"
 #include "planning/trainer_workouts_view.h"
 #include "progress/progress_tab_view.h"
 #include "ui/navigation_stack.h"
@@ -64,13 +66,22 @@ void MainTabView::build()
         m_tabs->addTab(screen, localized(title), symbol);
     };
     Services& c = m_context;
+    // The tab's badge follows the list's unread count.
+    auto addNotifications = [this, &c, add] {
+        auto* list = new NotificationsView(c);
+        const int index = m_tabs->count();
+        add(list, u"Notificări"_s, u"bell.fill"_s);
+        connect(list, &NotificationsView::unreadCountChanged, m_tabs, [this, index](qsizetype unread) {
+            m_tabs->setBadge(index, unread > 0 ? QString::number(unread) : QString());
+        });
+    };
     if (m_clientTabs) {
         add(new DashboardView(c), u"Acasă"_s, u"house.fill"_s);
         auto* workouts = new WorkoutsTabView(c);
         workouts->setModeSwitch(modeSwitchHeader(c, workouts));
         add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new ProgressTabView(c), u"Progres"_s, u"chart.line.uptrend.xyaxis"_s);
-        add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
+        addNotifications();
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     } else {
         add(new TrainerClientsView(c), u"Clienți"_s, u"person.2.fill"_s);
@@ -80,7 +91,7 @@ void MainTabView::build()
         stack->setObjectName(u"trainerWorkoutsStack"_s);
         add(stack, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
-        add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
+        addNotifications();
         add(new ProfileView(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
     layout()->addWidget(m_tabs);

@@ -56,16 +56,6 @@ TrainerClientsView::TrainerClientsView(Services&, QWidget* parent) : Placeholder
     setObjectName(u"TrainerClientsView"_s);
 }
 
-NotificationsView::NotificationsView(Services&, QWidget* parent) : PlaceholderScreen(u"Notificări"_s, parent)
-{
-    setObjectName(u"NotificationsView"_s);
-}
-
-DashboardView::DashboardView(Services&, QWidget* parent) : PlaceholderScreen(u"Acasă"_s, parent)
-{
-    setObjectName(u"DashboardView"_s);
-}
-
 ProfileView::ProfileView(Services& context, QWidget* parent)
     : PlaceholderScreen(u"Profil"_s, parent), m_context(context)
 {

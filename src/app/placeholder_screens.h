@@ -30,16 +30,6 @@ public:
     explicit TrainerClientsView(Services& context, QWidget* parent = nullptr);
 };
 
-class NotificationsView : public PlaceholderScreen {
-public:
-    explicit NotificationsView(Services& context, QWidget* parent = nullptr);
-};
-
-class DashboardView : public PlaceholderScreen {
-public:
-    explicit DashboardView(Services& context, QWidget* parent = nullptr);
-};
-
 
 // The mode switch cards, shown while the account may switch (both workouts tabs carry them).
 QWidget* modeSwitchHeader(Services& context, QWidget* parent);
