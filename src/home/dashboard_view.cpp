@@ -29,7 +29,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -125,10 +127,11 @@ public:
     }
 
 protected:
+    // Taken here, so that the release comes back to this card.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        QFrame::mouseReleaseEvent(event);
-        if (pressed && rect().contains(mapFromGlobal(QCursor::pos())))
+        if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             pressed();
     }
     void keyPressEvent(QKeyEvent* event) override
@@ -143,6 +146,30 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         paintFocusRingIfFocused(p, *this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12);
+    }
+};
+
+// The greeting's block: the brand gradient under a shade that darkens towards the texts.
+class HeroBackdrop : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 14, 14);
+        p.setClipPath(shape);
+        QLinearGradient brand(rect().topLeft(), rect().bottomRight());
+        brand.setColorAt(0, QColor::fromRgbF(0.02f, 0.52f, 0.78f));
+        brand.setColorAt(1, QColor::fromRgbF(0.06f, 0.09f, 0.16f));
+        p.fillRect(rect(), brand);
+        QLinearGradient shade(QPointF(0, 0), QPointF(0, height()));
+        shade.setColorAt(0, QColor(0, 0, 0, 0));
+        shade.setColorAt(1, QColor(0, 0, 0, 191));
+        p.fillRect(rect(), shade);
     }
 };
 
@@ -272,11 +299,9 @@ void DashboardView::buildClientHome(QVBoxLayout* column)
     auto inset = [column](QWidget* w) { addInset(column, w); };
 
     // The greeting on the brand gradient.
-    auto* hero = new QFrame(parent);
+    auto* hero = new HeroBackdrop(parent);
     hero->setObjectName(u"greetingHero"_s);
     hero->setFixedHeight(160);
-    hero->setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleRole(*hero, StyleRole::OnNavy);
     auto* heroColumn = new QVBoxLayout(hero);
     heroColumn->setContentsMargins(20, 20, 20, 20);
     heroColumn->setSpacing(4);
@@ -584,12 +609,10 @@ QWidget* DashboardView::soloBanner()
             return std::nullopt;
         return profile->value(key).text();
     };
-    auto* banner = new QFrame;
+    auto* banner = new HeroBackdrop;
     banner->setObjectName(u"soloBanner"_s);
     banner->setProperty("heroImage", heroImageName(text(u"gender"_s)));
     banner->setFixedHeight(112);
-    banner->setAttribute(Qt::WA_StyledBackground);
-    Theme::setStyleRole(*banner, StyleRole::OnNavy);
     auto* column = new QVBoxLayout(banner);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "home/solo_week_card.h"
 
 #include "core/interface_language.h"
+#include "home/home_logic.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -58,6 +59,28 @@ protected:
         p.setPen(inEffect || today ? Color::ztlAccent(a) : Color::ztlTextSecondary(a));
         p.drawText(QRectF(0, 40, width(), 16), Qt::AlignHCenter | Qt::AlignTop, letter);
         paintFocusRingIfFocused(p, *this, circle.adjusted(-3, -3, 3, 3), 19);
+    }
+};
+
+// A workout of the week card: its title over the subtitle of groups, volume and duration.
+class WeekWorkoutLink : public QPushButton {
+public:
+    WeekWorkoutLink(const Workout& w, QWidget* parent) : QPushButton(parent)
+    {
+        setFlat(true);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(4, 2, 4, 2);
+        v->setSpacing(2);
+        auto* t = plainTextLabel(workoutTitle(w), TextStyle::Subheadline, this, QFont::DemiBold);
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        v->addWidget(t);
+        auto* sub = plainTextLabel(weekWorkoutSubtitle(w), TextStyle::Caption2, this);
+        sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        Theme::setStyleRole(*sub, StyleRole::Secondary);
+        v->addWidget(sub);
+        setMinimumHeight(v->sizeHint().height());
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        ringWhenFocused(*this, 6);
     }
 };
 
@@ -203,9 +226,9 @@ void SoloWeekCard::rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        auto* link = new WorkoutRowLink(w, false, row);
+        auto* link = new WeekWorkoutLink(w, row);
         link->setObjectName(u"weekWorkout"_s);
-        connect(link, &WorkoutRowLink::workoutChosen, this, &SoloWeekCard::workoutChosen);
+        connect(link, &QPushButton::clicked, this, [this, w] { emit workoutChosen(w); });
         line->addWidget(link, 1);
         auto* repeat = new QPushButton(localized(u"Repetă azi"_s), row);
         repeat->setObjectName(u"repeatToday"_s);

@@ -22,8 +22,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -235,8 +237,7 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
     auto* group = new QButtonGroup(picker);
     const QStringList labels{localized(u"Toate"_s), localized(u"Necitite"_s)};
     for (int i = 0; i < labels.size(); ++i) {
-        auto* b = new QToolButton(picker);
-        b->setText(labels[i]);
+        auto* b = new QPushButton(labels[i], picker);
         b->setObjectName(u"filter"_s + QString::number(i));
         b->setCheckable(true);
         b->setChecked(i == 0);
@@ -296,6 +297,8 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
     });
     connect(m_controller, &NotificationsController::changed, this, &NotificationsView::refresh);
     refresh();
+    // The tab's badge shows the unread count before the list was ever opened.
+    QTimer::singleShot(0, m_controller, &NotificationsController::load);
 }
 
 void NotificationsView::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QListView;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
@@ -77,7 +78,7 @@ private:
     QListView* m_list;
     QToolButton* m_markAll;
     QToolButton* m_deleteRead;
-    QList<QToolButton*> m_segments;
+    QList<QPushButton*> m_segments;
 };
 
 } // namespace ztl
