@@ -45,6 +45,7 @@ DashboardController::DashboardController(Services& services, QObject* parent) : 
 // always lands in the state, so the last to arrive wins.
 void DashboardController::load()
 {
+    m_state.solo = m_services.auth.isSolo();
     m_state.error.reset();
     emit changed();
     dashboard(m_services.api, this, [this](Result<DashboardResponse> r) {
@@ -116,6 +117,18 @@ void DashboardController::finish()
         emit changed();
         emit loadEnded();
     });
+}
+
+void DashboardController::adopt(DashboardResponse data, std::optional<ProgressData> prog,
+                                std::optional<QList<Workout>> soloHistory, bool solo)
+{
+    m_state.data = std::move(data);
+    m_state.prog = std::move(prog);
+    m_state.soloHistory = std::move(soloHistory);
+    m_state.solo = solo;
+    m_state.loading = false;
+    m_state.error.reset();
+    emit changed();
 }
 
 void DashboardController::repeatWorkout(const Workout& workout)

@@ -25,6 +25,8 @@ struct DashboardState {
     std::optional<QList<Workout>> soloHistory; // the solo user's completed workouts
     qint64 unreadCount = 0;                    // a solo user's, for the bell
     bool completedOpen = false;
+    // Whether the signed-in user was solo when the last load started (the home's variant).
+    bool solo = false;
 
     // The spinner while nothing came yet, the error while nothing is held.
     bool showsSpinner() const { return loading && !data; }
@@ -48,6 +50,9 @@ public:
     Services& services() const { return m_services; }
 
     void load();
+    // What a load with these replies stores, without requests or reminders (the benchmark
+    // feeds a year of records directly).
+    void adopt(DashboardResponse data, std::optional<ProgressData> prog, std::optional<QList<Workout>> soloHistory, bool solo);
     // Copies the workout for today; the copy's execution is then the repeat target.
     void repeatWorkout(const Workout& workout);
     void clearRepeatTarget();

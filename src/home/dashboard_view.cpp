@@ -242,7 +242,7 @@ void DashboardView::showEvent(QShowEvent* event)
 void DashboardView::refresh()
 {
     const DashboardState& s = m_controller->state();
-    const bool solo = m_services.auth.isSolo();
+    const bool solo = s.solo;
     m_bell->setVisible(solo);
     if (solo) {
         const bool unread = s.unreadCount > 0;
@@ -282,7 +282,7 @@ void DashboardView::rebuildContent()
     content->setObjectName(u"homeContent"_s);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 4, 0, 20);
-    if (m_services.auth.isSolo())
+    if (m_controller->state().solo)
         buildSoloHome(column);
     else
         buildClientHome(column);
