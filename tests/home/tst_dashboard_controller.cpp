@@ -3,6 +3,7 @@
 // that reload, the unread count, and the repeat with its busy id, its target and its error.
 #include "api/auth_store.h"
 #include "home/dashboard_controller.h"
+#include "platform_gui/local_notifications.h"
 #include "platform/preference_keys.h"
 #include "platform/broadcasts.h"
 #include "support/app_fixture.h"
@@ -132,6 +133,24 @@ private slots:
         context->broadcasts.post(u"ztlSomethingElse"_s);
         QTest::qWait(100);
         QCOMPARE((*server)->requests(u"dashboard"_s).size(), 1);
+    }
+
+    // A previous account's reminders never speak: a sign-out withdraws them, others stay.
+    void signOutWithdrawsReminders()
+    {
+        QVERIFY(signIn(true));
+        context->localNotifications.add({u"workout-77"_s, u"Antrenament programat"_s, u"„Picioare”"_s, true, 600});
+        context->localNotifications.add({u"zentrel-rest-timer"_s, u"Pauza"_s, u"b"_s, true, 600});
+        auth->logout();
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedOut);
+        std::optional<QStringList> pending;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     pending.reset();
+                                     context->localNotifications.pendingIdentifiers(controller.get(), [&](const QStringList& ids) { pending = ids; });
+                                     return QTest::qWaitFor([&] { return pending.has_value(); }, 1000) && !pending->contains(u"workout-77"_s);
+                                 }()),
+                                 5000);
+        QVERIFY(pending->contains(u"zentrel-rest-timer"_s));
     }
 
     // The copy runs under its own id; the busy id is held while the request runs.
