@@ -85,6 +85,13 @@ private slots:
         bell->click();
         home->findChild<QPushButton*>(u"seeProgress"_s)->click();
         QCOMPARE(posted, (QStringList{u"bell"_s, u"progress"_s}));
+
+        // Tab walks from the bell into the rebuilt content, top to bottom.
+        home->activateWindow();
+        bell->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(bell->hasFocus());
+        QTest::keyClick(bell, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), home->findChild<QWidget*>(u"startFreeWorkout"_s));
     }
 
     void soloDestinations()
