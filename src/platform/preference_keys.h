@@ -23,9 +23,11 @@ inline const PrefKeyFamily<bool> macUpdatePrompted{u"macUpdatePrompted-"_s, fals
 // Free workout (removed at sign-out)
 inline const PrefKey<QByteArray> freeSession{u"ztl_free_session"_s, {}};
 inline const PrefKey<qint64> freeWorkoutID{u"ztl_free_workout_id"_s, 0};
-// The answer of the one notification permission request (NotificationAuthorization; 0 not asked).
-inline const PrefKey<qint64> notificationAuthorization{u"ztl_notification_authorization"_s, 0};
 
 // Later subsystems add their keys here.
+
+// Local notifications: the answer of the one permission request (NotificationAuthorization; 0
+// not asked yet).
+inline const PrefKey<qint64> notificationAuthorization{u"ztl_notification_authorization"_s, 0};
 
 } // namespace ztl::prefs
