@@ -251,7 +251,7 @@ int main(int argc, char** argv)
     const Services& g = graph.services();
     Services services{g.prefs,  g.secrets,       g.api,  g.auth,    g.rest,   g.images, g.broadcasts,
                       clock,    g.lifecycle,     g.notifications, g.push, g.haptics, g.health, g.workoutDetails,
-                      g.navigator};
+                      g.navigator, g.localNotifications};
     services.api.setBaseURL(server.baseUrl());
     ListScreen screen{server, services, clock};
 

@@ -290,6 +290,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerClientHandlers(*this, planned, sessions, measurements);
     registerPartnersHandlers(*this, planned, sessions);
     registerProfileHandlers(*this);
+    registerHomeHandlers(*this);
 }
 
 DevServer::~DevServer() = default;
@@ -522,6 +523,12 @@ Reply DevServer::dispatch(const RecordedRequest& request)
     if (request.path == apiPath) // what PHP sends once a session is started: never cache an API answer
         reply.headers.emplaceBack("Cache-Control", "no-store, no-cache, must-revalidate");
     return reply;
+}
+
+Reply DevServer::answerAs(const QString& action, Method method, RequestContext& ctx) const
+{
+    const Entry* entry = route(action, method);
+    return entry ? entry->handler(ctx) : Reply::error(404, u"Acțiune necunoscută."_s);
 }
 
 Reply DevServer::serve(const RecordedRequest& request)

@@ -176,6 +176,9 @@ public:
     // Public routes for every path below `prefix` ("/uploads/exercises/"); an exact path wins,
     // then the longest prefix. The handler reads the rest of the path from the request.
     void addPrefixHandler(const QString& prefix, Method method, Handler handler);
+    // Answers an action as its handler would for this request (a reply built from another
+    // subsystem's records); 404 when there is none.
+    Reply answerAs(const QString& action, Method method, RequestContext& ctx) const;
     // Run after loadData() has replaced the data: a subsystem rebuilds its state from it.
     void addResetHook(std::function<void()> hook);
 

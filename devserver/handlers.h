@@ -72,5 +72,7 @@ void registerPartnersHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts
                               std::shared_ptr<SessionStore> sessions);
 // Profile and account, and the health imports.
 void registerProfileHandlers(DevServer& server);
+// The dashboard is built from the workouts and progress that the other handlers answer.
+void registerHomeHandlers(DevServer& server);
 
 } // namespace ztl::dev

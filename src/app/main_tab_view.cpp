@@ -2,10 +2,12 @@
 
 #include "api/auth_store.h"
 #include "api/strings_store.h"
-#include "app/placeholder_screens.h"
+#include "app/mode_switch_cards.h"
 #include "clients/trainer_clients_view.h"
 #include "exercises/trainer_exercises_view.h"
 #include "health/health_imports.h"
+#include "home/dashboard_view.h"
+#include "notifications/notifications_view.h"
 #include "planning/trainer_workouts_view.h"
 #include "profile/profile_view.h"
 #include "progress/progress_tab_view.h"
@@ -79,13 +81,22 @@ void MainTabView::build()
         m_tabs->addTab(screen, localized(title), symbol);
     };
     Services& c = m_context;
+    // The tab's badge follows the list's unread count.
+    auto addNotifications = [this, &c, add] {
+        auto* list = new NotificationsView(c);
+        const int index = m_tabs->count();
+        add(list, u"Notificări"_s, u"bell.fill"_s);
+        connect(list, &NotificationsView::unreadCountChanged, m_tabs, [this, index](qsizetype unread) {
+            m_tabs->setBadge(index, unread > 0 ? QString::number(unread) : QString());
+        });
+    };
     if (m_clientTabs) {
         add(new DashboardView(c), u"Acasă"_s, u"house.fill"_s);
         auto* workouts = new WorkoutsTabView(c);
         workouts->setModeSwitch(modeSwitchHeader(c, workouts));
         add(workouts, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new ProgressTabView(c), u"Progres"_s, u"chart.line.uptrend.xyaxis"_s);
-        add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
+        addNotifications();
         add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     } else {
         auto* clients = new NavigationStack(new TrainerClientsView(c));
@@ -97,7 +108,7 @@ void MainTabView::build()
         stack->setObjectName(u"trainerWorkoutsStack"_s);
         add(stack, u"Antrenamente"_s, u"dumbbell.fill"_s);
         add(new TrainerExercisesView(c), u"Exerciții"_s, u"books.vertical.fill"_s);
-        add(new NotificationsView(c), u"Notificări"_s, u"bell.fill"_s);
+        addNotifications();
         add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
     layout()->addWidget(m_tabs);

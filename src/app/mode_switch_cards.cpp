@@ -2,6 +2,7 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
+#include "services/services.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
@@ -157,6 +158,15 @@ void ModeSwitchCards::refresh()
     m_personal->setDimmed(m_switching);
     m_errorLabel->setVisible(m_error.has_value());
     m_errorLabel->setText(m_error.value_or(QString()));
+}
+
+QWidget* modeSwitchHeader(Services& context, QWidget* parent)
+{
+    auto* cards = new ModeSwitchCards(context.auth, parent);
+    auto follow = [cards, &auth = context.auth] { cards->setVisible(auth.canPersonal()); };
+    follow();
+    QObject::connect(&context.auth, &AuthStore::sessionChanged, cards, follow);
+    return cards;
 }
 
 } // namespace ztl

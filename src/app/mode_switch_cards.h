@@ -10,6 +10,7 @@ class QLabel;
 namespace ztl {
 
 class AuthStore;
+struct Services;
 
 // One card of the mode switch: symbol, title and subtitle on a rounded surface.
 class ModeCard : public QAbstractButton {
@@ -57,5 +58,8 @@ private:
     bool m_switching = false;
     std::optional<QString> m_error;
 };
+
+// The mode switch cards, shown while the account may switch (both workouts tabs carry them).
+QWidget* modeSwitchHeader(Services& context, QWidget* parent);
 
 } // namespace ztl

@@ -85,6 +85,15 @@ QWidget* pushFreeWorkout(Services& services, NavigationStack& stack, const FreeW
     return screen;
 }
 
+QWidget* pushMeasurementDetail(Services& services, NavigationStack& stack, const MeasurementDetailInputs& inputs)
+{
+    auto* detail = new progress::MeasurementDetailView(services, inputs.metric);
+    if (inputs.changed)
+        QObject::connect(detail, &progress::MeasurementDetailView::changed, &stack, inputs.changed);
+    stack.push(detail, inputs.metric.name);
+    return detail;
+}
+
 QWidget* openExercisePicker(Services& services, QWidget& opener, const ExercisePickerInputs& inputs)
 {
     auto* picker = new ExercisePickerViewV2(services, inputs.exercises, inputs.clientID);
@@ -157,6 +166,7 @@ void registerScreens(Services& services)
     };
     n.add<WorkoutDetailInputs>(onStack(pushWorkoutDetail));
     n.add<MeasurementFormSheetInputs>(with(openMeasurementForm));
+    n.add<MeasurementDetailInputs>(onStack(pushMeasurementDetail));
     n.add<WorkoutsListInputs>(onStack(pushWorkoutsList));
     n.add<ClientDetailInputs>(onStack(pushClientDetail));
     n.add<ExecutionInputs>(onStack(pushExecution));

@@ -185,4 +185,12 @@ Decoded<NotificationsResponse> NotificationsResponse::fromJson(const QJsonValue&
     return std::move(r).finish(std::move(n));
 }
 
+Decoded<NotificationWriteReply> NotificationWriteReply::fromJson(const QJsonValue& v)
+{
+    StrictReader r(v);
+    NotificationWriteReply n;
+    r.optional("success"_L1, n.success);
+    return std::move(r).finish(std::move(n));
+}
+
 } // namespace ztl

@@ -99,4 +99,11 @@ struct NotificationsResponse {
     bool operator==(const NotificationsResponse&) const = default;
 };
 
+// The reply of notifications_read and notifications_delete: only whether it decodes counts.
+struct NotificationWriteReply {
+    std::optional<bool> success;
+
+    static Decoded<NotificationWriteReply> fromJson(const QJsonValue& v);
+};
+
 } // namespace ztl

@@ -33,4 +33,8 @@ inline const PrefKeyFamily<QDateTime> healthWorkoutsSince{u"ztl.health.workoutsS
 
 // Later subsystems add their keys here.
 
+// Local notifications: the answer of the one permission request (NotificationAuthorization; 0
+// not asked yet).
+inline const PrefKey<qint64> notificationAuthorization{u"ztl_notification_authorization"_s, 0};
+
 } // namespace ztl::prefs

@@ -1,5 +1,9 @@
 #include "platform_gui/local_notifications.h"
 
+#include "platform/clock.h"
+#include "platform/preference_keys.h"
+#include "platform/preferences.h"
+
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -9,10 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-DesktopLocalNotifications::DesktopLocalNotifications(QObject* parent) : QObject(parent) {}
+namespace {
+
+// A timer sleeps at most this long before it looks at the wall clock again.
+constexpr qint64 kRecheckMs = 60'000;
+
+} // namespace
+
+DesktopLocalNotifications::DesktopLocalNotifications(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {}
 
 DesktopLocalNotifications::DesktopLocalNotifications(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), m_bus(bus)
+    : QObject(parent), m_clock(&Clock::system()), m_bus(bus)
 {
 }
 
@@ -33,18 +44,56 @@ QDBusMessage DesktopLocalNotifications::notifyMessage(const LocalNotificationReq
 void DesktopLocalNotifications::add(const LocalNotificationRequest& request)
 {
     Entry& entry = m_entries[request.identifier];
-    delete entry.pending;
-    entry.pending = new QTimer(this);
-    entry.pending->setSingleShot(true);
-    entry.pending->setTimerType(Qt::PreciseTimer);
-    connect(entry.pending, &QTimer::timeout, this, [this, request] { show(request); });
-    entry.pending->start(std::max(0, request.afterSeconds) * 1000);
+    entry.request = request;
+    entry.due = m_clock->now().addSecs(std::max(0, request.afterSeconds));
+    arm(request.identifier);
+}
+
+void DesktopLocalNotifications::arm(const QString& identifier)
+{
+    Entry& entry = m_entries[identifier];
+    if (!entry.pending) {
+        entry.pending = new QTimer(this);
+        entry.pending->setSingleShot(true);
+        entry.pending->setTimerType(Qt::PreciseTimer);
+        connect(entry.pending, &QTimer::timeout, this, [this, identifier] {
+            const auto it = m_entries.constFind(identifier);
+            if (it == m_entries.cend())
+                return;
+            if (m_clock->now() >= it->due)
+                show(it->request);
+            else
+                arm(identifier);
+        });
+    }
+    const qint64 left = m_clock->now().msecsTo(entry.due);
+    entry.pending->start(int(std::clamp<qint64>(left, 0, kRecheckMs)));
+}
+
+void DesktopLocalNotifications::recheckClock()
+{
+    const QDateTime now = m_clock->now();
+    QList<LocalNotificationRequest> due;
+    QStringList later;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (!it->pending)
+            continue;
+        if (now >= it->due)
+            due.append(it->request);
+        else
+            later.append(it.key());
+    }
+    for (const LocalNotificationRequest& request : due)
+        show(request);
+    for (const QString& id : later)
+        arm(id);
 }
 
 void DesktopLocalNotifications::show(const LocalNotificationRequest& request)
 {
     Entry& entry = m_entries[request.identifier];
     if (entry.pending) {
+        entry.pending->stop();
         entry.pending->deleteLater();
         entry.pending = nullptr;
     }
@@ -103,8 +152,31 @@ void DesktopLocalNotifications::delivered(QObject* context, std::function<void(Q
 
 void DesktopLocalNotifications::authorization(QObject* context, std::function<void(NotificationAuthorization)> done)
 {
-    // The desktop asks no permission for notifications.
-    QTimer::singleShot(0, context, [done = std::move(done)] { done(NotificationAuthorization::Authorized); });
+    NotificationAuthorization status = NotificationAuthorization::Authorized;
+    if (m_prefs) {
+        const qint64 stored = m_prefs->get(prefs::notificationAuthorization);
+        status = stored >= 0 && stored <= int(NotificationAuthorization::Ephemeral) ? NotificationAuthorization(stored)
+                                                                                     : NotificationAuthorization::NotDetermined;
+    }
+    QTimer::singleShot(0, context, [done = std::move(done), status] { done(status); });
+}
+
+void DesktopLocalNotifications::pendingIdentifiers(QObject* context, std::function<void(QStringList)> done)
+{
+    QStringList ids;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it->pending)
+            ids.append(it.key());
+    }
+    QTimer::singleShot(0, context, [done = std::move(done), ids] { done(ids); });
+}
+
+void DesktopLocalNotifications::requestAuthorization(QObject* context, std::function<void(bool)> done)
+{
+    // Nothing to ask the user on the desktop: the request grants, and the answer is kept.
+    if (m_prefs)
+        m_prefs->set(prefs::notificationAuthorization, qint64(NotificationAuthorization::Authorized));
+    QTimer::singleShot(0, context, [done = std::move(done)] { done(true); });
 }
 
 void FakeLocalNotifications::delivered(QObject* context, std::function<void(QStringList)> done)
@@ -117,6 +189,22 @@ void FakeLocalNotifications::authorization(QObject* context, std::function<void(
 {
     ++authorizationQueries;
     QTimer::singleShot(0, context, [done = std::move(done), s = status] { done(s); });
+}
+
+} // namespace ztl
+
+namespace ztl {
+
+void FakeLocalNotifications::pendingIdentifiers(QObject* context, std::function<void(QStringList)> done)
+{
+    QTimer::singleShot(0, context, [done = std::move(done), ids = pending.keys()] { done(ids); });
+}
+
+void FakeLocalNotifications::requestAuthorization(QObject* context, std::function<void(bool)> done)
+{
+    ++authorizationRequests;
+    status = grants ? NotificationAuthorization::Authorized : NotificationAuthorization::Denied;
+    QTimer::singleShot(0, context, [done = std::move(done), granted = grants] { done(granted); });
 }
 
 } // namespace ztl

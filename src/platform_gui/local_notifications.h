@@ -2,6 +2,7 @@
 
 #include "platform_gui/desktop_notifications.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -14,6 +15,11 @@
 #include <optional>
 
 class QTimer;
+
+namespace ztl {
+class Clock;
+class Preferences;
+}
 
 namespace ztl {
 
@@ -38,11 +44,19 @@ public:
     // Identifiers of the notifications shown and not yet removed.
     virtual void delivered(QObject* context, std::function<void(QStringList)> done) = 0;
     virtual void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) = 0;
+    // Identifiers of the notifications added and not yet shown.
+    virtual void pendingIdentifiers(QObject* context, std::function<void(QStringList)> done) = 0;
+    // Asks once for alert and sound; `done` gets whether it was granted.
+    virtual void requestAuthorization(QObject* context, std::function<void(bool)> done) = 0;
 };
 
-// On the desktop: an in-process timer per identifier, then org.freedesktop.Notifications with
-// the server id of the shown one as replaces_id, closed with CloseNotification. Without a
-// session bus or a notification service nothing shows and nothing is reported.
+// On the desktop: an in-process scheduler keyed by identifier, then org.freedesktop.Notifications
+// with the server id of the shown one as replaces_id, closed with CloseNotification. Each request
+// keeps its wall-clock due time and its timer wakes at least once a minute to look at the clock
+// again: a monotonic timer stands still while the machine sleeps, and the user or NTP may move
+// the clock. Without a session bus or a notification service nothing shows and nothing is
+// reported. The desktop asks no permission: with preferences attached, the answer of the one
+// request is kept there (not asked yet until then); without, every question answers authorised.
 class DesktopLocalNotifications final : public QObject, public LocalNotifications {
     Q_OBJECT
 public:
@@ -55,6 +69,15 @@ public:
     void remove(const QString& identifier) override;
     void delivered(QObject* context, std::function<void(QStringList)> done) override;
     void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) override;
+    void pendingIdentifiers(QObject* context, std::function<void(QStringList)> done) override;
+    void requestAuthorization(QObject* context, std::function<void(bool)> done) override;
+
+    // Not owned; the system's by default.
+    void setClock(const Clock& clock) { m_clock = &clock; }
+    // Not owned; keeps the authorisation answer.
+    void setPreferences(Preferences* prefs) { m_prefs = prefs; }
+    // Shows what is due by the wall clock now and re-arms the rest (after a wake-up, a clock change).
+    void recheckClock();
 
     // The Notify call for a request, replacing the server's notification `replacesId` (0: none).
     static QDBusMessage notifyMessage(const LocalNotificationRequest& request, quint32 replacesId);
@@ -63,13 +86,18 @@ public:
 
 private:
     void show(const LocalNotificationRequest& request);
+    void arm(const QString& identifier);
     void send(const QDBusMessage& message, std::function<void(quint32)> answered);
 
     struct Entry {
         QTimer* pending = nullptr;
+        LocalNotificationRequest request;
+        QDateTime due;
         quint32 serverId = 0;
         bool shown = false;
     };
+    const Clock* m_clock;
+    Preferences* m_prefs = nullptr;
     QHash<QString, Entry> m_entries;
     std::optional<QDBusConnection> m_bus;
     std::function<void(const QDBusMessage&)> m_transport;
@@ -90,6 +118,8 @@ public:
     }
     void delivered(QObject* context, std::function<void(QStringList)> done) override;
     void authorization(QObject* context, std::function<void(NotificationAuthorization)> done) override;
+    void pendingIdentifiers(QObject* context, std::function<void(QStringList)> done) override;
+    void requestAuthorization(QObject* context, std::function<void(bool)> done) override;
 
     QList<LocalNotificationRequest> added;
     QStringList removed;
@@ -98,6 +128,10 @@ public:
     NotificationAuthorization status = NotificationAuthorization::Authorized;
     int deliveredQueries = 0;
     int authorizationQueries = 0;
+    // The answer of a permission request; a granted one makes `status` authorised, a refused
+    // one denied.
+    bool grants = true;
+    int authorizationRequests = 0;
 };
 
 } // namespace ztl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/trainer_client.h"
+#include "progress/measurement_logic.h"
 
 #include <QString>
 
@@ -18,6 +19,13 @@ struct MeasurementFormSheetInputs {
     std::optional<WeightMeasurement> editWeight;
     std::optional<BodyMeasurement> editBody;
     std::function<void()> closed;
+};
+
+// One metric's detail screen (the solo home's weight figure); `changed` runs each time one of
+// its entries was edited.
+struct MeasurementDetailInputs {
+    progress::MeasurementMetric metric;
+    std::function<void()> changed;
 };
 
 } // namespace ztl

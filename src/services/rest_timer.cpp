@@ -31,6 +31,14 @@ public:
     {
         QTimer::singleShot(0, context, [done = std::move(done)] { done(NotificationAuthorization::NotDetermined); });
     }
+    void pendingIdentifiers(QObject* context, std::function<void(QStringList)> done) override
+    {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
+    }
+    void requestAuthorization(QObject* context, std::function<void(bool)> done) override
+    {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
+    }
 };
 
 class NoBeep final : public BeepPlayer {

@@ -1,5 +1,7 @@
 #include "services/service_graph.h"
 
+#include "services/workout_reminders.h"
+
 #include "core/interface_language.h"
 #include "platform/app_lifecycle.h"
 #include "platform/clock.h"
@@ -46,7 +48,8 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  Haptics::none(),
                  m_health,
                  m_workoutDetails,
-                 m_navigator}
+                 m_navigator,
+                 m_restNotifications}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.
@@ -55,6 +58,12 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
     CachedImage::setDefaultCache(&m_images);
     m_rest.setLifecycle(m_services.lifecycle);
     m_rest.setNotifications(m_restNotifications);
+    m_restNotifications.setPreferences(&prefs);
+    // A previous account's workout titles are never announced.
+    QObject::connect(&m_auth, &AuthStore::stateChanged, &m_restNotifications, [this](AuthStore::State state) {
+        if (state == AuthStore::State::LoggedOut)
+            reminders::withdraw(m_restNotifications, &m_restNotifications);
+    });
     m_rest.setBeepPlayer(m_beep);
     if (m_ownNotifications)
         m_ownNotifications->setLifecycle(&m_services.lifecycle);

@@ -10,6 +10,7 @@ class Clock;
 class DesktopNotifications;
 class Haptics;
 class HealthKitManager;
+class LocalNotifications;
 class MemoryImageCache;
 class Navigator;
 class Preferences;
@@ -39,6 +40,8 @@ struct Services {
     WorkoutDetailCache& workoutDetails;
     // Opens other subsystems' screens; src/app/ registers them.
     Navigator& navigator;
+    // Notifications the application schedules itself (the rest's end, the workout reminders).
+    LocalNotifications& localNotifications;
 };
 
 } // namespace ztl

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,6 +106,64 @@ QString TabView::tabText(int index) const
 QWidget* TabView::widget(int index) const
 {
     return m_stack->widget(index);
+}
+
+namespace {
+
+// The badge: white digits on a danger-coloured capsule, over the symbol's upper right.
+class TabBadge : public QWidget {
+public:
+    explicit TabBadge(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    QString text;
+
+    void place()
+    {
+        const QFont f = Theme::font(TextStyle::Caption2, QFont::Bold);
+        const int w = std::max(16, QFontMetrics(f).horizontalAdvance(text) + 8);
+        setGeometry(parentWidget()->width() / 2 + 4, 2, w, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Color::ztlDanger());
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        p.setPen(Qt::white);
+        p.setFont(Theme::font(TextStyle::Caption2, QFont::Bold));
+        p.drawText(rect(), Qt::AlignCenter, text);
+    }
+};
+
+} // namespace
+
+void TabView::setBadge(int index, const QString& text)
+{
+    QToolButton* button = tabButton(index);
+    if (!button)
+        return;
+    auto* badge = button->findChild<TabBadge*>(QString(), Qt::FindDirectChildrenOnly);
+    if (text.isEmpty()) {
+        delete badge;
+        button->setAccessibleDescription(QString());
+        return;
+    }
+    if (!badge)
+        badge = new TabBadge(button);
+    badge->text = text;
+    badge->place();
+    badge->show();
+    badge->update();
+    button->setAccessibleDescription(text);
+}
+
+QString TabView::badge(int index) const
+{
+    QToolButton* button = tabButton(index);
+    auto* badge = button ? button->findChild<TabBadge*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return badge ? badge->text : QString();
 }
 
 QToolButton* TabView::tabButton(int index) const

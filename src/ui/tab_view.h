@@ -23,6 +23,9 @@ public:
     QString tabText(int index) const;
     QWidget* widget(int index) const;
     QToolButton* tabButton(int index) const;
+    // A count over the tab's symbol (an unread count); an empty text removes it.
+    void setBadge(int index, const QString& text);
+    QString badge(int index) const;
 
 signals:
     void currentChanged(int index);

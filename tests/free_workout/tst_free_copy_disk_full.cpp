@@ -48,7 +48,8 @@ private slots:
         disk = Preferences::atFile(path());
         const Services& s = *context;
         onDisk.emplace(Services{*disk, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts, s.clock, s.lifecycle,
-                                s.notifications, s.push, s.haptics, s.health, s.workoutDetails, s.navigator});
+                                s.notifications, s.push, s.haptics, s.health, s.workoutDetails, s.navigator,
+                                s.localNotifications});
     }
     void cleanup()
     {

@@ -75,7 +75,7 @@ inline Services withSwapped(const Services& s, ServiceSwaps swaps)
     return Services{s.prefs, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts,
                     swaps.clock ? *swaps.clock : s.clock, s.lifecycle, s.notifications, s.push,
                     swaps.haptics ? *swaps.haptics : s.haptics, swaps.health ? *swaps.health : s.health,
-                    s.workoutDetails, s.navigator};
+                    s.workoutDetails, s.navigator, s.localNotifications};
 }
 
 } // namespace ztl::test

@@ -1,0 +1,236 @@
+// The home and the notifications: dashboard, notifications_list, notifications_read and
+// notifications_delete.
+//
+// The dashboard is built for each request from what the service holds for the signed-in user
+// (a trainer in personal mode is their own client): the workouts workouts_list shows them, and
+// the weights of progress_data. Every account gets its own sample notifications at the first
+// request after a reset, one of every type, read and unread.
+#include "handlers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl::dev {
+
+namespace {
+
+QJsonArray arrayReply(const Reply& reply)
+{
+    return reply.status == 200 ? QJsonDocument::fromJson(reply.body).array() : QJsonArray();
+}
+
+QJsonObject objectReply(const Reply& reply)
+{
+    return reply.status == 200 ? QJsonDocument::fromJson(reply.body).object() : QJsonObject();
+}
+
+QString dayOf(const QJsonObject& w)
+{
+    return w.value(u"workout_date"_s).toString().left(10);
+}
+
+class Home {
+public:
+    explicit Home(DevServer& server) : m_server(server) {}
+
+    void reset() { m_notifications.clear(); }
+
+    Reply dashboard(RequestContext& ctx)
+    {
+        const QJsonArray workouts = arrayReply(m_server.answerAs(u"workouts_list"_s, Method::Get, ctx));
+        const QJsonObject progress = objectReply(m_server.answerAs(u"progress_data"_s, Method::Get, ctx));
+        const QDate today = QDate::currentDate();
+        const QString todayKey = today.toString(u"yyyy-MM-dd"_s);
+
+        QJsonArray inProgress, todays, upcoming, completed;
+        qint64 monthDone = 0, monthPrev = 0;
+        const QDate lastMonth = today.addMonths(-1);
+        for (const QJsonValue& v : workouts) {
+            const QJsonObject w = v.toObject();
+            const QString status = w.value(u"status"_s).toString();
+            const QString day = dayOf(w);
+            if (status == u"IN_PROGRESS"_s)
+                inProgress.append(w);
+            else if (day == todayKey && status != u"COMPLETED"_s)
+                todays.append(w);
+            else if (status == u"SCHEDULED"_s && day > todayKey)
+                upcoming.prepend(w); // the list comes newest first; the soonest leads here
+            if (status == u"COMPLETED"_s) {
+                if (completed.size() < 12)
+                    completed.append(w);
+                const QDate d = QDate::fromString(day, u"yyyy-MM-dd"_s);
+                if (d.year() == today.year() && d.month() == today.month())
+                    ++monthDone;
+                else if (d.year() == lastMonth.year() && d.month() == lastMonth.month())
+                    ++monthPrev;
+            }
+        }
+
+        QJsonObject reply{{u"in_progress"_s, inProgress}, {u"today"_s, todays}, {u"upcoming"_s, upcoming},
+                          {u"completed"_s, completed}};
+        if (!inProgress.isEmpty()) {
+            const QJsonObject active = inProgress.first().toObject();
+            reply.insert(u"active_workout"_s, active);
+            reply.insert(u"active_progress"_s, QJsonObject{{u"total"_s, 12}, {u"done"_s, 5}});
+        }
+        for (const QJsonArray& list : {todays, upcoming}) {
+            for (const QJsonValue& v : list) {
+                if (!reply.contains(u"plan"_s) && v.toObject().value(u"status"_s).toString() == u"SCHEDULED"_s)
+                    reply.insert(u"plan"_s, v);
+            }
+        }
+
+        QJsonObject stats{{u"month_done"_s, monthDone}, {u"month_prev"_s, monthPrev}, {u"pr_count"_s, 0}};
+        const QJsonArray weights = progress.value(u"weights"_s).toArray();
+        QString latest, first;
+        double latestWeight = 0, firstWeight = 0;
+        for (const QJsonValue& v : weights) {
+            const QJsonObject m = v.toObject();
+            const QString at = m.value(u"measured_at"_s).toString();
+            const double kg = m.value(u"weight"_s).toString().toDouble();
+            if (kg <= 0)
+                continue;
+            if (latest.isEmpty() || at > latest) {
+                latest = at;
+                latestWeight = kg;
+            }
+            if (first.isEmpty() || at < first) {
+                first = at;
+                firstWeight = kg;
+            }
+        }
+        if (!latest.isEmpty()) {
+            stats.insert(u"weight"_s, latestWeight);
+            stats.insert(u"weight_delta"_s, latestWeight - firstWeight);
+            reply.insert(u"goal"_s, QJsonObject{{u"id"_s, 1},
+                                                {u"title"_s, u"Greutate țintă"_s},
+                                                {u"start_value"_s, QString::number(firstWeight, 'f', 1)},
+                                                {u"current_value"_s, QString::number(latestWeight, 'f', 1)},
+                                                {u"target_value"_s, QString::number(firstWeight - 6, 'f', 1)},
+                                                {u"unit"_s, u"kg"_s}});
+        }
+        reply.insert(u"stats"_s, stats);
+        if (ctx.role() == u"CLIENT"_s) {
+            reply.insert(u"coach_note"_s,
+                         QJsonObject{{u"content"_s, u"Bravo pentru săptămâna trecută! Azi ținem pauzele scurte."_s},
+                                     {u"created_at"_s, QDateTime::currentDateTime().addDays(-1).toString(u"yyyy-MM-dd HH:mm:ss"_s)}});
+        }
+        return Reply::json(reply);
+    }
+
+    Reply list(RequestContext& ctx)
+    {
+        const QList<QJsonObject>& mine = notificationsOf(ctx);
+        QJsonArray out;
+        qint64 unread = 0;
+        for (const QJsonObject& n : mine) {
+            out.append(n);
+            if (n.value(u"is_read"_s).toInt() == 0)
+                ++unread;
+        }
+        return Reply::json({{u"notifications"_s, out}, {u"unread"_s, unread}});
+    }
+
+    Reply read(RequestContext& ctx)
+    {
+        QList<QJsonObject>& mine = notificationsOf(ctx);
+        const bool all = ctx.body.value(u"all"_s).toBool();
+        const auto id = readId(ctx.body.value(u"id"_s));
+        if (!all && !id)
+            return Reply::error(400, u"Lipsește id-ul notificării."_s);
+        const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        for (QJsonObject& n : mine) {
+            if (all || n.value(u"id"_s).toInteger() == *id) {
+                n.insert(u"is_read"_s, 1);
+                n.insert(u"read_at"_s, now);
+            }
+        }
+        return Reply::success();
+    }
+
+    Reply remove(RequestContext& ctx)
+    {
+        QList<QJsonObject>& mine = notificationsOf(ctx);
+        const bool read = ctx.body.value(u"read"_s).toBool();
+        const auto id = readId(ctx.body.value(u"id"_s));
+        if (!read && !id)
+            return Reply::error(400, u"Lipsește id-ul notificării."_s);
+        mine.removeIf([&](const QJsonObject& n) {
+            return read ? n.value(u"is_read"_s).toInt() != 0 : n.value(u"id"_s).toInteger() == *id;
+        });
+        return Reply::success();
+    }
+
+private:
+    QList<QJsonObject>& notificationsOf(RequestContext& ctx)
+    {
+        const qint64 user = ctx.account ? ctx.account->id : 0;
+        auto it = m_notifications.find(user);
+        if (it == m_notifications.end())
+            it = m_notifications.insert(user, samples(user));
+        return *it;
+    }
+
+    // One of every type, newest first; a lower-case "partner" that is no hub link.
+    QList<QJsonObject> samples(qint64 user)
+    {
+        struct Sample {
+            const char16_t* type;
+            const char16_t* title;
+            const char16_t* message;
+            int minutesAgo;
+            int read;
+        };
+        static const Sample table[] = {
+            {u"WORKOUT", u"Antrenament nou", u"Antrenorul ți-a programat „Picioare + Abdomen” pentru mâine.", 12, 0},
+            {u"PARTNER", u"Invitație la antrenament comun", u"Andrei te-a invitat la un antrenament comun.", 45, 0},
+            {u"PR", u"Record personal!", u"Genuflexiuni: 100 kg × 5. Felicitări!", 90, 0},
+            {u"STREAK", u"5 zile la rând", u"Ții ritmul: cinci zile de antrenament consecutive.", 180, 0},
+            {u"NOTE", u"Mesaj de la antrenor", u"Nu uita de încălzire înainte de fiecare serie grea.", 300, 1},
+            {u"SESSION", u"Antrenament finalizat", u"Ai terminat „Spate + Biceps” în 52 de minute.", 60 * 24, 1},
+            {u"MEASUREMENT", u"Măsurători noi", u"Au fost adăugate măsurătorile de azi.", 60 * 26, 0},
+            {u"WEEKLY", u"Rezumatul săptămânii", u"4 antrenamente, 18.450 kg ridicate.", 60 * 48, 1},
+            {u"APPROVAL", u"Cont aprobat", u"Contul tău a fost aprobat de antrenor.", 60 * 72, 1},
+            {u"ASSIGN", u"Antrenor nou", u"Ai fost asociat cu antrenorul tău.", 60 * 96, 1},
+            {u"INFO", u"Noutăți în aplicație", u"", 60 * 120, 1},
+            {u"partner", u"Partener nou", u"Maria a acceptat invitația ta.", 60 * 150, 1},
+        };
+        QList<QJsonObject> out;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const Sample& s : table) {
+            QJsonObject n{{u"id"_s, m_nextId++},
+                          {u"user_id"_s, user},
+                          {u"type"_s, QString::fromUtf16(s.type)},
+                          {u"title"_s, QString::fromUtf16(s.title)},
+                          {u"message"_s, QString::fromUtf16(s.message)},
+                          {u"is_read"_s, s.read},
+                          {u"created_at"_s, now.addSecs(-60 * s.minutesAgo).toString(u"yyyy-MM-dd HH:mm:ss"_s)}};
+            out.append(n);
+        }
+        return out;
+    }
+
+    DevServer& m_server;
+    QHash<qint64, QList<QJsonObject>> m_notifications;
+    qint64 m_nextId = 80001;
+};
+
+} // namespace
+
+void registerHomeHandlers(DevServer& server)
+{
+    auto h = std::make_shared<Home>(server);
+    auto on = [h](Reply (Home::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
+    server.addResetHook([h] { h->reset(); });
+    server.addHandler(u"dashboard"_s, Method::Get, Access::Session, on(&Home::dashboard));
+    server.addHandler(u"notifications_list"_s, Method::Get, Access::Session, on(&Home::list));
+    server.addHandler(u"notifications_read"_s, Method::Post, Access::Session, on(&Home::read));
+    server.addHandler(u"notifications_delete"_s, Method::Post, Access::Session, on(&Home::remove));
+}
+
+} // namespace ztl::dev

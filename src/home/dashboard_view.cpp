@@ -1,0 +1,813 @@
+#include "home/dashboard_view.h"
+
+#include "api/auth_store.h"
+#include "api/strings_store.h"
+#include "core/formatters.h"
+#include "core/interface_language.h"
+#include "execution/execution_inputs.h"
+#include "free_workout/free_workout_inputs.h"
+#include "health/health_widgets.h"
+#include "home/home_charts.h"
+#include "home/home_logic.h"
+#include "home/solo_logic.h"
+#include "home/solo_screens.h"
+#include "home/solo_week_card.h"
+#include "platform/broadcasts.h"
+#include "platform/clock.h"
+#include "progress/progress_inputs.h"
+#include "services/services.h"
+#include "ui/alerts.h"
+#include "ui/busy_indicator.h"
+#include "ui/empty_state_view.h"
+#include "ui/focus_ring.h"
+#include "ui/icons.h"
+#include "ui/navigation_stack.h"
+#include "ui/navigator.h"
+#include "ui/shared_views.h"
+#include "ui/theme.h"
+#include "workouts/workouts_inputs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl {
+
+using namespace home;
+
+namespace {
+
+constexpr int kInset = 16;
+
+// The standard horizontal inset of the home's column.
+void addInset(QVBoxLayout* column, QWidget* w)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(kInset, 0, kInset, 0);
+    row->addWidget(w);
+    column->addLayout(row);
+}
+
+QFrame* card(QWidget* parent, int padding, int spacing, QVBoxLayout** inner)
+{
+    auto* c = new QFrame(parent);
+    Theme::setStyleRole(*c, StyleRole::Card);
+    *inner = new QVBoxLayout(c);
+    (*inner)->setContentsMargins(padding, padding, padding, padding);
+    (*inner)->setSpacing(spacing);
+    return c;
+}
+
+QLabel* label(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal,
+              StyleRole role = StyleRole::None)
+{
+    auto* l = plainTextLabel(text, style, parent, weight);
+    l->setWordWrap(true);
+    if (role != StyleRole::None)
+        Theme::setStyleRole(*l, role);
+    return l;
+}
+
+// A small card title: capitals, spaced, secondary.
+QLabel* smallTitle(const QString& text, QWidget* parent)
+{
+    auto* l = label(text, TextStyle::Caption, parent, QFont::Bold, StyleRole::Secondary);
+    QFont f = l->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* prominent(const QString& text, const QString& symbol, QWidget* parent, int padding = 13)
+{
+    auto* b = new QPushButton(localized(text), parent);
+    b->setIcon(Icons::icon(symbol, QColor(Qt::white), 16));
+    b->setFont(Theme::font(TextStyle::Headline));
+    b->setMinimumHeight(22 + 2 * padding);
+    Theme::setStyleRole(*b, StyleRole::Prominent);
+    ringWhenFocused(*b, 10, true);
+    return b;
+}
+
+QWidget* summaryRow(const QString& name, const QString& value, const std::optional<QString>& trend, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(label(name, TextStyle::Subheadline, row, QFont::Normal, StyleRole::Secondary), 1);
+    line->addWidget(plainTextLabel(value, TextStyle::Subheadline, row, QFont::DemiBold));
+    if (trend) {
+        auto* t = plainTextLabel(*trend, TextStyle::Subheadline, row, QFont::Bold);
+        Theme::setStyleRole(*t, *trend == u"→"_s ? StyleRole::Secondary : StyleRole::AccentText);
+        line->addWidget(t);
+    }
+    return row;
+}
+
+// A whole card that is one press target (the progress summary, a key-figure tile).
+class PressArea : public QFrame {
+public:
+    std::function<void()> pressed;
+    explicit PressArea(QWidget* parent) : QFrame(parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    // Taken here, so that the release comes back to this card.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            pressed();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && pressed)
+            return pressed();
+        QFrame::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintFocusRingIfFocused(p, *this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12);
+    }
+};
+
+// The greeting's block: the brand gradient under a shade that darkens towards the texts.
+class HeroBackdrop : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 14, 14);
+        p.setClipPath(shape);
+        QLinearGradient brand(rect().topLeft(), rect().bottomRight());
+        brand.setColorAt(0, QColor::fromRgbF(0.02f, 0.52f, 0.78f));
+        brand.setColorAt(1, QColor::fromRgbF(0.06f, 0.09f, 0.16f));
+        p.fillRect(rect(), brand);
+        QLinearGradient shade(QPointF(0, 0), QPointF(0, height()));
+        shade.setColorAt(0, QColor(0, 0, 0, 0));
+        shade.setColorAt(1, QColor(0, 0, 0, 191));
+        p.fillRect(rect(), shade);
+    }
+};
+
+} // namespace
+
+DashboardView::DashboardView(Services& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_controller(new DashboardController(services, this))
+{
+    setObjectName(u"DashboardView"_s);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* root = new QWidget;
+    m_stack = new NavigationStack(root, this);
+    m_stack->setObjectName(u"homeStack"_s);
+    outer->addWidget(m_stack);
+
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(kInset, 10, 10, 6);
+    auto* brand = plainTextLabel(u"Zentrel"_s, TextStyle::Title2, root, QFont::Bold);
+    brand->setObjectName(u"brandTitle"_s);
+    bar->addWidget(brand, 1);
+    m_bell = new QToolButton(root);
+    m_bell->setObjectName(u"bell"_s);
+    m_bell->setAutoRaise(true);
+    m_bell->setIconSize(QSize(24, 24));
+    ringWhenFocused(*m_bell, 8);
+    connect(m_bell, &QToolButton::clicked, this, [this] { m_services.broadcasts.post(broadcast::goToNotifications); });
+    bar->addWidget(m_bell);
+    column->addLayout(bar);
+
+    m_area = new QStackedWidget(root);
+    m_area->addWidget(loadingStateView(m_area));
+    m_errorHolder = new QWidget(m_area);
+    new QVBoxLayout(m_errorHolder);
+    m_area->addWidget(m_errorHolder);
+    m_scroll = new QScrollArea(m_area);
+    m_scroll->setObjectName(u"homeScroll"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_area->addWidget(m_scroll);
+    column->addWidget(m_area, 1);
+
+    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
+    connect(reloadKey, &QShortcut::activated, m_controller, &DashboardController::load);
+    connect(m_controller, &DashboardController::changed, this, &DashboardView::refresh);
+    connect(m_controller, &DashboardController::repeatChanged, this, [this] {
+        if (m_weekCard) {
+            const auto& s = m_controller->state();
+            m_weekCard->setInputs(s.soloWorkouts(), s.repeatingID, !(s.data && s.data->activeWorkout));
+        }
+        openRepeatTarget();
+        showRepeatError();
+    });
+    refresh();
+}
+
+void DashboardView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The appearance's load and the second one its handler starts.
+    m_controller->load();
+    m_controller->load();
+}
+
+void DashboardView::refresh()
+{
+    const DashboardState& s = m_controller->state();
+    const bool solo = s.solo;
+    m_bell->setVisible(solo);
+    if (solo) {
+        const bool unread = s.unreadCount > 0;
+        m_bell->setIcon(Icons::icon(unread ? u"bell.badge.fill" : u"bell", ThemeColor::Accent, 24));
+        m_bell->setAccessibleName(unread ? StringsStore::text(u"Notificări, %lld necitite"_s, {s.unreadCount})
+                                         : localized(u"Notificări"_s));
+        m_bell->setToolTip(m_bell->accessibleName());
+    }
+    if (s.showsSpinner()) {
+        m_area->setCurrentIndex(0);
+        return;
+    }
+    if (s.showsError()) {
+        auto* layout = m_errorHolder->layout();
+        while (auto* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        auto* error = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error, u"Încearcă din nou"_s,
+                                         [this] { m_controller->load(); });
+        error->setObjectName(u"homeError"_s);
+        layout->addWidget(error);
+        m_area->setCurrentWidget(m_errorHolder);
+        return;
+    }
+    rebuildContent();
+    m_area->setCurrentWidget(m_scroll);
+}
+
+DashboardView::~DashboardView()
+{
+    // Kept across rebuilds, they may be between parents.
+    for (QWidget* kept : {static_cast<QWidget*>(m_weekCard.data()), m_stepsBanner.data()}) {
+        if (kept && !kept->parent())
+            delete kept;
+    }
+}
+
+void DashboardView::rebuildContent()
+{
+    // The week card keeps its shown week and picked day across rebuilds.
+    if (m_weekCard)
+        m_weekCard->setParent(nullptr);
+    if (m_stepsBanner)
+        m_stepsBanner->setParent(nullptr);
+    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
+    auto* content = new QWidget;
+    content->setObjectName(u"homeContent"_s);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 4, 0, 20);
+    if (m_controller->state().solo)
+        buildSoloHome(column);
+    else
+        buildClientHome(column);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void DashboardView::buildClientHome(QVBoxLayout* column)
+{
+    QWidget* parent = column->parentWidget();
+    column->setSpacing(16);
+    const auto& s = m_controller->state();
+    auto inset = [column](QWidget* w) { addInset(column, w); };
+
+    // The greeting on the brand gradient.
+    auto* hero = new HeroBackdrop(parent);
+    hero->setObjectName(u"greetingHero"_s);
+    hero->setFixedHeight(160);
+    auto* heroColumn = new QVBoxLayout(hero);
+    heroColumn->setContentsMargins(20, 20, 20, 20);
+    heroColumn->setSpacing(4);
+    heroColumn->addStretch(1);
+    const QString firstName = m_services.auth.profile() && m_services.auth.profile()->contains(u"first_name"_s)
+                                  ? m_services.auth.profile()->value(u"first_name"_s).text().value_or(QString())
+                                  : QString();
+    auto* hello = label(greeting(firstName), TextStyle::Title, hero, QFont::Bold, StyleRole::OnNavy);
+    hello->setObjectName(u"greeting"_s);
+    heroColumn->addWidget(hello);
+    heroColumn->addWidget(label(localized(u"Ce facem azi?"_s), TextStyle::Subheadline, hero, QFont::Normal, StyleRole::OnNavySecondary));
+    inset(hero);
+
+    switch (workoutCardKind(s.data)) {
+    case WorkoutCardKind::Active:
+        inset(workoutCard(*s.data->activeWorkout, true, localized(u"Antrenament activ"_s)));
+        break;
+    case WorkoutCardKind::Planned:
+        inset(plannedCard(*s.data->plan));
+        break;
+    case WorkoutCardKind::Empty: {
+        QVBoxLayout* inner;
+        auto* empty = card(parent, 18, 8, &inner);
+        empty->setObjectName(u"emptyWorkoutCard"_s);
+        inner->addWidget(smallTitle(localized(u"ANTRENAMENTUL MEU"_s), empty));
+        inner->addWidget(label(localized(u"Niciun antrenament astăzi"_s), TextStyle::Title3, empty, QFont::DemiBold));
+        inner->addWidget(label(localized(u"Verifică cu antrenorul programul"_s), TextStyle::Subheadline, empty, QFont::Normal, StyleRole::Secondary));
+        inset(empty);
+        break;
+    }
+    }
+
+    inset(progressSummary());
+    if (s.data && s.data->goal)
+        inset(goalCard(*s.data->goal));
+    if (s.data && s.data->coachNote) {
+        QVBoxLayout* inner;
+        auto* note = card(parent, 16, 8, &inner);
+        note->setObjectName(u"coachNote"_s);
+        inner->addWidget(label(localized(u"Mesaj de la antrenor"_s), TextStyle::Caption, note, QFont::Bold, StyleRole::Secondary));
+        inner->addWidget(label(s.data->coachNote->content.value_or(QString()), TextStyle::Subheadline, note));
+        inner->addWidget(label(relativeDateText(s.data->coachNote->createdAt), TextStyle::Caption2, note, QFont::Normal, StyleRole::Secondary));
+        inset(note);
+    }
+    inset(timeline());
+}
+
+QWidget* DashboardView::workoutCard(const Workout& workout, bool active, const QString& title)
+{
+    const auto& s = m_controller->state();
+    QVBoxLayout* inner;
+    auto* c = card(nullptr, 18, 10, &inner);
+    c->setObjectName(u"activeWorkoutCard"_s);
+    auto* header = new QHBoxLayout;
+    header->addWidget(smallTitle(u"ANTRENAMENT ACTIV"_s, c), 1);
+    auto* badge = label(u"În desfășurare"_s, TextStyle::Caption, c, QFont::DemiBold, active ? StyleRole::Warning : StyleRole::Secondary);
+    header->addWidget(badge);
+    inner->addLayout(header);
+    inner->addWidget(label(title, TextStyle::Title2, c, QFont::Bold));
+    inner->addWidget(label(workoutTitle(workout), TextStyle::Subheadline, c, QFont::Normal, StyleRole::Secondary));
+    if (s.data && s.data->activeProgress) {
+        const SetProgress p = setProgress(*s.data->activeProgress);
+        auto* row = new QHBoxLayout;
+        auto* count = label(p.countText, TextStyle::Subheadline, c, QFont::Normal, StyleRole::Secondary);
+        count->setObjectName(u"setCount"_s);
+        row->addWidget(count, 1);
+        auto* percent = plainTextLabel(p.percentText, TextStyle::Subheadline, c, QFont::Bold);
+        percent->setObjectName(u"setPercent"_s);
+        row->addWidget(percent);
+        inner->addLayout(row);
+        auto* bar = new QProgressBar(c);
+        bar->setRange(0, 1000);
+        bar->setValue(int(p.fraction * 1000));
+        bar->setTextVisible(false);
+        bar->setFixedHeight(6);
+        inner->addWidget(bar);
+    } else {
+        inner->addWidget(label(localized(u"Următorul programat"_s), TextStyle::Subheadline, c, QFont::Normal, StyleRole::Secondary));
+    }
+    auto* start = prominent(u"CONTINUĂ ANTRENAMENTUL"_s, u"play.fill"_s, c);
+    start->setObjectName(u"startWorkout"_s);
+    connect(start, &QPushButton::clicked, this, [this, workout] { startWorkout(workout); });
+    inner->addWidget(start);
+    return c;
+}
+
+QWidget* DashboardView::plannedCard(const Workout& plan)
+{
+    QVBoxLayout* inner;
+    auto* c = card(nullptr, 18, 10, &inner);
+    c->setObjectName(u"plannedCard"_s);
+    auto* header = new QHBoxLayout;
+    header->addWidget(smallTitle(u"ANTRENAMENT PROGRAMAT"_s, c), 1);
+    auto* badge = label(plannedWhen(plan), TextStyle::Caption, c, QFont::DemiBold, StyleRole::Secondary);
+    badge->setObjectName(u"plannedWhen"_s);
+    header->addWidget(badge);
+    inner->addLayout(header);
+    inner->addWidget(label(u"Antrenament programat"_s, TextStyle::Title2, c, QFont::Bold));
+    inner->addWidget(label(workoutTitle(plan), TextStyle::Subheadline, c, QFont::Normal, StyleRole::Secondary));
+    inner->addWidget(label(localized(u"Următorul programat"_s), TextStyle::Subheadline, c, QFont::Normal, StyleRole::Secondary));
+    auto* start = prominent(u"ÎNCEPE ANTRENAMENTUL"_s, u"play.fill"_s, c);
+    start->setObjectName(u"startWorkout"_s);
+    connect(start, &QPushButton::clicked, this, [this, plan] { startWorkout(plan); });
+    inner->addWidget(start);
+    auto* preview = new QPushButton(localized(u"Previzualizează exercițiile"_s), c);
+    preview->setObjectName(u"previewExercises"_s);
+    preview->setFont(Theme::font(TextStyle::Footnote));
+    Theme::setStyleRole(*preview, StyleRole::Plain);
+    ringWhenFocused(*preview, 6);
+    connect(preview, &QPushButton::clicked, this, [this, plan] { openWorkout(plan); });
+    inner->addWidget(preview, 0, Qt::AlignLeft);
+    return c;
+}
+
+QWidget* DashboardView::progressSummary()
+{
+    const auto& s = m_controller->state();
+    auto* area = new PressArea(nullptr);
+    area->setObjectName(u"progressSummary"_s);
+    area->setAccessibleName(localized(u"Progres"_s));
+    area->pressed = [this] { m_services.broadcasts.post(broadcast::goToProgress); };
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto addCard = [&](const QString& title, const QList<QWidget*>& rows) {
+        QVBoxLayout* inner;
+        auto* c = card(area, 16, 6, &inner);
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inner->addWidget(label(localized(title), TextStyle::Caption2, c, QFont::Bold, StyleRole::Secondary));
+        for (QWidget* r : rows) {
+            r->setParent(c);
+            inner->addWidget(r);
+        }
+        column->addWidget(c);
+    };
+    const QDate today = m_services.clock.now().date();
+    const WeightSummary w = weightSummary(home::weightSeries(s.prog), s.data ? s.data->stats : std::nullopt);
+    addCard(u"EVOLUȚIA GREUTĂȚII CORPORALE"_s, {summaryRow(u"Actual"_s, w.current, w.trend, nullptr),
+                                                summaryRow(u"Minim"_s, w.minimum, std::nullopt, nullptr),
+                                                summaryRow(u"Maxim"_s, w.maximum, std::nullopt, nullptr)});
+    const qint64 done = s.data && s.data->stats ? s.data->stats->monthDone.value_or(0) : 0;
+    const qint64 prev = s.data && s.data->stats ? s.data->stats->monthPrev.value_or(0) : 0;
+    addCard(u"ANTRENAMENTE"_s, {summaryRow(localized(u"Luna aceasta"_s), QString::number(done), std::nullopt, nullptr),
+                                summaryRow(localized(u"Luna trecută"_s), QString::number(prev), std::nullopt, nullptr),
+                                summaryRow(localized(u"Diferența"_s), monthDifferenceText(done, prev), std::nullopt, nullptr)});
+    if (const MonthVolume v = monthVolume(s.prog, today); v.anyPoint)
+        addCard(u"VOLUM"_s, {summaryRow(localized(u"Luna curentă"_s), formatDecimal(v.sum) + u' ' + localized(u"kg ridicate"_s),
+                                        std::nullopt, nullptr)});
+    if (const QList<double> fat = fatValues(s.prog); !fat.isEmpty()) {
+        const auto [lo, hi] = std::ranges::minmax(fat);
+        addCard(u"GRĂSIME CORPORALĂ"_s, {summaryRow(u"Actual"_s, formatDecimal(fat.last()) + u'%', std::nullopt, nullptr),
+                                         summaryRow(u"Minim"_s, formatDecimal(lo) + u'%', std::nullopt, nullptr),
+                                         summaryRow(u"Maxim"_s, formatDecimal(hi) + u'%', std::nullopt, nullptr)});
+    }
+    return area;
+}
+
+QWidget* DashboardView::goalCard(const DashboardGoal& goal)
+{
+    const GoalTexts g = goalTexts(goal);
+    QVBoxLayout* inner;
+    auto* c = card(nullptr, 18, 10, &inner);
+    c->setObjectName(u"goalCard"_s);
+    inner->addWidget(smallTitle(localized(u"OBIECTIV"_s), c));
+    inner->addWidget(label(g.title, TextStyle::Headline, c));
+    auto* values = new QHBoxLayout;
+    values->addWidget(label(g.current, TextStyle::Subheadline, c, QFont::Normal, StyleRole::Secondary), 1);
+    values->addWidget(plainTextLabel(g.target, TextStyle::Subheadline, c));
+    inner->addLayout(values);
+    auto* bar = new QProgressBar(c);
+    bar->setObjectName(u"goalBar"_s);
+    bar->setRange(0, 1000);
+    bar->setValue(int(g.percent * 10));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(8);
+    inner->addWidget(bar);
+    auto* figures = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    auto* percent = plainTextLabel(g.percentText, TextStyle::Headline, c);
+    percent->setObjectName(u"goalPercent"_s);
+    left->addWidget(percent);
+    left->addWidget(label(localized(u"progres"_s), TextStyle::Caption2, c, QFont::Normal, StyleRole::Secondary));
+    figures->addLayout(left, 1);
+    if (g.remaining) {
+        auto* right = new QVBoxLayout;
+        right->setSpacing(2);
+        auto* remaining = plainTextLabel(*g.remaining, TextStyle::Headline, c);
+        remaining->setObjectName(u"goalRemaining"_s);
+        remaining->setAlignment(Qt::AlignRight);
+        right->addWidget(remaining);
+        auto* caption = label(localized(u"rămăși"_s), TextStyle::Caption2, c, QFont::Normal, StyleRole::Secondary);
+        caption->setAlignment(Qt::AlignRight);
+        right->addWidget(caption);
+        figures->addLayout(right);
+    }
+    inner->addLayout(figures);
+    return c;
+}
+
+QWidget* DashboardView::timeline()
+{
+    const auto& s = m_controller->state();
+    auto* box = new QWidget;
+    box->setObjectName(u"timeline"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(20);
+    auto section = [&](const QList<Workout>& list, const QString& title, const QString& symbol, StyleRole color) {
+        auto* part = new QWidget(box);
+        part->setObjectName(u"timelineSection"_s);
+        auto* v = new QVBoxLayout(part);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(10);
+        auto* head = new QHBoxLayout;
+        auto* icon = new QLabel(part);
+        icon->setPixmap(Icons::pixmap(symbol, themeColor(color == StyleRole::Warning ? ThemeColor::Warning
+                                                         : color == StyleRole::Info  ? ThemeColor::Info
+                                                         : color == StyleRole::Success ? ThemeColor::Success
+                                                                                       : ThemeColor::TextSecondary),
+                                      18, part->devicePixelRatioF()));
+        head->addWidget(icon);
+        auto* name = label(localized(title), TextStyle::Headline, part, QFont::DemiBold, color);
+        name->setObjectName(u"sectionTitle"_s);
+        head->addWidget(name, 1);
+        v->addLayout(head);
+        QVBoxLayout* inner;
+        auto* c = card(part, 14, 8, &inner);
+        for (const Workout& w : list) {
+            auto* link = workoutRowLink(w, c);
+            connect(link, &WorkoutRowLink::workoutChosen, this, &DashboardView::openWorkout);
+            inner->addWidget(link);
+        }
+        v->addWidget(c);
+        column->addWidget(part);
+    };
+    auto present = [](const std::optional<QList<Workout>>& l) { return l && !l->isEmpty(); };
+    if (s.data && present(s.data->inProgress))
+        section(*s.data->inProgress, u"În desfășurare"_s, u"play.circle.fill"_s, StyleRole::Warning);
+    if (s.data && present(s.data->today))
+        section(*s.data->today, u"Astăzi"_s, u"sun.max.fill"_s, StyleRole::Info);
+    if (s.data && present(s.data->upcoming))
+        section(*s.data->upcoming, u"Programate"_s, u"calendar"_s, StyleRole::Secondary);
+    if (s.data && present(s.data->completed)) {
+        auto* toggle = new QPushButton(box);
+        toggle->setObjectName(u"completedToggle"_s);
+        toggle->setText(localized(u"Finalizate recent"_s) + (s.completedOpen ? u"  ▲"_s : u"  ▼"_s));
+        toggle->setIcon(Icons::icon(u"checkmark.circle.fill", ThemeColor::Success, 18));
+        toggle->setFont(Theme::font(TextStyle::Headline));
+        toggle->setFlat(true);
+        toggle->setStyleSheet(u"text-align: left;"_s);
+        ringWhenFocused(*toggle, 8);
+        connect(toggle, &QPushButton::clicked, m_controller, &DashboardController::toggleCompleted);
+        column->addWidget(toggle);
+        if (s.completedOpen)
+            section(*s.data->completed, u"Finalizate recent"_s, u"checkmark.circle.fill"_s, StyleRole::Success);
+    }
+    return box;
+}
+
+void DashboardView::buildSoloHome(QVBoxLayout* column)
+{
+    QWidget* parent = column->parentWidget();
+    column->setSpacing(12);
+    const auto& s = m_controller->state();
+    auto inset = [column](QWidget* w) { addInset(column, w); };
+    inset(soloBanner());
+    if (s.data && s.data->activeWorkout)
+        inset(workoutCard(*s.data->activeWorkout, true,
+                          localized(s.data->activeWorkout->isFree.value_or(false) ? u"Antrenament liber"_s : u"Antrenament activ"_s)));
+    else
+        inset(soloSection());
+
+    if (!m_weekCard) {
+        m_weekCard = new SoloWeekCard(m_services.clock.now().date());
+        connect(m_weekCard, &SoloWeekCard::workoutChosen, this, &DashboardView::openWorkout);
+        connect(m_weekCard, &SoloWeekCard::repeatRequested, m_controller, &DashboardController::repeatWorkout);
+    }
+    m_weekCard->setInputs(s.soloWorkouts(), s.repeatingID, !(s.data && s.data->activeWorkout));
+    inset(m_weekCard);
+    inset(kpiRow());
+
+    if (!m_stepsBanner)
+        m_stepsBanner = makeHealthStepsBanner(m_services);
+    inset(m_stepsBanner);
+
+    auto* progress = new QPushButton(localized(u"Vezi progresul ›"_s), parent);
+    progress->setObjectName(u"seeProgress"_s);
+    progress->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
+    Theme::setStyleRole(*progress, StyleRole::Plain);
+    progress->setStyleSheet(u"text-align: right;"_s);
+    ringWhenFocused(*progress, 6);
+    connect(progress, &QPushButton::clicked, this, [this] { m_services.broadcasts.post(broadcast::goToProgress); });
+    inset(progress);
+    if (s.data && s.data->goal)
+        inset(goalCard(*s.data->goal));
+}
+
+QWidget* DashboardView::soloBanner()
+{
+    const auto& profile = m_services.auth.profile();
+    auto text = [&profile](const QString& key) -> std::optional<QString> {
+        if (!profile || !profile->contains(key))
+            return std::nullopt;
+        return profile->value(key).text();
+    };
+    auto* banner = new HeroBackdrop;
+    banner->setObjectName(u"soloBanner"_s);
+    banner->setProperty("heroImage", heroImageName(text(u"gender"_s)));
+    banner->setFixedHeight(112);
+    auto* column = new QVBoxLayout(banner);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(2);
+    column->addStretch(1);
+    auto* hello = label(greeting(text(u"first_name"_s).value_or(QString())), TextStyle::Title3, banner, QFont::Bold, StyleRole::OnNavy);
+    hello->setObjectName(u"greeting"_s);
+    column->addWidget(hello);
+    column->addWidget(label(soloGreetingSubtitle(m_services.clock.now().date()), TextStyle::Caption, banner, QFont::Normal,
+                            StyleRole::OnNavySecondary));
+    return banner;
+}
+
+QWidget* DashboardView::soloSection()
+{
+    const auto& s = m_controller->state();
+    QVBoxLayout* inner;
+    auto* c = card(nullptr, 14, 10, &inner);
+    c->setObjectName(u"soloSection"_s);
+    inner->addWidget(smallTitle(u"SOLO"_s, c));
+    auto* free = prominent(u"ÎNCEPE ANTRENAMENT LIBER"_s, u"bolt.fill"_s, c, 12);
+    free->setObjectName(u"startFreeWorkout"_s);
+    connect(free, &QPushButton::clicked, this, [this] { m_services.navigator.open(*m_stack, FreeWorkoutInputs{}); });
+    inner->addWidget(free);
+    if (s.data && s.data->plan) {
+        const Workout plan = *s.data->plan;
+        auto* link = new QPushButton(c);
+        link->setObjectName(u"planCard"_s);
+        link->setAttribute(Qt::WA_StyledBackground);
+        Theme::setStyleRole(*link, StyleRole::Card2);
+        ringWhenFocused(*link, 10);
+        auto* row = new QHBoxLayout(link);
+        row->setContentsMargins(10, 10, 10, 10);
+        row->setSpacing(10);
+        auto* icon = new QLabel(link);
+        icon->setPixmap(Icons::pixmap(u"calendar", themeColor(ThemeColor::Info), 18, link->devicePixelRatioF()));
+        row->addWidget(icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        auto* t = plainTextLabel(workoutTitle(plan), TextStyle::Subheadline, link, QFont::DemiBold);
+        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(t);
+        auto* when = plainTextLabel(localized(u"Programat · "_s) + plannedWhen(plan), TextStyle::Caption, link);
+        Theme::setStyleRole(*when, StyleRole::Secondary);
+        texts->addWidget(when);
+        row->addLayout(texts, 1);
+        auto* go = plainTextLabel(localized(u"Începe"_s), TextStyle::Subheadline, link, QFont::Bold);
+        Theme::setStyleRole(*go, StyleRole::Info);
+        row->addWidget(go);
+        link->setMinimumHeight(row->sizeHint().height());
+        connect(link, &QPushButton::clicked, this, [this, plan] {
+            m_services.navigator.open(*m_stack, ExecutionInputs{plan.id, workoutTitle(plan), std::nullopt, std::nullopt});
+        });
+        inner->addWidget(link);
+    }
+    return c;
+}
+
+QWidget* DashboardView::kpiRow()
+{
+    const auto& s = m_controller->state();
+    const QDate today = m_services.clock.now().date();
+    const QList<Workout> history = s.soloWorkouts();
+    const QList<double> weights = home::weightSeries(s.prog);
+    const QList<qint64> monthly = monthlyWorkoutCounts(history, 6, today);
+    const QList<double> volume = weeklyVolume(history, 6, today);
+    const QList<double> kcal = home::kcalWeeks(s.prog, today);
+    QList<double> monthlyValues;
+    for (qint64 m : monthly)
+        monthlyValues.append(double(m));
+
+    auto* row = new QWidget;
+    row->setObjectName(u"kpiRow"_s);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto tile = [&](const QString& name, const QString& title, const KpiTexts& t, QWidget* chart, const QString& hint,
+                    SoloHomeDest dest) {
+        auto* area = new PressArea(row);
+        area->setObjectName(name);
+        Theme::setStyleRole(*area, StyleRole::Card);
+        area->setAccessibleDescription(localized(hint));
+        area->pressed = [this, dest] { openSoloDestination(dest); };
+        area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* v = new QVBoxLayout(area);
+        v->setContentsMargins(9, 9, 9, 9);
+        v->setSpacing(2);
+        auto* head = plainTextLabel(localized(title), TextStyle::Caption2, area);
+        Theme::setStyleRole(*head, StyleRole::Secondary);
+        head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        v->addWidget(head);
+        auto* figure = new QHBoxLayout;
+        figure->setSpacing(2);
+        auto* value = plainTextLabel(t.value, TextStyle::Headline, area, QFont::Bold);
+        value->setObjectName(u"kpiValue"_s);
+        figure->addWidget(value);
+        if (t.unit) {
+            auto* unit = plainTextLabel(*t.unit, TextStyle::Caption2, area);
+            unit->setObjectName(u"kpiUnit"_s);
+            Theme::setStyleRole(*unit, StyleRole::Secondary);
+            figure->addWidget(unit, 0, Qt::AlignBottom);
+        }
+        figure->addStretch(1);
+        v->addLayout(figure);
+        auto* change = label(t.change.isEmpty() ? u" "_s : t.change, TextStyle::Caption2, area, QFont::DemiBold, StyleRole::Secondary);
+        change->setObjectName(u"kpiChange"_s);
+        change->setMinimumHeight(26);
+        change->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        change->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        v->addWidget(change);
+        chart->setParent(area);
+        chart->setFixedHeight(26);
+        v->addWidget(chart);
+        line->addWidget(area, 1);
+    };
+    tile(u"weightTile"_s, u"Greutate"_s, weightTile(weights), new Sparkline(weights), u"Deschide evoluția greutății"_s,
+         SoloHomeDest::Weight);
+    tile(u"workoutsTile"_s, u"Antrenamente"_s, workoutsTile(monthly, today), new MiniBars(monthlyValues),
+         u"Deschide istoricul antrenamentelor"_s, SoloHomeDest::History);
+    tile(u"volumeTile"_s, u"Volum săpt."_s, volumeTile(volume), new Sparkline(volume), u"Deschide volumul pe săptămâni"_s,
+         SoloHomeDest::Volume);
+    tile(u"kcalTile"_s, u"Calorii săpt."_s, kcalTile(kcal), new Sparkline(kcal), u"Deschide caloriile pe săptămâni"_s,
+         SoloHomeDest::Kcal);
+    return row;
+}
+
+void DashboardView::openSoloDestination(SoloHomeDest dest)
+{
+    const auto& s = m_controller->state();
+    const QDate today = m_services.clock.now().date();
+    switch (dest) {
+    case SoloHomeDest::Weight: {
+        const auto weights = s.prog ? s.prog->weights.value_or(QList<WeightMeasurement>()) : QList<WeightMeasurement>();
+        m_services.navigator.open(*m_stack, MeasurementDetailInputs{soloWeightMetric(weights), [this] { m_controller->load(); }});
+        break;
+    }
+    case SoloHomeDest::History:
+        m_services.navigator.open(*m_stack, WorkoutsListInputs{{.historyOnly = true, .trainerOnly = false}});
+        break;
+    case SoloHomeDest::Volume: {
+        auto* screen = new SoloVolumeView(s.soloWorkouts(), today);
+        connect(screen, &SoloVolumeView::workoutChosen, this, &DashboardView::openWorkout);
+        m_stack->push(screen, localized(u"Volum"_s));
+        break;
+    }
+    case SoloHomeDest::Kcal:
+        m_stack->push(new SoloKcalView(s.prog ? s.prog->chartKcal.value_or(QList<KcalPoint>()) : QList<KcalPoint>(), today),
+                      localized(u"Calorii"_s));
+        break;
+    }
+}
+
+void DashboardView::openWorkout(const Workout& workout)
+{
+    m_services.navigator.open(*m_stack, WorkoutDetailInputs{workout});
+}
+
+void DashboardView::startWorkout(const Workout& workout)
+{
+    if (workout.isFree.value_or(false))
+        m_services.navigator.open(*m_stack, FreeWorkoutInputs{});
+    else
+        m_services.navigator.open(*m_stack, ExecutionInputs{workout.id, workoutTitle(workout), std::nullopt, std::nullopt});
+}
+
+void DashboardView::openRepeatTarget()
+{
+    const auto& target = m_controller->state().repeatTarget;
+    if (!target)
+        return;
+    const RepeatTarget copy = *target;
+    m_controller->clearRepeatTarget();
+    m_services.navigator.open(*m_stack, ExecutionInputs{copy.id, copy.title, std::nullopt, std::nullopt});
+}
+
+void DashboardView::showRepeatError()
+{
+    const auto& error = m_controller->state().repeatError;
+    if (!error || m_showingRepeatError)
+        return;
+    m_showingRepeatError = true;
+    Alerts::show(this, localized(u"Eroare"_s), *error, {alertOKButton()}, [this](int) {
+        m_showingRepeatError = false;
+        m_controller->clearRepeatError();
+    });
+}
+
+} // namespace ztl

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "home/dashboard_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ztl {
+
+class NavigationStack;
+struct Services;
+
+namespace home {
+class SoloWeekCard;
+}
+
+// The solo home's key-figure destinations.
+enum class SoloHomeDest { Weight, History, Volume, Kcal };
+
+// The home tab: the brand bar (with the bell for a solo user), the first-load spinner or the
+// error with its retry, otherwise the solo home or the client home in a scroll, at the root
+// of the tab's navigation stack. Two loads each time it is shown, one more on F5.
+class DashboardView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DashboardView(Services& services, QWidget* parent = nullptr);
+    ~DashboardView() override;
+
+    home::DashboardController& controller() const { return *m_controller; }
+    NavigationStack& stack() const { return *m_stack; }
+    // Opens the screen behind a key figure.
+    void openSoloDestination(SoloHomeDest dest);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildContent();
+    void buildClientHome(QVBoxLayout* column);
+    void buildSoloHome(QVBoxLayout* column);
+    QWidget* workoutCard(const Workout& workout, bool active, const QString& title);
+    QWidget* plannedCard(const Workout& plan);
+    QWidget* progressSummary();
+    QWidget* goalCard(const DashboardGoal& goal);
+    QWidget* timeline();
+    QWidget* soloBanner();
+    QWidget* soloSection();
+    QWidget* kpiRow();
+    void openWorkout(const Workout& workout);
+    void startWorkout(const Workout& workout);
+    void openRepeatTarget();
+    void showRepeatError();
+
+    Services& m_services;
+    home::DashboardController* m_controller;
+    NavigationStack* m_stack;
+    QToolButton* m_bell;
+    QStackedWidget* m_area;
+    QWidget* m_errorHolder;
+    QScrollArea* m_scroll;
+    QPointer<home::SoloWeekCard> m_weekCard;
+    QPointer<QWidget> m_stepsBanner; // loads today's steps itself: kept across rebuilds
+    bool m_showingRepeatError = false;
+};
+
+} // namespace ztl

@@ -1,0 +1,217 @@
+// The home tab on screen against the local web service: the solo home's pieces, the bell and
+// the progress link's broadcasts, the key figures' destinations, the week card's steps, the
+// repeat that opens the copy's execution and the alert of a failed one, and the client home
+// with its timeline toggle. A gallery keeps pictures of the screens, light and dark.
+#include "api/auth_store.h"
+#include "execution/execution_inputs.h"
+#include "home/dashboard_view.h"
+#include "home/solo_screens.h"
+#include "home/solo_week_card.h"
+#include "platform/broadcasts.h"
+#include "platform/preference_keys.h"
+#include "progress/progress_inputs.h"
+#include "support/app_fixture.h"
+#include "support/fake_destination.h"
+#include "ui/alerts.h"
+#include "ui/navigation_stack.h"
+#include "ui/theme.h"
+#include "workouts/workouts_inputs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+class TestDashboardView : public test::AppTestCase {
+    Q_OBJECT
+
+    std::unique_ptr<DashboardView> shownHome()
+    {
+        auto home = std::make_unique<DashboardView>(*context);
+        home->resize(420, 900);
+        home->show();
+        return home;
+    }
+    static bool loaded(DashboardView& home)
+    {
+        return !home.controller().state().loading && home.findChild<QWidget*>(u"homeContent"_s);
+    }
+    void personal(bool on)
+    {
+        bool done = false;
+        auth->setPersonalMode(on, this, [&](auto&&...) { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
+    }
+
+private slots:
+    void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+    void init()
+    {
+        startApp();
+        prefs->set(prefs::appLanguage, u"ro"_s);
+        QVERIFY(fixture->signIn());
+    }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        stopApp();
+    }
+
+    // Two loads per appearance; the solo home's pieces; the bell and the link post their
+    // broadcasts.
+    void soloHome()
+    {
+        personal(true);
+        const qsizetype before = server->requests(u"dashboard"_s).size();
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        QTRY_COMPARE(server->requests(u"dashboard"_s).size(), before + 2);
+        QVERIFY(home->findChild<QWidget*>(u"soloBanner"_s));
+        QVERIFY(home->findChild<QWidget*>(u"soloSection"_s));
+        QVERIFY(home->findChild<home::SoloWeekCard*>());
+        QCOMPARE(home->findChild<QWidget*>(u"kpiRow"_s)->findChildren<QLabel*>(u"kpiValue"_s).size(), 4);
+        auto* bell = home->findChild<QToolButton*>(u"bell"_s);
+        QTRY_COMPARE(bell->accessibleName(), u"Notificări, 5 necitite"_s);
+
+        QStringList posted;
+        context->broadcasts.observe(broadcast::goToNotifications, this, [&] { posted.append(u"bell"_s); });
+        context->broadcasts.observe(broadcast::goToProgress, this, [&] { posted.append(u"progress"_s); });
+        bell->click();
+        home->findChild<QPushButton*>(u"seeProgress"_s)->click();
+        QCOMPARE(posted, (QStringList{u"bell"_s, u"progress"_s}));
+
+        // Tab walks from the bell into the rebuilt content, top to bottom.
+        home->activateWindow();
+        bell->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(bell->hasFocus());
+        QTest::keyClick(bell, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), home->findChild<QWidget*>(u"startFreeWorkout"_s));
+    }
+
+    void soloDestinations()
+    {
+        personal(true);
+        test::FakeDestination<MeasurementDetailInputs> weight(context->navigator);
+        test::FakeDestination<WorkoutsListInputs> history(context->navigator);
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        home->openSoloDestination(SoloHomeDest::Weight);
+        QCOMPARE(weight.asked.size(), 1);
+        QCOMPARE(weight.asked.first().metric.id, u"weight"_s);
+        QVERIFY(!weight.asked.first().metric.entries.isEmpty());
+        // Each change of the weight screen loads the home again.
+        const qsizetype loads = server->requests(u"dashboard"_s).size();
+        weight.asked.first().changed();
+        QTRY_COMPARE(server->requests(u"dashboard"_s).size(), loads + 1);
+
+        home->openSoloDestination(SoloHomeDest::History);
+        QCOMPARE(history.asked.size(), 1);
+        QVERIFY(history.asked.first().flags.historyOnly && !history.asked.first().flags.trainerOnly);
+
+        home->openSoloDestination(SoloHomeDest::Volume);
+        QVERIFY(qobject_cast<home::SoloVolumeView*>(home->stack().top()));
+        QVERIFY(!home->stack().top()->findChildren<QPushButton*>(u"volumeWorkout"_s).isEmpty());
+        home->stack().pop();
+        home->openSoloDestination(SoloHomeDest::Kcal);
+        QVERIFY(qobject_cast<home::SoloKcalView*>(home->stack().top()));
+        QVERIFY(!home->stack().top()->findChildren<QWidget*>(u"kcalDay"_s).isEmpty());
+    }
+
+    // "Repetă azi" copies the workout and opens the copy's execution; a failed copy says so.
+    void repeatFromTheWeekCard()
+    {
+        personal(true);
+        test::FakeDestination<ExecutionInputs> execution(context->navigator);
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        auto* card = home->findChild<home::SoloWeekCard*>();
+        // Back to a week with a finished workout.
+        for (int i = 0; i < 60 && card->findChildren<QPushButton*>(u"repeatToday"_s).isEmpty(); ++i)
+            card->showPreviousWeek();
+        auto repeats = card->findChildren<QPushButton*>(u"repeatToday"_s);
+        QVERIFY(!repeats.isEmpty());
+        repeats.first()->click();
+        QTRY_COMPARE(execution.asked.size(), 1);
+        const auto copies = server->requests(u"workout_duplicate"_s);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(execution.asked.first().workoutID != copies.first().json().value(u"workout_id"_s).toInteger());
+        QVERIFY(!execution.asked.first().coachClientID);
+
+        QStringList alerts;
+        Alerts::setResponder([&](const QString& title, const QString& message, const QList<AlertButton>&) {
+            alerts.append(title + u": "_s + message);
+            return 0;
+        });
+        (*server)->failNext(u"workout_duplicate"_s, 500, R"({"error":"Nu merge."})");
+        QTRY_VERIFY(!card->findChildren<QPushButton*>(u"repeatToday"_s).isEmpty());
+        QTRY_VERIFY(card->findChildren<QPushButton*>(u"repeatToday"_s).first()->isEnabled());
+        card->findChildren<QPushButton*>(u"repeatToday"_s).first()->click();
+        QTRY_COMPARE(alerts, QStringList{u"Eroare: Nu merge."_s});
+        QCOMPARE(execution.asked.size(), 1);
+        QTRY_VERIFY(!home->controller().state().repeatError);
+    }
+
+    // A trainer outside personal mode sees the client home: no bell, the summary, the
+    // timeline whose completed section opens with its toggle.
+    void clientHome()
+    {
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        QVERIFY(!home->findChild<QToolButton*>(u"bell"_s)->isVisible());
+        QVERIFY(home->findChild<QWidget*>(u"greetingHero"_s));
+        QVERIFY(home->findChild<QWidget*>(u"progressSummary"_s));
+        QVERIFY(server->requests(u"notifications_list"_s).isEmpty());
+        auto* toggle = home->findChild<QPushButton*>(u"completedToggle"_s);
+        QVERIFY(toggle);
+        QVERIFY(toggle->text().endsWith(u"▼"_s));
+        const qsizetype sections = home->findChildren<QWidget*>(u"timelineSection"_s).size();
+        toggle->click();
+        QTRY_VERIFY(home->findChild<QPushButton*>(u"completedToggle"_s)->text().endsWith(u"▲"_s));
+        QCOMPARE(home->findChildren<QWidget*>(u"timelineSection"_s).size(), sections + 1);
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<Appearance>("appearance");
+        QTest::newRow("light") << Appearance::Light;
+        QTest::newRow("dark") << Appearance::Dark;
+    }
+    void gallery()
+    {
+        QFETCH(Appearance, appearance);
+        Theme::setForcedAppearance(appearance);
+        QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
+        const QString suffix = appearance == Appearance::Dark ? u"-dark.png"_s : u"-light.png"_s;
+        const auto save = [&](QWidget& w, const QString& name) {
+            QTest::qWait(150);
+            QVERIFY(w.grab().toImage().save(QDir(ZTL_GALLERY_DIR).filePath(name + suffix)));
+        };
+        {
+            auto home = shownHome();
+            QTRY_VERIFY(loaded(*home));
+            home->resize(420, 1500);
+            save(*home, u"client-home"_s);
+        }
+        personal(true);
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        home->resize(420, 1300);
+        save(*home, u"solo-home"_s);
+        home->resize(420, 900);
+        home->openSoloDestination(SoloHomeDest::Volume);
+        save(*home, u"solo-volume"_s);
+        home->stack().pop();
+        home->openSoloDestination(SoloHomeDest::Kcal);
+        save(*home, u"solo-kcal"_s);
+        Theme::setForcedAppearance(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestDashboardView)
+#include "tst_dashboard_view.moc"
