@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ztl {
 
 QList<QWidget*> tabStops(const QWidget& root)
@@ -12,6 +14,22 @@ QList<QWidget*> tabStops(const QWidget& root)
             && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
             stops.append(w);
     }
+    return stops;
+}
+
+QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
+{
+    QList<QWidget*> stops = tabStops(root);
+    QList<std::pair<QPoint, QWidget*>> placed;
+    placed.reserve(stops.size());
+    for (QWidget* w : stops)
+        placed.append({w->mapTo(&root, QPoint(0, 0)), w});
+    // Stable: controls at one place (stacked, or sharing a row start) keep the chain's order.
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        stops[i] = placed[i].second;
     return stops;
 }
 

@@ -9,6 +9,11 @@ namespace ztl {
 // The widgets inside `root` that Tab reaches (shown, enabled, taking Tab focus), in Tab order.
 QList<QWidget*> tabStops(const QWidget& root);
 
+// The same stops in reading order (top to bottom, then left to right on a row). A widget added
+// to a screen after the window was built joins the end of the window's chain, behind the tab
+// bar: walking the chain, Tab left the screen before reaching it.
+QList<QWidget*> tabStopsInReadingOrder(const QWidget& root);
+
 // Moves the focus to the stop after (or before) the focused one, wrapping around, so that Tab
 // stays inside `root`: a cover over a screen keeps the keyboard off the controls under it.
 // False when `root` has no stop.

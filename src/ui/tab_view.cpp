@@ -205,12 +205,36 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+bool TabView::focusNextPrevChild(bool next)
+{
+    QWidget* screen = m_stack->currentWidget();
+    QWidget* focused = window()->focusWidget();
+    if (!screen || !focused || !screen->isAncestorOf(focused))
+        return QWidget::focusNextPrevChild(next);
+    const QList<QWidget*> stops = tabStopsInReadingOrder(*screen);
+    const qsizetype at = stops.indexOf(focused);
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const qsizetype to = at + (next ? 1 : -1);
+    if (to >= 0 && to < stops.size()) {
+        stops[to]->setFocus(reason);
+        return true;
+    }
+    // Past the screen's first or last control: the bar, on the chosen tab.
+    if (QToolButton* tab = tabButton(currentIndex()); tab && !m_bar->isHidden()) {
+        tab->setFocus(reason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 QWidget* TabView::screenFocusTarget(bool first) const
 {
     QWidget* screen = m_stack->currentWidget();
     if (!screen)
         return nullptr;
-    const QList<QWidget*> stops = tabStops(*screen);
+    const QList<QWidget*> stops = tabStopsInReadingOrder(*screen);
     if (stops.isEmpty())
         return nullptr;
     return first ? stops.first() : stops.last();

@@ -34,6 +34,8 @@ protected:
     // Left/Right (and Home/End) on a focused tab select the next one, as in a desktop tab bar:
     // the bar is one Tab stop.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab inside the chosen screen goes through its controls in reading order, then to the bar.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void tint();

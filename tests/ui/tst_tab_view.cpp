@@ -67,6 +67,42 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), last);
     }
 
+    // Controls a screen adds once the window exists (a home rebuilt after its load) join the
+    // end of the window's chain, behind the bar: Tab still reaches them in reading order, and
+    // leaves the screen for the bar only after the last one.
+    void tabReachesControlsAddedLater()
+    {
+        TabView tabs;
+        auto* screen = new QWidget;
+        auto* layout = new QVBoxLayout(screen);
+        auto* bell = new QPushButton(u"Notificări"_qs, screen);
+        layout->addWidget(bell);
+        tabs.addTab(screen, u"Acasă"_qs, u"house"_qs);
+        tabs.addTab(new QLineEdit, u"Profil"_qs, u"person"_qs);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+        auto* content = new QWidget; // built on its own, then placed, as a rebuilt content is
+        auto* column = new QVBoxLayout(content);
+        auto* start = new QPushButton(u"Începe"_qs, content);
+        auto* repeat = new QPushButton(u"Repetă azi"_qs, content);
+        column->addWidget(start);
+        column->addWidget(repeat);
+        layout->addWidget(content);
+        content->show();
+        QTRY_VERIFY(repeat->isVisible());
+
+        bell->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bell, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), repeat);
+        QTest::keyClick(repeat, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(0));
+        bell->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(bell, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(0));
+    }
+
     void clickMovesTheFocusWithTheChoice()
     {
         TabView tabs;
