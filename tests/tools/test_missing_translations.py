@@ -108,6 +108,12 @@ class Report(unittest.TestCase):
         self.assertEqual(run(self.SOURCE, entries), (0, "unused: Arhivează\n"))
         self.assertEqual(run(self.SOURCE, entries, "--strict")[0], 1)
 
+    def test_romanian_literals_no_lookup_reaches_are_listed_on_request(self):
+        files = {"a/view.cpp": self.SOURCE["a/view.cpp"] + '\nvoid g() { label->setText(u"Pauza s-a încheiat"_s); }'}
+        code, out = run(files, {"Salvează": "Save", "Șterge": "Delete"}, "--not-looked-up")
+        self.assertEqual(code, 0)
+        self.assertEqual(out, "not looked up: src/a/view.cpp:2: Pauza s-a încheiat\n")
+
 
 if __name__ == "__main__":
     unittest.main()
