@@ -292,10 +292,6 @@
         <translation>Download the update and replace the app in Applications.</translation>
     </message>
     <message>
-        <source>Această secțiune vine în curând.</source>
-        <translation>This section is coming soon.</translation>
-    </message>
-    <message>
         <source>Sigur vrei să te deconectezi?</source>
         <translation>Are you sure you want to sign out?</translation>
     </message>
@@ -1247,6 +1243,400 @@
     <message>
         <source>Setează data nașterii</source>
         <translation>Set date of birth</translation>
+        <source>Zentrel</source>
+        <translation>Zentrel</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Română</source>
+        <translation>Română</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Alte exerciții</source>
+        <translation>Other exercises</translation>
+    </message>
+    <message>
+        <source>Email *</source>
+        <translation>Email *</translation>
+    </message>
+    <message>
+        <source>Antrenament</source>
+        <translation>Workout</translation>
+    </message>
+    <message>
+        <source>Antrenament existent</source>
+        <translation>Existing workout</translation>
+    </message>
+    <message>
+        <source>SESIUNE ACTIVĂ</source>
+        <translation>ACTIVE SESSION</translation>
+    </message>
+    <message>
+        <source>ANTRENAMENT PROGRAMAT</source>
+        <translation>SCHEDULED WORKOUT</translation>
+    </message>
+    <message>
+        <source>CONTINUĂ (Coach Mode)</source>
+        <translation>CONTINUE (Coach Mode)</translation>
+    </message>
+    <message>
+        <source>ÎNCEPE (Coach Mode)</source>
+        <translation>START (Coach Mode)</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament încă.</source>
+        <translation>No workouts yet.</translation>
+    </message>
+    <message>
+        <source>Greutate</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>Nicio măsurătoare. Apasă + pentru a adăuga greutate și măsurători.</source>
+        <translation>No measurements. Tap + to add weight and measurements.</translation>
+    </message>
+    <message>
+        <source>Măsurători corp</source>
+        <translation>Body measurements</translation>
+    </message>
+    <message>
+        <source>Sesiuni recente</source>
+        <translation>Recent sessions</translation>
+    </message>
+    <message>
+        <source>Adaugă măsurători</source>
+        <translation>Add measurements</translation>
+    </message>
+    <message>
+        <source>Adaugă notă</source>
+        <translation>Add note</translation>
+    </message>
+    <message>
+        <source>Client creat. Emailul de validare a plecat spre el.</source>
+        <translation>Client created. The validation email is on its way.</translation>
+    </message>
+    <message>
+        <source>Prenume</source>
+        <translation>First name</translation>
+    </message>
+    <message>
+        <source>Clientul primește un email cu link de setare a parolei și validare a contului.</source>
+        <translation>The client gets an email with a link to set a password and validate the account.</translation>
+    </message>
+    <message>
+        <source>Notă nouă</source>
+        <translation>New note</translation>
+    </message>
+    <message>
+        <source>În curs</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament în curs.</source>
+        <translation>No workout in progress.</translation>
+    </message>
+    <message>
+        <source>Client nou</source>
+        <translation>New client</translation>
+    </message>
+    <message>
+        <source>Creează</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Date client</source>
+        <translation>Client details</translation>
+    </message>
+    <message>
+        <source>inactiv</source>
+        <translation>inactive</translation>
+    </message>
+    <message>
+        <source>grăsime</source>
+        <translation>fat</translation>
+    </message>
+    <message>
+        <source>Talie</source>
+        <translation>Waist</translation>
+    </message>
+    <message>
+        <source>Șolduri</source>
+        <translation>Hips</translation>
+    </message>
+    <message>
+        <source>Braț L</source>
+        <translation>Arm L</translation>
+    </message>
+    <message>
+        <source>Braț R</source>
+        <translation>Arm R</translation>
+    </message>
+    <message>
+        <source>Femural L</source>
+        <translation>Thigh L</translation>
+    </message>
+    <message>
+        <source>Femural R</source>
+        <translation>Thigh R</translation>
+    </message>
+    <message>
+        <source>Gât</source>
+        <translation>Neck</translation>
+    </message>
+    <message>
+        <source>fără valori</source>
+        <translation>no values</translation>
+    </message>
+    <message>
+        <source>în desfășurare</source>
+        <translation>in progress</translation>
+    </message>
+    <message>
+        <source>%lld programate</source>
+        <translation>%lld scheduled</translation>
+    </message>
+    <message>
+        <source>fără activitate</source>
+        <translation>no activity</translation>
+    </message>
+    <message>
+        <source>%lld din %lld clienți — folosește căutarea pentru a filtra</source>
+        <translation>%lld of %lld clients — use search to filter</translation>
+    </message>
+    <message>
+        <source>Niciun client</source>
+        <translation>No clients</translation>
+    </message>
+    <message>
+        <source>Clienții tăi vor apărea aici.</source>
+        <translation>Your clients will appear here.</translation>
+    </message>
+    <message>
+        <source>Nicio potrivire</source>
+        <translation>No match</translation>
+    </message>
+    <message>
+        <source>Încearcă alt termen de căutare.</source>
+        <translation>Try another search term.</translation>
+    </message>
+    <message>
+        <source>A apărut o eroare. Încearcă din nou.</source>
+        <translation>Something went wrong. Try again.</translation>
+    </message>
+    <message>
+        <source>Cererea a fost trimisă.</source>
+        <translation>The request was sent.</translation>
+    </message>
+    <message>
+        <source>Cererea a fost anulată.</source>
+        <translation>The request was cancelled.</translation>
+    </message>
+    <message>
+        <source>Cerere în așteptare</source>
+        <translation>Request pending</translation>
+    </message>
+    <message>
+        <source>Anulează cererea</source>
+        <translation>Cancel request</translation>
+    </message>
+    <message>
+        <source>Atinge pentru a trimite cererea</source>
+        <translation>Tap to send the request</translation>
+    </message>
+    <message>
+        <source>Antrenorul va primi cererea și o poate aproba.</source>
+        <translation>The trainer will get the request and can approve it.</translation>
+    </message>
+    <message>
+        <source>Niciun antrenor disponibil momentan.</source>
+        <translation>No trainer available right now.</translation>
+    </message>
+    <message>
+        <source>Antrenorul meu</source>
+        <translation>My trainer</translation>
+    </message>
+    <message>
+        <source>Vizualizare</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Aprobări</source>
+        <translation>Approvals</translation>
+    </message>
+    <message>
+        <source>Nicio cerere în așteptare.</source>
+        <translation>No pending requests.</translation>
+    </message>
+    <message>
+        <source>Cereri în așteptare:</source>
+        <translation>Pending requests:</translation>
+    </message>
+    <message>
+        <source>Caută client…</source>
+        <translation>Search client…</translation>
+    </message>
+    <message>
+        <source>Sesiune reluată</source>
+        <translation>Session resumed</translation>
+    </message>
+    <message>
+        <source>Sesiune activă</source>
+        <translation>Active session</translation>
+    </message>
+    <message>
+        <source>Se pregătește sesiunea…</source>
+        <translation>Preparing the session…</translation>
+    </message>
+    <message>
+        <source>Mai ai serii necompletate. Finalizezi oricum?</source>
+        <translation>Some sets are not done yet. Finish anyway?</translation>
+    </message>
+    <message>
+        <source>Finalizează oricum</source>
+        <translation>Finish anyway</translation>
+    </message>
+    <message>
+        <source>ALEGE EXERCIȚIUL</source>
+        <translation>CHOOSE THE EXERCISE</translation>
+    </message>
+    <message>
+        <source>Atinge pentru a schimba</source>
+        <translation>Tap to change</translation>
+    </message>
+    <message>
+        <source>Mută mai sus</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Mută mai jos</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Repetări</source>
+        <translation>Reps</translation>
+    </message>
+    <message>
+        <source>Greutate (kg)</source>
+        <translation>Weight (kg)</translation>
+    </message>
+    <message>
+        <source>Pauză (sec)</source>
+        <translation>Rest (sec)</translation>
+    </message>
+    <message>
+        <source>Durata (sec)</source>
+        <translation>Duration (sec)</translation>
+    </message>
+    <message>
+        <source>Distanța (m)</source>
+        <translation>Distance (m)</translation>
+    </message>
+    <message>
+        <source>Mod greutate</source>
+        <translation>Weight mode</translation>
+    </message>
+    <message>
+        <source>Aceeași greutate</source>
+        <translation>Same weight</translation>
+    </message>
+    <message>
+        <source>Mod repetări</source>
+        <translation>Reps mode</translation>
+    </message>
+    <message>
+        <source>Aceleași repetări</source>
+        <translation>Same reps</translation>
+    </message>
+    <message>
+        <source>Tempo (ex: 2-1-2)</source>
+        <translation>Tempo (e.g. 2-1-2)</translation>
+    </message>
+    <message>
+        <source>Creștere pe serii</source>
+        <translation>Increase per set</translation>
+    </message>
+    <message>
+        <source>⚙ Opțiuni avansate (activate)</source>
+        <translation>⚙ Advanced options (on)</translation>
+    </message>
+    <message>
+        <source>⚙ Opțiuni avansate</source>
+        <translation>⚙ Advanced options</translation>
+    </message>
+    <message>
+        <source>Seria %lld (kg)</source>
+        <translation>Set %lld (kg)</translation>
+    </message>
+    <message>
+        <source>Seria %lld (repetări)</source>
+        <translation>Set %lld (reps)</translation>
+    </message>
+    <message>
+        <source>Se creează o copie nouă ca „Programat”, cu aceleași exerciții. Originalul rămâne neschimbat.</source>
+        <translation>A new copy is created as “Scheduled”, with the same exercises. The original stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Data vine pre-completată cu mâine — atinge câmpul de data pentru a alege altă zi.</source>
+        <translation>The date is set to tomorrow — tap the date field to pick another day.</translation>
+    </message>
+    <message>
+        <source>Folosește antrenamentul</source>
+        <translation>Use the workout</translation>
+    </message>
+    <message>
+        <source>Creează copia</source>
+        <translation>Create copy</translation>
+    </message>
+    <message>
+        <source>Data nouă</source>
+        <translation>New date</translation>
+    </message>
+    <message>
+        <source>Titlu (opțional — se păstrează originalul)</source>
+        <translation>Title (optional — the original is kept)</translation>
+    </message>
+    <message>
+        <source>Ștergi definitiv „%@”?</source>
+        <translation>Delete “%@” permanently?</translation>
+    </message>
+    <message>
+        <source>Nicio potrivire.</source>
+        <translation>No match.</translation>
+    </message>
+    <message>
+        <source>Profilul nu este încărcat. Încearcă din nou.</source>
+        <translation>The profile is not loaded. Try again.</translation>
+    </message>
+    <message>
+        <source>Copia nu a putut fi creată.</source>
+        <translation>The copy could not be created.</translation>
+    </message>
+    <message>
+        <source>· %@</source>
+        <translation>· %@</translation>
+    </message>
+    <message>
+        <source>Caută titlu sau client…</source>
+        <translation>Search title or client…</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament</source>
+        <translation>No workouts</translation>
+    </message>
+    <message>
+        <source>Folosește</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>Titlu (ex: Piept + Triceps)</source>
+        <translation>Title (e.g. Chest + Triceps)</translation>
     </message>
     <message>
         <source>Data</source>
@@ -1315,6 +1705,1144 @@ The data of the account will be deleted unless a legal obligation or another gro
     <message>
         <source>Dosarul exporturilor nu poate fi creat.</source>
         <translation>The exports folder cannot be created.</translation>
+        <source>Ora programării</source>
+        <translation>Scheduled time</translation>
+    </message>
+    <message>
+        <source>Ora</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Programare pentru client</source>
+        <translation>Schedule for a client</translation>
+    </message>
+    <message>
+        <source>Note (opțional)</source>
+        <translation>Notes (optional)</translation>
+    </message>
+    <message>
+        <source>Exerciții (%lld)</source>
+        <translation>Exercises (%lld)</translation>
+    </message>
+    <message>
+        <source>Succes</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Antrenamentul a fost salvat cu succes.</source>
+        <translation>The workout was saved.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Editează antrenament</source>
+        <translation>Edit workout</translation>
+    </message>
+    <message>
+        <source>fără progres de %d săpt.</source>
+        <translation>no progress for %d wk</translation>
+    </message>
+    <message>
+        <source>Volum</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>Recorduri noi</source>
+        <translation>New records</translation>
+    </message>
+    <message>
+        <source>Neantrenat</source>
+        <translation>Untrained</translation>
+    </message>
+    <message>
+        <source>Slab</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>săpt.</source>
+        <translation>wk</translation>
+    </message>
+    <message>
+        <source>Ultimele 30 de zile</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>față de cele 30 dinainte</source>
+        <translation>compared with the 30 before</translation>
+    </message>
+    <message>
+        <source>Forță estimată (1RM)</source>
+        <translation>Estimated strength (1RM)</translation>
+    </message>
+    <message>
+        <source>Estimare după formula Epley, din seriile tale cu 1–12 repetări.</source>
+        <translation>Epley formula estimate, from your sets of 1–12 reps.</translation>
+    </message>
+    <message>
+        <source>Încă nu avem destule date: completează același exercițiu în cel puțin 2 antrenamente, cu greutate și 1–12 repetări.</source>
+        <translation>Not enough data yet: do the same exercise in at least 2 workouts, with weight and 1–12 reps.</translation>
+    </message>
+    <message>
+        <source>Cel mai bun</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>Echilibru muscular</source>
+        <translation>Muscle balance</translation>
+    </message>
+    <message>
+        <source>Seturi pe grupă musculară în ultimele 4 săptămâni.</source>
+        <translation>Sets per muscle group in the last 4 weeks.</translation>
+    </message>
+    <message>
+        <source>Fără seturi finalizate încă.</source>
+        <translation>No sets finished yet.</translation>
+    </message>
+    <message>
+        <source>Consistență</source>
+        <translation>Consistency</translation>
+    </message>
+    <message>
+        <source>Pe săptămână</source>
+        <translation>Per week</translation>
+    </message>
+    <message>
+        <source>Serie curentă</source>
+        <translation>Current streak</translation>
+    </message>
+    <message>
+        <source>Cea mai bună serie</source>
+        <translation>Best streak</translation>
+    </message>
+    <message>
+        <source>Activitate pe 12 luni</source>
+        <translation>12-month activity</translation>
+    </message>
+    <message>
+        <source>Platouri</source>
+        <translation>Plateaus</translation>
+    </message>
+    <message>
+        <source>Exerciții fără progres de cel puțin 4 săptămâni.</source>
+        <translation>Exercises with no progress for at least 4 weeks.</translation>
+    </message>
+    <message>
+        <source>Niciun platou — continuă tot așa!</source>
+        <translation>No plateaus — keep it up!</translation>
+    </message>
+    <message>
+        <source>Încearcă să crești greutatea, repetările sau să schimbi varianta.</source>
+        <translation>Try raising the weight or the reps, or switch to another variation.</translation>
+    </message>
+    <message>
+        <source>Progres avansat</source>
+        <translation>Advanced progress</translation>
+    </message>
+    <message>
+        <source>Nicio dată încă. Termină câteva antrenamente ca să vezi analizele.</source>
+        <translation>No data yet. Finish a few workouts to see the insights.</translation>
+    </message>
+    <message>
+        <source>Femural stâng</source>
+        <translation>Left thigh</translation>
+    </message>
+    <message>
+        <source>Femural drept</source>
+        <translation>Right thigh</translation>
+    </message>
+    <message>
+        <source>Brahial L</source>
+        <translation>Arm L</translation>
+    </message>
+    <message>
+        <source>Brahial R</source>
+        <translation>Arm R</translation>
+    </message>
+    <message>
+        <source>Ștergi înregistrarea „%@”?</source>
+        <translation>Delete the entry “%@”?</translation>
+    </message>
+    <message>
+        <source>Grăsime corporală</source>
+        <translation>Body fat</translation>
+    </message>
+    <message>
+        <source>Braț stâng</source>
+        <translation>Left arm</translation>
+    </message>
+    <message>
+        <source>Braț drept</source>
+        <translation>Right arm</translation>
+    </message>
+    <message>
+        <source>Maxim</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minim</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Diferență</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Evoluție</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Nicio măsurătoare încă.</source>
+        <translation>No measurements yet.</translation>
+    </message>
+    <message>
+        <source>Istoric măsurători</source>
+        <translation>Measurement history</translation>
+    </message>
+    <message>
+        <source>Nicio înregistrare.</source>
+        <translation>No entries.</translation>
+    </message>
+    <message>
+        <source>Nicio măsurătoare</source>
+        <translation>No measurements</translation>
+    </message>
+    <message>
+        <source>Apasă + pentru a adăuga greutate și măsurători.</source>
+        <translation>Tap + to add weight and measurements.</translation>
+    </message>
+    <message>
+        <source>Pentru clientul</source>
+        <translation>For client</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>Greutate (opțional la adăugare)</source>
+        <translation>Weight (optional when adding)</translation>
+    </message>
+    <message>
+        <source>Grăsime corporală (%)</source>
+        <translation>Body fat (%)</translation>
+    </message>
+    <message>
+        <source>Măsurători corp (cm)</source>
+        <translation>Body measurements (cm)</translation>
+    </message>
+    <message>
+        <source>Dată</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Măsurat la</source>
+        <translation>Measured on</translation>
+    </message>
+    <message>
+        <source>Se salvează greutatea și/sau măsurătorile completate, ca pe site.</source>
+        <translation>Saves the weight and/or the measurements filled in, as on the website.</translation>
+    </message>
+    <message>
+        <source>Modificările se salvează peste înregistrarea existentă.</source>
+        <translation>Changes are saved over the existing entry.</translation>
+    </message>
+    <message>
+        <source>Se salvează…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>Valoare actuală</source>
+        <translation>Current value</translation>
+    </message>
+    <message>
+        <source>Volum antrenamente (kg)</source>
+        <translation>Workout volume (kg)</translation>
+    </message>
+    <message>
+        <source>Calorii arse pe antrenamente (kcal)</source>
+        <translation>Calories burned in workouts (kcal)</translation>
+    </message>
+    <message>
+        <source>Fără măsurători</source>
+        <translation>No measurements</translation>
+    </message>
+    <message>
+        <source>Antrenorul tău poate adăuga măsurători de greutate de pe site.</source>
+        <translation>Your trainer can add weight measurements on the website.</translation>
+    </message>
+    <message>
+        <source>Fără antrenamente finalizate</source>
+        <translation>No finished workouts</translation>
+    </message>
+    <message>
+        <source>Volumul apare după ce finalizezi sesiuni de antrenament.</source>
+        <translation>Volume appears once you finish workout sessions.</translation>
+    </message>
+    <message>
+        <source>Caloriile apar după sesiuni de ≥ 5 minute — aceeași estimare pe care o trimitem în Apple Health.</source>
+        <translation>Calories appear after sessions of ≥ 5 minutes — the same estimate we send to Apple Health.</translation>
+    </message>
+    <message>
+        <source>Nu există înregistrări de grăsime corporală.</source>
+        <translation>There are no body fat entries.</translation>
+    </message>
+    <message>
+        <source>Recorduri personale</source>
+        <translation>Personal records</translation>
+    </message>
+    <message>
+        <source>Completează serii cu greutate reală pentru a-ți apărea recordurile.</source>
+        <translation>Complete sets with real weight to see your records here.</translation>
+    </message>
+    <message>
+        <source>Măsurători</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Nicio măsurătoare încă. Apasă + pentru a adăuga greutate și măsurători.</source>
+        <translation>No measurements yet. Tap + to add weight and measurements.</translation>
+    </message>
+    <message>
+        <source>Record personal</source>
+        <translation>Personal record</translation>
+    </message>
+    <message>
+        <source>Creștere totală</source>
+        <translation>Total gain</translation>
+    </message>
+    <message>
+        <source>Evoluția greutății maxime</source>
+        <translation>Top weight over time</translation>
+    </message>
+    <message>
+        <source>Nu există antrenamente cu greutăți reale în perioada selectată.</source>
+        <translation>No workouts with real weights in the selected period.</translation>
+    </message>
+    <message>
+        <source>Nicio sesiune cu greutăți reale în perioada selectată.</source>
+        <translation>No sessions with real weights in the selected period.</translation>
+    </message>
+    <message>
+        <source>Fără recorduri</source>
+        <translation>No records</translation>
+    </message>
+    <message>
+        <source>Cele mai mari creșteri</source>
+        <translation>Biggest gains</translation>
+    </message>
+    <message>
+        <source>Date insuficiente</source>
+        <translation>Not enough data</translation>
+    </message>
+    <message>
+        <source>Evoluția pe exerciții va apărea când vor există cel puțin două antrenamente în perioada selectată.</source>
+        <translation>Progress per exercise will appear once there are at least two workouts in the selected period.</translation>
+    </message>
+    <message>
+        <source>4 săpt.</source>
+        <translation>4 wk</translation>
+    </message>
+    <message>
+        <source>3 luni</source>
+        <translation>3 mo</translation>
+    </message>
+    <message>
+        <source>6 luni</source>
+        <translation>6 mo</translation>
+    </message>
+    <message>
+        <source>1 an</source>
+        <translation>1 yr</translation>
+    </message>
+    <message>
+        <source>Tot</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Calorii</source>
+        <translation>Calories</translation>
+    </message>
+    <message>
+        <source>Grăsime</source>
+        <translation>Body fat</translation>
+    </message>
+    <message>
+        <source>Recorduri</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Toate măsurătorile</source>
+        <translation>All measurements</translation>
+    </message>
+    <message>
+        <source>Forță, echilibru muscular, consistență.</source>
+        <translation>Strength, muscle balance, consistency.</translation>
+    </message>
+    <message>
+        <source>Vezi toate</source>
+        <translation>See all</translation>
+    </message>
+    <message>
+        <source>Pauză</source>
+        <translation>Rest</translation>
+    </message>
+    <message>
+        <source>rest</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>În continuare</source>
+        <translation>Up next</translation>
+    </message>
+    <message>
+        <source>-15s</source>
+        <translation>-15s</translation>
+    </message>
+    <message>
+        <source>+15s</source>
+        <translation>+15s</translation>
+    </message>
+    <message>
+        <source>Sari peste</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>Următoarea: </source>
+        <translation>Next: </translation>
+    </message>
+    <message>
+        <source>seria</source>
+        <translation>set</translation>
+    </message>
+    <message>
+        <source>Coach Mode — seriile se înregistrează pentru </source>
+        <translation>Coach Mode — sets are recorded for </translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation>the client</translation>
+    </message>
+    <message>
+        <source>durată</source>
+        <translation>duration</translation>
+    </message>
+    <message>
+        <source>volum ridicat</source>
+        <translation>volume lifted</translation>
+    </message>
+    <message>
+        <source>serii completate</source>
+        <translation>sets completed</translation>
+    </message>
+    <message>
+        <source>pauze</source>
+        <translation>rests</translation>
+    </message>
+    <message>
+        <source>%@ kg</source>
+        <translation>%@ kg</translation>
+    </message>
+    <message>
+        <source>(+%@)</source>
+        <translation>(+%@)</translation>
+    </message>
+    <message>
+        <source>țintă —</source>
+        <translation>target —</translation>
+    </message>
+    <message>
+        <source>țintă</source>
+        <translation>target</translation>
+    </message>
+    <message>
+        <source>finalizat</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Gata</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Tap pentru închidere</source>
+        <translation>Tap to close</translation>
+    </message>
+    <message>
+        <source>Antrenament finalizat!</source>
+        <translation>Workout completed!</translation>
+    </message>
+    <message>
+        <source>serii</source>
+        <translation>sets</translation>
+    </message>
+    <message>
+        <source>kg volum</source>
+        <translation>kg volume</translation>
+    </message>
+    <message>
+        <source>exerciții</source>
+        <translation>exercises</translation>
+    </message>
+    <message>
+        <source>Termină antrenamentul</source>
+        <translation>End workout</translation>
+    </message>
+    <message>
+        <source>Debifează seria </source>
+        <translation>Untick set </translation>
+    </message>
+    <message>
+        <source>Bifează seria </source>
+        <translation>Tick set </translation>
+    </message>
+    <message>
+        <source>Data trecută</source>
+        <translation>Last time</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>pauză</source>
+        <translation>rest</translation>
+    </message>
+    <message>
+        <source>Durată</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Pauze</source>
+        <translation>Rests</translation>
+    </message>
+    <message>
+        <source>Ridicate</source>
+        <translation>Lifted</translation>
+    </message>
+    <message>
+        <source>Modifică</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>SOLO</source>
+        <translation>SOLO</translation>
+    </message>
+    <message>
+        <source>Începe un antrenament și alege exercițiile după cum vrei.</source>
+        <translation>Start a workout and pick the exercises as you like.</translation>
+    </message>
+    <message>
+        <source>% față de săptămâna trecută</source>
+        <translation>% vs. last week</translation>
+    </message>
+    <message>
+        <source>%@ nu a terminat încă. Te anunțăm când termină.</source>
+        <translation>%@ hasn't finished yet. We'll let you know when they do.</translation>
+    </message>
+    <message>
+        <source>%@ te invită să te antrenezi împreună: „%@”</source>
+        <translation>%@ invites you to train together: “%@”</translation>
+    </message>
+    <message>
+        <source>%@ vrea să fie partenerul tău de antrenament</source>
+        <translation>%@ wants to be your training partner</translation>
+    </message>
+    <message>
+        <source>%@ · a terminat</source>
+        <translation>%@ · finished</translation>
+    </message>
+    <message>
+        <source>%@ · exercițiul %d din %d</source>
+        <translation>%@ · exercise %d of %d</translation>
+    </message>
+    <message>
+        <source>%@ · nu a început încă</source>
+        <translation>%@ · hasn't started yet</translation>
+    </message>
+    <message>
+        <source>%d/10 invitații rămase azi</source>
+        <translation>%d/10 invitations left today</translation>
+    </message>
+    <message>
+        <source>%lld antrenamente finalizate</source>
+        <translation>%lld workouts completed</translation>
+    </message>
+    <message>
+        <source>1 antrenament finalizat</source>
+        <translation>1 workout completed</translation>
+    </message>
+    <message>
+        <source>ANTRENAMENTE</source>
+        <translation>WORKOUTS</translation>
+    </message>
+    <message>
+        <source>ANTRENAMENTUL MEU</source>
+        <translation>MY WORKOUT</translation>
+    </message>
+    <message>
+        <source>Abuz</source>
+        <translation>Abuse</translation>
+    </message>
+    <message>
+        <source>Acceptată</source>
+        <translation>Accepted</translation>
+    </message>
+    <message>
+        <source>Acceptă</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Acceptă și începe</source>
+        <translation>Accept and start</translation>
+    </message>
+    <message>
+        <source>Acum sunteți parteneri de antrenament.</source>
+        <translation>You are now training partners.</translation>
+    </message>
+    <message>
+        <source>Altceva</source>
+        <translation>Something else</translation>
+    </message>
+    <message>
+        <source>Antrenament activ</source>
+        <translation>Active workout</translation>
+    </message>
+    <message>
+        <source>Antrenament finalizat pe Apple Watch</source>
+        <translation>Workout finished on Apple Watch</translation>
+    </message>
+    <message>
+        <source>Antrenament pornit pe Apple Watch</source>
+        <translation>Workout started on Apple Watch</translation>
+    </message>
+    <message>
+        <source>Antrenamente comune active</source>
+        <translation>Active joint workouts</translation>
+    </message>
+    <message>
+        <source>Antrenamentul comun e gata.</source>
+        <translation>The joint workout is ready.</translation>
+    </message>
+    <message>
+        <source>Anulată</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Astăzi</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Blocați</source>
+        <translation>Blocked</translation>
+    </message>
+    <message>
+        <source>Blochează</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>Blochezi pe %@?</source>
+        <translation>Block %@?</translation>
+    </message>
+    <message>
+        <source>Bun venit, </source>
+        <translation>Welcome, </translation>
+    </message>
+    <message>
+        <source>CONTINUĂ ANTRENAMENTUL</source>
+        <translation>CONTINUE WORKOUT</translation>
+    </message>
+    <message>
+        <source>Calorii săpt.</source>
+        <translation>Weekly calories</translation>
+    </message>
+    <message>
+        <source>Ce facem azi?</source>
+        <translation>What are we doing today?</translation>
+    </message>
+    <message>
+        <source>Comparație</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Compară</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Compară cu partenerul</source>
+        <translation>Compare with your partner</translation>
+    </message>
+    <message>
+        <source>Deblochează</source>
+        <translation>Unblock</translation>
+    </message>
+    <message>
+        <source>Deschide caloriile pe săptămâni</source>
+        <translation>Open calories by week</translation>
+    </message>
+    <message>
+        <source>Deschide evoluția greutății</source>
+        <translation>Open weight trend</translation>
+    </message>
+    <message>
+        <source>Deschide istoricul antrenamentelor</source>
+        <translation>Open workout history</translation>
+    </message>
+    <message>
+        <source>Deschide volumul pe săptămâni</source>
+        <translation>Open volume by week</translation>
+    </message>
+    <message>
+        <source>Detalii (opțional)</source>
+        <translation>Details (optional)</translation>
+    </message>
+    <message>
+        <source>Diferența</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Doar blochează</source>
+        <translation>Block only</translation>
+    </message>
+    <message>
+        <source>Doar elimină</source>
+        <translation>Remove only</translation>
+    </message>
+    <message>
+        <source>EVOLUȚIA GREUTĂȚII CORPORALE</source>
+        <translation>BODY WEIGHT TREND</translation>
+    </message>
+    <message>
+        <source>Elimini partenerul %@?</source>
+        <translation>Remove partner %@?</translation>
+    </message>
+    <message>
+        <source>Elimină</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Email prieten</source>
+        <translation>Friend's email</translation>
+    </message>
+    <message>
+        <source>Expirată</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>Filtru</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Finalizate recent</source>
+        <translation>Recently completed</translation>
+    </message>
+    <message>
+        <source>Funcția a fost suspendată — contactează suport@zentrel.ro</source>
+        <translation>This feature has been suspended — contact suport@zentrel.ro</translation>
+    </message>
+    <message>
+        <source>Fă un antrenament liber ca să activezi partenerii</source>
+        <translation>Do a free workout to unlock partners</translation>
+    </message>
+    <message>
+        <source>GRĂSIME CORPORALĂ</source>
+        <translation>BODY FAT</translation>
+    </message>
+    <message>
+        <source>Invitația a fost anulată.</source>
+        <translation>The invitation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Invitația a fost respinsă.</source>
+        <translation>The invitation was declined.</translation>
+    </message>
+    <message>
+        <source>Invitația a fost trimisă lui %@.</source>
+        <translation>The invitation was sent to %@.</translation>
+    </message>
+    <message>
+        <source>Invitația a fost trimisă.</source>
+        <translation>The invitation was sent.</translation>
+    </message>
+    <message>
+        <source>Invitația a fost trimisă. Când acceptă, primește antrenamentul.</source>
+        <translation>The invitation was sent. Once accepted, they get the workout.</translation>
+    </message>
+    <message>
+        <source>Invitația va fi respinsă și nu vei mai primi invitații de la această persoană. Vrei să raportezi și acest utilizator?</source>
+        <translation>The invitation will be declined and you won't get invitations from this person again. Do you also want to report this user?</translation>
+    </message>
+    <message>
+        <source>Invitații</source>
+        <translation>Invitations</translation>
+    </message>
+    <message>
+        <source>Invitații primite</source>
+        <translation>Invitations received</translation>
+    </message>
+    <message>
+        <source>Invitații trimise</source>
+        <translation>Invitations sent</translation>
+    </message>
+    <message>
+        <source>Invită</source>
+        <translation>Invite</translation>
+    </message>
+    <message>
+        <source>Invită prieteni, vezi partenerii, blochează sau raportează.</source>
+        <translation>Invite friends, see your partners, block or report.</translation>
+    </message>
+    <message>
+        <source>Invită un prieten</source>
+        <translation>Invite a friend</translation>
+    </message>
+    <message>
+        <source>Luna aceasta</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>Luna curentă</source>
+        <translation>Current month</translation>
+    </message>
+    <message>
+        <source>Luna trecută</source>
+        <translation>Last month</translation>
+    </message>
+    <message>
+        <source>Marchează ca citită</source>
+        <translation>Mark as read</translation>
+    </message>
+    <message>
+        <source>Marchează tot</source>
+        <translation>Mark all</translation>
+    </message>
+    <message>
+        <source>Marchează tot ca citit</source>
+        <translation>Mark all as read</translation>
+    </message>
+    <message>
+        <source>Mesaj de la antrenor</source>
+        <translation>Message from your trainer</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Necitite</source>
+        <translation>Unread</translation>
+    </message>
+    <message>
+        <source>Nicio notificare</source>
+        <translation>No notifications</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament astăzi</source>
+        <translation>No workout today</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament cu volum încă.</source>
+        <translation>No workouts with volume yet.</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament finalizat încă.</source>
+        <translation>No completed workouts yet.</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament în această săptămână.</source>
+        <translation>No workouts this week.</translation>
+    </message>
+    <message>
+        <source>Niciun antrenament în această zi.</source>
+        <translation>No workouts on this day.</translation>
+    </message>
+    <message>
+        <source>Notificări, %lld necitite</source>
+        <translation>Notifications, %lld unread</translation>
+    </message>
+    <message>
+        <source>Notificările tale vor apărea aici.</source>
+        <translation>Your notifications will appear here.</translation>
+    </message>
+    <message>
+        <source>Nu ai notificări necitite.</source>
+        <translation>You have no unread notifications.</translation>
+    </message>
+    <message>
+        <source>Nu ai un antrenament de trimis încă. Începe un Antrenament liber, adaugă exerciții și apasă „Trimite partenerului”.</source>
+        <translation>You don't have a workout to send yet. Start a Free workout, add exercises and press “Send to partner”.</translation>
+    </message>
+    <message>
+        <source>Nu ai încă parteneri de antrenament.</source>
+        <translation>You have no training partners yet.</translation>
+    </message>
+    <message>
+        <source>OBIECTIV</source>
+        <translation>GOAL</translation>
+    </message>
+    <message>
+        <source>Ora programării</source>
+        <translation>Scheduled time</translation>
+    </message>
+    <message>
+        <source>Parteneri</source>
+        <translation>Partners</translation>
+    </message>
+    <message>
+        <source>Parteneri din %@</source>
+        <translation>Partners since %@</translation>
+    </message>
+    <message>
+        <source>Partenerii de antrenament sunt disponibili pentru conturile Solo și pentru clienții care au făcut cel puțin un antrenament liber.</source>
+        <translation>Training partners are available for Solo accounts and for clients who have done at least one free workout.</translation>
+    </message>
+    <message>
+        <source>Partenerul a fost eliminat.</source>
+        <translation>The partner was removed.</translation>
+    </message>
+    <message>
+        <source>Partenerul a modificat antrenamentul — l-am actualizat</source>
+        <translation>Your partner changed the workout — we updated it</translation>
+    </message>
+    <message>
+        <source>Partenerul primește o copie a antrenamentului, fără greutățile tale. La final comparați rezultatele.</source>
+        <translation>Your partner gets a copy of the workout, without your weights. At the end you compare results.</translation>
+    </message>
+    <message>
+        <source>Partenerul primește o copie a antrenamentului, fără greutățile tale. Voi vedeți doar cât a avansat celălalt; la final comparați rezultatele.</source>
+        <translation>Your partner gets a copy of the workout, without your weights. You only see how far the other has got; at the end you compare results.</translation>
+    </message>
+    <message>
+        <source>Pe antrenament</source>
+        <translation>Per workout</translation>
+    </message>
+    <message>
+        <source>Pe zile (ultimele 30)</source>
+        <translation>By day (last 30)</translation>
+    </message>
+    <message>
+        <source>Previzualizează exercițiile</source>
+        <translation>Preview exercises</translation>
+    </message>
+    <message>
+        <source>Prietenul primește invitația în aplicație sau pe email. Invitația expiră după 72 de ore.</source>
+        <translation>Your friend gets the invitation in the app or by email. It expires after 72 hours.</translation>
+    </message>
+    <message>
+        <source>Prietenul primește o singură invitație. Când acceptă, devine partenerul tău și primește antrenamentul.</source>
+        <translation>Your friend gets a single invitation. Once they accept, they become your partner and get the workout.</translation>
+    </message>
+    <message>
+        <source>Primită pe %@</source>
+        <translation>Received on %@</translation>
+    </message>
+    <message>
+        <source>Programat · </source>
+        <translation>Scheduled · </translation>
+    </message>
+    <message>
+        <source>Programate</source>
+        <translation>Scheduled</translation>
+    </message>
+    <message>
+        <source>Raportează</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Raportează și blochează</source>
+        <translation>Report and block</translation>
+    </message>
+    <message>
+        <source>Raportează și elimină</source>
+        <translation>Report and remove</translation>
+    </message>
+    <message>
+        <source>Raportul a fost trimis, iar partenerul a fost eliminat.</source>
+        <translation>The report was sent and the partner was removed.</translation>
+    </message>
+    <message>
+        <source>Raportul a fost trimis, iar utilizatorul a fost blocat.</source>
+        <translation>The report was sent and the user was blocked.</translation>
+    </message>
+    <message>
+        <source>Raportul a fost trimis.</source>
+        <translation>The report was sent.</translation>
+    </message>
+    <message>
+        <source>Respinge</source>
+        <translation>Decline</translation>
+    </message>
+    <message>
+        <source>Respinsă</source>
+        <translation>Declined</translation>
+    </message>
+    <message>
+        <source>Sau invită un prieten nou</source>
+        <translation>Or invite a new friend</translation>
+    </message>
+    <message>
+        <source>Sesiune Watch recuperată și salvată în Apple Health</source>
+        <translation>Watch session recovered and saved to Apple Health</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>SĂPTĂMÂNA ASTA</source>
+        <translation>THIS WEEK</translation>
+    </message>
+    <message>
+        <source>SĂPTĂMÂNA TA</source>
+        <translation>YOUR WEEK</translation>
+    </message>
+    <message>
+        <source>Săptămâna anterioară</source>
+        <translation>Previous week</translation>
+    </message>
+    <message>
+        <source>Săptămâna următoare</source>
+        <translation>Next week</translation>
+    </message>
+    <message>
+        <source>Trimite</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Trimite partenerului</source>
+        <translation>Send to partner</translation>
+    </message>
+    <message>
+        <source>Trimite un antrenament</source>
+        <translation>Send a workout</translation>
+    </message>
+    <message>
+        <source>Tu</source>
+        <translation>You</translation>
+    </message>
+    <message>
+        <source>Ultimele 12 săptămâni</source>
+        <translation>Last 12 weeks</translation>
+    </message>
+    <message>
+        <source>Următorul programat</source>
+        <translation>Next scheduled</translation>
+    </message>
+    <message>
+        <source>Utilizatorul a fost blocat.</source>
+        <translation>The user was blocked.</translation>
+    </message>
+    <message>
+        <source>Utilizatorul a fost deblocat.</source>
+        <translation>The user was unblocked.</translation>
+    </message>
+    <message>
+        <source>VOLUM</source>
+        <translation>VOLUME</translation>
+    </message>
+    <message>
+        <source>Verifică cu antrenorul programul</source>
+        <translation>Check your schedule with your trainer</translation>
+    </message>
+    <message>
+        <source>Vezi progresul ›</source>
+        <translation>See progress ›</translation>
+    </message>
+    <message>
+        <source>Volum săpt.</source>
+        <translation>Weekly volume</translation>
+    </message>
+    <message>
+        <source>Vrei să raportezi și acest utilizator?</source>
+        <translation>Do you also want to report this user?</translation>
+    </message>
+    <message>
+        <source>Zentrel</source>
+        <translation>Zentrel</translation>
+    </message>
+    <message>
+        <source>antrenat</source>
+        <translation>trained</translation>
+    </message>
+    <message>
+        <source>ca săpt. trecută</source>
+        <translation>same as last week</translation>
+    </message>
+    <message>
+        <source>ce facem azi?</source>
+        <translation>what are we doing today?</translation>
+    </message>
+    <message>
+        <source>față de anterior</source>
+        <translation>vs. previous</translation>
+    </message>
+    <message>
+        <source>fără antrenament</source>
+        <translation>no workout</translation>
+    </message>
+    <message>
+        <source>kg ridicate</source>
+        <translation>kg lifted</translation>
+    </message>
+    <message>
+        <source>la fel ca anterior</source>
+        <translation>same as before</translation>
+    </message>
+    <message>
+        <source>nepornit</source>
+        <translation>not started</translation>
+    </message>
+    <message>
+        <source>progres</source>
+        <translation>progress</translation>
+    </message>
+    <message>
+        <source>rămăși</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>terminat</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>vs. săpt. trecută</source>
+        <translation>vs. last week</translation>
+    </message>
+    <message>
+        <source>ÎNCEPE ANTRENAMENT LIBER</source>
+        <translation>START FREE WORKOUT</translation>
+    </message>
+    <message>
+        <source>ÎNCEPE ANTRENAMENTUL</source>
+        <translation>START WORKOUT</translation>
+    </message>
+    <message>
+        <source>În așteptare</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Începe</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Începe un Antrenament liber</source>
+        <translation>Start a Free workout</translation>
+    </message>
+    <message>
+        <source>Șterge cititele</source>
+        <translation>Delete read</translation>
+    </message>
+    <message>
+        <source>Șterge notificarea</source>
+        <translation>Delete notification</translation>
+    </message>
+    <message>
+        <source>Șterge notificările citite</source>
+        <translation>Delete read notifications</translation>
     </message>
 </context>
 </TS>
