@@ -2844,5 +2844,25 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Șterge notificările citite</source>
         <translation>Delete read notifications</translation>
     </message>
+    <message>
+        <source>Apasă + pentru a crea primul antrenament.</source>
+        <translation>Press + to create the first workout.</translation>
+    </message>
+    <message>
+        <source>Alege clientul</source>
+        <translation>Choose the client</translation>
+    </message>
+    <message>
+        <source>Măsurători noi</source>
+        <translation>New measurements</translation>
+    </message>
+    <message>
+        <source>Modifică greutatea</source>
+        <translation>Edit weight</translation>
+    </message>
+    <message>
+        <source>Modifică măsurătorile</source>
+        <translation>Edit measurements</translation>
+    </message>
 </context>
 </TS>

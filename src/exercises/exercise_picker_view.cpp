@@ -344,9 +344,9 @@ void ExercisePickerViewV2::rebuildLibrary()
             }
         };
         if (!favorites.isEmpty())
-            strip(u"★ Favorite"_s, favorites, u"favoriteStrip"_s);
+            strip(localized(u"★ Favorite"_s), favorites, u"favoriteStrip"_s);
         if (!recents.isEmpty())
-            strip(u"Recente"_s, recents, u"recentStrip"_s);
+            strip(localized(u"Recente"_s), recents, u"recentStrip"_s);
         showSections();
         // The card and the grid's frame in a turn of their own, after the strips' chips.
         m_libraryJobs.append([this, groups, slot]() mutable -> QWidget* {

@@ -243,8 +243,9 @@ void TrainerWorkoutsView::refresh()
         m_area->setCurrentIndex(2);
     } else {
         m_shownError.reset();
-        const QString message = s.searchText.isEmpty() ? u"Apasă + pentru a crea primul antrenament."_s
-                                                       : u"Nicio potrivire pentru „"_s + s.searchText + u"”."_s;
+        const QString message = s.searchText.isEmpty()
+                                    ? localized(u"Apasă + pentru a crea primul antrenament."_s)
+                                    : StringsStore::text(u"Nicio potrivire pentru „%@”."_s, {s.searchText});
         if (!m_emptyView || m_shownEmptyMessage != message) {
             m_shownEmptyMessage = message;
             m_emptyView = new EmptyStateView(u"dumbbell"_s, localized(u"Niciun antrenament"_s), message);

@@ -459,7 +459,7 @@ void WorkoutBuilderView::renderClientRow()
     }
     m_clientMenu->setEnabled(!s.clients.isEmpty());
     const auto name = m_controller->pickedClientName();
-    m_clientChoice->setText(name ? *name : s.clients.isEmpty() ? u"Se încarcă…"_s : u"Alege clientul"_s);
+    m_clientChoice->setText(name ? *name : s.clients.isEmpty() ? localized(u"Se încarcă…"_s) : localized(u"Alege clientul"_s));
     Theme::setStyleRole(*m_clientChoice, name ? StyleRole::AccentText : StyleRole::Secondary);
 }
 

@@ -209,11 +209,11 @@ FormMode formMode(const MeasurementFormInputs& inputs)
 QString formTitle(FormMode mode)
 {
     switch (mode) {
-    case FormMode::Add: return u"Măsurători noi"_s;
-    case FormMode::ChangeWeight: return u"Modifică greutatea"_s;
+    case FormMode::Add: return localized(u"Măsurători noi"_s);
+    case FormMode::ChangeWeight: return localized(u"Modifică greutatea"_s);
     case FormMode::ChangeBody: break;
     }
-    return u"Modifică măsurătorile"_s;
+    return localized(u"Modifică măsurătorile"_s);
 }
 
 std::optional<double> readTyped(const QString& text)

@@ -407,7 +407,7 @@ MeasurementFormSheet::MeasurementFormSheet(Services& services, MeasurementFormSh
     const std::pair<QString, QString> cells[] = {
         {u"chest"_s, localized(u"Piept"_s)},         {u"waist"_s, localized(u"Talie"_s)},
         {u"hips"_s, localized(u"Șolduri"_s)},        {u"neck"_s, localized(u"Gât"_s)},
-        {u"leftArm"_s, u"Braț stâng"_s},             {u"rightArm"_s, u"Braț drept"_s},
+        {u"leftArm"_s, localized(u"Braț stâng"_s)},   {u"rightArm"_s, localized(u"Braț drept"_s)},
         {u"leftThigh"_s, localized(u"Femural stâng"_s)}, {u"rightThigh"_s, localized(u"Femural drept"_s)}};
     QHash<QString, QLineEdit*> byName;
     auto* grid = new QGridLayout;
