@@ -22,8 +22,10 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
     QList<QWidget*> stops = tabStops(root);
     QList<std::pair<QPoint, QWidget*>> placed;
     placed.reserve(stops.size());
+    // By the middle of each control: a taller button on a row does not come before its
+    // neighbours on the left.
     for (QWidget* w : stops)
-        placed.append({w->mapTo(&root, QPoint(0, 0)), w});
+        placed.append({w->mapTo(&root, QPoint(0, w->height() / 2)), w});
     // Stable: controls at one place (stacked, or sharing a row start) keep the chain's order.
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
         return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
