@@ -7,6 +7,7 @@
 #include "profile/profile_sheets.h"
 #include "profile/profile_view.h"
 #include "support/app_fixture.h"
+#include "ui/mac_scaled.h"
 #include "ui/alerts.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -333,6 +335,28 @@ private slots:
         QTest::mouseClick(view.findChild<QPushButton*>(u"serverButton"_s), Qt::LeftButton);
         QTRY_VERIFY(shown<ServerAddressSheet>());
         QCOMPARE(shown<ServerAddressSheet>()->field()->text(), api->baseURL());
+    }
+
+    // The row opens its sheet by a click where the user clicks it: on the screen in the
+    // scaled window, on its label.
+    void serverRowOpensByMouseInTheWindow()
+    {
+        auth->logout();
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedOut);
+        QVERIFY(fixture->signIn(test::sample::superadmin));
+        auto* view = new ProfileView(*context);
+        MacScaled host(view);
+        host.resize(420, 780);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* button = view->findChild<QPushButton*>(u"serverButton"_s);
+        if (auto* scroll = view->findChild<QScrollArea*>())
+            scroll->ensureWidgetVisible(button);
+        QTRY_VERIFY(button->isVisible());
+        const QPointF onLabel(20, button->height() / 2.0);
+        QTest::mouseClick(host.windowHandle(), Qt::LeftButton, {}, host.mapFromContent(button, onLabel).toPoint());
+        QTRY_VERIFY(shown<ServerAddressSheet>());
+        delete shown<ServerAddressSheet>();
     }
 
     void languageIsStored()
