@@ -4,6 +4,7 @@
 #include "progress/progress_operations.h"
 #include "progress/progress_screens.h"
 #include "progress/progress_views.h"
+#include "platform/health_kit_manager.h"
 #include "services/services.h"
 #include "ui/date_locale.h"
 #include "ui/discard_guard.h"
@@ -523,8 +524,14 @@ void MeasurementFormSheet::save()
     m_error->hide();
     updateSaveButton();
     // The save goes on when the sheet is dismissed meanwhile; its answer then finds no sheet.
+    // A new weight for oneself goes to the health store too once the server has it (the store
+    // checks its own connection and permission; on this desktop there is none).
+    const std::optional<double> toHealth = healthWeight(m_inputs, texts());
+    const QString dayText = day().toString(u"yyyy-MM-dd");
     myMeasurementsAdd(m_services.api, saveRequest(m_inputs, texts(), day()), &m_services.api,
-                      [this, guard = QPointer(this)](Result<Sent> r) {
+                      [this, guard = QPointer(this), toHealth, dayText, &health = m_services.health](Result<Sent> r) {
+        if (r && toHealth)
+            health.saveBodyMass(dayText, *toHealth);
         if (!guard)
             return;
         m_saving = false;
@@ -534,7 +541,6 @@ void MeasurementFormSheet::save()
             updateSaveButton();
             return;
         }
-        // No health store on this desktop: a weight for oneself is written nowhere else.
         accept();
     });
 }

@@ -3,6 +3,7 @@
 // chart, the form's request, the list's delete and the advanced analytics' states.
 #include "api/auth_store.h"
 #include "platform/broadcasts.h"
+#include "platform/health_kit_manager.h"
 #include "platform/preference_keys.h"
 #include "progress/progress_screens.h"
 #include "progress/progress_tab_view.h"
@@ -186,6 +187,40 @@ private slots:
         QVERIFY(form->isVisible());
         QCOMPARE(form->findChild<QLineEdit*>(u"weight"_s)->text(), u"80.4"_s);
         form->close();
+    }
+
+    // A new weight for oneself reaches the health store once the server has it, with its day;
+    // a refused save writes nothing there.
+    void weightReachesTheHealthStore_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void weightReachesTheHealthStore()
+    {
+        QFETCH(bool, refused);
+        FakeHealthKitManager health;
+        Services services = test::withSwapped(*context, {.health = &health});
+        auto* form = new MeasurementFormSheet(services, MeasurementFormSheetInputs{});
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<MeasurementFormSheet> guard(form);
+        form->show();
+        if (refused)
+            (*server)->failNext(u"my_measurements_add"_s, 400, R"({"error":"Data este invalidă."})");
+        form->findChild<QDateEdit*>(u"measuredAt"_s)->setDate(QDate(2024, 3, 5));
+        form->findChild<QLineEdit*>(u"weight"_s)->setText(u"80,4"_s);
+        form->save();
+        QVERIFY(server->waitForRequests(u"my_measurements_add"_s));
+        if (refused) {
+            QTRY_VERIFY(form->findChild<QLabel*>(u"formError"_s)->isVisible());
+            QCOMPARE(health.bodyMasses.size(), 0);
+            delete form; // a changed form asks before it closes
+        } else {
+            QTRY_COMPARE(health.bodyMasses.size(), 1);
+            QCOMPARE(health.bodyMasses.first(), (std::pair<QString, double>{u"2024-03-05"_s, 80.4}));
+        }
+        QTRY_VERIFY(!guard);
     }
 
     // The date field names its months in the interface language.
