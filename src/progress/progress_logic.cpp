@@ -7,7 +7,9 @@
 #include <QMap>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -86,14 +88,54 @@ QList<ChartPoint> inPeriod(const QList<ChartPoint>& points, Period period, const
     return out;
 }
 
+DayReader::DayReader()
+{
+    // The zone rules as they are now (TZ may have changed since the last read).
+    tzset();
+}
+
 std::optional<DayReader::Day> DayReader::operator()(const QString& text)
 {
     auto it = m_days.constFind(text);
-    if (it == m_days.cend()) {
-        const auto start = Formatters::day(text);
-        it = m_days.insert(text, start ? std::optional(Day{*start, start->toMSecsSinceEpoch()}) : std::nullopt);
-    }
+    if (it == m_days.cend())
+        it = m_days.insert(text, read(text));
     return *it;
+}
+
+std::optional<DayReader::Day> DayReader::read(const QString& text)
+{
+    const auto date = Formatters::dayDate(text);
+    if (!date)
+        return std::nullopt;
+    if (date->year() > 1970 && date->year() < 2100) {
+        const time_t utcMidnight = time_t(QDateTime(*date, QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
+        const auto offsetAt = [](time_t t, tm& parts) { return localtime_r(&t, &parts) ? parts.tm_gmtoff : LONG_MIN; };
+        // The offset of the day before is nearly always right; else the one found at the guess.
+        long guess = m_offset;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const time_t t = utcMidnight - guess;
+            tm parts{};
+            const long offset = offsetAt(t, parts);
+            if (offset == LONG_MIN)
+                break;
+            const bool midnight = parts.tm_hour == 0 && parts.tm_min == 0 && parts.tm_sec == 0
+                               && parts.tm_mday == date->day() && parts.tm_mon + 1 == date->month()
+                               && parts.tm_year + 1900 == date->year();
+            if (!midnight) {
+                guess = offset;
+                continue;
+            }
+            tm around{};
+            if (offsetAt(t - 3600, around) != offset || offsetAt(t + 3600, around) != offset)
+                break; // a clock change next to midnight: Formatters::day decides
+            m_offset = offset;
+            return Day{QDateTime(*date, QTime(0, 0), Qt::OffsetFromUTC, int(offset)), qint64(t) * 1000};
+        }
+    }
+    const auto start = Formatters::day(text);
+    if (!start)
+        return std::nullopt;
+    return Day{*start, start->toMSecsSinceEpoch()};
 }
 
 std::optional<double> readDecimal(const std::optional<QString>& text)
@@ -149,12 +191,18 @@ QString signedText(double value, QString (*magnitude)(double))
 
 TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now)
 {
+    DayReader days;
+    return tabSeries(data, period, now, days);
+}
+
+TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now, DayReader& days)
+{
     if (!data)
         return {};
-    return {inPeriod(seriesPoints(data->chartWeights, &WeightPoint::w), period, now),
-            inPeriod(seriesPoints(data->chartVolume, &VolumePoint::vol), period, now),
-            inPeriod(seriesPoints(data->chartKcal, &KcalPoint::kcal), period, now),
-            inPeriod(seriesPoints(data->chartFat, &FatPoint::f), period, now)};
+    return {inPeriod(seriesPoints(data->chartWeights, &WeightPoint::w, days), period, now),
+            inPeriod(seriesPoints(data->chartVolume, &VolumePoint::vol, days), period, now),
+            inPeriod(seriesPoints(data->chartKcal, &KcalPoint::kcal, days), period, now),
+            inPeriod(seriesPoints(data->chartFat, &FatPoint::f, days), period, now)};
 }
 
 QString recordCountText(const std::optional<ProgressData>& data)
@@ -233,10 +281,15 @@ EmptyTexts chartEmptyTexts(int chart)
 
 HistoryByExercise historyByExercise(const std::optional<ProgressData>& data)
 {
+    DayReader days;
+    return historyByExercise(data, days);
+}
+
+HistoryByExercise historyByExercise(const std::optional<ProgressData>& data, DayReader& days)
+{
     HistoryByExercise out;
     if (!data || !data->exerciseHistory)
         return out;
-    DayReader days;
     for (const ExerciseHistoryPoint& h : *data->exerciseHistory) {
         const auto day = days(h.date);
         const auto weight = readDecimal(h.maxWeight);

@@ -15,8 +15,10 @@ constexpr qsizetype kBackgroundBuildPoints = 4000;
 TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
 {
     TabFigures f;
-    f.series = tabSeries(s.data, s.period, now);
-    f.history = historyByExercise(s.data);
+    // The lists of a reply share their days: each is read once.
+    DayReader days;
+    f.series = tabSeries(s.data, s.period, now, days);
+    f.history = historyByExercise(s.data, days);
     f.exercises = exerciseByID(s.library);
     f.growth = growthItems(s.data, f.history, f.exercises, s.period, now);
     f.records = recordGroups(s.data, s.library);
