@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <future>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -279,22 +281,49 @@ EmptyTexts chartEmptyTexts(int chart)
     }
 }
 
-HistoryByExercise historyByExercise(const std::optional<ProgressData>& data)
+namespace {
+
+void appendHistory(HistoryByExercise& out, const QList<ExerciseHistoryPoint>& points, qsizetype from, qsizetype to)
 {
     DayReader days;
-    return historyByExercise(data, days);
-}
-
-HistoryByExercise historyByExercise(const std::optional<ProgressData>& data, DayReader& days)
-{
-    HistoryByExercise out;
-    if (!data || !data->exerciseHistory)
-        return out;
-    for (const ExerciseHistoryPoint& h : *data->exerciseHistory) {
+    for (qsizetype i = from; i < to; ++i) {
+        const ExerciseHistoryPoint& h = points.at(i);
         const auto day = days(h.date);
         const auto weight = readDecimal(h.maxWeight);
         if (day && weight)
             out[h.exerciseID].append(ChartPoint{day->start, *weight, day->at});
+    }
+}
+
+} // namespace
+
+HistoryByExercise historyByExercise(const std::optional<ProgressData>& data)
+{
+    HistoryByExercise out;
+    if (!data || !data->exerciseHistory)
+        return out;
+    const QList<ExerciseHistoryPoint>& points = *data->exerciseHistory;
+    // Years of history are grouped in slices on threads of their own, joined in the order sent.
+    constexpr qsizetype kSlice = 4096;
+    const qsizetype slices = std::min<qsizetype>(8, points.size() / kSlice);
+    if (slices < 2) {
+        appendHistory(out, points, 0, points.size());
+    } else {
+        std::vector<std::future<HistoryByExercise>> rest;
+        for (qsizetype k = 1; k < slices; ++k) {
+            rest.push_back(std::async(std::launch::async, [&points, from = points.size() * k / slices,
+                                                           to = points.size() * (k + 1) / slices] {
+                HistoryByExercise part;
+                appendHistory(part, points, from, to);
+                return part;
+            }));
+        }
+        appendHistory(out, points, 0, points.size() / slices);
+        for (auto& slice : rest) {
+            const HistoryByExercise part = slice.get();
+            for (auto it = part.cbegin(); it != part.cend(); ++it)
+                out[it.key()].append(it.value());
+        }
     }
     for (QList<ChartPoint>& list : out) {
         std::stable_sort(list.begin(), list.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.at < b.at; });

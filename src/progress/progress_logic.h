@@ -112,7 +112,6 @@ EmptyTexts chartEmptyTexts(int chart);
 // Per exercise id, its sessions' heaviest weights by day (stable).
 using HistoryByExercise = QHash<qint64, QList<ChartPoint>>;
 HistoryByExercise historyByExercise(const std::optional<ProgressData>& data);
-HistoryByExercise historyByExercise(const std::optional<ProgressData>& data, DayReader& days);
 QHash<qint64, LibraryExercise> exerciseByID(const QList<LibraryExercise>& library);
 
 struct GrowthItem {

@@ -15,10 +15,8 @@ constexpr qsizetype kBackgroundBuildPoints = 4000;
 TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
 {
     TabFigures f;
-    // The lists of a reply share their days: each is read once.
-    DayReader days;
-    f.series = tabSeries(s.data, s.period, now, days);
-    f.history = historyByExercise(s.data, days);
+    f.series = tabSeries(s.data, s.period, now);
+    f.history = historyByExercise(s.data);
     f.exercises = exerciseByID(s.library);
     f.growth = growthItems(s.data, f.history, f.exercises, s.period, now);
     f.records = recordGroups(s.data, s.library);

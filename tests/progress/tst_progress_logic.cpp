@@ -135,6 +135,30 @@ private slots:
         }
     }
 
+    // Years of history are grouped in slices: each exercise's points by day, those of one day in
+    // the order sent, across the slices' joins too.
+    void longHistoryGroupsInOrder()
+    {
+        ProgressData d;
+        d.exerciseHistory.emplace();
+        for (int i = 0; i < 20001; ++i) // thirty entries a day, the days running backwards
+            d.exerciseHistory->append({i % 3 + 1, dayText(i / 30), QString::number(i)});
+        const HistoryByExercise h = historyByExercise(d);
+        QCOMPARE(h.size(), 3);
+        qsizetype total = 0;
+        for (qint64 id = 1; id <= 3; ++id) {
+            const QList<ChartPoint>& points = h.value(id);
+            total += points.size();
+            for (qsizetype k = 1; k < points.size(); ++k) {
+                const ChartPoint& a = points.at(k - 1);
+                const ChartPoint& b = points.at(k);
+                if (a.at > b.at || (a.at == b.at && a.value > b.value))
+                    QFAIL(qPrintable(u"exercise %1: point %2 out of order"_s.arg(id).arg(k)));
+            }
+        }
+        QCOMPARE(total, 20001);
+    }
+
     // At midnight the point of exactly 28 days ago is the cut-off itself: inside.
     void cutOffAtMidnight()
     {
