@@ -100,6 +100,14 @@ private:
         auto* x = new QDateTimeAxis;
         x->setFormat(QStringLiteral("d MMM"));
         x->setTickCount(5);
+        // Five dates at the default label size were elided ("19 s…") in a 420 px window.
+        QFont small = x->labelsFont();
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+        else
+            small.setPixelSize(std::max(9, small.pixelSize() * 8 / 10));
+        x->setLabelsFont(small);
+        y->setLabelsFont(small);
         c->addAxis(x, Qt::AlignBottom);
         if (kind != ChartSpec::Kind::Point) {
             m_smooth = new QSplineSeries;

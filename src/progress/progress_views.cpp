@@ -123,6 +123,9 @@ QWidget* segmentedPicker(const QString& name, const QStringList& labels, int che
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
         Theme::setStyleRole(*b, StyleRole::Segment);
+        // Four or five segments share a 420 px window: the theme's segment text (15 pt, wide
+        // padding) cut "4 săpt." and "Greutate" there.
+        b->setStyleSheet(u"QPushButton { font-size: 12pt; padding-left: 2px; padding-right: 2px; }"_s);
         group->addButton(b, i);
         row->addWidget(b, 1);
     }
