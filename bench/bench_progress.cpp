@@ -124,7 +124,14 @@ int main(int argc, char** argv)
             auto data = decodeReply<ProgressData>(reply);
             decodes.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("progress tab, decode alone %.1f ms median\n", median(decodes));
+        std::vector<double> parses;
+        for (int i = 0; i < 11; ++i) {
+            t.start();
+            const auto root = parseReply(reply);
+            parses.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::printf("progress tab, decode alone %.1f ms median (of which the JSON parse %.1f ms)\n", median(decodes),
+                    median(parses));
     }
     std::printf("progress tab, %.1f MB reply (730 weights, 5000 sessions, 200 exercises): decode and every series and "
                 "list %.1f ms median (target < 30 ms)\n",

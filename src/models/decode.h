@@ -236,9 +236,16 @@ public:
     {
         if (array.size() > kMaxListEntries)
             return std::unexpected(tooManyEntries());
+        return decodeList<T>(array, 0, array.size());
+    }
+
+    // The elements from `from` up to `to` (a slice of a long list; the size is not checked).
+    template <typename T>
+    static Decoded<QList<T>> decodeList(const QJsonArray& array, qsizetype from, qsizetype to)
+    {
         QList<T> list;
-        list.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
+        list.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i) {
             auto element = T::fromJson(array.at(i));
             if (!element) {
                 DecodeError e = std::move(element.error());

@@ -1,20 +1,109 @@
 #include "models/progress.h"
 
+#include <algorithm>
+#include <array>
+#include <future>
+#include <vector>
+
 namespace ztl {
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// Two years of history are tens of thousands of these small records: each decodes in one pass
+// over its object (about half the time of a lookup per key), with the rules of StrictReader:
+// null is absent, a present value of another type fails the record, unknown keys are ignored.
+struct OnePass {
+    enum Kind { RequiredText, OptionalText, RequiredInteger };
+    struct Field {
+        Kind kind;
+        QString* text = nullptr;
+        std::optional<QString>* optionalText = nullptr;
+        qint64* integer = nullptr;
+    };
+
+    template <std::size_t N>
+    static std::optional<DecodeError> read(const QJsonValue& v, const json::KeyTable& keys,
+                                           const std::array<QLatin1StringView, N>& names, const std::array<Field, N>& fields)
+    {
+        if (!v.isObject())
+            return notAnObject();
+        std::array<bool, N> seen{};
+        const QJsonObject o = v.toObject();
+        for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+            const int key = keys.indexOf(it.key());
+            if (key < 0)
+                continue;
+            const auto value = it.value();
+            if (value.isNull())
+                continue;
+            const Field& f = fields[std::size_t(key)];
+            if (f.kind == RequiredInteger) {
+                const auto n = json::integerOf(value);
+                if (!n)
+                    return DecodeError{QString(names[std::size_t(key)]), u"expected an integer"_s};
+                *f.integer = *n;
+            } else if (!value.isString()) {
+                return DecodeError{QString(names[std::size_t(key)]), u"expected a text"_s};
+            } else if (f.kind == RequiredText) {
+                *f.text = value.toString();
+            } else {
+                *f.optionalText = value.toString();
+            }
+            seen[std::size_t(key)] = true;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!seen[i] && fields[i].kind != OptionalText)
+                return DecodeError{QString(names[i]), u"missing"_s};
+        }
+        return std::nullopt;
+    }
+};
+
 // The points made of a day and one value text differ only in the value's key.
 template <typename Point>
 Decoded<Point> datedValue(const QJsonValue& v, QLatin1StringView valueKey, std::optional<QString> Point::*value)
 {
-    StrictReader r(v);
+    static const json::KeyTable keys{"d"_L1, valueKey};
     Point p;
-    r.required("d"_L1, p.d);
-    r.optional(valueKey, p.*value);
-    return std::move(r).finish(std::move(p));
+    if (auto error = OnePass::read<2>(v, keys, {"d"_L1, valueKey},
+                                      {{{OnePass::RequiredText, &p.d}, {OnePass::OptionalText, nullptr, &(p.*value)}}}))
+        return std::unexpected(std::move(*error));
+    return p;
+}
+
+// Years of history are tens of thousands of entries: past two slices' worth, they decode in
+// slices on threads of their own, joined in order; the first entry that fails fails the list,
+// as one pass would.
+Decoded<QList<ExerciseHistoryPoint>> historyList(const QJsonValue& v)
+{
+    if (!v.isArray())
+        return std::unexpected(DecodeError{QString(), u"expected a list"_s});
+    const QJsonArray array = v.toArray();
+    constexpr qsizetype kSlice = 4096;
+    constexpr qsizetype kMostSlices = 8;
+    const qsizetype size = array.size();
+    if (size < 2 * kSlice || size > kMaxListEntries)
+        return StrictReader::decodeList<ExerciseHistoryPoint>(array);
+    const qsizetype slices = std::min(kMostSlices, (size + kSlice - 1) / kSlice);
+    const auto decodeSlice = [&array](qsizetype from, qsizetype to) {
+        return StrictReader::decodeList<ExerciseHistoryPoint>(array, from, to);
+    };
+    std::vector<std::future<Decoded<QList<ExerciseHistoryPoint>>>> rest;
+    for (qsizetype k = 1; k < slices; ++k)
+        rest.push_back(std::async(std::launch::async, decodeSlice, size * k / slices, size * (k + 1) / slices));
+    Decoded<QList<ExerciseHistoryPoint>> all = decodeSlice(0, size / slices);
+    if (all)
+        all->reserve(size);
+    for (auto& slice : rest) {
+        auto part = slice.get();
+        if (all && !part)
+            all = std::unexpected(std::move(part.error()));
+        else if (all)
+            all->append(std::move(*part));
+    }
+    return all;
 }
 
 } // namespace
@@ -59,12 +148,15 @@ Decoded<PersonalRecord> PersonalRecord::fromJson(const QJsonValue& v)
 
 Decoded<ExerciseHistoryPoint> ExerciseHistoryPoint::fromJson(const QJsonValue& v)
 {
-    StrictReader r(v);
+    static constexpr std::array names{"date"_L1, "exercise_id"_L1, "max_weight"_L1};
+    static const json::KeyTable keys{names[0], names[1], names[2]};
     ExerciseHistoryPoint p;
-    r.required("date"_L1, p.date);
-    r.required("exercise_id"_L1, p.exerciseID);
-    r.optional("max_weight"_L1, p.maxWeight);
-    return std::move(r).finish(std::move(p));
+    if (auto error = OnePass::read(v, keys, names,
+                                   std::array<OnePass::Field, 3>{{{OnePass::RequiredText, &p.date},
+                                                                  {OnePass::RequiredInteger, nullptr, nullptr, &p.exerciseID},
+                                                                  {OnePass::OptionalText, nullptr, &p.maxWeight}}}))
+        return std::unexpected(std::move(*error));
+    return p;
 }
 
 Decoded<ProgressData> ProgressData::fromJson(const QJsonValue& v)
@@ -77,7 +169,7 @@ Decoded<ProgressData> ProgressData::fromJson(const QJsonValue& v)
     r.optionalList("chart_volume"_L1, p.chartVolume);
     r.optionalList("chart_fat"_L1, p.chartFat);
     r.optionalList("body_measurements"_L1, p.bodyMeasurements);
-    r.optionalList("exercise_history"_L1, p.exerciseHistory);
+    r.optionalWith("exercise_history"_L1, p.exerciseHistory, historyList);
     r.optionalList("chart_kcal"_L1, p.chartKcal);
     return std::move(r).finish(std::move(p));
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtPlugin>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -43,6 +45,43 @@ public:
     // Draws `spec` in a view made by create(), reusing its series.
     virtual void update(QWidget* chart, const ChartSpec& spec) = 0;
 };
+
+// At most `threshold` of `points` (x ascending) that keep the line's shape: the first and the
+// last, and from each of the buckets between the point spanning the largest triangle with the
+// one kept before and the next bucket's mean (largest-triangle-three-buckets). A chart draws no
+// more points than its plot has pixels: beyond that they cost the drawing and show nothing.
+inline QList<QPointF> decimatedPoints(const QList<QPointF>& points, qsizetype threshold)
+{
+    const qsizetype n = points.size();
+    if (threshold < 3 || n <= threshold)
+        return points;
+    QList<QPointF> out;
+    out.reserve(threshold);
+    out.append(points.first());
+    const double every = double(n - 2) / double(threshold - 2);
+    qsizetype kept = 0;
+    for (qsizetype b = 0; b < threshold - 2; ++b) {
+        const qsizetype nextFrom = qsizetype(double(b + 1) * every) + 1;
+        const qsizetype nextTo = std::min(qsizetype(double(b + 2) * every) + 1, n);
+        QPointF mean;
+        for (qsizetype j = nextFrom; j < nextTo; ++j)
+            mean += points.at(j);
+        mean /= double(std::max<qsizetype>(1, nextTo - nextFrom));
+        const QPointF& a = points.at(kept);
+        qsizetype best = qsizetype(double(b) * every) + 1;
+        double bestArea = -1;
+        for (qsizetype j = best; j < nextFrom; ++j) {
+            const QPointF& p = points.at(j);
+            const double area = std::abs((a.x() - mean.x()) * (p.y() - a.y()) - (a.x() - p.x()) * (mean.y() - a.y()));
+            if (area > bestArea)
+                bestArea = area, best = j;
+        }
+        out.append(points.at(best));
+        kept = best;
+    }
+    out.append(points.last());
+    return out;
+}
 
 // The module, loaded on the first call; nothing when it cannot be loaded.
 ChartsModule* chartsModule();

@@ -12,6 +12,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
 #include <QSplineSeries>
 #include <QValueAxis>
@@ -39,7 +40,12 @@ public:
             *label = new QGraphicsSimpleTextItem(chart());
             (*label)->setZValue(10);
         }
-        QObject::connect(chart(), &QChart::plotAreaChanged, chart(), [this] { placeLabels(); });
+        QObject::connect(chart(), &QChart::plotAreaChanged, chart(), [this](const QRectF& plot) {
+            // A wider plot takes more of the points.
+            if (m_kind && m_kind != ChartSpec::Kind::Bars && shownCount(plot) != m_shownCount)
+                drawLine(m_spec);
+            placeLabels();
+        });
     }
 
     void draw(const ChartSpec& spec)
@@ -74,6 +80,7 @@ private:
         m_smooth = nullptr;
         m_straight = nullptr;
         m_points = nullptr;
+        m_pointsColor = QColor();
         m_ends = nullptr;
         m_bars = nullptr;
         m_kind = kind;
@@ -93,6 +100,14 @@ private:
         auto* x = new QDateTimeAxis;
         x->setFormat(QStringLiteral("d MMM"));
         x->setTickCount(5);
+        // Five dates at the default label size were elided ("19 s…") in a 420 px window.
+        QFont small = x->labelsFont();
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+        else
+            small.setPixelSize(std::max(9, small.pixelSize() * 8 / 10));
+        x->setLabelsFont(small);
+        y->setLabelsFont(small);
         c->addAxis(x, Qt::AlignBottom);
         if (kind != ChartSpec::Kind::Point) {
             m_smooth = new QSplineSeries;
@@ -119,8 +134,13 @@ private:
         }
     }
 
+    // One point a pixel of the plot; before the first layout, a phone-wide plot.
+    static qsizetype shownCount(const QRectF& plot) { return plot.width() >= 16 ? qsizetype(plot.width()) : 360; }
+
     void drawLine(const ChartSpec& spec)
     {
+        m_shownCount = shownCount(chart()->plotArea());
+        const QList<QPointF> shown = decimatedPoints(spec.points, m_shownCount);
         QColor faint = spec.color;
         faint.setAlphaF(float(spec.pointOpacity));
         if (m_smooth) {
@@ -132,11 +152,26 @@ private:
             QPen pen(spec.color, 2.2);
             pen.setCapStyle(Qt::RoundCap);
             line->setPen(pen);
-            line->replace(spec.points);
+            line->replace(shown);
             unused->clear();
         }
-        m_points->setColor(faint);
-        m_points->replace(spec.points);
+        // Drawn as one image per point: the default markers are a scene item each, whose
+        // making and unmaking on every period change cost more than the drawing.
+        if (faint != m_pointsColor) {
+            m_pointsColor = faint;
+            const qreal ratio = devicePixelRatioF();
+            QImage dot(QSize(7, 7) * ratio, QImage::Format_ARGB32_Premultiplied);
+            dot.setDevicePixelRatio(ratio);
+            dot.fill(Qt::transparent);
+            QPainter p(&dot);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(faint);
+            p.drawEllipse(QRectF(0, 0, 7, 7));
+            p.end();
+            m_points->setLightMarker(dot);
+        }
+        m_points->replace(shown);
         if (m_ends) {
             m_ends->setColor(spec.color);
             QList<QPointF> ends;
@@ -223,10 +258,12 @@ private:
     std::optional<ChartSpec::Kind> m_kind;
     ChartSpec m_spec;
     static constexpr qsizetype kSmoothPoints = 150;
+    qsizetype m_shownCount = 0;
     QSplineSeries* m_smooth = nullptr;
     QLineSeries* m_straight = nullptr;
     QScatterSeries* m_points = nullptr;
     QScatterSeries* m_ends = nullptr;
+    QColor m_pointsColor;
     QBarSeries* m_bars = nullptr;
     QGraphicsSimpleTextItem* m_first = nullptr;
     QGraphicsSimpleTextItem* m_last = nullptr;

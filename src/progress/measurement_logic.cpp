@@ -16,21 +16,38 @@ namespace {
 constexpr QChar kMinus = QChar(0x2212);
 const QString kDash = u"—"_s;
 
+// The measured moments, each text read once for every metric (a record's metrics share its
+// date, and each local-time read is costly): a day through the reader of days, a moment with
+// its time of day as parseServerDate reads it.
+class MeasuredDates {
+public:
+    std::optional<QDateTime> operator()(const QString& text)
+    {
+        if (text.size() == 10) {
+            const auto day = m_days(text);
+            return day ? std::optional(day->start) : std::nullopt;
+        }
+        auto known = m_moments.constFind(text);
+        if (known == m_moments.cend())
+            known = m_moments.insert(text, parseServerDate(text));
+        return *known;
+    }
+
+private:
+    DayReader m_days;
+    QHash<QString, std::optional<QDateTime>> m_moments;
+};
+
 template <typename Record>
-void appendMetric(QList<MeasurementMetric>& out, const QString& id, const QString& name, const QString& unit,
-                  bool lowerIsBetter, const QList<Record>& records, std::optional<QString> Record::*field)
+void appendMetric(QList<MeasurementMetric>& out, MeasuredDates& dates, const QString& id, const QString& name,
+                  const QString& unit, bool lowerIsBetter, const QList<Record>& records, std::optional<QString> Record::*field)
 {
     MeasurementMetric m{id, localized(name), unit, lowerIsBetter, {}};
-    // Entries share their dates across the metrics of a record; each local-time read is costly.
-    QHash<QString, std::optional<QDateTime>> dates;
     for (const Record& r : records) {
         const auto value = readDecimal(r.*field);
         if (!value || !(*value > 0) || !r.measuredAt)
             continue;
-        auto known = dates.constFind(*r.measuredAt);
-        if (known == dates.cend())
-            known = dates.insert(*r.measuredAt, parseServerDate(r.measuredAt));
-        const std::optional<QDateTime>& date = *known;
+        const std::optional<QDateTime> date = dates(*r.measuredAt);
         if (!date)
             continue;
         MeasurementEntry e{*date, *value, {}, {}};
@@ -89,16 +106,17 @@ QList<MeasurementMetric> measurementMetrics(const QList<WeightMeasurement>& weig
     QList<MeasurementMetric> out;
     using W = WeightMeasurement;
     using B = BodyMeasurement;
-    appendMetric(out, u"weight"_s, u"Greutate"_s, u"kg"_s, true, weights, &W::weight);
-    appendMetric(out, u"body_fat"_s, u"Grăsime corporală"_s, u"%"_s, true, weights, &W::bodyFat);
-    appendMetric(out, u"chest"_s, u"Piept"_s, u"cm"_s, false, bodies, &B::chest);
-    appendMetric(out, u"waist"_s, u"Talie"_s, u"cm"_s, true, bodies, &B::waist);
-    appendMetric(out, u"hips"_s, u"Șolduri"_s, u"cm"_s, true, bodies, &B::hips);
-    appendMetric(out, u"neck"_s, u"Gât"_s, u"cm"_s, true, bodies, &B::neck);
-    appendMetric(out, u"left_arm"_s, u"Braț stâng"_s, u"cm"_s, false, bodies, &B::leftArm);
-    appendMetric(out, u"right_arm"_s, u"Braț drept"_s, u"cm"_s, false, bodies, &B::rightArm);
-    appendMetric(out, u"left_thigh"_s, u"Femural stâng"_s, u"cm"_s, false, bodies, &B::leftThigh);
-    appendMetric(out, u"right_thigh"_s, u"Femural drept"_s, u"cm"_s, false, bodies, &B::rightThigh);
+    MeasuredDates dates;
+    appendMetric(out, dates, u"weight"_s, u"Greutate"_s, u"kg"_s, true, weights, &W::weight);
+    appendMetric(out, dates, u"body_fat"_s, u"Grăsime corporală"_s, u"%"_s, true, weights, &W::bodyFat);
+    appendMetric(out, dates, u"chest"_s, u"Piept"_s, u"cm"_s, false, bodies, &B::chest);
+    appendMetric(out, dates, u"waist"_s, u"Talie"_s, u"cm"_s, true, bodies, &B::waist);
+    appendMetric(out, dates, u"hips"_s, u"Șolduri"_s, u"cm"_s, true, bodies, &B::hips);
+    appendMetric(out, dates, u"neck"_s, u"Gât"_s, u"cm"_s, true, bodies, &B::neck);
+    appendMetric(out, dates, u"left_arm"_s, u"Braț stâng"_s, u"cm"_s, false, bodies, &B::leftArm);
+    appendMetric(out, dates, u"right_arm"_s, u"Braț drept"_s, u"cm"_s, false, bodies, &B::rightArm);
+    appendMetric(out, dates, u"left_thigh"_s, u"Femural stâng"_s, u"cm"_s, false, bodies, &B::leftThigh);
+    appendMetric(out, dates, u"right_thigh"_s, u"Femural drept"_s, u"cm"_s, false, bodies, &B::rightThigh);
     return out;
 }
 

@@ -7,7 +7,11 @@
 #include <QMap>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <ctime>
+#include <future>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -86,14 +90,54 @@ QList<ChartPoint> inPeriod(const QList<ChartPoint>& points, Period period, const
     return out;
 }
 
+DayReader::DayReader()
+{
+    // The zone rules as they are now (TZ may have changed since the last read).
+    tzset();
+}
+
 std::optional<DayReader::Day> DayReader::operator()(const QString& text)
 {
     auto it = m_days.constFind(text);
-    if (it == m_days.cend()) {
-        const auto start = Formatters::day(text);
-        it = m_days.insert(text, start ? std::optional(Day{*start, start->toMSecsSinceEpoch()}) : std::nullopt);
-    }
+    if (it == m_days.cend())
+        it = m_days.insert(text, read(text));
     return *it;
+}
+
+std::optional<DayReader::Day> DayReader::read(const QString& text)
+{
+    const auto date = Formatters::dayDate(text);
+    if (!date)
+        return std::nullopt;
+    if (date->year() > 1970 && date->year() < 2100) {
+        const time_t utcMidnight = time_t(QDateTime(*date, QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
+        const auto offsetAt = [](time_t t, tm& parts) { return localtime_r(&t, &parts) ? parts.tm_gmtoff : LONG_MIN; };
+        // The offset of the day before is nearly always right; else the one found at the guess.
+        long guess = m_offset;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const time_t t = utcMidnight - guess;
+            tm parts{};
+            const long offset = offsetAt(t, parts);
+            if (offset == LONG_MIN)
+                break;
+            const bool midnight = parts.tm_hour == 0 && parts.tm_min == 0 && parts.tm_sec == 0
+                               && parts.tm_mday == date->day() && parts.tm_mon + 1 == date->month()
+                               && parts.tm_year + 1900 == date->year();
+            if (!midnight) {
+                guess = offset;
+                continue;
+            }
+            tm around{};
+            if (offsetAt(t - 3600, around) != offset || offsetAt(t + 3600, around) != offset)
+                break; // a clock change next to midnight: Formatters::day decides
+            m_offset = offset;
+            return Day{QDateTime(*date, QTime(0, 0), Qt::OffsetFromUTC, int(offset)), qint64(t) * 1000};
+        }
+    }
+    const auto start = Formatters::day(text);
+    if (!start)
+        return std::nullopt;
+    return Day{*start, start->toMSecsSinceEpoch()};
 }
 
 std::optional<double> readDecimal(const std::optional<QString>& text)
@@ -149,12 +193,18 @@ QString signedText(double value, QString (*magnitude)(double))
 
 TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now)
 {
+    DayReader days;
+    return tabSeries(data, period, now, days);
+}
+
+TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now, DayReader& days)
+{
     if (!data)
         return {};
-    return {inPeriod(seriesPoints(data->chartWeights, &WeightPoint::w), period, now),
-            inPeriod(seriesPoints(data->chartVolume, &VolumePoint::vol), period, now),
-            inPeriod(seriesPoints(data->chartKcal, &KcalPoint::kcal), period, now),
-            inPeriod(seriesPoints(data->chartFat, &FatPoint::f), period, now)};
+    return {inPeriod(seriesPoints(data->chartWeights, &WeightPoint::w, days), period, now),
+            inPeriod(seriesPoints(data->chartVolume, &VolumePoint::vol, days), period, now),
+            inPeriod(seriesPoints(data->chartKcal, &KcalPoint::kcal, days), period, now),
+            inPeriod(seriesPoints(data->chartFat, &FatPoint::f, days), period, now)};
 }
 
 QString recordCountText(const std::optional<ProgressData>& data)
@@ -231,17 +281,49 @@ EmptyTexts chartEmptyTexts(int chart)
     }
 }
 
+namespace {
+
+void appendHistory(HistoryByExercise& out, const QList<ExerciseHistoryPoint>& points, qsizetype from, qsizetype to)
+{
+    DayReader days;
+    for (qsizetype i = from; i < to; ++i) {
+        const ExerciseHistoryPoint& h = points.at(i);
+        const auto day = days(h.date);
+        const auto weight = readDecimal(h.maxWeight);
+        if (day && weight)
+            out[h.exerciseID].append(ChartPoint{day->start, *weight, day->at});
+    }
+}
+
+} // namespace
+
 HistoryByExercise historyByExercise(const std::optional<ProgressData>& data)
 {
     HistoryByExercise out;
     if (!data || !data->exerciseHistory)
         return out;
-    DayReader days;
-    for (const ExerciseHistoryPoint& h : *data->exerciseHistory) {
-        const auto day = days(h.date);
-        const auto weight = readDecimal(h.maxWeight);
-        if (day && weight)
-            out[h.exerciseID].append(ChartPoint{day->start, *weight, day->at});
+    const QList<ExerciseHistoryPoint>& points = *data->exerciseHistory;
+    // Years of history are grouped in slices on threads of their own, joined in the order sent.
+    constexpr qsizetype kSlice = 4096;
+    const qsizetype slices = std::min<qsizetype>(8, points.size() / kSlice);
+    if (slices < 2) {
+        appendHistory(out, points, 0, points.size());
+    } else {
+        std::vector<std::future<HistoryByExercise>> rest;
+        for (qsizetype k = 1; k < slices; ++k) {
+            rest.push_back(std::async(std::launch::async, [&points, from = points.size() * k / slices,
+                                                           to = points.size() * (k + 1) / slices] {
+                HistoryByExercise part;
+                appendHistory(part, points, from, to);
+                return part;
+            }));
+        }
+        appendHistory(out, points, 0, points.size() / slices);
+        for (auto& slice : rest) {
+            const HistoryByExercise part = slice.get();
+            for (auto it = part.cbegin(); it != part.cend(); ++it)
+                out[it.key()].append(it.value());
+        }
     }
     for (QList<ChartPoint>& list : out) {
         std::stable_sort(list.begin(), list.end(), [](const ChartPoint& a, const ChartPoint& b) { return a.at < b.at; });

@@ -41,24 +41,33 @@ QList<ChartPoint> inPeriod(const QList<ChartPoint>& points, Period period, const
 // A decimal text of the server: the whole text, "." as the separator, finite values only.
 std::optional<double> readDecimal(const std::optional<QString>& text);
 
-// The start of a "yyyy-MM-dd" day, remembering the days already read: two years of history
-// repeat the same few hundred days thousands of times, and each local-time conversion is costly.
-// (Each local-time conversion also asks the C library for the zone file.)
+// The start of a "yyyy-MM-dd" day, as Formatters::day reads it, remembering the days already
+// read: two years of history repeat the same few hundred days thousands of times. A day whose
+// midnight is plain (no clock change within an hour of it) is found from the C library's zone
+// rules, read once per reader, and carries its UTC offset; any other day, and any day outside
+// 1971-2099, goes through Formatters::day, whose local-time conversion asks for the zone file
+// each time.
 class DayReader {
 public:
     struct Day {
         QDateTime start;
         qint64 at = 0;
     };
+    DayReader();
     std::optional<Day> operator()(const QString& text);
 
 private:
+    std::optional<Day> read(const QString& text);
     QHash<QString, std::optional<Day>> m_days;
+    long m_offset = 0; // seconds east of UTC of the day read last
 };
 
 // Points in the order sent; entries whose day or value does not read are left out.
 template <typename Point>
 QList<ChartPoint> seriesPoints(const std::optional<QList<Point>>& list, std::optional<QString> Point::*value);
+// The same, reading days with `days` (one reader for every list of a reply reads each day once).
+template <typename Point>
+QList<ChartPoint> seriesPoints(const std::optional<QList<Point>>& list, std::optional<QString> Point::*value, DayReader& days);
 
 struct YDomain {
     double lower = 0;
@@ -84,6 +93,7 @@ struct TabSeries {
 };
 // The four series inside the period.
 TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now);
+TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now, DayReader& days);
 
 QString recordCountText(const std::optional<ProgressData>& data);
 QString weightChangeText(const QList<ChartPoint>& weightPoints);
@@ -157,11 +167,17 @@ QString romanianDay(const QDateTime& date);
 template <typename Point>
 QList<ChartPoint> seriesPoints(const std::optional<QList<Point>>& list, std::optional<QString> Point::*value)
 {
+    DayReader days;
+    return seriesPoints(list, value, days);
+}
+
+template <typename Point>
+QList<ChartPoint> seriesPoints(const std::optional<QList<Point>>& list, std::optional<QString> Point::*value, DayReader& days)
+{
     QList<ChartPoint> out;
     if (!list)
         return out;
     out.reserve(list->size());
-    DayReader days;
     for (const Point& p : *list) {
         const auto day = days(p.d);
         if (!day)

@@ -13,6 +13,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -80,6 +84,119 @@ QWidget* recordRow(const PersonalRecord& r, QWidget* parent, const std::function
 
 } // namespace
 
+namespace {
+
+// The growths as rows of an item view: years of history give a row per exercise (hundreds),
+// which as widgets took the main thread a fifth of a second to build.
+class GrowthModel final : public QAbstractListModel {
+public:
+    enum Role { RangeRole = Qt::UserRole + 1, GrowthRole, PercentRole, GrowthColorRole, PercentColorRole };
+
+    GrowthModel(const QList<GrowthItem>& items, QObject* parent) : QAbstractListModel(parent)
+    {
+        m_rows.reserve(items.size());
+        for (const GrowthItem& item : items)
+            m_rows.append({item.name, growthTexts(item)});
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const auto& [name, t] = m_rows.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole: return name;
+        case Qt::AccessibleTextRole: return QString(name + u", "_s + t.range + u", "_s + t.growth + u", "_s + t.percent);
+        case RangeRole: return t.range;
+        case GrowthRole: return t.growth;
+        case PercentRole: return t.percent;
+        case GrowthColorRole: return int(t.growthColor);
+        case PercentColorRole: return int(t.percentColor);
+        default: return {};
+        }
+    }
+
+private:
+    QList<std::pair<QString, GrowthTexts>> m_rows;
+};
+
+// A growth row: the name, under it the range on the left and the growth and per cent on the
+// right; the range gives way first in a narrow window.
+class GrowthDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static int rowHeight()
+    {
+        return kPad + QFontMetrics(Theme::font(TextStyle::Subheadline)).height() + kGap
+             + QFontMetrics(Theme::font(TextStyle::Caption, QFont::DemiBold)).height() + kPad;
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), rowHeight()};
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        const QRect r = option.rect.adjusted(0, kPad, 0, -kPad);
+        const QFont nameFont = Theme::font(TextStyle::Subheadline);
+        const int nameHeight = QFontMetrics(nameFont).height();
+        p->setFont(nameFont);
+        p->setPen(Color::ztlText());
+        p->drawText(QRect(r.left(), r.top(), r.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, r.width()));
+        const QRect line(r.left(), r.top() + nameHeight + kGap, r.width(), r.bottom() - r.top() - nameHeight - kGap + 1);
+        int right = line.right();
+        p->setFont(Theme::font(TextStyle::Caption, QFont::DemiBold));
+        for (const auto& [role, colorRole] : {std::pair(GrowthModel::PercentRole, GrowthModel::PercentColorRole),
+                                              std::pair(GrowthModel::GrowthRole, GrowthModel::GrowthColorRole)}) {
+            const QString text = index.data(role).toString();
+            const int w = p->fontMetrics().horizontalAdvance(text);
+            p->setPen(themeColor(ThemeColor(index.data(colorRole).toInt())).resolve());
+            p->drawText(QRect(right - w + 1, line.top(), w, line.height()), Qt::AlignRight | Qt::AlignVCenter, text);
+            right -= w + 8;
+        }
+        p->setFont(Theme::font(TextStyle::Caption));
+        p->setPen(Color::ztlTextSecondary());
+        const int rangeWidth = std::max(0, right - line.left() - 4);
+        p->drawText(QRect(line.left(), line.top(), rangeWidth, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                    p->fontMetrics().elidedText(index.data(GrowthModel::RangeRole).toString(), Qt::ElideRight, rangeWidth));
+        p->restore();
+    }
+
+private:
+    static constexpr int kPad = 6;
+    static constexpr int kGap = 2;
+};
+
+// The rows at their full height inside the card: the tab's scroll area scrolls them, and the
+// view paints only the rows it shows.
+class GrowthList final : public QListView {
+public:
+    GrowthList(const QList<GrowthItem>& items, QWidget* parent) : QListView(parent)
+    {
+        setObjectName(u"growthList"_s);
+        setModel(new GrowthModel(items, this));
+        setItemDelegate(new GrowthDelegate(this));
+        setUniformItemSizes(true);
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setFocusPolicy(Qt::NoFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(u"QListView { background: transparent; }"_s);
+        setFixedHeight(int(items.size()) * GrowthDelegate::rowHeight());
+    }
+
+protected:
+    // The wheel scrolls the tab, never this list of fixed height.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
 QWidget* growthSection(const QList<GrowthItem>& items, QWidget* parent)
 {
     auto* c = card(parent);
@@ -93,22 +210,7 @@ QWidget* growthSection(const QList<GrowthItem>& items, QWidget* parent)
             std::nullopt, {}, c));
         return c;
     }
-    for (const GrowthItem& item : items) {
-        const GrowthTexts t = growthTexts(item);
-        auto* row = new QWidget(c);
-        row->setObjectName(u"growthRow%1"_s.arg(item.id));
-        auto* lines = new QVBoxLayout(row);
-        lines->setContentsMargins(0, 6, 0, 6);
-        lines->setSpacing(2);
-        lines->addWidget(plainTextLabel(item.name, TextStyle::Subheadline, row));
-        lines->addWidget(coloredLabel(t.range, TextStyle::Caption, ThemeColor::TextSecondary, row));
-        auto* changes = new QHBoxLayout;
-        changes->addStretch(1);
-        changes->addWidget(coloredLabel(t.growth, TextStyle::Caption, t.growthColor, row, QFont::DemiBold));
-        changes->addWidget(coloredLabel(t.percent, TextStyle::Caption, t.percentColor, row, QFont::DemiBold));
-        lines->addLayout(changes);
-        column->addWidget(row);
-    }
+    column->addWidget(new GrowthList(items, c));
     return c;
 }
 

@@ -109,6 +109,10 @@ QWidget* segmentedPicker(const QString& name, const QStringList& labels, int che
     picker->setObjectName(name);
     picker->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*picker, StyleRole::Segments);
+    // Four or five segments share a 420 px window: the theme's segment text (15 pt, wide
+    // padding) cut "4 săpt." and "Greutate" there. One sheet for the track: a sheet per
+    // segment cost the tab's first frame several milliseconds.
+    picker->setStyleSheet(u"QPushButton { font-size: 12pt; padding-left: 2px; padding-right: 2px; }"_s);
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(3);

@@ -16,29 +16,10 @@ Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
+using test::ScopedTimeZone;
+
 const QString dash = QStringLiteral("\u2014");
 
-// Local time in the named zone for the fixture's lifetime.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const QByteArray& zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 QDateTime local(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {

@@ -1,6 +1,8 @@
 #include "models/progress.h"
 #include "support/test_support.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace ztl;
@@ -106,6 +108,41 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, ok);
         QCOMPARE(decodeReply<ProgressData>(reply).has_value(), ok);
+    }
+
+    // Years of history decode in slices: the entries keep the order sent, and one bad entry in
+    // any slice, the last one too, fails the reply.
+    void longHistoryDecodesWhole_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("bad");
+        QTest::newRow("all good") << 20001 << -1;
+        QTest::newRow("first bad") << 20001 << 0;
+        QTest::newRow("middle bad") << 20001 << 12345;
+        QTest::newRow("last bad") << 20001 << 20000;
+        QTest::newRow("just above one slice") << 8193 << 8192;
+    }
+    void longHistoryDecodesWhole()
+    {
+        QFETCH(int, count);
+        QFETCH(int, bad);
+        QJsonArray history;
+        for (int i = 0; i < count; ++i) {
+            QJsonObject entry{{u"exercise_id"_s, i % 200 + 1}, {u"date"_s, u"2024-05-01"_s},
+                              {u"max_weight"_s, QString::number(i)}};
+            if (i == bad)
+                entry.insert(u"max_weight"_s, i);
+            history.append(entry);
+        }
+        const auto p = ProgressData::fromJson(QJsonObject{{u"exercise_history"_s, history}});
+        QCOMPARE(p.has_value(), bad < 0);
+        if (!p)
+            return;
+        QCOMPARE(p->exerciseHistory->size(), count);
+        for (int i = 0; i < count; ++i) {
+            if (p->exerciseHistory->at(i).maxWeight != QString::number(i))
+                QFAIL(qPrintable(u"entry %1 out of order"_s.arg(i)));
+        }
     }
 
     void onlyObjectsDecode_data()

@@ -1,8 +1,11 @@
 // What the progress tab computes without widgets: the period cut-off, the series, the chart's y
 // domain and weight texts, the tiles, the growths and the records, the exercise detail's figures.
 #include "core/interface_language.h"
+#include "progress/charts_module.h"
 #include "progress/progress_logic.h"
+#include "support/test_support.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace ztl;
@@ -95,6 +98,67 @@ private slots:
         QCOMPARE(insidePeriod(date, period, now), inside);
     }
 
+    // The reader of history days finds each day's first moment as the formatting kernel does,
+    // around every change of the clocks: Havana changes them at midnight (the day begins at
+    // 01:00 in March, midnight comes twice in November), Bucharest at 03:00 and 04:00; a TZ
+    // changed between two readers is followed.
+    void dayReaderAgreesWithTheKernel_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC");
+        QTest::newRow("Bucharest") << QByteArray("Europe/Bucharest");
+        QTest::newRow("Havana") << QByteArray("America/Havana");
+        QTest::newRow("Santiago") << QByteArray("America/Santiago");
+        QTest::newRow("UTC+14") << QByteArray("Pacific/Kiritimati");
+    }
+    void dayReaderAgreesWithTheKernel()
+    {
+        QFETCH(QByteArray, zone);
+        if (!QTimeZone(zone).isValid())
+            QSKIP("time zone data missing");
+        test::ScopedTimeZone tz(zone);
+        DayReader read;
+        QStringList texts;
+        for (QDate d(2023, 12, 25); d <= QDate(2025, 1, 5); d = d.addDays(1))
+            texts.append(d.toString(u"yyyy-MM-dd"));
+        texts << u"1969-07-20"_s << u"2150-01-01"_s << u"2024-02-30"_s << u"2024-1-05"_s;
+        for (const QString& text : std::as_const(texts)) {
+            const auto expected = Formatters::day(text);
+            const auto day = read(text);
+            QCOMPARE(day.has_value(), expected.has_value());
+            if (!day)
+                continue;
+            QCOMPARE(day->at, expected->toMSecsSinceEpoch());
+            QCOMPARE(day->start.toMSecsSinceEpoch(), day->at);
+            QCOMPARE(day->start.date(), expected->date());
+            QCOMPARE(day->start.time(), expected->time());
+        }
+    }
+
+    // Years of history are grouped in slices: each exercise's points by day, those of one day in
+    // the order sent, across the slices' joins too.
+    void longHistoryGroupsInOrder()
+    {
+        ProgressData d;
+        d.exerciseHistory.emplace();
+        for (int i = 0; i < 20001; ++i) // thirty entries a day, the days running backwards
+            d.exerciseHistory->append({i % 3 + 1, dayText(i / 30), QString::number(i)});
+        const HistoryByExercise h = historyByExercise(d);
+        QCOMPARE(h.size(), 3);
+        qsizetype total = 0;
+        for (qint64 id = 1; id <= 3; ++id) {
+            const QList<ChartPoint>& points = h.value(id);
+            total += points.size();
+            for (qsizetype k = 1; k < points.size(); ++k) {
+                const ChartPoint& a = points.at(k - 1);
+                const ChartPoint& b = points.at(k);
+                if (a.at > b.at || (a.at == b.at && a.value > b.value))
+                    QFAIL(qPrintable(u"exercise %1: point %2 out of order"_s.arg(id).arg(k)));
+            }
+        }
+        QCOMPARE(total, 20001);
+    }
+
     // At midnight the point of exactly 28 days ago is the cut-off itself: inside.
     void cutOffAtMidnight()
     {
@@ -149,6 +213,35 @@ private slots:
         QCOMPARE(pointOpacity(41), 0.4);
         QCOMPARE(annotationText(80, u"kg"_s), u"80 kg"_s);
         QCOMPARE(annotationText(79.46, {}), u"79.5"_s);
+    }
+
+    // A long series is thinned to the plot's pixels: ends, order and a lone peak or dip kept.
+    void decimationKeepsTheShape_data()
+    {
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<qsizetype>("threshold");
+        QTest::addColumn<qsizetype>("shown");
+        QTest::newRow("two years on 350 px") << qsizetype(730) << qsizetype(350) << qsizetype(350);
+        QTest::newRow("fewer than the pixels") << qsizetype(91) << qsizetype(350) << qsizetype(91);
+        QTest::newRow("odd buckets") << qsizetype(1001) << qsizetype(7) << qsizetype(7);
+    }
+    void decimationKeepsTheShape()
+    {
+        QFETCH(qsizetype, count);
+        QFETCH(qsizetype, threshold);
+        QFETCH(qsizetype, shown);
+        QList<QPointF> line;
+        for (qsizetype i = 0; i < count; ++i)
+            line.append(QPointF(1.7e12 + double(i) * 86400000.0, 80.0 + double(i % 7) * 0.1));
+        line[count / 3].setY(95.0);
+        line[2 * count / 3].setY(60.0);
+        const QList<QPointF> thin = decimatedPoints(line, threshold);
+        QCOMPARE(thin.size(), shown);
+        QCOMPARE(thin.first(), line.first());
+        QCOMPARE(thin.last(), line.last());
+        QVERIFY(std::is_sorted(thin.cbegin(), thin.cend(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
+        QVERIFY(thin.contains(line.at(count / 3)));
+        QVERIFY(thin.contains(line.at(2 * count / 3)));
     }
 
     void weightTexts_data()

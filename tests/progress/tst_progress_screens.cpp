@@ -110,6 +110,33 @@ private slots:
         QCOMPARE(server->requests(u"exercises_list"_s).size(), 1);
     }
 
+    // Years of history give a growth per exercise: they are rows of one view, largest first,
+    // not a widget tree per row (which stalled the tab when the figures landed).
+    void growthsAreRowsOfOneView()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        ProgressData data;
+        data.exerciseHistory.emplace();
+        const QDate today = context->clock.now().date();
+        for (int e = 1; e <= 150; ++e) {
+            // Ids beyond the sample library, so each row is named "—".
+            const qint64 id = 900000 + e;
+            data.exerciseHistory->append({id, today.addDays(-20).toString(u"yyyy-MM-dd"), u"50"_s});
+            data.exerciseHistory->append({id, today.addDays(-2).toString(u"yyyy-MM-dd"), QString::number(50 + e % 40)});
+        }
+        tab->content().controller().adopt(data);
+        auto* growth = tab->findChild<QWidget*>(u"growthCard"_s);
+        auto* list = growth->findChild<QListView*>(u"growthList"_s);
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 150);
+        QVERIFY(growth->findChildren<QWidget*>().size() < 20);
+        const QModelIndex first = list->model()->index(0, 0);
+        QCOMPARE(list->model()->data(first, Qt::AccessibleTextRole).toString(), u"—, 50 kg → 89 kg, +39 kg, +78%"_s);
+        // Every row is laid out at its full height, so the tab's scroll area reaches the last.
+        QVERIFY(list->visualRect(list->model()->index(149, 0)).bottom() < list->height());
+    }
+
     void firstFailureShowsTheErrorThenRetry()
     {
         (*server)->failNext(u"progress_data"_s, 500, R"({"error":"Serverul e ocupat."})");

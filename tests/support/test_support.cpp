@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <ctime>
+
 namespace ztl::test {
 
 QJsonValue json(const char* text)
@@ -38,6 +40,21 @@ ScopedPreferences::~ScopedPreferences()
 {
     StringsStore::releasePreferences(m_prefs.get());
     Preferences::setShared(nullptr);
+}
+
+ScopedTimeZone::ScopedTimeZone(const QByteArray& zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    if (m_had)
+        qputenv("TZ", m_old);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 } // namespace ztl::test

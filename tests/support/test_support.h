@@ -31,4 +31,15 @@ private:
     std::unique_ptr<Preferences> m_prefs;
 };
 
+// Local time in the named zone (the TZ variable) for the fixture's lifetime.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const QByteArray& zone);
+    ~ScopedTimeZone();
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
 } // namespace ztl::test
