@@ -416,7 +416,7 @@ void DeleteAccountSheet::deleteAccount()
     m_error.reset();
     render();
     QPointer<DeleteAccountSheet> self(this);
-    profile::userAccountDelete(APIClient::shared(), m_password->text(), this, [self](Result<Sent> r) {
+    profile::userAccountDelete(m_services.api, m_password->text(), this, [self](Result<Sent> r) {
         if (!self)
             return;
         if (!r) {
