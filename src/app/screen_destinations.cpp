@@ -2,6 +2,7 @@
 
 #include "clients/client_detail_view.h"
 #include "clients/clients_inputs.h"
+#include "clients/my_trainer_section.h"
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
 #include "execution/workout_execution_view.h"
@@ -11,6 +12,10 @@
 #include "exercises/exercises_inputs.h"
 #include "free_workout/free_workout_inputs.h"
 #include "free_workout/free_workout_view.h"
+#include "health/health_inputs.h"
+#include "health/health_views.h"
+#include "health/phone_watch_sync.h"
+#include "partners/partner_widgets.h"
 #include "partners/partners_inputs.h"
 #include "partners/partners_view.h"
 #include "partners/share_partner_sheet.h"
@@ -187,6 +192,21 @@ void registerScreens(Services& services)
     });
     n.add<SharedCompareInputs>([&services](QWidget& opener, const SharedCompareInputs& inputs) -> QWidget* {
         return presented(opener, new partners::SharedComparisonView(services, inputs.sharedID));
+    });
+
+    // Parts other screens embed, made as children of the embedding screen.
+    n.add<PartnerBannerInputs>([&services](QWidget& parent, const PartnerBannerInputs& inputs) -> QWidget* {
+        return partners::makePartnerBanner(services, inputs.sharedID, inputs.onPlanChanged, &parent);
+    });
+    n.add<HealthSectionInputs>([&services](QWidget& parent, const HealthSectionInputs&) -> QWidget* {
+        // The watch link starts with its first use, here.
+        return new HealthSectionView(services.health, PhoneWatchSync::shared(), &parent);
+    });
+    n.add<HealthStepsBannerInputs>([&services](QWidget& parent, const HealthStepsBannerInputs&) -> QWidget* {
+        return new HealthStepsBanner(services, &parent);
+    });
+    n.add<MyTrainerSectionInputs>([&services](QWidget& parent, const MyTrainerSectionInputs&) -> QWidget* {
+        return new MyTrainerSection(services, &parent);
     });
 }
 

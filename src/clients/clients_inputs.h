@@ -12,4 +12,7 @@ struct ClientDetailInputs {
     bool operator==(const ClientDetailInputs&) const = default;
 };
 
+// The client's "Antrenorul meu" section, embedded by the profile.
+struct MyTrainerSectionInputs {};
+
 } // namespace ztl

@@ -1,5 +1,4 @@
 #include "clients/my_trainer_section.h"
-#include "clients/clients_widgets.h"
 
 #include "clients/my_trainer_controller.h"
 #include "core/interface_language.h"
@@ -174,15 +173,6 @@ void MyTrainerSection::refresh()
     m_message->setText(s.message.value_or(QString()));
     m_message->setVisible(s.message.has_value());
     Theme::setStyleRole(*m_message, s.isError ? StyleRole::Error : StyleRole::Success);
-}
-
-} // namespace ztl
-
-namespace ztl {
-
-QWidget* makeMyTrainerSection(Services& services, QWidget* parent)
-{
-    return new MyTrainerSection(services, parent);
 }
 
 } // namespace ztl

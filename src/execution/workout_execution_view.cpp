@@ -1,7 +1,7 @@
 #include "execution/workout_execution_view.h"
 
 #include "core/interface_language.h"
-#include "partners/partner_widgets.h"
+#include "partners/partners_inputs.h"
 #include "partners/partners_inputs.h"
 #include "session/rest_popup_view.h"
 #include "session/session_column.h"
@@ -137,10 +137,10 @@ void WorkoutExecutionView::render()
     }
     // The partner's progress while a joint workout runs; a change of its plan reloads the session.
     if (s.sharedID && !m_banner && !s.finished) {
-        m_banner = partners::makePartnerBanner(m_services, *s.sharedID, [c = QPointer(m_controller)] {
+        m_banner = m_services.navigator.make(*this, PartnerBannerInputs{*s.sharedID, [c = QPointer(m_controller)] {
             if (c)
                 c->reload();
-        }, this);
+        }});
         auto* place = new QVBoxLayout;
         place->setContentsMargins(12, 0, 12, 8);
         place->addWidget(m_banner);

@@ -8,7 +8,6 @@
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_start_screen.h"
 #include "free_workout/free_workout_controller.h"
-#include "partners/partner_widgets.h"
 #include "partners/partners_inputs.h"
 #include "services/services.h"
 #include "ui/alerts.h"
@@ -181,7 +180,7 @@ void FreeWorkoutView::render()
     if (s.sharedID && (!m_banner || m_bannerFor != *s.sharedID)) {
         delete m_banner;
         m_bannerFor = *s.sharedID;
-        m_banner = partners::makePartnerBanner(m_services, *s.sharedID, {}, this);
+        m_banner = m_services.navigator.make(*this, PartnerBannerInputs{*s.sharedID, {}});
         auto* place = new QVBoxLayout;
         place->setContentsMargins(12, 0, 12, 8);
         place->addWidget(m_banner);

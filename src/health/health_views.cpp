@@ -1,5 +1,4 @@
 #include "health/health_views.h"
-#include "health/health_widgets.h"
 
 #include "api/strings_store.h"
 #include "core/interface_language.h"
@@ -342,20 +341,6 @@ void HealthStepsBanner::render()
     m_value->setText(valueText());
     m_card->setAccessibleName(
         StringsStore::text(u"Pași azi din Apple Health: %@"_s, {m_steps ? formatStepCount(*m_steps) : u"în încărcare"_s}));
-}
-
-} // namespace ztl
-
-namespace ztl {
-
-QWidget* makeHealthSection(Services& services, QWidget* parent)
-{
-    return new HealthSectionView(services.health, PhoneWatchSync::shared(), parent);
-}
-
-QWidget* makeHealthStepsBanner(Services& services, QWidget* parent)
-{
-    return new HealthStepsBanner(services, parent);
 }
 
 } // namespace ztl

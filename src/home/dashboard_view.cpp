@@ -6,7 +6,7 @@
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
 #include "free_workout/free_workout_inputs.h"
-#include "health/health_widgets.h"
+#include "health/health_inputs.h"
 #include "home/home_charts.h"
 #include "home/home_logic.h"
 #include "home/solo_logic.h"
@@ -597,8 +597,9 @@ void DashboardView::buildSoloHome(QVBoxLayout* column)
     inset(kpiRow());
 
     if (!m_stepsBanner)
-        m_stepsBanner = makeHealthStepsBanner(m_services);
-    inset(m_stepsBanner);
+        m_stepsBanner = m_services.navigator.make(*this, HealthStepsBannerInputs{});
+    if (m_stepsBanner)
+        inset(m_stepsBanner);
 
     auto* progress = new QPushButton(localized(u"Vezi progresul ›"_s), parent);
     progress->setObjectName(u"seeProgress"_s);

@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
+#include <QtGlobal>
+
 #include <optional>
 
 namespace ztl {
@@ -11,6 +15,13 @@ namespace ztl {
 // the workouts hub's partner card and the partner notifications). Both take no inputs.
 struct PartnersInputs {};
 struct SharedHubInputs {};
+
+// The partner's progress during the joint workout `sharedID`, embedded by the session screens;
+// `onPlanChanged` (optional) runs once per change of the plan.
+struct PartnerBannerInputs {
+    qint64 sharedID = 0;
+    std::function<void()> onPlanChanged;
+};
 
 // The sheet that sends a workout to a partner (from the workout detail and the free workout).
 // Without a workout id (a free workout not saved yet) the sheet is empty.

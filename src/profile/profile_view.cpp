@@ -1,9 +1,9 @@
 #include "profile/profile_view.h"
 
 #include "api/auth_store.h"
-#include "clients/clients_widgets.h"
+#include "clients/clients_inputs.h"
 #include "core/interface_language.h"
-#include "health/health_widgets.h"
+#include "health/health_inputs.h"
 #include "partners/partners_inputs.h"
 #include "platform/preference_keys.h"
 #include "platform_gui/external_links.h"
@@ -199,12 +199,13 @@ void ProfileView::build()
             addSection(u"headerSection"_s, {}, header());
             break;
         case Section::Health:
-            // The watch link starts with its first use, here.
-            addSection(u"healthSection"_s, {}, makeHealthSection(m_services));
+            if (QWidget* health = m_services.navigator.make(*this, HealthSectionInputs{}))
+                addSection(u"healthSection"_s, {}, health);
             break;
         case Section::MyTrainer:
             // Its own header and rows: the trainers' subsystem draws it.
-            addSection(u"myTrainerSection"_s, {}, makeMyTrainerSection(m_services));
+            if (QWidget* trainer = m_services.navigator.make(*this, MyTrainerSectionInputs{}))
+                addSection(u"myTrainerSection"_s, {}, trainer);
             break;
         case Section::Partners:
             addSection(u"partnersSection"_s, {}, partnersRow());

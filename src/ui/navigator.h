@@ -57,6 +57,14 @@ public:
         return (*destination)(opener, inputs);
     }
 
+    // A part of another subsystem that a screen embeds (a banner, a section): made as a child
+    // of `parent`, for the caller to place; null when none is registered.
+    template <class Inputs>
+    QWidget* make(QWidget& parent, const Inputs& inputs) const
+    {
+        return open(parent, inputs);
+    }
+
 private:
     template <class Inputs>
     const Destination<Inputs>* find() const
