@@ -4,6 +4,7 @@
 #include "ui/sheets.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +26,18 @@ void makePlain(QLabel* label)
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(label->textInteractionFlags()
                                    & ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+}
+
+// Three choices side by side are wider than a narrow window: they stack instead, so that no
+// button hangs outside the window it belongs to.
+void fitButtonsToWindow(QMessageBox& box)
+{
+    QWidget* window = box.parentWidget();
+    auto* bar = box.findChild<QDialogButtonBox*>();
+    if (!window || !bar || box.sizeHint().width() <= window->width())
+        return;
+    bar->setOrientation(Qt::Vertical);
+    box.adjustSize();
 }
 
 Alerts::Responder& responder()
@@ -90,6 +103,7 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
     });
     if (screen)
         QObject::connect(screen, &QObject::destroyed, box, &QWidget::close);
+    fitButtonsToWindow(*box);
     box->open();
 }
 

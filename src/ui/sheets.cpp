@@ -140,7 +140,12 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     if (sheet->layout())
         sheet->layout()->activate();
     const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
-    placeCentred(sheet, contentSize(sheet), area.center(), area);
+    QSize wanted = contentSize(sheet);
+    // Narrowed to the window, wrapped texts take more lines than the hint's width gave them.
+    const int width = area.marginsRemoved(kFrameAllowance).width();
+    if (wanted.width() > width && sheet->layout() && sheet->layout()->hasHeightForWidth())
+        wanted.setHeight(std::max(wanted.height(), sheet->layout()->totalHeightForWidth(width)));
+    placeCentred(sheet, wanted, area.center(), area);
     focusFirstField(*sheet);
     sheet->open();
 }

@@ -359,6 +359,34 @@ private slots:
         delete shown<ServerAddressSheet>();
     }
 
+    // Opened from the profile in a narrow window, the deletion sheet shows its whole text.
+    void deletionTextIsWhole_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("420 px") << 420;
+        QTest::newRow("360 px") << 360;
+    }
+    void deletionTextIsWhole()
+    {
+        QFETCH(int, windowWidth);
+        auto* view = new ProfileView(*context);
+        MacScaled host(view);
+        host.resize(windowWidth, 780);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        view->findChild<QPushButton*>(u"deleteAccountButton"_s)->click();
+        QTRY_VERIFY(shown<DeleteAccountSheet>());
+        auto* sheet = shown<DeleteAccountSheet>();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(sheet->frameGeometry().width() <= host.width());
+        for (auto* label : sheet->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(u"%1: %2 < %3"_s.arg(label->text().left(20)).arg(label->height()).arg(label->heightForWidth(label->width()))));
+        }
+        delete sheet;
+    }
+
     void languageIsStored()
     {
         ProfileView view(*context);

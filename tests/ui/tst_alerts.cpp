@@ -3,8 +3,10 @@
 #include "platform_gui/external_links.h"
 #include "ui/alerts.h"
 #include "ui/mac_scaled.h"
+#include "ui/theme.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
@@ -184,6 +186,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(answers, QList<int>{answer});
+    }
+
+    // A narrow window keeps every button of its alert inside it; a wide one keeps them in a row.
+    void buttonsFitTheWindow_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("420 px") << 420 << true;
+        QTest::newRow("full screen") << 1200 << false;
+    }
+    void buttonsFitTheWindow()
+    {
+        // The application's own faces and paddings make the row wider than the window.
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        QFETCH(int, windowWidth);
+        QFETCH(bool, stacked);
+        QWidget screen;
+        screen.resize(windowWidth, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        Alerts::show(&screen, "Exportul este gata", "zentrel-date-export-2026-12-19.json",
+                     {{"Deschide dosarul", AlertButton::Role::Default},
+                      {"Salvează o copie…", AlertButton::Role::Default},
+                      {"Anulează", AlertButton::Role::Cancel}},
+                     {});
+        QPointer<QMessageBox> box = screen.findChild<QMessageBox*>();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QVERIFY2(box->width() <= windowWidth, qPrintable(QString::number(box->width())));
+        const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 3);
+        const bool sameRow = std::ranges::all_of(buttons, [&](QPushButton* b) { return b->y() == buttons.first()->y(); });
+        QCOMPARE(!sameRow, stacked);
+        box->close();
     }
 };
 
