@@ -1,5 +1,7 @@
 #include "profile/profile_operations.h"
 
+#include "models/shared_workouts.h"
+
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -8,18 +10,13 @@ namespace ztl::profile {
 
 Decoded<ReceivedInvites> ReceivedInvites::fromJson(const QJsonValue& v)
 {
-    if (!v.isObject())
-        return std::unexpected(DecodeError{QString(), u"expected an object"_s});
-    const QJsonValue received = v.toObject().value(u"received"_s);
-    if (received.isUndefined() || received.isNull())
-        return ReceivedInvites{};
-    if (!received.isArray())
-        return std::unexpected(DecodeError{u"received"_s, u"expected a list"_s});
-    for (const QJsonValue& item : received.toArray()) {
-        if (!item.isObject())
-            return std::unexpected(DecodeError{u"received"_s, u"expected records"_s});
-    }
-    return ReceivedInvites{received.toArray().size()};
+    // Each invitation is read as the partners' screen reads it: one without its id fails the
+    // reply, so the badge never counts what the partners' list would refuse.
+    StrictReader r(v);
+    std::optional<QList<partners::ReceivedInvite>> received;
+    r.optionalList("received"_L1, received);
+    const qint64 count = received ? received->size() : 0;
+    return std::move(r).finish(ReceivedInvites{count});
 }
 
 void receivedInvites(APIClient& api, QObject* context, Done<ReceivedInvites> done)

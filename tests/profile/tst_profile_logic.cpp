@@ -1,5 +1,6 @@
 #include "platform/preference_keys.h"
 #include "profile/profile_logic.h"
+#include "profile/profile_operations.h"
 #include "support/test_support.h"
 
 #include <QJsonDocument>
@@ -281,6 +282,32 @@ private slots:
         QCOMPARE(empty.gender, u"MALE"_s);
         QCOMPARE(empty.objective, u"GENERAL_FITNESS"_s);
         QVERIFY(!empty.dateOfBirth);
+    }
+
+    // The badge's count: the received invitations as the partners' screen decodes them.
+    void receivedInvites_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<qint64>("count"); // -1: the reply fails
+        QTest::newRow("empty reply") << QByteArray("{}") << qint64(0);
+        QTest::newRow("null list") << QByteArray(R"({"received":null})") << qint64(0);
+        QTest::newRow("two, other keys ignored")
+            << QByteArray(R"({"received":[{"id":1,"from":"Ana"},{"id":2}],"remaining_today":3,"sent":"x"})") << qint64(2);
+        QTest::newRow("an invitation without id") << QByteArray(R"({"received":[{"id":1},{"from":"Ana"}]})") << qint64(-1);
+        QTest::newRow("a text id") << QByteArray(R"({"received":[{"id":"7"}]})") << qint64(-1);
+        QTest::newRow("not a list") << QByteArray(R"({"received":{"id":1}})") << qint64(-1);
+        QTest::newRow("not an object") << QByteArray("[]") << qint64(-1);
+    }
+    void receivedInvites()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(qint64, count);
+        const auto decoded = ReceivedInvites::fromJson(QJsonDocument::fromJson(reply).isObject()
+                                                           ? QJsonValue(QJsonDocument::fromJson(reply).object())
+                                                           : QJsonValue(QJsonDocument::fromJson(reply).array()));
+        QCOMPARE(decoded.has_value(), count >= 0);
+        if (decoded)
+            QCOMPARE(decoded->count, count);
     }
 };
 
