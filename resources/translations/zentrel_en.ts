@@ -849,7 +849,6 @@
     </message>
     <message>
         <source>Apare așa în istoric și îl poți repeta oricând cu „Repetă azi”.</source>
-        <translation>It shows like this in your history and you can repeat it anytime with “Repeat today”.</translation>
         <translation>It shows like this in your history, and you can repeat it any time with “Repeat today”.</translation>
     </message>
     <message>
@@ -875,6 +874,8 @@
     <message>
         <source> va fi disponibilă după actualizarea serverului.</source>
         <translation> will be available after the server is updated.</translation>
+    </message>
+    <message>
         <source>Începe un antrenament și alege exercițiile după cum vrei.</source>
         <translation>Start a workout and pick the exercises as you like.</translation>
     </message>
@@ -909,6 +910,8 @@
     <message>
         <source>Antrenament comun</source>
         <translation>Joint workout</translation>
+    </message>
+    <message>
         <source>Antrenament</source>
         <translation>Workout</translation>
     </message>
@@ -1243,6 +1246,8 @@
     <message>
         <source>Setează data nașterii</source>
         <translation>Set date of birth</translation>
+    </message>
+    <message>
         <source>Zentrel</source>
         <translation>Zentrel</translation>
     </message>
@@ -1705,6 +1710,8 @@ The data of the account will be deleted unless a legal obligation or another gro
     <message>
         <source>Dosarul exporturilor nu poate fi creat.</source>
         <translation>The exports folder cannot be created.</translation>
+    </message>
+    <message>
         <source>Ora programării</source>
         <translation>Scheduled time</translation>
     </message>

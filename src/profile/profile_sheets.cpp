@@ -221,6 +221,7 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     followInterfaceLanguage(*m_dob, m_services.prefs);
     rows->addRow(m_hasDOB);
     rows->addRow(localized(u"Data"_s), m_dob);
+    m_dobRows = rows;
     connect(m_hasDOB, &QCheckBox::toggled, this, &EditProfileSheet::render);
 
     // Sent for every role; shown only to a trainer's client.
@@ -321,7 +322,8 @@ void EditProfileSheet::render()
     m_bar.confirm->setEnabled(!m_saving && named && heightReads);
     m_bar.confirm->setVisible(!m_saving);
     m_bar.busy->setVisible(m_saving);
-    m_dob->setEnabled(m_hasDOB->isChecked());
+    // The date picker is there only while a date of birth is set.
+    m_dobRows->setRowVisible(m_dob, m_hasDOB->isChecked());
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
 }

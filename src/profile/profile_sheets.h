@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,6 +77,7 @@ private:
     QCheckBox* m_solo = nullptr;
     QCheckBox* m_hasDOB = nullptr;
     QDateEdit* m_dob = nullptr;
+    QFormLayout* m_dobRows = nullptr;
     QLabel* m_errorLabel = nullptr;
     SheetBar m_bar;
 };

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -54,6 +55,33 @@ QPushButton* rowButton(const QString& name, const QString& text, const QString& 
     ringWhenFocused(*b, 8);
     return b;
 }
+
+// The accent at 15 % behind the initials, in the information colour; painted, so that it follows
+// the appearance without a style sheet of its own.
+class InitialsAvatar : public QLabel {
+public:
+    InitialsAvatar(const QString& initials, QWidget* parent) : QLabel(initials, parent)
+    {
+        setFixedSize(64, 64);
+        setAlignment(Qt::AlignCenter);
+        setFont(Theme::font(TextStyle::Title2, QFont::Bold));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = themeColor(ThemeColor::Accent).resolve();
+        fill.setAlphaF(0.15f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(rect());
+        p.setPen(themeColor(ThemeColor::Info).resolve());
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 QFrame* card(QWidget* parent)
 {
@@ -295,13 +323,8 @@ QWidget* ProfileView::header()
     QFrame* box = card(nullptr);
     auto* line = new QHBoxLayout;
     line->setSpacing(14);
-    auto* avatar = new QLabel(profile::initials(auth.profile()), box);
+    auto* avatar = new InitialsAvatar(profile::initials(auth.profile()), box);
     avatar->setObjectName(u"avatar"_s);
-    avatar->setFixedSize(64, 64);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setFont(Theme::font(TextStyle::Title2, QFont::Bold));
-    Theme::setStyleRole(*avatar, StyleRole::Tinted);
-    avatar->setStyleSheet(u"border-radius: 32px;"_s);
     line->addWidget(avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);

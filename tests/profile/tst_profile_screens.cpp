@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -177,6 +178,13 @@ private slots:
         sheet->findChild<QLineEdit*>(u"heightField"_s)->setText(u"182,5"_s);
         sheet->findChild<QCheckBox*>(u"audioSwitch"_s)->setChecked(false);
         QVERIFY(sheet->findChild<QCheckBox*>(u"soloSwitch"_s)->isHidden()); // not a client
+        auto* dobSwitch = sheet->findChild<QCheckBox*>(u"dobSwitch"_s);
+        auto* dob = sheet->findChild<QDateEdit*>(u"dobField"_s);
+        QVERIFY(!dobSwitch->isChecked());
+        QVERIFY(!dob->isVisible()); // a date picker only while a date of birth is set
+        dobSwitch->setChecked(true);
+        QVERIFY(dob->isVisible());
+        dob->setDate(QDate(1990, 5, 17));
         sheet->save();
         QVERIFY(sheet->saving());
         QTRY_VERIFY(!shown<EditProfileSheet>());
@@ -186,6 +194,7 @@ private slots:
         QCOMPARE(body.value(u"first_name"_s), QJsonValue(u"Andrei"_s));
         QCOMPARE(body.value(u"height"_s), QJsonValue(182.5));
         QCOMPARE(body.value(u"audio_rest"_s), QJsonValue(0));
+        QCOMPARE(body.value(u"date_of_birth"_s), QJsonValue(u"1990-05-17"_s));
         QVERIFY(body.value(u"solo_visible_to_trainer"_s).isDouble());
         QVERIFY(auth->displayName().startsWith(u"Andrei "_s));
         QVERIFY(!auth->audioRestEnabled());

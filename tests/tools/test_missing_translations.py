@@ -103,6 +103,13 @@ class Report(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("missing: src/a/view.cpp:1: Șterge", out)
 
+    def test_a_message_holding_two_texts_fails(self):
+        # What a merge leaves: two pairs in one <message>, of which lrelease keeps one.
+        merged = {"Salvează": "Save</translation>\n        <source>Șterge</source>\n        <translation>Delete"}
+        code, out = run(self.SOURCE, merged)
+        self.assertEqual(code, 1)
+        self.assertIn("malformed message: Salvează | Șterge", out)
+
     def test_unused_entries_are_listed_and_fail_only_when_strict(self):
         entries = {"Salvează": "Save", "Șterge": "Delete", "Arhivează": "Archive"}
         self.assertEqual(run(self.SOURCE, entries), (0, "unused: Arhivează\n"))
