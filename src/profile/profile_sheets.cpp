@@ -213,7 +213,7 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     column->addWidget(formCard(this, &rows));
     m_hasDOB = new QCheckBox(localized(u"Setează data nașterii"_s), this);
     m_hasDOB->setObjectName(u"dobSwitch"_s);
-    m_dob = new QDateEdit(m_services.clock.now().date(), this);
+    m_dob = new DateField(m_services.clock.now().date(), this);
     m_dob->setObjectName(u"dobField"_s);
     m_dob->setCalendarPopup(true);
     m_dob->setDisplayFormat(u"d MMM yyyy"_s);

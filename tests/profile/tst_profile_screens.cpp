@@ -185,6 +185,11 @@ private slots:
         dobSwitch->setChecked(true);
         QVERIFY(dob->isVisible());
         dob->setDate(QDate(1990, 5, 17));
+        // Tab leaves the date for the next field, not for the date's month.
+        QApplication::setActiveWindow(sheet);
+        dob->setFocus();
+        QTest::keyClick(dob, Qt::Key_Tab);
+        QVERIFY(!dob->hasFocus());
         sheet->save();
         QVERIFY(sheet->saving());
         QTRY_VERIFY(!shown<EditProfileSheet>());
