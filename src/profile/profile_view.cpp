@@ -108,10 +108,12 @@ LabeledRow::LabeledRow(const QString& label, const QString& value, bool accent, 
     m_value->setObjectName(u"labeledValue"_s);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setMinimumWidth(40);
+    // Its width is what the label leaves, never what its last elided text asked for: a text
+    // elided once at a narrow width would keep it narrow.
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_value->setToolTip(value);
     Theme::setStyleRole(*m_value, accent ? StyleRole::AccentText : StyleRole::Secondary);
     line->addWidget(m_label);
-    line->addStretch(1);
     line->addWidget(m_value, 1);
 }
 

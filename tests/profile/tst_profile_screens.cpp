@@ -401,6 +401,21 @@ private slots:
         delete sheet;
     }
 
+    // A value elided in a narrow row shows whole again once the row is wide enough.
+    void labeledValueFollowsItsWidth()
+    {
+        const QString address = u"http://localhost:8765"_s;
+        LabeledRow row(u"Adresă"_s, address, true);
+        row.resize(110, 30);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto* value = row.findChild<QLabel*>(u"labeledValue"_s);
+        QTRY_VERIFY(value->text() != address);
+        row.resize(row.findChild<QLabel*>()->sizeHint().width() + value->fontMetrics().horizontalAdvance(address) + 40, 30);
+        QTRY_COMPARE(value->text(), address);
+        QCOMPARE(row.value(), address);
+    }
+
     void languageIsStored()
     {
         ProfileView view(*context);
