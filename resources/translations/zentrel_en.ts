@@ -2365,7 +2365,7 @@ The data of the account will be deleted unless a legal obligation or another gro
     </message>
     <message>
         <source>Calorii săpt.</source>
-        <translation>Weekly calories</translation>
+        <translation>Kcal/wk</translation>
     </message>
     <message>
         <source>Ce facem azi?</source>
@@ -2761,7 +2761,7 @@ The data of the account will be deleted unless a legal obligation or another gro
     </message>
     <message>
         <source>Volum săpt.</source>
-        <translation>Weekly volume</translation>
+        <translation>Volume/wk</translation>
     </message>
     <message>
         <source>Vrei să raportezi și acest utilizator?</source>

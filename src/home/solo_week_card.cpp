@@ -7,6 +7,7 @@
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,13 +72,19 @@ public:
         auto* v = new QVBoxLayout(this);
         v->setContentsMargins(4, 2, 4, 2);
         v->setSpacing(2);
-        auto* t = plainTextLabel(workoutTitle(w), TextStyle::Subheadline, this, QFont::DemiBold);
-        t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        v->addWidget(t);
-        auto* sub = plainTextLabel(weekWorkoutSubtitle(w), TextStyle::Caption2, this);
-        sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        Theme::setStyleRole(*sub, StyleRole::Secondary);
-        v->addWidget(sub);
+        // Elided at the link's width, the whole text in the tooltip: beside "Repetă azi" at
+        // 420 px the subtitle does not fit.
+        const auto line = [this, v](const QString& text, TextStyle style, QFont::Weight weight) {
+            auto* label = new TwoLineLabel(this);
+            label->setSingleLine(true);
+            label->setFont(Theme::font(style, weight));
+            label->setFullText(text);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            v->addWidget(label);
+            return label;
+        };
+        line(workoutTitle(w), TextStyle::Subheadline, QFont::DemiBold);
+        Theme::setStyleRole(*line(weekWorkoutSubtitle(w), TextStyle::Caption2, QFont::Normal), StyleRole::Secondary);
         setMinimumHeight(v->sizeHint().height());
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         ringWhenFocused(*this, 6);

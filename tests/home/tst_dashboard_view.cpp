@@ -136,6 +136,13 @@ private slots:
             card->showPreviousWeek();
         auto repeats = card->findChildren<QPushButton*>(u"repeatToday"_s);
         QVERIFY(!repeats.isEmpty());
+        // Beside the button in a narrow window the workout's texts are elided, not cut at the edge.
+        home->resize(330, 900);
+        QTest::qWait(20);
+        for (auto* link : card->findChildren<QPushButton*>(u"weekWorkout"_s)) {
+            for (auto* label : link->findChildren<QLabel*>())
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        }
         repeats.first()->click();
         QTRY_COMPARE(execution.asked.size(), 1);
         const auto copies = server->requests(u"workout_duplicate"_s);
