@@ -9,6 +9,7 @@
 #include "ui/discard_guard.h"
 #include "ui/focus_ring.h"
 #include "ui/shared_views.h"
+#include "ui/sheet_bar.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
@@ -28,43 +29,6 @@ namespace ztl {
 using namespace clients;
 
 namespace {
-
-// The sheet's top: "Anulează", the title, the confirmation (with its spinner in its place).
-struct SheetBar {
-    QPushButton* cancel = nullptr;
-    QPushButton* confirm = nullptr;
-    BusyIndicator* busy = nullptr;
-};
-
-SheetBar sheetBar(QDialog* sheet, QVBoxLayout* column, const QString& title, const QString& confirm)
-{
-    SheetBar b;
-    auto* bar = new QHBoxLayout;
-    b.cancel = new QPushButton(localized(u"Anulează"_s), sheet);
-    b.cancel->setObjectName(u"cancelButton"_s);
-    b.cancel->setAutoDefault(false);
-    Theme::setStyleRole(*b.cancel, StyleRole::Plain);
-    bar->addWidget(b.cancel);
-    auto* heading = plainTextLabel(title, TextStyle::Headline, sheet, QFont::DemiBold);
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
-    bar->addWidget(heading, 1);
-    if (!confirm.isEmpty()) {
-        b.busy = new BusyIndicator(18, sheet);
-        b.busy->hide();
-        bar->addWidget(b.busy);
-        b.confirm = new QPushButton(confirm, sheet);
-        b.confirm->setObjectName(u"confirmButton"_s);
-        b.confirm->setAutoDefault(false);
-        b.confirm->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-        Theme::setStyleRole(*b.confirm, StyleRole::Plain);
-        bar->addWidget(b.confirm);
-    }
-    column->addLayout(bar);
-    QObject::connect(b.cancel, &QPushButton::clicked, sheet, &QDialog::reject);
-    sheet->setWindowTitle(title);
-    return b;
-}
 
 QLabel* sectionHeader(const QString& text, QWidget* parent)
 {
@@ -90,7 +54,8 @@ CreateClientFormView::CreateClientFormView(Services& services, QObject* opener, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
-    const SheetBar bar = sheetBar(this, column, localized(u"Client nou"_s), localized(u"Creează"_s));
+    const SheetBar bar = makeSheetBar(*this, localized(u"Client nou"_s), localized(u"Creează"_s));
+    column->addLayout(bar.line);
     m_create = bar.confirm;
     m_busy = bar.busy;
     connect(m_create, &QPushButton::clicked, m_controller, &NewClientController::create);
@@ -173,7 +138,8 @@ AddNoteSheet::AddNoteSheet(Services& services, qint64 clientID, QObject* opener,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
-    const SheetBar bar = sheetBar(this, column, localized(u"Notă nouă"_s), localized(u"Salvează"_s));
+    const SheetBar bar = makeSheetBar(*this, localized(u"Notă nouă"_s), localized(u"Salvează"_s));
+    column->addLayout(bar.line);
     m_save = bar.confirm;
     m_save->setObjectName(u"saveButton"_s);
     m_busy = bar.busy;
@@ -260,7 +226,7 @@ ExistingWorkoutsSheet::ExistingWorkoutsSheet(const QList<Workout>& workouts, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
-    sheetBar(this, column, localized(u"Antrenament existent"_s), {});
+    column->addLayout(makeSheetBar(*this, localized(u"Antrenament existent"_s)).line);
     if (workouts.isEmpty()) {
         auto* none = plainTextLabel(localized(u"Niciun antrenament în curs."_s), TextStyle::Body, this);
         none->setObjectName(u"noExistingWorkouts"_s);

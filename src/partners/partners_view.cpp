@@ -8,6 +8,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/discard_guard.h"
 #include "ui/foreground_refresh.h"
+#include "ui/sheet_bar.h"
 #include "ui/sheets.h"
 
 #include <QHBoxLayout>
@@ -346,27 +347,17 @@ PartnerReportSheet::PartnerReportSheet(ReportTarget target, Submit submit, QWidg
     : QDialog(parent), m_target(std::move(target)), m_submit(std::move(submit))
 {
     setObjectName(u"PartnerReportSheet"_s);
-    const QString title = localized(u"Raportează"_s);
-    setWindowTitle(title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
 
-    auto* bar = new QHBoxLayout;
-    m_cancel = rowButton(localized(u"Anulează"_s), StyleRole::Plain, u"cancelButton"_s, this);
-    m_send = rowButton(localized(u"Trimite"_s), StyleRole::Plain, u"sendButton"_s, this);
-    m_send->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-    m_cancel->setFont(Theme::font(TextStyle::Body));
-    m_busy = new BusyIndicator(18, this);
+    const SheetBar bar = makeSheetBar(*this, localized(u"Raportează"_s), localized(u"Trimite"_s));
+    m_cancel = bar.cancel;
+    m_send = bar.confirm;
+    m_send->setObjectName(u"sendButton"_s);
+    m_busy = bar.busy;
     m_busy->setObjectName(u"sendingSpinner"_s);
-    auto* heading = textLabel(title, TextStyle::Headline, StyleRole::None, this);
-    heading->setAlignment(Qt::AlignCenter);
-    bar->addWidget(m_cancel);
-    bar->addWidget(heading, 1);
-    bar->addWidget(m_busy);
-    bar->addWidget(m_send);
-    column->addLayout(bar);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    column->addLayout(bar.line);
     connect(m_send, &QPushButton::clicked, this, &PartnerReportSheet::send);
 
     auto* name = textLabel(m_target.name, TextStyle::Headline, StyleRole::None, this);

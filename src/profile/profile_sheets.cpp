@@ -39,43 +39,6 @@ namespace ztl {
 
 namespace {
 
-// The bar of a sheet: "Anulează" at the leading edge, the title inline, the confirming button
-// (when there is one) and its spinner at the trailing edge. No default button.
-SheetBar sheetBar(QDialog& sheet, QVBoxLayout& column, const QString& title, const QString& cancelText,
-                  const QString& confirmText)
-{
-    SheetBar bar;
-    sheet.setWindowTitle(title);
-    auto* line = new QHBoxLayout;
-    bar.cancel = new QPushButton(cancelText, &sheet);
-    bar.cancel->setObjectName(u"cancelButton"_s);
-    auto* heading = new QLabel(title, &sheet);
-    heading->setFont(Theme::font(TextStyle::Headline));
-    heading->setAlignment(Qt::AlignCenter);
-    heading->setWordWrap(true);
-    line->addWidget(bar.cancel);
-    line->addWidget(heading, 1);
-    bar.busy = new BusyIndicator(18, &sheet);
-    bar.busy->hide();
-    line->addWidget(bar.busy);
-    if (!confirmText.isEmpty()) {
-        bar.confirm = new QPushButton(confirmText, &sheet);
-        bar.confirm->setObjectName(u"confirmButton"_s);
-        bar.confirm->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-        line->addWidget(bar.confirm);
-    }
-    for (QPushButton* b : {bar.cancel, bar.confirm}) {
-        if (!b)
-            continue;
-        b->setAutoDefault(false);
-        Theme::setStyleRole(*b, StyleRole::Plain);
-        ringWhenFocused(*b, 6);
-    }
-    QObject::connect(bar.cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
-    column.addLayout(line);
-    return bar;
-}
-
 // Wide enough for a phone-sized form and tall enough for its wrapped texts at that width (a
 // dialog's own hint leaves them a line each).
 QSize fittedHint(const QDialog& sheet, QSize hint)
@@ -112,7 +75,8 @@ ServerAddressSheet::ServerAddressSheet(ProfileController& controller, const QStr
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
-    const SheetBar bar = sheetBar(*this, *column, localized(u"Adresă server"_s), localized(u"Anulează"_s), localized(u"Salvează"_s));
+    const SheetBar bar = makeSheetBar(*this, localized(u"Adresă server"_s), localized(u"Salvează"_s));
+    column->addLayout(bar.line);
     connect(bar.confirm, &QPushButton::clicked, this, &ServerAddressSheet::save);
     m_field = new QLineEdit(current, this);
     m_field->setObjectName(u"serverField"_s);
@@ -169,7 +133,8 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(8);
-    m_bar = sheetBar(*this, *column, localized(u"Editează profilul"_s), localized(u"Anulează"_s), localized(u"Salvează"_s));
+    m_bar = makeSheetBar(*this, localized(u"Editează profilul"_s), localized(u"Salvează"_s));
+    column->addLayout(m_bar.line);
     connect(m_bar.confirm, &QPushButton::clicked, this, &EditProfileSheet::save);
 
     QFormLayout* rows = nullptr;
@@ -366,7 +331,8 @@ DeleteAccountSheet::DeleteAccountSheet(Services& services, QWidget* parent) : QD
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
-    m_bar = sheetBar(*this, *column, localized(u"Șterge contul"_s), localized(u"Anulează"_s), QString());
+    m_bar = makeSheetBar(*this, localized(u"Șterge contul"_s));
+    column->addLayout(m_bar.line);
     column->addWidget(wrappedTextLabel(localized(u"Ștergerea contului este permanentă.\n\nDatele asociate contului vor fi șterse în măsura în care nu există o obligație legală sau alt temei pentru păstrarea anumitor date."_s),
                               TextStyle::Callout, StyleRole::None, this));
     column->addWidget(sectionHeader(localized(u"Confirmă cu parola"_s), this));
@@ -441,7 +407,8 @@ FeedbackFormView::FeedbackFormView(Services& services, QWidget* parent) : QDialo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
-    m_bar = sheetBar(*this, *column, localized(u"Feedback"_s), localized(u"Închide"_s), QString());
+    m_bar = makeSheetBar(*this, localized(u"Feedback"_s), {}, localized(u"Închide"_s));
+    column->addLayout(m_bar.line);
     m_pages = new QStackedWidget(this);
     column->addWidget(m_pages, 1);
 

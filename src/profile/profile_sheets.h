@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/profile_logic.h"
+#include "ui/sheet_bar.h"
 
 #include <QDialog>
 
@@ -22,12 +23,6 @@ class BusyIndicator;
 class ProfileController;
 struct Services;
 
-// "Anulează", the title and the confirming button of a sheet, with its spinner.
-struct SheetBar {
-    QPushButton* cancel = nullptr;
-    QPushButton* confirm = nullptr;
-    BusyIndicator* busy = nullptr;
-};
 
 // The server address of a super-administrator: saved through the profile's controller.
 class ServerAddressSheet : public QDialog {
