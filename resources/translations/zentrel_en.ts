@@ -1096,6 +1096,10 @@
         <translation>The address must start with http:// or https:// and name a server.</translation>
     </message>
     <message>
+        <source>Adresa trebuie să folosească https: pe http, parola și datele tale ar circula necriptate.</source>
+        <translation>The address must use https: over http, your password and data would travel unencrypted.</translation>
+    </message>
+    <message>
         <source>Masă musculară</source>
         <translation>Muscle gain</translation>
     </message>

@@ -75,7 +75,7 @@ profile::ServerURLCheck ProfileController::saveServerURL(const QString& typed, b
     using profile::ServerURLCheck;
     const QString url = profile::normalizedServerURL(typed);
     const ServerURLCheck check = profile::checkServerURL(url);
-    if (check == ServerURLCheck::Empty || check == ServerURLCheck::Invalid)
+    if (check == ServerURLCheck::Empty || check == ServerURLCheck::Invalid || check == ServerURLCheck::Unencrypted)
         return check;
     if (check == ServerURLCheck::NeedsConfirmation && !confirmed)
         return check;

@@ -142,7 +142,7 @@ ServerURLCheck checkServerURL(const QString& normalized)
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
         return ServerURLCheck::Invalid;
     if (scheme == u"http"_s && !isLoopbackHost(url.host()))
-        return ServerURLCheck::NeedsConfirmation;
+        return isSecureAddress(url) ? ServerURLCheck::NeedsConfirmation : ServerURLCheck::Unencrypted;
     return ServerURLCheck::Accepted;
 }
 
@@ -157,6 +157,11 @@ bool originChanges(const QString& from, const QString& to)
 QString insecureServerQuestion()
 {
     return localized(u"Adresa folosește http fără criptare: parola și datele tale ar circula necriptate până la server. Continui?"_s);
+}
+
+QString unencryptedServerText()
+{
+    return localized(u"Adresa trebuie să folosească https: pe http, parola și datele tale ar circula necriptate."_s);
 }
 
 QString invalidServerText()

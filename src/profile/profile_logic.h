@@ -54,13 +54,16 @@ QList<LabeledValue> personalDataRows(const FlexMap& profile, bool audioRest);
 // The typed server address: blanks and tabs trimmed, then one trailing "/" dropped.
 QString normalizedServerURL(const QString& typed);
 // What saving a typed address does: nothing (empty), refuse it, ask first (plain http to
-// another host: the password would travel unencrypted), or take it.
-enum class ServerURLCheck { Empty, Invalid, NeedsConfirmation, Accepted };
+// another host: the password would travel unencrypted), or take it. Plain http to another host
+// is refused outright unless the web client may send there at all (a test server allowed by
+// ZTL_ALLOW_INSECURE_HTTP=1): saved, it would only make every request fail.
+enum class ServerURLCheck { Empty, Invalid, Unencrypted, NeedsConfirmation, Accepted };
 ServerURLCheck checkServerURL(const QString& normalized);
 // Whether moving from one address to the other changes the origin (scheme, host, port).
 bool originChanges(const QString& from, const QString& to);
 QString insecureServerQuestion();
 QString invalidServerText();
+QString unencryptedServerText();
 
 // The legal pages on the base address; nothing when the address makes no openable link.
 std::optional<QUrl> legalPageURL(const QString& baseURL, const QString& page);

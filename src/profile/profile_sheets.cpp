@@ -111,6 +111,10 @@ void ServerAddressSheet::save()
         m_error->setText(profile::invalidServerText());
         m_error->show();
         return;
+    case ServerURLCheck::Unencrypted:
+        m_error->setText(profile::unencryptedServerText());
+        m_error->show();
+        return;
     case ServerURLCheck::NeedsConfirmation:
         break;
     }

@@ -171,7 +171,9 @@ private slots:
         QTest::newRow("blanks only") << u"   "_s << QString() << ServerURLCheck::Empty;
         QTest::newRow("loopback over http") << u"http://127.0.0.1:8765"_s << u"http://127.0.0.1:8765"_s << ServerURLCheck::Accepted;
         QTest::newRow("another host over http") << u"http://192.168.1.20/zentrel"_s << u"http://192.168.1.20/zentrel"_s
-                                                << ServerURLCheck::NeedsConfirmation;
+                                                << ServerURLCheck::Unencrypted;
+        QTest::newRow("another host over http, a test server allowed")
+            << u"http://192.168.1.20/zentrel|insecure"_s << u"http://192.168.1.20/zentrel"_s << ServerURLCheck::NeedsConfirmation;
         QTest::newRow("no scheme") << u"api.zentrel.ro"_s << u"api.zentrel.ro"_s << ServerURLCheck::Invalid;
         QTest::newRow("another scheme") << u"ftp://api.zentrel.ro"_s << u"ftp://api.zentrel.ro"_s << ServerURLCheck::Invalid;
         QTest::newRow("no host") << u"https:///zentrel"_s << u"https:///zentrel"_s << ServerURLCheck::Invalid;
@@ -182,8 +184,15 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, saved);
         QFETCH(ServerURLCheck, check);
+        // "|insecure": typed while the web client may send plain http anywhere.
+        const bool allowed = typed.endsWith(u"|insecure"_s);
+        if (allowed) {
+            typed.chop(9);
+            qputenv("ZTL_ALLOW_INSECURE_HTTP", "1");
+        }
         QCOMPARE(normalizedServerURL(typed), saved);
         QCOMPARE(checkServerURL(saved), check);
+        qunsetenv("ZTL_ALLOW_INSECURE_HTTP");
     }
 
     void origins_data()

@@ -119,7 +119,11 @@ private slots:
         QVERIFY(!api->csrfToken().isEmpty()); // the same origin keeps its session
         QCOMPARE(controller.saveServerURL(u" \t"_s, false), ServerURLCheck::Empty);
         QCOMPARE(controller.saveServerURL(u"ftp://x.ro"_s, false), ServerURLCheck::Invalid);
+        // Refused while the client would not send there; asked first when it would.
+        QCOMPARE(controller.saveServerURL(u"http://192.168.1.20"_s, true), ServerURLCheck::Unencrypted);
+        qputenv("ZTL_ALLOW_INSECURE_HTTP", "1");
         QCOMPARE(controller.saveServerURL(u"http://192.168.1.20"_s, false), ServerURLCheck::NeedsConfirmation);
+        qunsetenv("ZTL_ALLOW_INSECURE_HTTP");
         QCOMPARE(api->baseURL(), base + u"/zentrel"_s);
         QCOMPARE(controller.saveServerURL(u"https://api.zentrel.example/"_s, false), ServerURLCheck::Accepted);
         QCOMPARE(api->baseURL(), u"https://api.zentrel.example"_s);
