@@ -1,7 +1,8 @@
 // The free workout screen opened on its local copy (the web service unreachable): 30 exercises x
 // 10 sets (first frame under 100 ms, longest main-thread gap under 16 ms beyond the idle floor)
-// and 100,000 sets (1 x 100,000 and 10,000 x 10; first frame under 200 ms beside reading the copy,
-// which is measured alone; memory under 300 MB); a keystroke in a set field to the window's repaint (target under 8 ms).
+// and 100,000 sets (1 x 100,000 and 10,000 x 10; first frame under 200 ms; the copy's decoding,
+// on a worker for a long one, is measured alone too, and the screen's own part from the moment
+// the session reaches it; memory under 300 MB); a keystroke in a set field to the window's repaint (target under 8 ms).
 // Pass "small" or "large" to run one group of cases only.
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_session_copy.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 #include <vector>
 
@@ -139,6 +141,9 @@ int main(int argc, char** argv)
         const double readMs = read.nsecsElapsed() / 1e6;
         if (!readBack)
             return 1;
+        // What that read freed goes back to the system: the open's peak is its own (its decoding
+        // on a worker allocates in that thread's own heap, not in what the read left here).
+        malloc_trim(0);
         const double floor = bench::idleFloorMs();
         bench::resetPeakMemory();
         QElapsedTimer clock;
@@ -146,6 +151,12 @@ int main(int argc, char** argv)
         meter.start();
         clock.start();
         auto* view = new FreeWorkoutView(services);
+        // When the decoded copy reaches the screen (a long one is decoded on a worker).
+        double sessionAt = -1;
+        QObject::connect(&view->controller(), &FreeWorkoutController::changed, view, [&] {
+            if (sessionAt < 0 && view->controller().sets().session())
+                sessionAt = clock.nsecsElapsed() / 1e6;
+        });
         ActiveFirstFrame first(*view, clock);
         qApp->installEventFilter(&first);
         view->resize(420, 820);
@@ -160,9 +171,9 @@ int main(int argc, char** argv)
         f.longestGapMs = meter.longestMs();
         f.floorMs = floor;
         bench::printOpen(c.name, f, large ? 200 : 100);
-        std::printf("  reading the copy alone %.1f ms, the first frame less that %.1f ms (target < %d ms); peak memory "
-                    "%.0f MB (target < 300 MB)\n",
-                    readMs, first.frameAt - readMs, large ? 200 : 100, bench::peakResidentMB());
+        std::printf("  reading the copy alone on this thread %.1f ms; the session on the screen after %.1f ms, the "
+                    "screen's own part from there to the first frame %.1f ms; peak memory %.0f MB (target < 300 MB)\n",
+                    readMs, sessionAt, first.frameAt - sessionAt, bench::peakResidentMB());
         if (!large) {
             // The first pending set, on screen.
             const qint64 setID = view->controller().sets().session()->exercises->at(0).setResults.at(c.sets / 2).id;

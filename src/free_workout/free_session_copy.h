@@ -2,7 +2,13 @@
 
 #include "models/session.h"
 
+#include <QByteArray>
+#include <QFuture>
+
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace ztl {
 
@@ -15,6 +21,7 @@ class Preferences;
 class FreeSessionCopy {
 public:
     explicit FreeSessionCopy(Preferences& prefs) : m_prefs(prefs) {}
+    ~FreeSessionCopy();
 
     // The session, and the workout id when one is given.
     void store(const Session& session, std::optional<qint64> workoutID = std::nullopt);
@@ -25,8 +32,25 @@ public:
     // The stored workout id, 0 when none is stored.
     qint64 workoutID() const;
 
+    // The stored session decoded on a worker thread (a long workout's copy takes a good part of a
+    // second): `done` gets it on `context`'s thread, and never once `context` is gone. The
+    // stored text is taken at the call; a short copy is decoded at once and `done` runs before
+    // this returns.
+    void readSession(QObject* context, std::function<void(std::optional<Session>)> done);
+    // Starts decoding the stored session before it is asked for; readSession takes the result
+    // while the stored text is still the one decoded.
+    void prefetchSession();
+
 private:
+    struct Read {
+        QByteArray stored;
+        QFuture<std::optional<Session>> decoded;
+    };
+    static Read startRead(QByteArray stored);
+    void dropRead();
+
     Preferences& m_prefs;
+    std::optional<Read> m_read;
 };
 
 } // namespace ztl

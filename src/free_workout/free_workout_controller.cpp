@@ -101,6 +101,11 @@ void FreeWorkoutController::load()
 {
     m_state.phase = LoadPhase::Loading;
     m_state.error.reset();
+    ++m_loads;
+    // Decoded meanwhile, for an unreachable web service: the copy of a long workout takes a
+    // good part of a second to decode.
+    if (!m_sets->session())
+        m_copy.prefetchSession();
     emit changed();
     // Both lists at once; free_active only once both have answered.
     m_listsPending = 2;
@@ -137,16 +142,21 @@ void FreeWorkoutController::askFreeActive()
             }
             return;
         }
-        // Unreachable web service: the unfinished local copy stands in, silently.
-        const auto stored = m_copy.session();
-        if (stored && stored->completedAt.value_or(QString()).isEmpty()) {
-            setSession(stored);
-            setWorkoutId(m_copy.workoutID());
-            setSessionId(stored->id);
-        } else {
-            m_state.error = r.error().errorDescription();
-        }
-        end();
+        // Unreachable web service: the unfinished local copy stands in, silently. It is
+        // decoded on a worker; the screen stays on its loading state meanwhile.
+        m_copy.readSession(this, [this, end, load = m_loads, error = r.error().errorDescription()](std::optional<Session> stored) {
+            if (load != m_loads)
+                return;
+            if (stored && stored->completedAt.value_or(QString()).isEmpty()) {
+                const qint64 id = stored->id;
+                setSession(std::move(stored));
+                setWorkoutId(m_copy.workoutID());
+                setSessionId(id);
+            } else {
+                m_state.error = error;
+            }
+            end();
+        });
     });
 }
 
@@ -186,6 +196,7 @@ void FreeWorkoutController::loadSharedID()
 
 void FreeWorkoutController::setSession(std::optional<Session> session)
 {
+    ++m_sessionsSet;
     m_sets->setSession(std::move(session));
 }
 
@@ -209,18 +220,28 @@ void FreeWorkoutController::reloadSession(std::function<void()> then)
             setSession(*r);
             setSessionId(r->id);
             m_copy.store(*r, workoutId);
-        } else if (auto stored = m_copy.session()) {
-            const qint64 id = stored->id;
-            setSession(std::move(stored));
-            setSessionId(id);
-            if (!m_state.workoutId)
-                setWorkoutId(m_copy.workoutID());
-        } else {
-            setSession(std::nullopt);
+            emit changed();
+            if (then)
+                then();
+            return;
         }
-        emit changed();
-        if (then)
-            then();
+        // Decoded on a worker; a session set meanwhile (a later reload) wins over it.
+        m_copy.readSession(this, [this, then, sessionsSet = m_sessionsSet](std::optional<Session> stored) {
+            if (sessionsSet == m_sessionsSet) {
+                if (stored) {
+                    const qint64 id = stored->id;
+                    setSession(std::move(stored));
+                    setSessionId(id);
+                    if (!m_state.workoutId)
+                        setWorkoutId(m_copy.workoutID());
+                } else {
+                    setSession(std::nullopt);
+                }
+            }
+            emit changed();
+            if (then)
+                then();
+        });
     }));
 }
 

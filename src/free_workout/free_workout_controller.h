@@ -116,6 +116,9 @@ private:
     bool m_screenGone = false;
     // Told once per run of failed writes of the local copy.
     bool m_toldCopyNotSaved = false;
+    // Count the loads and the sessions set: a read of the copy that finds a newer one drops out.
+    quint64 m_loads = 0;
+    quint64 m_sessionsSet = 0;
 };
 
 } // namespace ztl

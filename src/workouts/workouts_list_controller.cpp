@@ -66,6 +66,8 @@ WorkoutsListEntry WorkoutsListEntry::of(const Workout& workout)
         if (const auto day = Formatters::dayDate(*workout.workoutDate))
             e.weekMonday = mondayOf(*day);
     }
+    e.completed = workout.status == u"COMPLETED"_s;
+    e.fromTrainer = workout.trainerID.has_value();
     return e;
 }
 
@@ -81,7 +83,6 @@ QList<WorkoutsListEntry> workoutsListEntries(const QList<Workout>& workouts)
 QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const WorkoutsListQuery& query)
 {
     const QString folded = query.searchText.toCaseFolded();
-    const auto completed = u"COMPLETED"_s;
     QList<int> kept;
     kept.reserve(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
@@ -89,13 +90,12 @@ QList<int> filterWorkoutsList(const QList<WorkoutsListEntry>& entries, const Wor
         if (!folded.isEmpty() && !e.foldedTitle.contains(folded) && !e.foldedNames.contains(folded)
             && !e.foldedGroups.contains(folded))
             continue;
-        if ((e.workout.status == completed) != query.flags.historyOnly)
+        if (e.completed != query.flags.historyOnly)
             continue;
-        const bool fromTrainer = e.workout.trainerID.has_value();
         if (query.flags.trainerOnly) {
-            if (!fromTrainer)
+            if (!e.fromTrainer)
                 continue;
-        } else if ((query.sourceFilter == FromTrainer && !fromTrainer) || (query.sourceFilter == SoloOnly && fromTrainer)) {
+        } else if ((query.sourceFilter == FromTrainer && !e.fromTrainer) || (query.sourceFilter == SoloOnly && e.fromTrainer)) {
             continue;
         }
         kept.append(i);
@@ -239,29 +239,34 @@ WorkoutsListController::WorkoutsListController(Services& services, WorkoutsListF
 QList<Workout> WorkoutsListController::filteredWorkouts() const
 {
     QList<Workout> out;
-    for (const int i : filterWorkoutsList(m_entries, query()))
+    out.reserve(m_kept.size());
+    for (const int i : m_kept)
         out.append(m_entries.at(i).workout);
     return out;
 }
 
 QList<WeekGroup> WorkoutsListController::weekGroups() const
 {
-    return ztl::weekGroups(m_entries, filterWorkoutsList(m_entries, query()), m_services.clock.now());
+    return ztl::weekGroups(m_entries, m_kept, m_services.clock.now());
 }
 
 struct WorkoutsListController::Loaded {
     QList<Workout> workouts;
     QList<WorkoutsListEntry> entries;
     QList<WeekGroup> weeks;
+    // The entries kept by the query the list was prepared for.
+    QList<int> kept;
+    WorkoutsListQuery query;
     WorkoutListModel::Prepared rows;
     // Equal to the list shown (same ids, statuses, durations, volumes and line counts).
     bool same = false;
 };
 
 WorkoutsListController::Loaded WorkoutsListController::prepare(QList<Workout> workouts, QDateTime now,
-                                                               const QList<Workout>* shown)
+                                                               const WorkoutsListQuery& query, const QList<Workout>* shown)
 {
     Loaded loaded;
+    loaded.query = query;
     if (shown && workouts == *shown) {
         loaded.same = true;
         loaded.workouts = std::move(workouts);
@@ -272,6 +277,7 @@ WorkoutsListController::Loaded WorkoutsListController::prepare(QList<Workout> wo
     QList<int> all(loaded.entries.size());
     std::iota(all.begin(), all.end(), 0);
     loaded.weeks = ztl::weekGroups(loaded.entries, all, now);
+    loaded.kept = filterWorkoutsList(loaded.entries, query);
     loaded.rows = WorkoutListModel::prepareSections(workoutSections(loaded.entries, loaded.weeks));
     return loaded;
 }
@@ -293,7 +299,7 @@ void WorkoutsListController::prepareThen(QList<Workout> workouts, bool keepEqual
     // Below this many the work takes under a frame on this thread.
     constexpr qsizetype kWorkerCount = 1000;
     if (workouts.size() < kWorkerCount && m_state.workouts.size() < kWorkerCount) {
-        finish(prepare(std::move(workouts), now, keepEqual ? &m_state.workouts : nullptr));
+        finish(prepare(std::move(workouts), now, query(), keepEqual ? &m_state.workouts : nullptr));
         return;
     }
     auto* watcher = new QFutureWatcher<Loaded>(this);
@@ -305,8 +311,8 @@ void WorkoutsListController::prepareThen(QList<Workout> workouts, bool keepEqual
     std::optional<QList<Workout>> shown;
     if (keepEqual)
         shown = m_state.workouts;
-    watcher->setFuture(QtConcurrent::run([workouts = std::move(workouts), now, shown = std::move(shown)]() mutable {
-        return prepare(std::move(workouts), now, shown ? &*shown : nullptr);
+    watcher->setFuture(QtConcurrent::run([workouts = std::move(workouts), now, query = query(), shown = std::move(shown)]() mutable {
+        return prepare(std::move(workouts), now, query, shown ? &*shown : nullptr);
     }));
 }
 
@@ -317,6 +323,12 @@ void WorkoutsListController::adopt(Loaded loaded)
                                   std::exchange(m_entries, std::move(loaded.entries))));
     m_weeks = std::move(loaded.weeks);
     m_weekRows = std::move(loaded.rows);
+    // A filter changed while the worker was at it: the kept entries are for the old one.
+    const WorkoutsListQuery current = query();
+    if (loaded.query.searchText == current.searchText && loaded.query.sourceFilter == current.sourceFilter)
+        m_kept = std::move(loaded.kept);
+    else
+        m_kept = filterWorkoutsList(m_entries, current);
     emit entriesChanged();
     emit groupsChanged();
 }
@@ -327,7 +339,7 @@ WorkoutsListContent WorkoutsListController::content() const
         return WorkoutsListContent::Loading;
     if (m_state.error && m_state.workouts.isEmpty())
         return WorkoutsListContent::Error;
-    if (!filterWorkoutsList(m_entries, query()).isEmpty())
+    if (!m_kept.isEmpty())
         return WorkoutsListContent::List;
     return WorkoutsListContent::Empty;
 }
@@ -366,6 +378,7 @@ void WorkoutsListController::setSearchText(const QString& text)
     if (text == m_state.searchText)
         return;
     m_state.searchText = text;
+    refilter();
     emit groupsChanged();
     emit changed();
 }
@@ -375,8 +388,14 @@ void WorkoutsListController::setSourceFilter(int filter)
     if (filter == m_state.sourceFilter)
         return;
     m_state.sourceFilter = filter;
+    refilter();
     emit groupsChanged();
     emit changed();
+}
+
+void WorkoutsListController::refilter()
+{
+    m_kept = filterWorkoutsList(m_entries, query());
 }
 
 void WorkoutsListController::deleteWorkout(const Workout& workout)

@@ -31,6 +31,10 @@ struct WorkoutsListEntry {
     QString foldedGroups;
     // Monday of the week of its date; none when the date is absent or unreadable.
     std::optional<QDate> weekMonday;
+    // What the status and source filters read, beside the search texts: the filter walks
+    // these without reaching into the workout's own fields.
+    bool completed = false;
+    bool fromTrainer = false;
 
     static WorkoutsListEntry of(const Workout& workout);
 };
@@ -95,7 +99,10 @@ public:
     const QList<WorkoutsListEntry>& entries() const { return m_entries; }
     WorkoutsListQuery query() const { return {m_flags, m_state.sourceFilter, m_state.searchText}; }
 
-    // Recomputed at every call: nothing of the filter or the weeks is kept.
+    // The entries the search and the pickers keep (filterWorkoutsList), worked out once per
+    // list or change of a filter: a long list is filtered on the worker that prepares it.
+    const QList<int>& kept() const { return m_kept; }
+    // Recomputed at every call from kept().
     QList<Workout> filteredWorkouts() const;
     QList<WeekGroup> weekGroups() const;
     // Every loaded workout in its week, whatever the filters, as of the last load.
@@ -124,16 +131,19 @@ signals:
 private:
     struct Loaded;
     // What a list needs before it is shown, made on a worker thread for a long list.
-    static Loaded prepare(QList<Workout> workouts, QDateTime now, const QList<Workout>* shown);
+    static Loaded prepare(QList<Workout> workouts, QDateTime now, const WorkoutsListQuery& query,
+                          const QList<Workout>* shown);
     // `done` runs on this thread with the list made ready, unless another list came since.
     void prepareThen(QList<Workout> workouts, bool keepEqual, std::function<void(bool changed)> done);
     void adopt(Loaded loaded);
+    void refilter();
 
     Services& m_services;
     WorkoutsListFlags m_flags;
     WorkoutsListState m_state;
     QList<WorkoutsListEntry> m_entries;
     QList<WeekGroup> m_weeks;
+    QList<int> m_kept;
     WorkoutListModel::Prepared m_weekRows;
     // Counts the lists handed to prepareThen: a late one is dropped.
     quint64 m_generation = 0;

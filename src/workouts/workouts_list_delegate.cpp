@@ -63,8 +63,10 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         shape.addRect(card.adjusted(0, 0, 0, -card.height() / 2));
     if (!last)
         shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
-    painter->fillPath(shape.simplified(), Color::ztlCard(a));
-    painter->setClipPath(shape.simplified());
+    // One outline for the fill and the clip: simplifying a path is the dearest step of a row.
+    const QPainterPath outline = shape.simplified();
+    painter->fillPath(outline, Color::ztlCard(a));
+    painter->setClipPath(outline);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
     const std::optional<Action> keyOn = m_rowActions ? keyAction(index) : std::nullopt;
     const bool focused = option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_Active) && !keyOn;

@@ -7,6 +7,7 @@ WorkoutsListFilter::WorkoutsListFilter(QObject* parent) : QSortFilterProxyModel(
     // The shown rows change only through setKept and setWeeks.
     setDynamicSortFilter(false);
     setSourceModel(&m_weeks);
+    connect(&m_weeks, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_sourceReset = true; });
 }
 
 void WorkoutsListFilter::setWeeks(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& weeks,
@@ -27,8 +28,13 @@ void WorkoutsListFilter::setWeeks(const QList<WorkoutsListEntry>& entries, const
     }
     m_entryCount = entries.size();
     markKept(kept);
+    m_sourceReset = false;
     m_weeks.setPrepared(std::move(rows));
-    refilter();
+    // After a reset the proxy maps the rows afresh against the marks above when first asked
+    // (filtering 100,000 rows a second time, and telling the view every row changed, would
+    // hold the main thread for a frame or two).
+    if (!std::exchange(m_sourceReset, false))
+        refilter();
 }
 
 void WorkoutsListFilter::setKept(const QList<int>& kept)

@@ -44,6 +44,8 @@ private:
     // Per source row: for a title row, whether a workout of its week is shown.
     QList<bool> m_weekShown;
     qsizetype m_entryCount = 0;
+    // The source was reset by the setWeeks under way.
+    bool m_sourceReset = false;
 };
 
 } // namespace ztl

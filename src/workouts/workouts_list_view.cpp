@@ -340,8 +340,7 @@ void WorkoutsListView::showEvent(QShowEvent* event)
 
 void WorkoutsListView::rebuildWeeks()
 {
-    m_model->setWeeks(m_controller->entries(), m_controller->allWeeks(),
-                      filterWorkoutsList(m_controller->entries(), m_controller->query()), m_controller->takeWeekRows());
+    m_model->setWeeks(m_controller->entries(), m_controller->allWeeks(), m_controller->kept(), m_controller->takeWeekRows());
     m_keptFresh = true;
 }
 
@@ -350,7 +349,7 @@ void WorkoutsListView::rebuildGroups()
     // A new list's weeks were shown with the filters of the moment just before.
     if (std::exchange(m_keptFresh, false))
         return;
-    m_model->setKept(filterWorkoutsList(m_controller->entries(), m_controller->query()));
+    m_model->setKept(m_controller->kept());
 }
 
 void WorkoutsListView::refresh()

@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace ztl;
@@ -68,6 +70,22 @@ class TestFreeWorkoutController : public test::AppTestCase {
         c.addExercise(libraryExercise(exerciseId), 3, 10, std::nullopt, 90);
         QTRY_VERIFY(!c.state().adding);
         QCOMPARE(c.sets().session()->exercises->size(), before + 1);
+    }
+
+    // `count` pending sets of 10 at 60 kg, as a long workout's copy holds them.
+    static QList<SetResult> manySets(int count)
+    {
+        QList<SetResult> out;
+        for (int n = 1; n <= count; ++n) {
+            SetResult set;
+            set.id = 80'000 + n;
+            set.setNumber = n;
+            set.targetReps = 10;
+            set.targetWeight = QString("60.00");
+            set.status = QString("PENDING");
+            out.append(set);
+        }
+        return out;
     }
 
     SetResult firstSet(const FreeWorkoutController& c, int exercise = 0, int set = 0)
@@ -138,11 +156,15 @@ private slots:
         QTest::addColumn<bool>("storeWorkoutId");
         QTest::addColumn<QByteArray>("reply"); // empty: a dropped connection
         QTest::addColumn<bool>("restored");
-        QTest::newRow("unfinished copy") << QString() << true << QByteArray() << true;
-        QTest::newRow("empty completedAt") << "" << true << QByteArray() << true;
-        QTest::newRow("no workout id stored") << QString() << false << QByteArray() << true;
-        QTest::newRow("finished copy") << "2024-05-01 12:00:00" << true << QByteArray() << false;
-        QTest::newRow("active as a number") << QString() << true << QByteArray(R"({"active":1,"workout_id":5})") << true;
+        // A long copy is decoded on a worker while the screen shows its loading state.
+        QTest::addColumn<int>("sets");
+        QTest::newRow("unfinished copy") << QString() << true << QByteArray() << true << 0;
+        QTest::newRow("empty completedAt") << "" << true << QByteArray() << true << 0;
+        QTest::newRow("no workout id stored") << QString() << false << QByteArray() << true << 0;
+        QTest::newRow("finished copy") << "2024-05-01 12:00:00" << true << QByteArray() << false << 0;
+        QTest::newRow("active as a number") << QString() << true << QByteArray(R"({"active":1,"workout_id":5})") << true << 0;
+        QTest::newRow("long unfinished copy") << QString() << true << QByteArray() << true << 5000;
+        QTest::newRow("long finished copy") << "2024-05-01 12:00:00" << true << QByteArray() << false << 5000;
     }
     void unreachableServiceUsesTheCopy()
     {
@@ -150,6 +172,7 @@ private slots:
         QFETCH(bool, storeWorkoutId);
         QFETCH(QByteArray, reply);
         QFETCH(bool, restored);
+        QFETCH(int, sets);
         Session stored;
         stored.id = 7123;
         stored.startedAt = QString("2024-05-01 11:00:00");
@@ -158,6 +181,7 @@ private slots:
         SessionExercise ex;
         ex.id = 55;
         ex.name = QString("Genuflexiuni");
+        ex.setResults = manySets(sets);
         stored.exercises = QList<SessionExercise>{ex};
         FreeSessionCopy(*prefs).store(stored, storeWorkoutId ? std::optional<qint64>(12) : std::nullopt);
         if (reply.isEmpty())
@@ -369,20 +393,83 @@ private slots:
         }
     }
 
+    // A long copy is decoded on a worker (its answer comes later, on the context's thread, and
+    // not at all once the context is gone), a short one at once; a copy decoded ahead is used
+    // only while it is still the stored one.
+    void copyReadsALongSessionOnAWorker_data()
+    {
+        QTest::addColumn<int>("sets");
+        QTest::addColumn<bool>("prefetched");
+        QTest::addColumn<bool>("storedAfter");
+        QTest::newRow("short, at once") << 3 << false << false;
+        QTest::newRow("short, prefetched") << 3 << true << false;
+        QTest::newRow("long, on a worker") << 5000 << false << false;
+        QTest::newRow("long, prefetched") << 5000 << true << false;
+        QTest::newRow("long, stored again after the prefetch") << 5000 << true << true;
+    }
+    void copyReadsALongSessionOnAWorker()
+    {
+        QFETCH(int, sets);
+        QFETCH(bool, prefetched);
+        QFETCH(bool, storedAfter);
+        Session first;
+        first.id = 7001;
+        SessionExercise ex;
+        ex.id = 55;
+        ex.setResults = manySets(sets);
+        first.exercises = QList<SessionExercise>{ex};
+        FreeSessionCopy copy(*prefs);
+        copy.store(first, 12);
+        if (prefetched)
+            copy.prefetchSession();
+        Session expected = first;
+        if (storedAfter) {
+            // Written past this copy object, as another one would.
+            expected.id = 7002;
+            FreeSessionCopy(*prefs).store(expected);
+        }
+        std::optional<std::optional<Session>> got;
+        QThread* deliveredOn = nullptr;
+        QObject context;
+        copy.readSession(&context, [&](std::optional<Session> s) {
+            got = std::move(s);
+            deliveredOn = QThread::currentThread();
+        });
+        QCOMPARE(got.has_value(), sets < 1000);
+        QTRY_VERIFY(got.has_value());
+        QCOMPARE(deliveredOn, QThread::currentThread());
+        QCOMPARE(*got, std::optional<Session>(expected));
+        if (sets < 1000)
+            return;
+        bool ran = false;
+        {
+            QObject gone;
+            copy.readSession(&gone, [&](std::optional<Session>) { ran = true; });
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!ran);
+    }
+
     void failedReloadFallsBackToTheCopy_data()
     {
         QTest::addColumn<bool>("copyKept");
-        QTest::newRow("copy stored") << true;
-        QTest::newRow("nothing stored") << false;
+        QTest::addColumn<int>("sets");
+        QTest::newRow("copy stored") << true << 0;
+        QTest::newRow("long copy stored") << true << 5000;
+        QTest::newRow("nothing stored") << false << 0;
     }
     void failedReloadFallsBackToTheCopy()
     {
         QFETCH(bool, copyKept);
+        QFETCH(int, sets);
         auto c = loaded();
         addFirst(*c);
         // The copy is taken as stored, finished or not.
         Session stored = *c->sets().session();
         stored.completedAt = QString("2024-05-01 12:00:00");
+        if (sets > 0)
+            (*stored.exercises)[0].setResults = manySets(sets);
         FreeSessionCopy(*prefs).store(stored);
         if (!copyKept)
             prefs->remove(prefs::freeSession);

@@ -14,6 +14,8 @@
 #include "workouts_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
@@ -845,6 +847,51 @@ private slots:
             QCOMPARE(WorkoutListModel::workoutAt(view->model().index(1, 0))->id, first);
         }
         reload("[]");
+        QCOMPARE(view->model().rowCount(), 0);
+        QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
+    }
+
+    // A long list is filtered on the worker with the search of the moment it arrived; a search
+    // typed before, or while the worker is at it, is what the rows and the content follow.
+    void aLongListFollowsTheSearchTypedAroundIt_data()
+    {
+        QTest::addColumn<bool>("typedWhilePrepared");
+        QTest::addColumn<int>("count");
+        QTest::newRow("typed before, swapped in whole") << false << 25'000;
+        QTest::newRow("typed while prepared, swapped in whole") << true << 25'000;
+        QTest::newRow("typed while prepared, moved to in ranges") << true << 3'000;
+    }
+
+    void aLongListFollowsTheSearchTypedAroundIt()
+    {
+        QFETCH(bool, typedWhilePrepared);
+        QFETCH(int, count);
+        auto [stack, view] = shown();
+        QAbstractItemModelTester tester(&view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // "Antrenamentul 1..." and "...1": 1, 10-19, 100-199, ... of the ids from 1.
+        const QString search = u"ntul 1"_s;
+        if (!typedWhilePrepared)
+            view->controller().setSearchText(search);
+        (*server)->failNext(u"workouts_list"_s, 200, manyWorkouts(1, count));
+        clock.advance(60'000);
+        const auto loadedBefore = view->controller().state().lastLoaded;
+        view->controller().load();
+        if (typedWhilePrepared) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!view->controller().findChild<QFutureWatcherBase*>() && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QVERIFY(view->controller().findChild<QFutureWatcherBase*>());
+            view->controller().setSearchText(search);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(view->controller().state().lastLoaded != loadedBefore, 20000);
+        const auto& entries = view->controller().entries();
+        QCOMPARE(entries.size(), count);
+        const QList<int> kept = filterWorkoutsList(entries, {{}, AllSources, search});
+        QCOMPARE(ids(entries, view->controller().kept()), ids(entries, kept));
+        QCOMPARE(describe(view->model()), describe(entries, weekGroups(entries, kept, clock.now())));
+        QCOMPARE(view->controller().content(), WorkoutsListContent::List);
+        view->controller().setSearchText(u"ntul 1xyz"_s);
         QCOMPARE(view->model().rowCount(), 0);
         QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
     }
