@@ -143,6 +143,9 @@ private slots:
             for (auto* label : link->findChildren<QLabel*>())
                 QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
         }
+        // The wait may have let the card build its rows again.
+        repeats = card->findChildren<QPushButton*>(u"repeatToday"_s);
+        QVERIFY(!repeats.isEmpty());
         repeats.first()->click();
         QTRY_COMPARE(execution.asked.size(), 1);
         const auto copies = server->requests(u"workout_duplicate"_s);
