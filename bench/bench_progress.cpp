@@ -138,13 +138,18 @@ int main(int argc, char** argv)
                 double(reply.size()) / 1e6, median(builds));
 
     const ProgressData data = *decodeReply<ProgressData>(reply);
-    const bench::OpenFigures open = bench::measureOpen([&]() -> QWidget* {
+    const auto openTab = [&]() -> QWidget* {
         auto* tab = new ProgressTabView(services);
         tab->resize(420, 900);
         tab->content().controller().adopt(data);
         return tab;
-    });
+    };
+    const bench::OpenFigures open = bench::measureOpen(openTab);
     bench::printOpen("progress tab with its weight chart", open);
+    // Again in a process that has shown the tab: what a user sees opening it a second time, and
+    // the landing of the figures without the costs of a process's first window.
+    const bench::OpenFigures again = bench::measureOpen(openTab);
+    bench::printOpen("progress tab opened again", again);
 
     // A period change: the 730-point weight chart drawn again in place.
     ChartHost host;

@@ -85,6 +85,9 @@ inline QList<QPointF> decimatedPoints(const QList<QPointF>& points, qsizetype th
 
 // The module, loaded on the first call; nothing when it cannot be loaded.
 ChartsModule* chartsModule();
+// Maps the module's libraries on a worker thread, so that the first chart's chartsModule() on
+// the main thread finds them in memory (mapping Qt Charts costs a few milliseconds).
+void preloadChartsModule();
 
 } // namespace ztl
 

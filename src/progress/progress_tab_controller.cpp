@@ -83,21 +83,22 @@ void ProgressTabController::rebuild()
     const quint64 generation = ++m_generation;
     const qsizetype size = m_state.data && m_state.data->exerciseHistory ? m_state.data->exerciseHistory->size() : 0;
     if (size < kBackgroundBuildPoints)
-        return take(buildTabFigures(m_state, m_now()));
+        return take(buildTabFigures(m_state, m_now()), false);
     // Years of history take tens of milliseconds to sort and group: built on a worker, the
     // newest build wins. The watcher is the controller's child, so nothing lands after it.
     auto* watcher = new QFutureWatcher<TabFigures>(this);
     connect(watcher, &QFutureWatcher<TabFigures>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (generation == m_generation)
-            take(watcher->result());
+            take(watcher->result(), true);
     });
     watcher->setFuture(QtConcurrent::run([state = m_state, now = m_now()] { return buildTabFigures(state, now); }));
 }
 
-void ProgressTabController::take(TabFigures figures)
+void ProgressTabController::take(TabFigures figures, bool large)
 {
     m_figures = std::move(figures);
+    m_large = large;
     emit figuresChanged();
     emit changed();
 }

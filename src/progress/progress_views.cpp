@@ -225,6 +225,12 @@ void ChartHost::showEmpty(const EmptyTexts& texts)
 
 void ChartHost::showSpec(ChartSpec spec)
 {
+    // The tab shows its chart again on every change of its state (a reload starting, another
+    // chart picked and back): the same series in the same colour is not drawn twice.
+    if (m_spec && m_chart && !m_empty && m_drawnColor == m_color && m_spec->kind == spec.kind
+        && m_spec->pointOpacity == spec.pointOpacity && m_spec->yDomain == spec.yDomain
+        && m_spec->firstLabel == spec.firstLabel && m_spec->lastLabel == spec.lastLabel && m_spec->points == spec.points)
+        return;
     delete m_empty;
     m_spec = std::move(spec);
     redraw();
@@ -234,6 +240,7 @@ void ChartHost::redraw()
 {
     if (!m_spec)
         return;
+    m_drawnColor = m_color;
     m_spec->color = themeColor(m_color.value_or(ThemeColor::Info)).resolve();
     m_spec->text = Color::ztlTextSecondary();
     m_spec->grid = Color::ztlBorder();
