@@ -130,7 +130,7 @@ int main(int argc, char** argv)
             const auto root = parseReply(reply);
             parses.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("progress tab, decode alone %.1f ms median (of which the JSON parse %.1f ms)\n", median(decodes),
+        std::printf("progress tab, decode alone %.1f ms median (one parse of the whole text: %.1f ms)\n", median(decodes),
                     median(parses));
     }
     std::printf("progress tab, %.1f MB reply (730 weights, 5000 sessions, 200 exercises): decode and every series and "
