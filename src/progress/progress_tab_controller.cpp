@@ -5,6 +5,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <future>
+
 namespace ztl::progress {
 
 namespace {
@@ -15,15 +17,25 @@ constexpr qsizetype kBackgroundBuildPoints = 4000;
 TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
 {
     TabFigures f;
+    // The records and the measurements need nothing of the rest: built beside it when the
+    // history is long enough to be worth a thread.
+    const auto others = [&s, &f] {
+        f.records = recordGroups(s.data, s.library);
+        f.topRecords = topRecordGroups(f.records);
+        const auto weights = s.data && s.data->weights ? *s.data->weights : QList<WeightMeasurement>();
+        const auto bodies = s.data && s.data->bodyMeasurements ? *s.data->bodyMeasurements : QList<BodyMeasurement>();
+        f.metrics = measurementMetrics(weights, bodies);
+    };
+    const bool beside = s.data && s.data->exerciseHistory && s.data->exerciseHistory->size() >= kBackgroundBuildPoints;
+    std::future<void> besideDone = beside ? std::async(std::launch::async, others) : std::future<void>();
     f.series = tabSeries(s.data, s.period, now);
     f.history = historyByExercise(s.data);
     f.exercises = exerciseByID(s.library);
     f.growth = growthItems(s.data, f.history, f.exercises, s.period, now);
-    f.records = recordGroups(s.data, s.library);
-    f.topRecords = topRecordGroups(f.records);
-    const auto weights = s.data && s.data->weights ? *s.data->weights : QList<WeightMeasurement>();
-    const auto bodies = s.data && s.data->bodyMeasurements ? *s.data->bodyMeasurements : QList<BodyMeasurement>();
-    f.metrics = measurementMetrics(weights, bodies);
+    if (beside)
+        besideDone.get();
+    else
+        others();
     return f;
 }
 
