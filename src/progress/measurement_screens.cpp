@@ -471,6 +471,8 @@ MeasurementFormSheet::MeasurementFormSheet(Services& services, MeasurementFormSh
     buttons->addStretch(1);
     buttons->addWidget(m_saveButton);
     column->addLayout(buttons);
+    // Enter in a field saves: a dialog's first button would take the key as its default.
+    clearDefaultButtons(this);
 
     guardWheel(*this);
     guardDiscard(*this, [this] { return !m_saving && texts() != m_initial; });

@@ -200,6 +200,27 @@ private slots:
         QTRY_COMPARE(server->requests(u"progress_data"_s).size(), loads + 2);
     }
 
+    // Enter in a field saves, and only saves: the sheet stays until the server has the entry
+    // (it was taken by "Anulează", the dialog's first button, and reloaded before the save).
+    void enterInAFieldSaves()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        tab->findChild<QToolButton*>(u"addMeasurements"_s)->click();
+        MeasurementFormSheet* form = nullptr;
+        QTRY_VERIFY((form = openDialog<MeasurementFormSheet>()));
+        QPointer<MeasurementFormSheet> guard(form);
+        auto* waist = form->findChild<QLineEdit*>(u"waist"_s);
+        waist->setText(u"84"_s);
+        waist->setFocus();
+        QTest::keyClick(waist, Qt::Key_Return);
+        QVERIFY(form->isVisible());
+        QTRY_COMPARE(server->requests(u"my_measurements_add"_s).size(), 1);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        if (guard)
+            QCOMPARE(guard->result(), int(QDialog::Accepted));
+    }
+
     void formFailureStaysOpen()
     {
         auto* form = new MeasurementFormSheet(*context, MeasurementFormSheetInputs{});
