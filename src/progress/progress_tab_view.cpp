@@ -357,8 +357,14 @@ void ProgressContentView::openAllMeasurements()
     auto* screen = new AllMeasurementsView(m_services, data && data->weights ? *data->weights : QList<WeightMeasurement>(),
                                            data && data->bodyMeasurements ? *data->bodyMeasurements
                                                                           : QList<BodyMeasurement>());
-    // A delete or a change reloads the tab at once, so nothing deleted stays openable from it.
+    // A delete or a change reloads the tab at once, so nothing deleted stays openable from it;
+    // the reload's entries reach the open list (a changed entry showed its old values).
     connect(screen, &AllMeasurementsView::changed, m_controller, &ProgressTabController::load);
+    connect(m_controller, &ProgressTabController::figuresChanged, screen, [this, screen] {
+        const auto& fresh = m_controller->state().data;
+        screen->setEntries(fresh && fresh->weights ? *fresh->weights : QList<WeightMeasurement>(),
+                           fresh && fresh->bodyMeasurements ? *fresh->bodyMeasurements : QList<BodyMeasurement>());
+    });
     if (auto* stack = NavigationStack::of(this))
         stack->push(screen, localized(u"Toate măsurătorile"_s));
 }
