@@ -324,8 +324,12 @@ AllMeasurementsView::AllMeasurementsView(Services& services, QList<WeightMeasure
 
 void AllMeasurementsView::setEntries(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies)
 {
+    // The reset keeps the place and the keyboard's row (the row menu key works on it).
     const int scrolled = m_list->verticalScrollBar()->value();
+    const int current = m_list->currentIndex().row();
     m_model->setEntries(std::move(weights), std::move(bodies));
+    if (current >= 0 && m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(std::min(current, m_model->rowCount() - 1), 0));
     m_list->verticalScrollBar()->setValue(scrolled);
 }
 

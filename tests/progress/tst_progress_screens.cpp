@@ -315,6 +315,7 @@ private slots:
         QTRY_VERIFY((list = tab->findChild<AllMeasurementsView*>()));
         const QModelIndex first = list->model().index(1, 0);
         QVERIFY(list->model().row(1).weight);
+        list->list().setCurrentIndex(first);
         list->editRow(1);
         MeasurementFormSheet* form = nullptr;
         QTRY_VERIFY((form = openDialog<MeasurementFormSheet>()));
@@ -322,6 +323,7 @@ private slots:
         form->findChild<QPushButton*>(u"saveButton"_s)->click();
         QTRY_COMPARE(first.data(MeasurementListModel::ValueRole).toString(), u"77.7 kg"_s);
         QCOMPARE(list->model().row(1).weight->weight, std::optional<QString>(u"77.70"_s));
+        QCOMPARE(list->list().currentIndex().row(), 1); // the keyboard's row stays
     }
 
     // Pictures of the screens for reviewing them, light and dark.
