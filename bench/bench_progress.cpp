@@ -130,7 +130,7 @@ int main(int argc, char** argv)
             const auto root = parseReply(reply);
             parses.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("progress tab, decode alone %.1f ms median (of which the JSON parse %.1f ms)\n", median(decodes),
+        std::printf("progress tab, decode alone %.1f ms median (one parse of the whole text: %.1f ms)\n", median(decodes),
                     median(parses));
     }
     std::printf("progress tab, %.1f MB reply (730 weights, 5000 sessions, 200 exercises): decode and every series and "
@@ -138,13 +138,18 @@ int main(int argc, char** argv)
                 double(reply.size()) / 1e6, median(builds));
 
     const ProgressData data = *decodeReply<ProgressData>(reply);
-    const bench::OpenFigures open = bench::measureOpen([&]() -> QWidget* {
+    const auto openTab = [&]() -> QWidget* {
         auto* tab = new ProgressTabView(services);
         tab->resize(420, 900);
         tab->content().controller().adopt(data);
         return tab;
-    });
+    };
+    const bench::OpenFigures open = bench::measureOpen(openTab);
     bench::printOpen("progress tab with its weight chart", open);
+    // Again in a process that has shown the tab: what a user sees opening it a second time, and
+    // the landing of the figures without the costs of a process's first window.
+    const bench::OpenFigures again = bench::measureOpen(openTab);
+    bench::printOpen("progress tab opened again", again);
 
     // A period change: the 730-point weight chart drawn again in place.
     ChartHost host;

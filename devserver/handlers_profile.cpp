@@ -1,7 +1,7 @@
 // Profile and account, and the health imports: profile_update, user_data_export,
 // user_account_delete (the account is gone for good: its sessions end and it can no longer sign
-// in), feedback_create, the legal pages (/terms.php, /privacy.php), my_measurements_import and
-// health_workouts_import (each counts what it had not seen before for that account).
+// in), feedback_create, the legal pages (/terms.php, /privacy.php) and health_workouts_import
+// (it counts what it had not seen before for that account; the weights' import is progress's).
 #include "handlers.h"
 
 #include <QDateTime>
@@ -33,7 +33,6 @@ public:
     void reset()
     {
         m_feedback.clear();
-        m_weightDays.clear();
         m_workoutIds.clear();
         m_nextFeedbackId = 1;
     }
@@ -136,16 +135,6 @@ public:
         return Reply::json({{u"success"_s, true}, {u"imported"_s, imported}});
     }
 
-    Reply importWeights(RequestContext& ctx)
-    {
-        return importItems(
-            ctx, m_weightDays, [](const QJsonObject& item) { return item.value(u"date"_s).toString(); },
-            [](const QJsonObject& item) {
-                return isDay(item.value(u"date"_s).toString()) && item.value(u"weight"_s).isDouble()
-                    && item.value(u"weight"_s).toDouble() > 0;
-            });
-    }
-
     Reply importWorkouts(RequestContext& ctx)
     {
         return importItems(
@@ -162,7 +151,6 @@ public:
 private:
     DevServer& m_server;
     QHash<qint64, QList<QJsonObject>> m_feedback;
-    QHash<qint64, QSet<QString>> m_weightDays;
     QHash<qint64, QSet<QString>> m_workoutIds;
     qint64 m_nextFeedbackId = 1;
 };
@@ -185,7 +173,6 @@ void registerProfileHandlers(DevServer& server)
     server.addHandler(u"user_data_export"_s, Method::Get, Access::Session, on(&Profile::exportData));
     server.addHandler(u"user_account_delete"_s, Method::Post, Access::Session, on(&Profile::deleteAccount));
     server.addHandler(u"feedback_create"_s, Method::Post, Access::Session, on(&Profile::feedback));
-    server.addHandler(u"my_measurements_import"_s, Method::Post, Access::Session, on(&Profile::importWeights));
     server.addHandler(u"health_workouts_import"_s, Method::Post, Access::Session, on(&Profile::importWorkouts));
     server.addPathHandler(u"/terms.php"_s, Method::Get, [](RequestContext&) {
         return legalPage(u"Termeni și condiții"_s, u"Termenii de utilizare ai serviciului Zentrel (pagină de probă)."_s);

@@ -1,5 +1,6 @@
 // Progress and measurements: progress_data, progress_advanced, my_measurements_add and
-// my_measurements_delete (both also for a client of the signed-in trainer, with `client_id`).
+// my_measurements_delete (both also for a client of the signed-in trainer, with `client_id`),
+// my_measurements_import (the health store's weights, into the same history).
 //
 // Each person's history is made at the reset from sample/progress.json (sessions, weights, body
 // measurements over several months ending yesterday); the sessions finished on the running
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +297,33 @@ public:
             m_bodies[*person].append(entry);
         }
         return Reply::success();
+    }
+
+    // The health store's daily weights of oneself: a day that already holds a weight keeps it
+    // and is not counted; the others join the history that progress_data returns.
+    Reply importWeights(RequestContext& ctx)
+    {
+        const QJsonValue items = ctx.body.value(u"items"_s);
+        if (!items.isArray())
+            return Reply::error(400, u"Cerere invalidă."_s);
+        const qint64 person = profileOf(ctx);
+        QList<QJsonObject> fresh;
+        QSet<QString> days;
+        for (const QJsonObject& w : std::as_const(m_weights[person]))
+            days.insert(w.value(u"measured_at"_s).toString().left(10));
+        for (const QJsonValue& v : items.toArray()) {
+            const QString day = v[u"date"_s].toString();
+            const QJsonValue weight = v[u"weight"_s];
+            if (day.size() != 10 || !QDate::fromString(day, u"yyyy-MM-dd"_s).isValid() || !weight.isDouble()
+                || !std::isfinite(weight.toDouble()) || !(weight.toDouble() > 0))
+                return Reply::error(400, u"Cerere invalidă."_s);
+            if (days.contains(day))
+                continue;
+            days.insert(day);
+            fresh.append(weightEntry(person, day, weight.toDouble(), 0));
+        }
+        m_weights[person].append(fresh);
+        return Reply::json({{u"success"_s, true}, {u"imported"_s, fresh.size()}});
     }
 
     Reply remove(RequestContext& ctx)
@@ -651,6 +680,7 @@ std::shared_ptr<MeasurementHistory> registerProgressHandlers(DevServer& server, 
     server.addHandler(u"progress_advanced"_s, Method::Get, Access::Session, on(&Progress::advanced));
     server.addHandler(u"my_measurements_add"_s, Method::Post, Access::Session, on(&Progress::add));
     server.addHandler(u"my_measurements_delete"_s, Method::Post, Access::Session, on(&Progress::remove));
+    server.addHandler(u"my_measurements_import"_s, Method::Post, Access::Session, on(&Progress::importWeights));
     return h;
 }
 

@@ -285,11 +285,14 @@ DecodeError notAnObject();
 // The top-level JSON value of a reply body, or why it is not JSON.
 Decoded<QJsonValue> parseReply(const QByteArray& bytes);
 
-// A whole reply (bytes) decoded as the record T: by T::fromReply when the record has stricter
-// rules for a reply of its own (a workout must name itself), else by T::fromJson.
+// A whole reply (bytes) decoded as the record T: by T::fromBytes when the record reads its own
+// text, by T::fromReply when the record has stricter rules for a reply of its own (a workout
+// must name itself), else by T::fromJson.
 template <typename T>
 Decoded<T> decodeReply(const QByteArray& bytes)
 {
+    if constexpr (requires { T::fromBytes(bytes); })
+        return T::fromBytes(bytes);
     auto root = parseReply(bytes);
     if (!root)
         return std::unexpected(std::move(root.error()));

@@ -73,6 +73,22 @@ Decoded<Point> datedValue(const QJsonValue& v, QLatin1StringView valueKey, std::
     return p;
 }
 
+using HistorySlice = std::future<Decoded<QList<ExerciseHistoryPoint>>>;
+
+// The first slice and the rest in order; the first failure fails the list.
+void joinSlices(Decoded<QList<ExerciseHistoryPoint>>& all, std::vector<HistorySlice>& rest, qsizetype size)
+{
+    if (all)
+        all->reserve(size);
+    for (auto& slice : rest) {
+        auto part = slice.get();
+        if (all && !part)
+            all = std::unexpected(std::move(part.error()));
+        else if (all)
+            all->append(std::move(*part));
+    }
+}
+
 // Years of history are tens of thousands of entries: past two slices' worth, they decode in
 // slices on threads of their own, joined in order; the first entry that fails fails the list,
 // as one pass would.
@@ -90,23 +106,147 @@ Decoded<QList<ExerciseHistoryPoint>> historyList(const QJsonValue& v)
     const auto decodeSlice = [&array](qsizetype from, qsizetype to) {
         return StrictReader::decodeList<ExerciseHistoryPoint>(array, from, to);
     };
-    std::vector<std::future<Decoded<QList<ExerciseHistoryPoint>>>> rest;
+    std::vector<HistorySlice> rest;
     for (qsizetype k = 1; k < slices; ++k)
         rest.push_back(std::async(std::launch::async, decodeSlice, size * k / slices, size * (k + 1) / slices));
     Decoded<QList<ExerciseHistoryPoint>> all = decodeSlice(0, size / slices);
-    if (all)
-        all->reserve(size);
-    for (auto& slice : rest) {
-        auto part = slice.get();
-        if (all && !part)
-            all = std::unexpected(std::move(part.error()));
-        else if (all)
-            all->append(std::move(*part));
-    }
+    joinSlices(all, rest, size);
     return all;
 }
 
+// Where the top-level key "exercise_history" holds a list in a reply's text: the offsets of
+// its "[" and "]" and of the commas between its entries. None when the text is not an object
+// or names the key twice or in escapes (the whole text is parsed then).
+struct HistorySpan {
+    qsizetype open = -1, close = -1;
+    std::vector<qsizetype> commas;
+};
+
+std::optional<HistorySpan> historySpan(const QByteArray& bytes)
+{
+    static constexpr QByteArrayView kKey = "exercise_history";
+    HistorySpan span;
+    const char* const text = bytes.constData();
+    const qsizetype size = bytes.size();
+    int depth = 0;
+    bool inside = false; // within the history list
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const qsizetype start = i + 1;
+            for (++i; i < size && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+            }
+            if (i >= size)
+                return std::nullopt;
+            if (depth != 1 || QByteArrayView(text + start, i - start) != kKey)
+                continue;
+            qsizetype j = i + 1;
+            while (j < size && (text[j] == ' ' || text[j] == '\n' || text[j] == '\r' || text[j] == '\t'))
+                ++j;
+            if (j >= size || text[j] != ':')
+                continue; // a value, not a key
+            if (span.open >= 0)
+                return std::nullopt;
+            for (++j; j < size && (text[j] == ' ' || text[j] == '\n' || text[j] == '\r' || text[j] == '\t');)
+                ++j;
+            if (j >= size || text[j] != '[')
+                return std::nullopt;
+            span.open = j;
+            inside = true;
+            depth = 2;
+            i = j;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 1 && inside) {
+                span.close = i;
+                inside = false;
+            }
+        } else if (c == ',' && inside && depth == 2) {
+            span.commas.push_back(i);
+        }
+    }
+    if (span.open < 0 || span.close < 0 || depth != 0)
+        return std::nullopt;
+    return span;
+}
+
 } // namespace
+
+Decoded<ProgressData> ProgressData::fromBytes(const QByteArray& bytes)
+{
+    constexpr qsizetype kSliceBytes = 128 * 1024;
+    constexpr qsizetype kMostSlices = 8;
+    const auto whole = [&bytes]() -> Decoded<ProgressData> {
+        auto root = parseReply(bytes);
+        if (!root)
+            return std::unexpected(std::move(root.error()));
+        return fromJson(*root);
+    };
+    if (bytes.size() < 2 * kSliceBytes)
+        return whole();
+    const auto span = historySpan(bytes);
+    if (!span || span->close - span->open < 2 * kSliceBytes || qsizetype(span->commas.size()) >= kMaxListEntries)
+        return whole();
+
+    // The list's entries cut at commas between entries: each slice and the rest of the reply
+    // (the list emptied) are whole JSON texts, valid exactly when the reply is.
+    const qsizetype slices = std::min(kMostSlices, (span->close - span->open) / kSliceBytes);
+    std::vector<qsizetype> cuts{span->open}; // each slice runs from after a cut to the next cut
+    std::vector<qsizetype> firstIndex{0};
+    for (qsizetype k = 1; k < slices; ++k) {
+        const qsizetype target = span->open + (span->close - span->open) * k / slices;
+        const auto at = std::lower_bound(span->commas.cbegin(), span->commas.cend(), target);
+        if (at == span->commas.cend() || *at <= cuts.back())
+            continue;
+        cuts.push_back(*at);
+        firstIndex.push_back(qsizetype(at - span->commas.cbegin()) + 1);
+    }
+    cuts.push_back(span->close);
+    const auto decodeSlice = [&bytes, &cuts, &firstIndex](std::size_t k) -> Decoded<QList<ExerciseHistoryPoint>> {
+        QByteArray text;
+        text.reserve(cuts[k + 1] - cuts[k] + 1);
+        text.append('[').append(bytes.constData() + cuts[k] + 1, cuts[k + 1] - cuts[k] - 1).append(']');
+        auto root = parseReply(text);
+        if (!root)
+            return std::unexpected(std::move(root.error()));
+        if (root->toArray().isEmpty()) // nothing between two commas: no JSON
+            return std::unexpected(DecodeError{QString(), u"not JSON: an empty entry"_s});
+        auto list = StrictReader::decodeList<ExerciseHistoryPoint>(root->toArray());
+        if (!list && list.error().path.startsWith(u'[')) {
+            // The index within the whole list.
+            DecodeError& e = list.error();
+            const qsizetype close = e.path.indexOf(u']');
+            e.path = u'[' + QString::number(e.path.mid(1, close - 1).toLongLong() + firstIndex[k]) + e.path.mid(close);
+        }
+        return list;
+    };
+    std::vector<HistorySlice> rest;
+    for (std::size_t k = 1; k + 1 < cuts.size(); ++k)
+        rest.push_back(std::async(std::launch::async, decodeSlice, k));
+    Decoded<QList<ExerciseHistoryPoint>> history = decodeSlice(0);
+
+    QByteArray others;
+    others.reserve(bytes.size() - (span->close - span->open) + 2);
+    others.append(bytes.constData(), span->open).append("[]").append(bytes.constData() + span->close + 1,
+                                                                        bytes.size() - span->close - 1);
+    auto reply = [&others]() -> Decoded<ProgressData> {
+        auto root = parseReply(others);
+        if (!root)
+            return std::unexpected(std::move(root.error()));
+        return fromJson(*root);
+    }();
+
+    joinSlices(history, rest, qsizetype(span->commas.size()) + 1);
+    if (!reply)
+        return reply;
+    if (!history)
+        return std::unexpected(nested("exercise_history"_L1, std::move(history.error())));
+    reply->exerciseHistory = std::move(*history);
+    return reply;
+}
 
 Decoded<WeightPoint> WeightPoint::fromJson(const QJsonValue& v)
 {

@@ -74,6 +74,10 @@ struct ProgressData {
     std::optional<QList<KcalPoint>> chartKcal;
 
     static Decoded<ProgressData> fromJson(const QJsonValue& v);
+    // A whole reply: a long exercise history is parsed in slices on threads of their own (the
+    // parse of two years' history took the longest part of the decode), with the same result
+    // and the same failures as the parse of the whole text.
+    static Decoded<ProgressData> fromBytes(const QByteArray& bytes);
     bool operator==(const ProgressData&) const = default;
 };
 

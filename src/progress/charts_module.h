@@ -83,8 +83,45 @@ inline QList<QPointF> decimatedPoints(const QList<QPointF>& points, qsizetype th
     return out;
 }
 
+// The value axis's ticks over a range: every multiple of `interval` in it (the first is
+// `anchor`), the interval 1, 2, 2.5 or 5 times a power of ten that gives three to five steps, and
+// the decimals its labels need (2.5 one more than 2 or 5). A range that is empty, reversed or
+// not finite has none.
+struct AxisTicks {
+    double anchor = 0;
+    double interval = 0;
+    int decimals = 0;
+    bool operator==(const AxisTicks&) const = default;
+};
+inline std::optional<AxisTicks> axisTicks(double lower, double upper)
+{
+    const double span = upper - lower;
+    if (!std::isfinite(lower) || !std::isfinite(upper) || !std::isfinite(span) || !(span > 0))
+        return std::nullopt;
+    const double rough = span / 5;
+    const int exponent = int(std::floor(std::log10(rough)));
+    const double power = std::pow(10.0, exponent);
+    double step = 10;
+    for (double m : {1.0, 2.0, 2.5, 5.0}) {
+        if (m * power >= rough * (1 - 1e-9)) {
+            step = m;
+            break;
+        }
+    }
+    AxisTicks t;
+    t.interval = step * power;
+    // A step of 10 is the next power's 1.
+    t.decimals = std::max(0, -(step == 10 ? exponent + 1 : exponent) + (step == 2.5 ? 1 : 0));
+    // "+ 0.0" turns a -0 into 0, which labels without a sign.
+    t.anchor = std::ceil(lower / t.interval - 1e-9) * t.interval + 0.0;
+    return t;
+}
+
 // The module, loaded on the first call; nothing when it cannot be loaded.
 ChartsModule* chartsModule();
+// Maps the module's libraries on a worker thread, so that the first chart's chartsModule() on
+// the main thread finds them in memory (mapping Qt Charts costs a few milliseconds).
+void preloadChartsModule();
 
 } // namespace ztl
 

@@ -21,6 +21,21 @@ namespace ztl {
 
 namespace {
 
+// Round ticks over the range the axis was given, labelled in the chart's locale.
+void setRoundTicks(QValueAxis& axis, double lower, double upper)
+{
+    axis.setRange(lower, upper);
+    const auto ticks = axisTicks(lower, upper);
+    if (!ticks) {
+        axis.setTickType(QValueAxis::TicksFixed);
+        return;
+    }
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(ticks->anchor);
+    axis.setTickInterval(ticks->interval);
+    axis.setLabelFormat(QStringLiteral("%.") + QString::number(ticks->decimals) + QLatin1Char('f'));
+}
+
 class ChartWidget final : public QChartView {
 public:
     explicit ChartWidget(QWidget* parent) : QChartView(parent)
@@ -34,6 +49,8 @@ public:
         viewport()->setAutoFillBackground(false);
         setStyleSheet(QStringLiteral("background: transparent;"));
         chart()->legend()->hide();
+        // Axis labels in the interface's decimal rule (a comma in Romanian).
+        chart()->setLocalizeNumbers(true);
         chart()->setMargins(QMargins(4, 8, 4, 4));
         chart()->setBackgroundRoundness(0);
         for (auto* label : {&m_first, &m_last}) {
@@ -194,10 +211,10 @@ private:
             const double day = 86400000.0;
             x->setRange(QDateTime::fromMSecsSinceEpoch(qint64(lo - day)), QDateTime::fromMSecsSinceEpoch(qint64(hi + day)));
             if (spec.yDomain) {
-                y->setRange(spec.yDomain->first, spec.yDomain->second);
+                setRoundTicks(*y, spec.yDomain->first, spec.yDomain->second);
             } else {
                 const double pad = ylo == yhi ? std::max(1.0, std::abs(yhi) * 0.1) : (yhi - ylo) * 0.08;
-                y->setRange(ylo - pad, yhi + pad);
+                setRoundTicks(*y, ylo - pad, yhi + pad);
             }
         }
     }
@@ -226,7 +243,7 @@ private:
         x->setCategories(categories);
         x->setLabelsVisible(categories.size() <= 12);
         x->setGridLineVisible(false);
-        static_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0))->setRange(0, top > 0 ? top * 1.1 : 1);
+        setRoundTicks(*static_cast<QValueAxis*>(chart()->axes(Qt::Vertical).value(0)), 0, top > 0 ? top * 1.1 : 1);
     }
 
     void placeLabels()

@@ -21,6 +21,7 @@ struct MeasurementEntry {
     double value = 0; // always above 0
     std::optional<WeightMeasurement> weight;
     std::optional<BodyMeasurement> body;
+    bool operator==(const MeasurementEntry&) const = default;
 };
 
 struct MetricChange {
@@ -37,6 +38,7 @@ struct MeasurementMetric {
 
     // Latest minus previous; none with fewer than two entries or no difference.
     std::optional<MetricChange> lastChange() const;
+    bool operator==(const MeasurementMetric&) const = default;
 };
 
 // The metrics with at least one readable sample, in their fixed order.

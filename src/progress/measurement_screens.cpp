@@ -17,6 +17,7 @@
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QScrollBar>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -160,17 +161,37 @@ void MeasurementDetailView::editEntry(qsizetype index)
     openForm(m_services, *this, form, this, [this] { emit changed(); });
 }
 
-MeasurementListModel::MeasurementListModel(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies, QObject* parent)
-    : QAbstractListModel(parent)
+namespace {
+
+QList<MeasurementListModel::Row> measurementRows(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies)
 {
+    QList<MeasurementListModel::Row> rows;
     if (!weights.isEmpty())
-        m_rows.append(Row{{}, {}, localized(u"Greutate"_s)});
+        rows.append({{}, {}, localized(u"Greutate"_s)});
     for (WeightMeasurement& w : weights)
-        m_rows.append(Row{std::move(w), {}, {}});
+        rows.append({std::move(w), {}, {}});
     if (!bodies.isEmpty())
-        m_rows.append(Row{{}, {}, localized(u"Măsurători corp"_s)});
+        rows.append({{}, {}, localized(u"Măsurători corp"_s)});
     for (BodyMeasurement& b : bodies)
-        m_rows.append(Row{{}, std::move(b), {}});
+        rows.append({{}, std::move(b), {}});
+    return rows;
+}
+
+} // namespace
+
+MeasurementListModel::MeasurementListModel(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies, QObject* parent)
+    : QAbstractListModel(parent), m_rows(measurementRows(std::move(weights), std::move(bodies)))
+{
+}
+
+void MeasurementListModel::setEntries(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies)
+{
+    QList<Row> rows = measurementRows(std::move(weights), std::move(bodies));
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
 }
 
 int MeasurementListModel::rowCount(const QModelIndex& parent) const
@@ -299,6 +320,17 @@ AllMeasurementsView::AllMeasurementsView(Services& services, QList<WeightMeasure
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& i) { editRow(i.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& i) { editRow(i.row()); });
     connect(m_list, &QListView::customContextMenuRequested, this, &AllMeasurementsView::showMenu);
+}
+
+void AllMeasurementsView::setEntries(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies)
+{
+    // The reset keeps the place and the keyboard's row (the row menu key works on it).
+    const int scrolled = m_list->verticalScrollBar()->value();
+    const int current = m_list->currentIndex().row();
+    m_model->setEntries(std::move(weights), std::move(bodies));
+    if (current >= 0 && m_model->rowCount() > 0)
+        m_list->setCurrentIndex(m_model->index(std::min(current, m_model->rowCount() - 1), 0));
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 void AllMeasurementsView::editRow(int row)
@@ -471,6 +503,8 @@ MeasurementFormSheet::MeasurementFormSheet(Services& services, MeasurementFormSh
     buttons->addStretch(1);
     buttons->addWidget(m_saveButton);
     column->addLayout(buttons);
+    // Enter in a field saves: a dialog's first button would take the key as its default.
+    clearDefaultButtons(this);
 
     guardWheel(*this);
     guardDiscard(*this, [this] { return !m_saving && texts() != m_initial; });

@@ -84,8 +84,11 @@ public:
         std::optional<WeightMeasurement> weight;
         std::optional<BodyMeasurement> body;
         QString header; // non-empty for a card title row
+        bool operator==(const Row&) const = default;
     };
     MeasurementListModel(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies, QObject* parent = nullptr);
+    // The entries of a reload; nothing changes when they are the ones shown.
+    void setEntries(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -107,6 +110,8 @@ public:
     QListView& list() const { return *m_list; }
     void editRow(int row);
     void askDelete(int row);
+    // The entries of the tab's reload after a change (the list showed the entry as it was).
+    void setEntries(QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies);
 
 signals:
     // An entry was deleted or its form closed.

@@ -56,7 +56,8 @@ QPushButton* linkRow(const QString& name, const std::optional<QString>& detail, 
     b->setAccessibleName(name + u' ' + value);
     b->setMinimumHeight(detail ? 44 : 32);
     auto* row = new QHBoxLayout(b);
-    row->setContentsMargins(0, 6, 0, 6);
+    // Inside the button's outline, clear of its edge.
+    row->setContentsMargins(10, 6, 6, 6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* nameLabel = plainTextLabel(name, TextStyle::Subheadline, b);

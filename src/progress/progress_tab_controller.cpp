@@ -5,6 +5,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <future>
+
 namespace ztl::progress {
 
 namespace {
@@ -15,15 +17,25 @@ constexpr qsizetype kBackgroundBuildPoints = 4000;
 TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
 {
     TabFigures f;
+    // The records and the measurements need nothing of the rest: built beside it when the
+    // history is long enough to be worth a thread.
+    const auto others = [&s, &f] {
+        f.records = recordGroups(s.data, s.library);
+        f.topRecords = topRecordGroups(f.records);
+        const auto weights = s.data && s.data->weights ? *s.data->weights : QList<WeightMeasurement>();
+        const auto bodies = s.data && s.data->bodyMeasurements ? *s.data->bodyMeasurements : QList<BodyMeasurement>();
+        f.metrics = measurementMetrics(weights, bodies);
+    };
+    const bool beside = s.data && s.data->exerciseHistory && s.data->exerciseHistory->size() >= kBackgroundBuildPoints;
+    std::future<void> besideDone = beside ? std::async(std::launch::async, others) : std::future<void>();
     f.series = tabSeries(s.data, s.period, now);
     f.history = historyByExercise(s.data);
     f.exercises = exerciseByID(s.library);
     f.growth = growthItems(s.data, f.history, f.exercises, s.period, now);
-    f.records = recordGroups(s.data, s.library);
-    f.topRecords = topRecordGroups(f.records);
-    const auto weights = s.data && s.data->weights ? *s.data->weights : QList<WeightMeasurement>();
-    const auto bodies = s.data && s.data->bodyMeasurements ? *s.data->bodyMeasurements : QList<BodyMeasurement>();
-    f.metrics = measurementMetrics(weights, bodies);
+    if (beside)
+        besideDone.get();
+    else
+        others();
     return f;
 }
 
@@ -83,21 +95,22 @@ void ProgressTabController::rebuild()
     const quint64 generation = ++m_generation;
     const qsizetype size = m_state.data && m_state.data->exerciseHistory ? m_state.data->exerciseHistory->size() : 0;
     if (size < kBackgroundBuildPoints)
-        return take(buildTabFigures(m_state, m_now()));
+        return take(buildTabFigures(m_state, m_now()), false);
     // Years of history take tens of milliseconds to sort and group: built on a worker, the
     // newest build wins. The watcher is the controller's child, so nothing lands after it.
     auto* watcher = new QFutureWatcher<TabFigures>(this);
     connect(watcher, &QFutureWatcher<TabFigures>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (generation == m_generation)
-            take(watcher->result());
+            take(watcher->result(), true);
     });
     watcher->setFuture(QtConcurrent::run([state = m_state, now = m_now()] { return buildTabFigures(state, now); }));
 }
 
-void ProgressTabController::take(TabFigures figures)
+void ProgressTabController::take(TabFigures figures, bool large)
 {
     m_figures = std::move(figures);
+    m_large = large;
     emit figuresChanged();
     emit changed();
 }

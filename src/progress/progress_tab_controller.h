@@ -49,6 +49,9 @@ public:
 
     const ProgressTabState& state() const { return m_state; }
     const TabFigures& figures() const { return m_figures; }
+    // The figures shown were built on a worker: years of history, whose landing the view spreads
+    // over more than one turn of the event loop.
+    bool largeFigures() const { return m_large; }
     QDateTime now() const { return m_now(); }
 
     void load();
@@ -63,13 +66,14 @@ signals:
 
 private:
     void rebuild();
-    void take(TabFigures figures);
+    void take(TabFigures figures, bool large);
 
     APIClient& m_api;
     quint64 m_generation = 0;
     Now m_now;
     ProgressTabState m_state;
     TabFigures m_figures;
+    bool m_large = false;
 };
 
 } // namespace ztl::progress

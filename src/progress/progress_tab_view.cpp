@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,6 +157,11 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     m_area->addWidget(scroll);
     column->addWidget(m_area, 1);
 
+    // (A timer, not a queued call: queued calls run in the same batch as the cards' own events.)
+    m_laterTimer = new QTimer(this);
+    m_laterTimer->setSingleShot(true);
+    m_laterTimer->setInterval(0);
+    connect(m_laterTimer, &QTimer::timeout, this, &ProgressContentView::runLater);
     auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
     connect(reloadKey, &QShortcut::activated, m_controller, &ProgressTabController::load);
     services.broadcasts.observe(broadcast::weightsImported, this, [this] { m_controller->load(); });
@@ -167,6 +173,8 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
 void ProgressContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The chart comes with the figures: its libraries are mapped while they load.
+    preloadChartsModule();
     m_controller->load();
 }
 
@@ -197,7 +205,23 @@ void ProgressContentView::refresh()
         return;
     }
     m_area->setCurrentIndex(2);
-    rebuildChart();
+    if (!m_later)
+        return rebuildChart();
+    m_later |= LaterChart;
+    m_laterTimer->start();
+}
+
+void ProgressContentView::runLater()
+{
+    if (m_later & LaterCards) {
+        m_later &= ~LaterCards;
+        rebuildCards();
+    } else if (m_later & LaterChart) {
+        m_later &= ~LaterChart;
+        rebuildChart();
+    }
+    if (m_later)
+        m_laterTimer->start();
 }
 
 void ProgressContentView::rebuildChart()
@@ -245,13 +269,46 @@ void ProgressContentView::rebuildSections()
     }
     m_tiles->addLayout(grid);
 
-    clearLayout(m_sections);
-    m_sections->addWidget(growthSection(f.growth, this));
-    m_sections->addWidget(recordsSection(
-        f.topRecords, this, [this](const PersonalRecord& r) { openExercise(r); }, [this] { openAllRecords(); }));
-    m_sections->addWidget(measurementsSection(
-        f.metrics, this, [this](const QString& id) { openMetric(id); }, [this] { openAllMeasurements(); }));
-    rebuildChart();
+    // Each card is replaced in its place; the two the period does not touch only when their
+    // figures changed (rebuilding them cost a period change a few milliseconds and a repaint).
+    replace(m_growth, growthSection(f.growth, this));
+    // Years of history land over three turns of the event loop (these cards, the records and
+    // measurements, the chart), so that none of them stalls a frame.
+    if (m_controller->largeFigures()) {
+        m_later = LaterCards;
+        m_laterTimer->start();
+    } else {
+        m_later = 0;
+        rebuildCards();
+    }
+}
+
+void ProgressContentView::replace(QWidget*& slot, QWidget* fresh)
+{
+    if (slot) {
+        delete m_sections->replaceWidget(slot, fresh);
+        delete slot;
+    } else {
+        m_sections->addWidget(fresh);
+    }
+    slot = fresh;
+}
+
+void ProgressContentView::rebuildCards()
+{
+    const TabFigures& f = m_controller->figures();
+    if (m_shownRecords != f.topRecords) {
+        m_shownRecords = f.topRecords;
+        replace(m_records, recordsSection(
+                               f.topRecords, this, [this](const PersonalRecord& r) { openExercise(r); },
+                               [this] { openAllRecords(); }));
+    }
+    if (m_shownMetrics != f.metrics) {
+        m_shownMetrics = f.metrics;
+        replace(m_measurements, measurementsSection(
+                                    f.metrics, this, [this](const QString& id) { openMetric(id); },
+                                    [this] { openAllMeasurements(); }));
+    }
 }
 
 void ProgressContentView::openExercise(const PersonalRecord& record)
@@ -300,8 +357,14 @@ void ProgressContentView::openAllMeasurements()
     auto* screen = new AllMeasurementsView(m_services, data && data->weights ? *data->weights : QList<WeightMeasurement>(),
                                            data && data->bodyMeasurements ? *data->bodyMeasurements
                                                                           : QList<BodyMeasurement>());
-    // A delete or a change reloads the tab at once, so nothing deleted stays openable from it.
+    // A delete or a change reloads the tab at once, so nothing deleted stays openable from it;
+    // the reload's entries reach the open list (a changed entry showed its old values).
     connect(screen, &AllMeasurementsView::changed, m_controller, &ProgressTabController::load);
+    connect(m_controller, &ProgressTabController::figuresChanged, screen, [this, screen] {
+        const auto& fresh = m_controller->state().data;
+        screen->setEntries(fresh && fresh->weights ? *fresh->weights : QList<WeightMeasurement>(),
+                           fresh && fresh->bodyMeasurements ? *fresh->bodyMeasurements : QList<BodyMeasurement>());
+    });
     if (auto* stack = NavigationStack::of(this))
         stack->push(screen, localized(u"Toate măsurătorile"_s));
 }

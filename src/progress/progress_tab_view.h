@@ -6,6 +6,7 @@
 
 class QLabel;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace ztl {
@@ -33,6 +34,9 @@ private:
     void refresh();
     void rebuildSections();
     void rebuildChart();
+    void rebuildCards();
+    void runLater();
+    void replace(QWidget*& slot, QWidget* fresh);
     void openExercise(const PersonalRecord& record);
     void openMetric(const QString& metricId);
     void openAllMeasurements();
@@ -46,6 +50,15 @@ private:
     QLabel* m_chartTitle;
     ChartHost* m_chart;
     QVBoxLayout* m_sections;
+    enum Later { LaterCards = 1, LaterChart = 2 };
+    int m_later = 0; // what of a large landing is still to be built
+    QTimer* m_laterTimer;
+    QWidget* m_growth = nullptr;
+    QWidget* m_records = nullptr;
+    QWidget* m_measurements = nullptr;
+    // What the records and measurements cards show: a period change leaves both as they are.
+    std::optional<QList<RecordGroup>> m_shownRecords;
+    std::optional<QList<MeasurementMetric>> m_shownMetrics;
 };
 
 } // namespace progress

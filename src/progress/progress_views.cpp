@@ -7,6 +7,7 @@
 #include "ui/shared_views.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,42 @@ QLabel* coloredLabel(const QString& text, TextStyle style, ThemeColor color, QWi
     return label;
 }
 
+namespace {
+
+// A tile's value on one line: a long one (an unrounded per cent) shrinks to 0.7 of its size to
+// fit the tile, and only then is clipped.
+class FittingValue final : public QLabel {
+public:
+    FittingValue(const QString& text, const QFont& font, QWidget* parent) : QLabel(text, parent), m_base(font)
+    {
+        setFont(m_base);
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const int needed = QFontMetrics(m_base).horizontalAdvance(text());
+        QFont f = m_base;
+        if (needed > width() && width() > 0) {
+            const double scale = std::max(0.7, double(width()) / double(needed));
+            if (f.pointSizeF() > 0)
+                f.setPointSizeF(f.pointSizeF() * scale);
+            else
+                f.setPixelSize(std::max(1, int(f.pixelSize() * scale)));
+        }
+        if (f != font())
+            setFont(f);
+    }
+
+private:
+    QFont m_base;
+};
+
+} // namespace
+
 QFrame* statTile(const QString& title, const QString& value, ThemeColor valueColor, QWidget* parent, const QString& symbol)
 {
     auto* tile = new QFrame(parent);
@@ -93,10 +130,9 @@ QFrame* statTile(const QString& title, const QString& value, ThemeColor valueCol
     }
     head->addWidget(coloredLabel(title, TextStyle::Caption2, ThemeColor::TextSecondary, tile), 1);
     column->addLayout(head);
-    auto* v = coloredLabel(value, TextStyle::Title3, valueColor, tile, QFont::Bold);
+    auto* v = new FittingValue(value, Theme::font(TextStyle::Title3, QFont::Bold), tile);
+    setTextColor(*v, valueColor);
     v->setObjectName(u"tileValue"_s);
-    // A long value (an unrounded per cent) is clipped by its tile rather than widening the screen.
-    v->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     v->setToolTip(value);
     column->addWidget(v);
     return tile;
@@ -225,6 +261,12 @@ void ChartHost::showEmpty(const EmptyTexts& texts)
 
 void ChartHost::showSpec(ChartSpec spec)
 {
+    // The tab shows its chart again on every change of its state (a reload starting, another
+    // chart picked and back): the same series in the same colour is not drawn twice.
+    if (m_spec && m_chart && !m_empty && m_drawnColor == m_color && m_spec->kind == spec.kind
+        && m_spec->pointOpacity == spec.pointOpacity && m_spec->yDomain == spec.yDomain
+        && m_spec->firstLabel == spec.firstLabel && m_spec->lastLabel == spec.lastLabel && m_spec->points == spec.points)
+        return;
     delete m_empty;
     m_spec = std::move(spec);
     redraw();
@@ -234,6 +276,7 @@ void ChartHost::redraw()
 {
     if (!m_spec)
         return;
+    m_drawnColor = m_color;
     m_spec->color = themeColor(m_color.value_or(ThemeColor::Info)).resolve();
     m_spec->text = Color::ztlTextSecondary();
     m_spec->grid = Color::ztlBorder();

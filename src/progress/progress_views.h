@@ -57,6 +57,7 @@ private:
     QPointer<QWidget> m_empty;
     std::optional<ChartSpec> m_spec;
     std::optional<ThemeColor> m_color;
+    std::optional<ThemeColor> m_drawnColor;
 };
 
 } // namespace ztl::progress

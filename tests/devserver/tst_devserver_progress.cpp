@@ -226,6 +226,30 @@ private slots:
         QCOMPARE(client.post(u"my_measurements_add"_s, forClient).status, 403);
     }
 
+    // The health store's weights join the history: a new day once, a day already weighed not.
+    void importedWeightsJoinTheHistory()
+    {
+        Session s(m_server->baseUrl(), test::sample::solo);
+        QJsonObject data = s.get(u"progress_data"_s).object();
+        const qsizetype before = data.value(u"weights"_s).toArray().size();
+        const QString weighed = data.value(u"weights"_s).toArray().first()[u"measured_at"_s].toString();
+        const QJsonArray items{QJsonObject{{u"date"_s, today()}, {u"weight"_s, 81.2}},
+                               QJsonObject{{u"date"_s, today()}, {u"weight"_s, 81.6}},
+                               QJsonObject{{u"date"_s, weighed}, {u"weight"_s, 99.0}}};
+        test::Reply r = s.post(u"my_measurements_import"_s, {{u"items"_s, items}});
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object().value(u"imported"_s).toInteger(), 1);
+        data = s.get(u"progress_data"_s).object();
+        QCOMPARE(data.value(u"weights"_s).toArray().size(), before + 1);
+        QCOMPARE(data.value(u"weights"_s).toArray().first()[u"weight"_s].toString(), u"81.20"_s);
+        QCOMPARE(data.value(u"chart_weights"_s).toArray().last().toObject(),
+                 (QJsonObject{{u"d"_s, today()}, {u"w"_s, u"81.20"_s}}));
+        QVERIFY(decodeReply<ProgressData>(QJsonDocument(data).toJson()).has_value());
+        r = s.post(u"my_measurements_import"_s, {{u"items"_s, items}});
+        QCOMPARE(r.object().value(u"imported"_s).toInteger(), 0);
+        QCOMPARE(s.get(u"progress_data"_s).object().value(u"weights"_s).toArray().size(), before + 1);
+    }
+
     void refusedRequests_data()
     {
         QTest::addColumn<QString>("action");
@@ -255,6 +279,15 @@ private slots:
         QTest::newRow("delete without a type") << u"my_measurements_delete"_s << QJsonObject{{u"id"_s, 60001}} << 400;
         QTest::newRow("delete with the id as text") << u"my_measurements_delete"_s
                                                     << QJsonObject{{u"id"_s, u"60001"_s}, {u"type"_s, u"weight"_s}} << 400;
+        const QString import = u"my_measurements_import"_s;
+        const auto importing = [](const QJsonValue& date, const QJsonValue& weight) {
+            return QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"date"_s, today()}, {u"weight"_s, 80}},
+                                                      QJsonObject{{u"date"_s, date}, {u"weight"_s, weight}}}}};
+        };
+        QTest::newRow("import without items") << import << QJsonObject{{u"items"_s, u"[]"_s}} << 400;
+        QTest::newRow("import of a weight as text") << import << importing(today(-1), u"80"_s) << 400;
+        QTest::newRow("import of no weight") << import << importing(today(-1), 0) << 400;
+        QTest::newRow("import of a day with a time") << import << importing(u"2024-03-05 10:00:00"_s, 80) << 400;
         QTest::newRow("delete of someone else's entry")
             << u"my_measurements_delete"_s << QJsonObject{{u"id"_s, 60001}, {u"type"_s, u"weight"_s}} << 404;
     }

@@ -145,6 +145,56 @@ private slots:
         }
     }
 
+    // A long history is parsed in slices cut from the reply's text: whatever the text, the
+    // result is the one of parsing it whole (the same record, or a failure at the same entry).
+    // (JSON written with ' for ".)
+    void slicedTextReadsAsTheWholeText_data()
+    {
+        const auto q = [](const char* text) { return QByteArray(text).replace('\'', '"'); };
+        QTest::addColumn<QByteArray>("reply");
+        QByteArray entries;
+        for (int i = 0; i < 6000; ++i) {
+            if (i > 0)
+                entries += i % 3 ? "," : " ,\n ";
+            entries += q("{'exercise_id':") + QByteArray::number(i % 200 + 1) + q(",'date':'2024-05-01','max_weight':'")
+                     + QByteArray::number(i) + q("','note':'a ] } , [ \\' { text'}");
+        }
+        const QByteArray head = q("{'prs':[{'id':5,'name':'exercise_history'}],'exercise_history' : [");
+        const QByteArray tail = q("],'chart_kcal':[{'d':'2024-05-04','kcal':'450'}]}");
+        const auto with = [&](const QByteArray& middle) { return head + middle + tail; };
+        QByteArray badEntry = entries;
+        badEntry.replace(q("'max_weight':'4321'"), q("'max_weight':4321"));
+        QByteArray doubleComma = entries;
+        doubleComma.replace(q("},{'exercise_id':1,"), q("},,{'exercise_id':1,"));
+
+        QTest::newRow("good") << with(entries);
+        QTest::newRow("bad entry in a middle slice") << with(badEntry);
+        QTest::newRow("comma before the first entry") << with("," + entries);
+        QTest::newRow("comma after the last entry") << with(entries + ",");
+        QTest::newRow("two commas between entries") << with(doubleComma);
+        QTest::newRow("unclosed entry") << with(entries.chopped(1));
+        QTest::newRow("text after the reply") << with(entries) + "x";
+        QTest::newRow("key twice") << with(entries).replace(q("{'prs'"), q("{'exercise_history':[],'prs'"));
+        QTest::newRow("key in escapes") << with(entries).replace(q("'exercise_history' :"), q("'\\u0065xercise_history' :"));
+        QTest::newRow("history not a list") << with(entries)
+                                                   .replace(q("'exercise_history' : ["), q("'exercise_history' : {'x':["))
+                                                   .replace(q("],'chart_kcal'"), q("]},'chart_kcal'"));
+        QTest::newRow("reply is a list") << "[" + with(entries) + "]";
+    }
+    void slicedTextReadsAsTheWholeText()
+    {
+        QFETCH(QByteArray, reply);
+        QVERIFY(reply.size() > 512 * 1024);
+        const auto sliced = decodeReply<ProgressData>(reply);
+        const auto root = parseReply(reply);
+        const auto whole = root ? ProgressData::fromJson(*root) : Decoded<ProgressData>(std::unexpected(root.error()));
+        QCOMPARE(sliced.has_value(), whole.has_value());
+        if (whole)
+            QCOMPARE(*sliced, *whole);
+        else if (root)
+            QCOMPARE(sliced.error().path, whole.error().path);
+    }
+
     void onlyObjectsDecode_data()
     {
         QTest::addColumn<QByteArray>("text");

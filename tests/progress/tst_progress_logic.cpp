@@ -207,6 +207,53 @@ private slots:
         QCOMPARE(d.upper, upper);
     }
 
+    // The y axis ticks at round values inside the domain, whatever its bounds ("83.05" was a tick).
+    void axisTicksAreRound_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("anchor");
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("two years of weights") << 79.515 << 89.785 << 80.0 << 2.5 << 1;
+        QTest::newRow("one value 80") << 72.0 << 88.0 << 75.0 << 5.0 << 0;
+        QTest::newRow("70 and 80") << 68.5 << 81.5 << 70.0 << 5.0 << 0;
+        QTest::newRow("no points") << 0.0 << 2.0 << 0.0 << 0.5 << 1;
+        QTest::newRow("one value 0") << -1.0 << 1.0 << -1.0 << 0.5 << 1;
+        QTest::newRow("1.0 and 1.2") << 0.5 << 1.7 << 0.5 << 0.25 << 2;
+        QTest::newRow("volume bars") << 0.0 << 5940.0 << 0.0 << 2000.0 << 0;
+        QTest::newRow("a step of ten tenths") << 0.0 << 4.5 << 0.0 << 1.0 << 0;
+        QTest::newRow("negative zero anchor") << -0.05 << 1.0 << 0.0 << 0.25 << 2;
+    }
+    void axisTicksAreRound()
+    {
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, anchor);
+        QFETCH(double, interval);
+        QFETCH(int, decimals);
+        const auto t = axisTicks(lower, upper);
+        QVERIFY(t);
+        QCOMPARE(t->anchor, anchor);
+        QVERIFY(!std::signbit(t->anchor) || anchor < 0);
+        QCOMPARE(t->interval, interval);
+        QCOMPARE(t->decimals, decimals);
+        QVERIFY(t->anchor >= lower && t->anchor < lower + t->interval);
+        const double steps = (upper - lower) / t->interval;
+        QVERIFY2(steps >= 2 && steps <= 5.0 + 1e-9, qPrintable(QString::number(steps)));
+        // A tick's label in the chart's locale, as the axis writes it.
+        const QLocale ro(QLocale::Romanian, QLocale::Romania);
+        const QString label = ro.toString(t->anchor + t->interval, 'f', t->decimals);
+        QCOMPARE(ro.toDouble(label), t->anchor + t->interval);
+    }
+    void axisTicksNeedARange()
+    {
+        QVERIFY(!axisTicks(5, 5));
+        QVERIFY(!axisTicks(6, 5));
+        QVERIFY(!axisTicks(0, qInf()));
+        QVERIFY(!axisTicks(qQNaN(), 1));
+    }
+
     void pointsAndAnnotations()
     {
         QCOMPARE(pointOpacity(40), 1.0);

@@ -200,6 +200,27 @@ private slots:
         QTRY_COMPARE(server->requests(u"progress_data"_s).size(), loads + 2);
     }
 
+    // Enter in a field saves, and only saves: the sheet stays until the server has the entry
+    // (it was taken by "Anulează", the dialog's first button, and reloaded before the save).
+    void enterInAFieldSaves()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        tab->findChild<QToolButton*>(u"addMeasurements"_s)->click();
+        MeasurementFormSheet* form = nullptr;
+        QTRY_VERIFY((form = openDialog<MeasurementFormSheet>()));
+        QPointer<MeasurementFormSheet> guard(form);
+        auto* waist = form->findChild<QLineEdit*>(u"waist"_s);
+        waist->setText(u"84"_s);
+        waist->setFocus();
+        QTest::keyClick(waist, Qt::Key_Return);
+        QVERIFY(form->isVisible());
+        QTRY_COMPARE(server->requests(u"my_measurements_add"_s).size(), 1);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        if (guard)
+            QCOMPARE(guard->result(), int(QDialog::Accepted));
+    }
+
     void formFailureStaysOpen()
     {
         auto* form = new MeasurementFormSheet(*context, MeasurementFormSheetInputs{});
@@ -213,7 +234,8 @@ private slots:
         QCOMPARE(error->text(), u"Data este invalidă."_s);
         QVERIFY(form->isVisible());
         QCOMPARE(form->findChild<QLineEdit*>(u"weight"_s)->text(), u"80.4"_s);
-        form->close();
+        // A changed form asks before it closes: close() left it open over the next tests.
+        delete form;
     }
 
     // A new weight for oneself reaches the health store once the server has it, with its day;
@@ -281,6 +303,27 @@ private slots:
         QCOMPARE(server->requests(u"my_measurements_delete"_s).first().json(),
                  (QJsonObject{{u"id"_s, 60001}, {u"type"_s, u"weight"_s}}));
         QCOMPARE(list.model().rowCount(), 2);
+    }
+
+    // A change saved from the tab's list shows in the list: the tab's reload reaches it.
+    void listShowsAChangedEntry()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        tab->findChild<QWidget*>(u"measurementsCard"_s)->findChild<QPushButton*>(u"seeAll"_s)->click();
+        AllMeasurementsView* list = nullptr;
+        QTRY_VERIFY((list = tab->findChild<AllMeasurementsView*>()));
+        const QModelIndex first = list->model().index(1, 0);
+        QVERIFY(list->model().row(1).weight);
+        list->list().setCurrentIndex(first);
+        list->editRow(1);
+        MeasurementFormSheet* form = nullptr;
+        QTRY_VERIFY((form = openDialog<MeasurementFormSheet>()));
+        form->findChild<QLineEdit*>(u"weight"_s)->setText(u"77,7"_s);
+        form->findChild<QPushButton*>(u"saveButton"_s)->click();
+        QTRY_COMPARE(first.data(MeasurementListModel::ValueRole).toString(), u"77.7 kg"_s);
+        QCOMPARE(list->model().row(1).weight->weight, std::optional<QString>(u"77.70"_s));
+        QCOMPARE(list->list().currentIndex().row(), 1); // the keyboard's row stays
     }
 
     // Pictures of the screens for reviewing them, light and dark.
