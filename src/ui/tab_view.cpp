@@ -6,7 +6,6 @@
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,8 +39,9 @@ TabView::TabView(QWidget* parent)
     connect(m_group, &QButtonGroup::idClicked, this, [this](int index) {
         setCurrentIndex(index);
         // The keyboard's focus follows a click inside the bar, so the ring never marks a tab
-        // other than the chosen one.
-        if (QWidget* focused = QApplication::focusWidget(); focused && m_bar->isAncestorOf(focused))
+        // other than the chosen one. The window's own focus: inside the scaled content the
+        // application's is the host's view.
+        if (QWidget* focused = window()->focusWidget(); focused && m_bar->isAncestorOf(focused))
             tabButton(index)->setFocus(Qt::TabFocusReason);
     });
     connect(&Theme::instance(), &Theme::appearanceChanged, this, &TabView::tint);

@@ -1,3 +1,4 @@
+#include "ui/mac_scaled.h"
 #include "ui/tab_view.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 using namespace ztl;
 
@@ -103,17 +106,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), tabs.tabButton(0));
     }
 
+    // Also inside the scaled window, where the application's focus is the host's view and the
+    // content's own focus is what the ring follows.
+    void clickMovesTheFocusWithTheChoice_data()
+    {
+        QTest::addColumn<bool>("scaled");
+        QTest::newRow("plain window") << false;
+        QTest::newRow("scaled window") << true;
+    }
     void clickMovesTheFocusWithTheChoice()
     {
-        TabView tabs;
+        QFETCH(bool, scaled);
+        auto* tabs = new TabView;
         for (const char* title : {"Clienți", "Antrenamente", "Exerciții"})
-            tabs.addTab(new QLabel(title), QString::fromUtf8(title), u"person"_qs);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-        tabs.tabButton(0)->setFocus(Qt::TabFocusReason);
-        QTest::mouseClick(tabs.tabButton(2), Qt::LeftButton);
-        QCOMPARE(tabs.currentIndex(), 2);
-        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(2));
+            tabs->addTab(new QLabel(title), QString::fromUtf8(title), u"person"_qs);
+        std::unique_ptr<QWidget> top(scaled ? static_cast<QWidget*>(new MacScaled(tabs)) : tabs);
+        top->resize(420, 300);
+        top->show();
+        QVERIFY(QTest::qWaitForWindowExposed(top.get()));
+        tabs->tabButton(0)->setFocus(Qt::TabFocusReason);
+        QWidget* target = tabs->tabButton(2);
+        const QPoint middle = target->rect().center();
+        if (scaled)
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                              static_cast<MacScaled*>(top.get())->mapFromContent(target, middle).toPoint());
+        else
+            QTest::mouseClick(target, Qt::LeftButton, {}, middle);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QCOMPARE(tabs->window()->focusWidget(), target);
     }
 };
 
