@@ -5,6 +5,7 @@
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_preview_view.h"
 #include "exercises/trainer_exercise_groups.h"
+#include "ui/focus_scope.h"
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
@@ -14,7 +15,6 @@
 #include "ui/theme.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
@@ -88,7 +88,7 @@ void TrainerExercisesView::focusSearch()
     if (!m_focusSearch || m_state->currentIndex() != 2 || m_stack->depth() != 1 || !isVisible())
         return;
     m_focusSearch = false;
-    if (!isAncestorOf(QApplication::focusWidget()))
+    if (!isAncestorOf(focusIn(*this)))
         m_searchField->setFocus(Qt::OtherFocusReason);
 }
 

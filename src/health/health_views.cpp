@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
 #include "services/services.h"
+#include "ui/focus_scope.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -14,7 +15,6 @@
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -107,7 +107,7 @@ void HealthSectionView::render()
 {
     QWidget* card = m_rows->parentWidget();
     // The button is made again: a keyboard user keeps the focus on its successor.
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = focusIn(*card);
     const bool hadFocus = focused && card->isAncestorOf(focused);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();

@@ -1,10 +1,10 @@
 #include "partners/partner_rows.h"
 
 #include "core/interface_language.h"
+#include "ui/focus_scope.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ void RowListView::setRows(QList<RowSpec> rows)
            && m_rows[oldCount - 1 - tail].signature == rows[rows.size() - 1 - tail].signature)
         ++tail;
     // The keyboard inside a row about to be rebuilt comes back to that row.
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusIn(*this);
     for (qsizetype i = head; focus && i < oldCount - tail; ++i) {
         QWidget* old = widget(int(i));
         if (old && old->isAncestorOf(focus)) {

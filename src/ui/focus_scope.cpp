@@ -6,6 +6,11 @@
 
 namespace ztl {
 
+QWidget* focusIn(const QWidget& widget)
+{
+    return widget.window()->focusWidget();
+}
+
 QList<QWidget*> tabStops(const QWidget& root)
 {
     QList<QWidget*> stops;

@@ -6,6 +6,11 @@ class QWidget;
 
 namespace ztl {
 
+// The widget holding the keyboard in `widget`'s window. Inside the scaled content the
+// application's focus widget is the host's view, never a control of the content: asking it,
+// "does this card hold the focus?" is always no there.
+QWidget* focusIn(const QWidget& widget);
+
 // The widgets inside `root` that Tab reaches (shown, enabled, taking Tab focus), in Tab order.
 QList<QWidget*> tabStops(const QWidget& root);
 
