@@ -6,9 +6,13 @@
 #include "session/set_store.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -52,11 +56,75 @@ LazyColumn::Item SessionColumn::itemFor(int index) const
     return {};
 }
 
+void SessionColumn::prepareWhileWaiting()
+{
+    if (m_prepare || m_sets.session())
+        return;
+    m_prepare = new QTimer(this);
+    m_prepare->setInterval(0);
+    connect(m_prepare, &QTimer::timeout, this, &SessionColumn::prepareStep);
+    m_prepare->start();
+}
+
+void SessionColumn::prepareStep()
+{
+    SessionExercise ex;
+    ex.id = -1;
+    // Any name: what is drawn ahead is the fonts, not these glyphs.
+    ex.name = QString::number(1'234'567'890);
+    ex.muscleGroup = u"CHEST"_s;
+    ex.hasReps = ex.hasWeight = ex.hasRest = true;
+    ex.restSeconds = 90;
+    ex.lastDate = u"2024-05-07"_s;
+    ex.lastSets = {{1, 10, u"57.50"_s}, {2, 8, u"60.00"_s}};
+    SetResult pending;
+    pending.setNumber = 1;
+    pending.targetReps = 10;
+    pending.targetWeight = u"62.50"_s;
+    SetResult done = pending;
+    done.status = u"COMPLETED"_s;
+    done.actualReps = 9;
+    done.actualWeight = u"60.0"_s;
+    ex.setResults = {pending, done};
+    std::unique_ptr<QWidget> piece;
+    switch (m_prepared++) {
+    case 0: {
+        Session session;
+        session.startedAt = u"2024-05-14 18:00:00"_s;
+        session.exercises = QList<SessionExercise>{ex};
+        auto* header = new SessionHeaderCard;
+        header->setSession(session, u"Sesiune activă"_s, std::nullopt);
+        piece.reset(header);
+        break;
+    }
+    case 1:
+        piece = std::make_unique<SessionExerciseHeader>(1, ex, m_api);
+        break;
+    case 2:
+        piece = std::make_unique<SessionSetRow>(pending, ex, SetInput{});
+        break;
+    case 3:
+        piece = std::make_unique<SessionSetRow>(done, ex, SetInput{});
+        break;
+    default:
+        m_prepare->stop();
+        return;
+    }
+    piece->setAttribute(Qt::WA_DontShowOnScreen);
+    const int w = std::max(360, viewport()->width() - 2 * (kMargin + kCardPad));
+    piece->resize(w, piece->heightForWidth(w));
+    QImage image(piece->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    piece->render(&image);
+}
+
 void SessionColumn::render(const QString& badge, const std::optional<QString>& note)
 {
     const std::optional<Session>& session = m_sets.session();
     if (!session)
         return;
+    if (m_prepare)
+        m_prepare->stop();
     m_badge = badge;
     m_note = note;
     QList<SessionExercise> order = sortedExercises(*session);
