@@ -133,6 +133,16 @@ void BuilderLineCard::build()
     refresh();
 }
 
+void BuilderLineCard::buildBase()
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return;
+    if (!m_column)
+        buildTop();
+    if (!m_built)
+        buildFields();
+}
+
 void BuilderLineCard::buildShowing(int height)
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
