@@ -126,10 +126,7 @@ void BuilderLineCard::build()
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return;
-    if (!m_column)
-        buildTop();
-    if (!m_built)
-        buildFields();
+    buildBase();
     refresh();
 }
 
@@ -151,10 +148,7 @@ void BuilderLineCard::buildShowing(int height)
         build();
         return;
     }
-    if (!m_column)
-        buildTop();
-    if (!m_built)
-        buildFields();
+    buildBase();
     if (!item().advOpen)
         return;
     if (!m_advancedBox) {
