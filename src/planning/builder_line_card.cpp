@@ -79,6 +79,8 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
 {
     setObjectName(u"builderLine%1"_s.arg(index));
     Theme::setStyleRole(*this, StyleRole::Card);
+    // Never laid out below its size (see the form's size constraint).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     if (index >= 0 && index < controller.state().items.size())
         m_lineID = item().id;
     setMinimumHeight(estimatedHeight());

@@ -117,6 +117,9 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     form->setAttribute(Qt::WA_StaticContents);
     auto* formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(16, 8, 16, 16);
+    // A card below the screen that grows makes the form as tall at once: laid out at its old
+    // height first, every card on screen would shrink and grow back, painted twice a slice.
+    formColumn->setSizeConstraint(QLayout::SetMinimumSize);
     formColumn->setSpacing(8);
     formColumn->addWidget(sectionHeader(localized(u"Detalii"_s), form));
     m_details = buildDetails();
