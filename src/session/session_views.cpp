@@ -59,9 +59,11 @@ SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock
 void SessionHeaderCard::setSession(const Session& session, const QString& badge, const std::optional<QString>& note)
 {
     // The screen hands the card every change of the session; most leave its texts as they are.
-    const bool same = badge == m_badge && note == m_note && session.startedAt == m_session.startedAt
-                      && headerCounts(session) == headerCounts(m_session);
-    m_session = session;
+    // The counts go over every set: worked out once per change, not again at each paint.
+    HeaderCounts counts = headerCounts(session);
+    const bool same = badge == m_badge && note == m_note && session.startedAt == m_startedAt && counts == m_counts;
+    m_startedAt = session.startedAt;
+    m_counts = std::move(counts);
     if (same && m_shown)
         return;
     m_shown = true;
@@ -71,7 +73,7 @@ void SessionHeaderCard::setSession(const Session& session, const QString& badge,
     m_note = note;
     if (relayout)
         updateGeometry();
-    if (parseServerDate(m_session.startedAt))
+    if (parseServerDate(m_startedAt))
         m_clock->start();
     else
         m_clock->stop();
@@ -80,7 +82,7 @@ void SessionHeaderCard::setSession(const Session& session, const QString& badge,
 
 QString SessionHeaderCard::clockText() const
 {
-    const auto start = parseServerDate(m_session.startedAt);
+    const auto start = parseServerDate(m_startedAt);
     if (!start)
         return {};
     const qint64 s = std::max<qint64>(0, start->secsTo(QDateTime::currentDateTime()));
@@ -131,7 +133,7 @@ void SessionHeaderCard::paintEvent(QPaintEvent*)
         p.drawText(QRect(x, y, w, 28), Qt::AlignVCenter | Qt::AlignRight, clock);
     }
     y += 28 + 10;
-    const HeaderCounts counts = headerCounts(m_session);
+    const HeaderCounts& counts = m_counts;
     paintCapsule(p, QRectF(x, y, w, 6), Color::ztlCard2());
     if (counts.progress > 0)
         paintCapsule(p, QRectF(x, y, w * counts.progress, 6), Color::ztlAccent());

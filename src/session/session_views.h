@@ -52,7 +52,8 @@ protected:
 private:
     QRect noteTextRect(int width) const;
 
-    Session m_session;
+    std::optional<QString> m_startedAt;
+    HeaderCounts m_counts;
     QString m_badge;
     std::optional<QString> m_note;
     QTimer* m_clock;
