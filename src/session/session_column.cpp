@@ -132,8 +132,10 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     parts.reserve(size_t(m_parts.size()) + 8);
     parts.push_back({Piece::Header});
     for (int card = 0; card < order.size(); ++card) {
-        SessionExercise& ex = order[card];
-        sortSetsBySetNumber(ex.setResults);
+        // Taken for writing only when its sets need sorting: that copies the exercise.
+        if (!setsInOrder(std::as_const(order)[card].setResults))
+            sortSetsBySetNumber(order[card].setResults);
+        const SessionExercise& ex = std::as_const(order)[card];
         parts.push_back({Piece::Head, ex.id, card});
         for (const SetResult& set : std::as_const(ex.setResults))
             parts.push_back({Piece::Set, set.id, card});
@@ -193,7 +195,7 @@ void SessionColumn::updateBuilt()
     const std::optional<qint64> busy = m_sets.busySetID();
     // Only the built pieces: their places follow from the order of the cards.
     for (int card = 0; card < int(m_order.size()); ++card) {
-        const SessionExercise& ex = m_order[card];
+        const SessionExercise& ex = std::as_const(m_order)[card];
         const int head = m_cardFirst[size_t(card)];
         if (widget(head)) {
             if (SessionExerciseHeader* h = m_heads.value(ex.id)) {
@@ -228,7 +230,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return m_header;
     }
     case Piece::Head: {
-        const SessionExercise& ex = m_order[part.card];
+        const SessionExercise& ex = std::as_const(m_order)[part.card];
         auto* head = new SessionExerciseHeader(part.card + 1, ex, m_api, parent);
         connect(head, &SessionExerciseHeader::photoRequested, this, &SessionColumn::photoRequested);
         m_heads.insert(ex.id, head);
@@ -247,7 +249,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return holder;
     }
     case Piece::Set: {
-        const SessionExercise& ex = m_order[part.card];
+        const SessionExercise& ex = std::as_const(m_order)[part.card];
         const SetResult& set = ex.setResults[index - m_cardFirst[size_t(part.card)] - 1];
         auto* row = new SessionSetRow(set, ex, m_sets.input(set.id), parent);
         connect(row, &SessionSetRow::inputChanged, &m_sets, &SetStore::setInput);
@@ -259,7 +261,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return row;
     }
     case Piece::Footer:
-        return m_hooks.cardFooter(m_order[part.card], parent);
+        return m_hooks.cardFooter(std::as_const(m_order)[part.card], parent);
     case Piece::ColumnFooter:
         return m_hooks.columnFooter(parent);
     }
@@ -283,7 +285,7 @@ void SessionColumn::dropped(QWidget* widget)
 SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
 {
     for (int card = 0; card < int(m_order.size()); ++card) {
-        const QList<SetResult>& sets = m_order[card].setResults;
+        const QList<SetResult>& sets = std::as_const(m_order)[card].setResults;
         for (qsizetype k = 0; k < sets.size(); ++k) {
             if (sets[k].id == setID) {
                 scrollToItem(m_cardFirst[size_t(card)] + 1 + int(k));
