@@ -204,8 +204,9 @@ int main(int argc, char** argv)
     // same request sent alone; the wall time, waiting included, is shown beside it.
     services.api.setBaseURL(server->baseUrl().toString());
     const qint64 setID = 1000 + 5 * 6 + 3;
-    // Built only near the viewport: scrolled to first.
-    auto* row = view.column()->scrollToSet(setID);
+    // Built only near the viewport: scrolled to first, and again after each rest, whose end
+    // takes the keyboard (and the column) to the first open set, which may drop the row.
+    SessionSetRow* row = view.column()->scrollToSet(setID);
     app.processEvents();
     QPixmap rowFrame(row->size());
     const auto settle = [&](bool completed) {
@@ -229,6 +230,8 @@ int main(int argc, char** argv)
         services.rest.stop(true);
         for (int k = 0; k < 3; ++k)
             app.processEvents();
+        row = view.column()->scrollToSet(setID);
+        app.processEvents();
     }
     std::vector<double> requests;
     for (int i = 0; i < 60; ++i) {

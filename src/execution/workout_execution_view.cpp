@@ -106,6 +106,7 @@ void WorkoutExecutionView::showEvent(QShowEvent* event)
     if (!m_started) {
         m_started = true;
         m_controller->start();
+        m_column->prepareWhileWaiting();
     }
     m_restPopup->follow();
 }

@@ -79,6 +79,8 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
 {
     setObjectName(u"builderLine%1"_s.arg(index));
     Theme::setStyleRole(*this, StyleRole::Card);
+    // Never laid out below its size (see the form's size constraint).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     if (index >= 0 && index < controller.state().items.size())
         m_lineID = item().id;
     setMinimumHeight(estimatedHeight());
@@ -126,11 +128,18 @@ void BuilderLineCard::build()
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return;
+    buildBase();
+    refresh();
+}
+
+void BuilderLineCard::buildBase()
+{
+    if (m_index < 0 || m_index >= m_controller.state().items.size())
+        return;
     if (!m_column)
         buildTop();
     if (!m_built)
         buildFields();
-    refresh();
 }
 
 void BuilderLineCard::buildShowing(int height)
@@ -141,10 +150,7 @@ void BuilderLineCard::buildShowing(int height)
         build();
         return;
     }
-    if (!m_column)
-        buildTop();
-    if (!m_built)
-        buildFields();
+    buildBase();
     if (!item().advOpen)
         return;
     if (!m_advancedBox) {

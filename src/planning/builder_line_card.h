@@ -43,6 +43,8 @@ public:
     // The exercise, type and number rows and the advanced toggle have been made.
     bool isBaseBuilt() const { return m_built; }
     void build();
+    // The exercise, type and number rows and the advanced toggle only.
+    void buildBase();
     // One bounded piece of the build (the base, the advanced options, a few per-set fields);
     // false once nothing is left.
     bool buildStep();

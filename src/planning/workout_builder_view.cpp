@@ -112,8 +112,14 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget(scroll);
+    // The form grows as the cards below the screen are built: only what a resize uncovers is
+    // painted again, not the whole screen at every slice.
+    form->setAttribute(Qt::WA_StaticContents);
     auto* formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(16, 8, 16, 16);
+    // A card below the screen that grows makes the form as tall at once: laid out at its old
+    // height first, every card on screen would shrink and grow back, painted twice a slice.
+    formColumn->setSizeConstraint(QLayout::SetMinimumSize);
     formColumn->setSpacing(8);
     formColumn->addWidget(sectionHeader(localized(u"Detalii"_s), form));
     m_details = buildDetails();
@@ -144,7 +150,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     column->addWidget(m_pages, 1);
 
     connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::refresh);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &WorkoutBuilderView::buildVisibleCards);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleCards(true); });
     m_buildSlice.setSingleShot(true);
     m_buildSlice.setInterval(0);
     connect(&m_buildSlice, &QTimer::timeout, this, &WorkoutBuilderView::buildSlice);
@@ -352,11 +358,13 @@ void WorkoutBuilderView::rebuildLines()
         card->renderShown();
     if (reordered)
         placeCardsInTabChain();
-    buildVisibleCards();
+    // A stored workout's lines all arrive at once: the first frame shows the bases of the cards
+    // in view, their advanced options and per-set fields follow in the slices.
+    buildVisibleCards(false);
     scheduleBuildSlice();
 }
 
-void WorkoutBuilderView::buildVisibleCards()
+void WorkoutBuilderView::buildVisibleCards(bool whole)
 {
     // The cards' own or estimated heights from the top of the form: about what shows (what an
     // estimate misses follows in the next slice). Cards above the visible part are skipped.
@@ -372,7 +380,10 @@ void WorkoutBuilderView::buildVisibleCards()
             // A card reaching below the visible part gets only what shows of it; the slices
             // make its rest.
             const bool fresh = card->focusChain().isEmpty();
-            card->buildShowing(bottom - y);
+            if (whole)
+                card->buildShowing(bottom - y);
+            else
+                card->buildBase();
             if (fresh)
                 placeInTabChain(card);
         }
@@ -394,7 +405,7 @@ void WorkoutBuilderView::buildSlice()
     // Each slice keeps the main thread for less than a frame's share; the next one follows
     // the events (a paint, a key) that came meanwhile.
     // A step is not cut short: the next one starts only if one as long as the last still fits.
-    constexpr qint64 budgetNs = 7'000'000;
+    constexpr qint64 budgetNs = 4'000'000;
     QElapsedTimer clock;
     clock.start();
     qint64 lastStep = 0;

@@ -52,8 +52,9 @@ private:
     void refresh();
     void renderLine(int index);
     void rebuildLines();
-    // Builds, in order, the cards in the visible part of the form.
-    void buildVisibleCards();
+    // Builds, in order, the cards in the visible part of the form: all they show there, or
+    // only their bases.
+    void buildVisibleCards(bool whole);
     // The other cards follow in slices of the event loop, a few milliseconds each, while the
     // sheet is shown.
     void scheduleBuildSlice();

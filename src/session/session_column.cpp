@@ -6,9 +6,13 @@
 #include "session/set_store.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -52,11 +56,75 @@ LazyColumn::Item SessionColumn::itemFor(int index) const
     return {};
 }
 
+void SessionColumn::prepareWhileWaiting()
+{
+    if (m_prepare || m_sets.session())
+        return;
+    m_prepare = new QTimer(this);
+    m_prepare->setInterval(0);
+    connect(m_prepare, &QTimer::timeout, this, &SessionColumn::prepareStep);
+    m_prepare->start();
+}
+
+void SessionColumn::prepareStep()
+{
+    SessionExercise ex;
+    ex.id = -1;
+    // Any name: what is drawn ahead is the fonts, not these glyphs.
+    ex.name = QString::number(1'234'567'890);
+    ex.muscleGroup = u"CHEST"_s;
+    ex.hasReps = ex.hasWeight = ex.hasRest = true;
+    ex.restSeconds = 90;
+    ex.lastDate = u"2024-05-07"_s;
+    ex.lastSets = {{1, 10, u"57.50"_s}, {2, 8, u"60.00"_s}};
+    SetResult pending;
+    pending.setNumber = 1;
+    pending.targetReps = 10;
+    pending.targetWeight = u"62.50"_s;
+    SetResult done = pending;
+    done.status = u"COMPLETED"_s;
+    done.actualReps = 9;
+    done.actualWeight = u"60.0"_s;
+    ex.setResults = {pending, done};
+    std::unique_ptr<QWidget> piece;
+    switch (m_prepared++) {
+    case 0: {
+        Session session;
+        session.startedAt = u"2024-05-14 18:00:00"_s;
+        session.exercises = QList<SessionExercise>{ex};
+        auto* header = new SessionHeaderCard;
+        header->setSession(session, u"Sesiune activă"_s, std::nullopt);
+        piece.reset(header);
+        break;
+    }
+    case 1:
+        piece = std::make_unique<SessionExerciseHeader>(1, ex, m_api);
+        break;
+    case 2:
+        piece = std::make_unique<SessionSetRow>(pending, ex, SetInput{});
+        break;
+    case 3:
+        piece = std::make_unique<SessionSetRow>(done, ex, SetInput{});
+        break;
+    default:
+        m_prepare->stop();
+        return;
+    }
+    piece->setAttribute(Qt::WA_DontShowOnScreen);
+    const int w = std::max(360, viewport()->width() - 2 * (kMargin + kCardPad));
+    piece->resize(w, piece->heightForWidth(w));
+    QImage image(piece->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    piece->render(&image);
+}
+
 void SessionColumn::render(const QString& badge, const std::optional<QString>& note)
 {
     const std::optional<Session>& session = m_sets.session();
     if (!session)
         return;
+    if (m_prepare)
+        m_prepare->stop();
     m_badge = badge;
     m_note = note;
     QList<SessionExercise> order = sortedExercises(*session);
@@ -64,8 +132,10 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     parts.reserve(size_t(m_parts.size()) + 8);
     parts.push_back({Piece::Header});
     for (int card = 0; card < order.size(); ++card) {
-        SessionExercise& ex = order[card];
-        sortSetsBySetNumber(ex.setResults);
+        // Taken for writing only when its sets need sorting: that copies the exercise.
+        if (!setsInOrder(std::as_const(order)[card].setResults))
+            sortSetsBySetNumber(order[card].setResults);
+        const SessionExercise& ex = std::as_const(order)[card];
         parts.push_back({Piece::Head, ex.id, card});
         for (const SetResult& set : std::as_const(ex.setResults))
             parts.push_back({Piece::Set, set.id, card});
@@ -125,7 +195,7 @@ void SessionColumn::updateBuilt()
     const std::optional<qint64> busy = m_sets.busySetID();
     // Only the built pieces: their places follow from the order of the cards.
     for (int card = 0; card < int(m_order.size()); ++card) {
-        const SessionExercise& ex = m_order[card];
+        const SessionExercise& ex = std::as_const(m_order)[card];
         const int head = m_cardFirst[size_t(card)];
         if (widget(head)) {
             if (SessionExerciseHeader* h = m_heads.value(ex.id)) {
@@ -160,7 +230,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return m_header;
     }
     case Piece::Head: {
-        const SessionExercise& ex = m_order[part.card];
+        const SessionExercise& ex = std::as_const(m_order)[part.card];
         auto* head = new SessionExerciseHeader(part.card + 1, ex, m_api, parent);
         connect(head, &SessionExerciseHeader::photoRequested, this, &SessionColumn::photoRequested);
         m_heads.insert(ex.id, head);
@@ -179,7 +249,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return holder;
     }
     case Piece::Set: {
-        const SessionExercise& ex = m_order[part.card];
+        const SessionExercise& ex = std::as_const(m_order)[part.card];
         const SetResult& set = ex.setResults[index - m_cardFirst[size_t(part.card)] - 1];
         auto* row = new SessionSetRow(set, ex, m_sets.input(set.id), parent);
         connect(row, &SessionSetRow::inputChanged, &m_sets, &SetStore::setInput);
@@ -191,7 +261,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return row;
     }
     case Piece::Footer:
-        return m_hooks.cardFooter(m_order[part.card], parent);
+        return m_hooks.cardFooter(std::as_const(m_order)[part.card], parent);
     case Piece::ColumnFooter:
         return m_hooks.columnFooter(parent);
     }
@@ -215,7 +285,7 @@ void SessionColumn::dropped(QWidget* widget)
 SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
 {
     for (int card = 0; card < int(m_order.size()); ++card) {
-        const QList<SetResult>& sets = m_order[card].setResults;
+        const QList<SetResult>& sets = std::as_const(m_order)[card].setResults;
         for (qsizetype k = 0; k < sets.size(); ++k) {
             if (sets[k].id == setID) {
                 scrollToItem(m_cardFirst[size_t(card)] + 1 + int(k));

@@ -45,6 +45,11 @@ public:
 
     // Shows the store's session under a header with this badge and note.
     void render(const QString& badge, const std::optional<QString>& note);
+    // While the screen waits for its session: draws a sample of each piece out of sight, one
+    // per turn of the event loop, so that the fonts, glyphs and styles the first session shown
+    // needs are ready before it comes (the first frame paid for them otherwise). Stops once a
+    // session is shown.
+    void prepareWhileWaiting();
 
     // The widgets built at the moment: null for a piece far from the viewport.
     SessionSetRow* setRow(qint64 setID) const { return m_rows.value(setID); }
@@ -77,6 +82,7 @@ private:
     void dropped(QWidget* widget);
     void updateBuilt();
     std::function<void()> deleteActionFor(const SetResult& set, qsizetype setCount) const;
+    void prepareStep();
 
     APIClient& m_api;
     SetStore& m_sets;
@@ -92,6 +98,8 @@ private:
     SessionHeaderCard* m_header = nullptr;
     QHash<qint64, SessionSetRow*> m_rows;
     QHash<qint64, SessionExerciseHeader*> m_heads;
+    QTimer* m_prepare = nullptr;
+    int m_prepared = 0;
 };
 
 } // namespace ztl

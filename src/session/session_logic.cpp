@@ -41,19 +41,37 @@ std::optional<QString> intText(std::optional<qint64> v)
 
 } // namespace
 
+namespace {
+
+bool setBefore(const SetResult& a, const SetResult& b)
+{
+    return a.setNumber.value_or(0) < b.setNumber.value_or(0);
+}
+
+} // namespace
+
+bool setsInOrder(const QList<SetResult>& sets)
+{
+    return std::is_sorted(sets.cbegin(), sets.cend(), setBefore);
+}
+
 void sortSetsBySetNumber(QList<SetResult>& sets)
 {
-    const auto before = [](const SetResult& a, const SetResult& b) { return a.setNumber.value_or(0) < b.setNumber.value_or(0); };
     // Sets mostly come in order: a list shared with the session stays shared then.
-    if (std::is_sorted(sets.cbegin(), sets.cend(), before))
+    if (setsInOrder(sets))
         return;
-    std::stable_sort(sets.begin(), sets.end(), before);
+    std::stable_sort(sets.begin(), sets.end(), setBefore);
 }
 
 QList<SessionExercise> sortedExercises(const Session& session)
 {
     QList<SessionExercise> list = session.exercises.value_or(QList<SessionExercise>{});
-    sortExercisesByOrder(list);
+    // Exercises mostly come in order too: sorting would copy every one of them.
+    const auto before = [](const SessionExercise& a, const SessionExercise& b) {
+        return a.exerciseOrder.value_or(0) < b.exerciseOrder.value_or(0);
+    };
+    if (!std::is_sorted(std::as_const(list).cbegin(), std::as_const(list).cend(), before))
+        sortExercisesByOrder(list);
     return list;
 }
 

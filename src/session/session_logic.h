@@ -25,6 +25,7 @@ using SetInputs = QHash<qint64, SetInput>;
 
 // Ascending by setNumber (absent counts 0), stable.
 void sortSetsBySetNumber(QList<SetResult>& sets);
+bool setsInOrder(const QList<SetResult>& sets);
 QList<SessionExercise> sortedExercises(const Session& session);
 
 // "țintă 50 kg × 10", "țintă 45s 200 m", "țintă —".

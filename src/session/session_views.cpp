@@ -59,9 +59,11 @@ SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock
 void SessionHeaderCard::setSession(const Session& session, const QString& badge, const std::optional<QString>& note)
 {
     // The screen hands the card every change of the session; most leave its texts as they are.
-    const bool same = badge == m_badge && note == m_note && session.startedAt == m_session.startedAt
-                      && headerCounts(session) == headerCounts(m_session);
-    m_session = session;
+    // The counts go over every set: worked out once per change, not again at each paint.
+    HeaderCounts counts = headerCounts(session);
+    const bool same = badge == m_badge && note == m_note && session.startedAt == m_startedAt && counts == m_counts;
+    m_startedAt = session.startedAt;
+    m_counts = std::move(counts);
     if (same && m_shown)
         return;
     m_shown = true;
@@ -71,7 +73,7 @@ void SessionHeaderCard::setSession(const Session& session, const QString& badge,
     m_note = note;
     if (relayout)
         updateGeometry();
-    if (parseServerDate(m_session.startedAt))
+    if (parseServerDate(m_startedAt))
         m_clock->start();
     else
         m_clock->stop();
@@ -80,7 +82,7 @@ void SessionHeaderCard::setSession(const Session& session, const QString& badge,
 
 QString SessionHeaderCard::clockText() const
 {
-    const auto start = parseServerDate(m_session.startedAt);
+    const auto start = parseServerDate(m_startedAt);
     if (!start)
         return {};
     const qint64 s = std::max<qint64>(0, start->secsTo(QDateTime::currentDateTime()));
@@ -131,7 +133,7 @@ void SessionHeaderCard::paintEvent(QPaintEvent*)
         p.drawText(QRect(x, y, w, 28), Qt::AlignVCenter | Qt::AlignRight, clock);
     }
     y += 28 + 10;
-    const HeaderCounts counts = headerCounts(m_session);
+    const HeaderCounts& counts = m_counts;
     paintCapsule(p, QRectF(x, y, w, 6), Color::ztlCard2());
     if (counts.progress > 0)
         paintCapsule(p, QRectF(x, y, w * counts.progress, 6), Color::ztlAccent());
@@ -226,24 +228,23 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_primary = makeLabel(this, TextStyle::Subheadline, QFont::DemiBold, ThemeColor::Success);
-    m_primary->setObjectName(u"actualSummary"_s);
-    m_secondary = makeLabel(this, TextStyle::Caption, QFont::Normal, ThemeColor::TextSecondary);
-    m_secondary->setObjectName(u"targetSummary"_s);
-    m_secondary->setWordWrap(true);
-    auto field = [this](QLineEdit*& edit, QLabel*& unit, const QString& name) {
-        edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        edit->setPlaceholderText(u"—"_s);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-        edit->setFixedSize(58, 34);
-        unit = makeLabel(this, TextStyle::Caption2, QFont::Medium, ThemeColor::TextSecondary);
-        unit->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    };
-    field(m_weight, m_weightUnit, u"weightField"_s);
-    field(m_reps, m_repsUnit, u"repsField"_s);
-    m_weightUnit->setText(u"kg"_s);
+    // Laid out as plain labels are: left and centred in height, the target wrapping; each unit
+    // centred under its field.
+    constexpr int labelFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
+    m_primary = Text(Theme::font(TextStyle::Subheadline, QFont::DemiBold), labelFlags, ThemeColor::Success);
+    m_secondary = Text(Theme::font(TextStyle::Caption), labelFlags | Qt::TextWordWrap, ThemeColor::TextSecondary);
+    const QFont unitFont = Theme::font(TextStyle::Caption2, QFont::Medium);
+    constexpr int unitFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextExpandTabs;
+    m_weightUnit = Text(unitFont, unitFlags, ThemeColor::TextSecondary, u"kg"_s);
+    m_repsUnit = Text(unitFont, unitFlags, ThemeColor::TextSecondary);
+    for (auto [edit, name] : {std::pair{&m_weight, u"weightField"_s}, std::pair{&m_reps, u"repsField"_s}}) {
+        *edit = new QLineEdit(this);
+        (*edit)->setObjectName(name);
+        (*edit)->setPlaceholderText(u"—"_s);
+        (*edit)->setAlignment(Qt::AlignCenter);
+        (*edit)->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+        (*edit)->setFixedSize(58, 34);
+    }
     m_tick = new QPushButton(this);
     ringWhenFocused(*m_tick, 10);
     m_tick->setObjectName(u"tickButton"_s);
@@ -298,16 +299,16 @@ int SessionSetRow::trailingWidth() const
 
 int SessionSetRow::fieldHeight() const
 {
-    return m_weight->height() + m_weightUnit->sizeHint().height();
+    return m_weight->height() + m_weightUnit.height();
 }
 
 int SessionSetRow::targetHeight(int textWidth) const
 {
     // Two lines at most; measured once per width and text, since every layout pass of the
     // screen asks each row, at several widths.
-    if (m_secondary->text() != m_targetText || m_secondary->font() != m_targetFont) {
-        m_targetText = m_secondary->text();
-        m_targetFont = m_secondary->font();
+    if (m_secondary.text != m_targetText || m_secondary.font != m_targetFont) {
+        m_targetText = m_secondary.text;
+        m_targetFont = m_secondary.font;
         m_targetHeights.clear();
     }
     if (const auto it = m_targetHeights.constFind(textWidth); it != m_targetHeights.cend())
@@ -323,8 +324,8 @@ int SessionSetRow::textHeight(int width) const
 {
     const int textWidth = width - kRowBadge - kRowSpacing - trailingWidth();
     int h = targetHeight(textWidth);
-    if (!m_primary->isHidden())
-        h += m_primary->sizeHint().height() + 1;
+    if (m_primary.shown)
+        h += m_primary.height() + 1;
     return h;
 }
 
@@ -365,24 +366,25 @@ void SessionSetRow::place()
     right -= m_tick->width();
     m_tick->move(right, (h - m_tick->height()) / 2);
     const int fh = fieldHeight();
-    for (auto [edit, unit] : {std::pair{m_reps, m_repsUnit}, std::pair{m_weight, m_weightUnit}}) {
+    for (auto [edit, unit] : {std::pair{m_reps, &m_repsUnit}, std::pair{m_weight, &m_weightUnit}}) {
+        unit->shown = !edit->isHidden();
         if (edit->isHidden())
             continue;
         right -= kRowSpacing + kFieldWidth;
         const int top = (h - fh) / 2;
         edit->move(right, top);
-        unit->setGeometry(right, top + edit->height(), kFieldWidth, fh - edit->height());
+        unit->rect = QRect(right, top + edit->height(), kFieldWidth, fh - edit->height());
     }
     // The texts share the row's height, each centred in its half (a wrapped target takes more).
     const int textWidth = std::max(0, right - kRowSpacing - kRowBadge);
     const int inner = h - 2 * kRowPad;
     int y = kRowPad;
-    if (!m_primary->isHidden()) {
-        const int ph = std::max(m_primary->sizeHint().height(), std::min((inner - 1) / 2, inner - 1 - targetHeight(textWidth)));
-        m_primary->setGeometry(kRowBadge, y, textWidth, ph);
+    if (m_primary.shown) {
+        const int ph = std::max(m_primary.height(), std::min((inner - 1) / 2, inner - 1 - targetHeight(textWidth)));
+        m_primary.rect = QRect(kRowBadge, y, textWidth, ph);
         y += ph + 1;
     }
-    m_secondary->setGeometry(kRowBadge, y, textWidth, kRowPad + inner - y);
+    m_secondary.rect = QRect(kRowBadge, y, textWidth, kRowPad + inner - y);
 }
 
 namespace {
@@ -409,19 +411,17 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     m_busy = busy;
     const bool done = set.isCompleted();
     const SetFields fields = setFields(ex);
-    m_primary->setVisible(done);
-    m_primary->setText(done ? actualSummary(set) : QString());
-    m_secondary->setText(targetSummary(set, ex));
-    // A new font or icon asks for a new layout even when equal: set only on a change.
+    m_primary.shown = done;
+    m_primary.text = done ? actualSummary(set) : QString();
+    m_secondary.text = targetSummary(set, ex);
     if (doneChanged)
-        m_secondary->setFont(Theme::font(done ? TextStyle::Caption2 : TextStyle::Caption));
+        m_secondary.font = Theme::font(done ? TextStyle::Caption2 : TextStyle::Caption);
+    setAccessibleDescription(done ? m_primary.text + u", "_s + m_secondary.text : m_secondary.text);
     m_hasFields = fields.weight || fields.second;
     const bool showWeight = !done && fields.weight, showReps = !done && fields.second;
     m_weight->setVisible(showWeight);
-    m_weightUnit->setVisible(showWeight);
     m_reps->setVisible(showReps);
-    m_repsUnit->setVisible(showReps);
-    m_repsUnit->setText(fields.secondUnit);
+    m_repsUnit.text = fields.secondUnit;
     // The typed text is the screen's; only a change from outside replaces what is shown.
     if (!(input == m_input)) {
         m_input = input;
@@ -465,6 +465,28 @@ void SessionSetRow::paintEvent(QPaintEvent*)
     p.setPen(done ? Color::ztlSuccess() : Color::ztlText());
     p.setFont(Theme::font(TextStyle::Footnote, QFont::Bold));
     p.drawText(badge, Qt::AlignCenter, QString::number(m_set.setNumber.value_or(0)));
+    for (const Text* t : {&m_primary, &m_secondary, &m_weightUnit, &m_repsUnit})
+        t->paint(p);
+}
+
+int SessionSetRow::Text::height() const
+{
+    // A label's size hint: its text's bounds with the centring left out, whose halving rounds.
+    const int measured = flags & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, measured, text).height();
+}
+
+void SessionSetRow::Text::paint(QPainter& p) const
+{
+    if (!shown || text.isEmpty() || rect.isEmpty())
+        return;
+    // Clipped to its box, as a label is to itself.
+    p.save();
+    p.setClipRect(rect);
+    p.setFont(font);
+    p.setPen(themeColor(color).resolve());
+    p.drawText(rect, flags | Qt::AlignAbsolute | Qt::TextForceLeftToRight, text);
+    p.restore();
 }
 
 void SessionSetRow::contextMenuEvent(QContextMenuEvent* event)

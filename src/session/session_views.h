@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace ztl {
 
+enum class ThemeColor;
 class APIClient;
 class Clock;
 class RestTimer;
@@ -51,7 +52,8 @@ protected:
 private:
     QRect noteTextRect(int width) const;
 
-    Session m_session;
+    std::optional<QString> m_startedAt;
+    HeaderCounts m_counts;
     QString m_badge;
     std::optional<QString> m_note;
     QTimer* m_clock;
@@ -125,6 +127,22 @@ private:
     int textHeight(int width) const;
     int targetHeight(int textWidth) const;
 
+    // A text the row paints where a plain label would stand: a row is built for every set that
+    // comes into view, and a label each was most of its cost.
+    struct Text {
+        Text() = default;
+        Text(const QFont& f, int fl, ThemeColor c, const QString& t = {}) : text(t), font(f), flags(fl), color(c) {}
+        QString text;
+        QFont font;
+        int flags = 0;
+        ThemeColor color{};
+        QRect rect;
+        bool shown = true;
+        // What a label of this text would ask for.
+        int height() const;
+        void paint(QPainter& p) const;
+    };
+
     std::function<void()> m_deleteAction;
     SetResult m_set;
     SessionExercise m_ex;
@@ -132,12 +150,12 @@ private:
     bool m_busy = false;
     bool m_shown = false;
     bool m_hasFields = false;
-    QLabel* m_primary;
-    QLabel* m_secondary;
+    Text m_primary;
+    Text m_secondary;
     QLineEdit* m_weight;
-    QLabel* m_weightUnit;
+    Text m_weightUnit;
     QLineEdit* m_reps;
-    QLabel* m_repsUnit;
+    Text m_repsUnit;
     QPushButton* m_tick;
     mutable QString m_targetText;
     mutable QFont m_targetFont;

@@ -129,6 +129,7 @@ void LazyColumn::splice(int at, int remove, const QList<Item>& items)
     for (const Item& item : items)
         added.push_back(Slot{item});
     m_slots.insert(m_slots.begin() + at, added.begin(), added.end());
+    m_shapeChanged = true;
     invalidateFrom(at);
     layoutItems();
 }
@@ -139,6 +140,7 @@ void LazyColumn::setItem(int index, const Item& item)
     if (s.item.gap == item.gap && s.item.inset == item.inset && s.item.estimate == item.estimate)
         return;
     s.item = item;
+    m_shapeChanged = true;
     invalidateFrom(index);
     if (s.widget)
         measure(index);
@@ -201,6 +203,12 @@ void LazyColumn::updateScrollBar()
     m_inLayout = true;
     bar->setPageStep(viewport()->height());
     bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+    // The bar comes or goes now, not at the area's queued turn: the items are measured and
+    // painted at the final width, not a first time at the other one.
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && (bar->maximum() > 0) != bar->isVisibleTo(this)) {
+        QEvent relayout(QEvent::LayoutRequest);
+        QAbstractScrollArea::event(&relayout);
+    }
     m_inLayout = was;
 }
 
@@ -212,13 +220,27 @@ void LazyColumn::placeWidgets()
     }
 }
 
+std::vector<QRect> LazyColumn::shownRects() const
+{
+    std::vector<QRect> rects;
+    const auto [first, last] = visibleItems();
+    for (int i = first; i <= last; ++i)
+        rects.push_back(itemRect(i));
+    return rects;
+}
+
 void LazyColumn::layoutItems()
 {
     if (m_inLayout)
         return;
     m_inLayout = true;
+    // What is painted under the items follows their places on screen; a layout that moved none
+    // of them (items built or dropped out of sight) repaints nothing.
+    const std::vector<QRect> shownBefore = shownRects();
     QScrollBar* bar = verticalScrollBar();
+    updateScrollBar();
     if (viewport()->width() != m_width) {
+        m_shapeChanged = true;
         m_width = viewport()->width();
         for (int i = 0; i < count(); ++i) {
             if (m_slots[size_t(i)].widget)
@@ -258,7 +280,8 @@ void LazyColumn::layoutItems()
     }
     placeWidgets();
     m_inLayout = false;
-    viewport()->update();
+    if (std::exchange(m_shapeChanged, false) || shownRects() != shownBefore)
+        viewport()->update();
     // The rest after the frame being prepared: the paint starts the slices.
     m_slicesAfterPaint = pending && isVisible();
     // The scroll bar came or went meanwhile: the items measure at the new width.

@@ -79,6 +79,7 @@ private:
     void dropWidget(int index);
     bool measure(int index);
     void layoutItems();
+    std::vector<QRect> shownRects() const;
     void buildSlice();
     void placeWidgets();
     void updateScrollBar();
@@ -96,6 +97,8 @@ private:
     int m_width = -1;
     bool m_inLayout = false;
     bool m_slicesAfterPaint = false;
+    // Items were replaced, or the width changed, since the last paint was asked for.
+    bool m_shapeChanged = true;
     QTimer m_slice;
     QMetaObject::Connection m_focusWatch;
 };

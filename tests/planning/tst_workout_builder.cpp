@@ -694,6 +694,33 @@ private slots:
         QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
     }
 
+    // A long stored workout: the cards on screen keep their size while the ones below are
+    // built (laid out first at the form's old height, each slice shrank them and grew them back).
+    void cardsOnScreenStayWhileTheRestIsBuilt()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        view.controller().prefill(longWorkout(30));
+        BuilderLineCard* first = view.lineCards().first();
+        QTRY_VERIFY(builtCards(view) >= 3);
+        struct Resizes : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::Resize;
+                return false;
+            }
+        } resizes;
+        first->installEventFilter(&resizes);
+        const QSize size = first->size();
+        QTRY_COMPARE_WITH_TIMEOUT(builtCards(view), 30, 20000);
+        QTest::qWait(50);
+        QCOMPARE(resizes.count, 0);
+        QCOMPARE(first->size(), size);
+    }
+
     // By keyboard alone: Space or Enter on "Alege exercițiul" opens the picker, a search and
     // Enter on a result fill the line the picker was opened for; no line is added.
     void keyboardChoiceFillsItsLine_data()

@@ -2,7 +2,8 @@
 // widgets and the last set can be scrolled to and ticked; typed text survives its row being
 // dropped and made again; a change of shape keeps the focused field and its text; Tab walks the
 // rows in reading order past the viewport; Space and Enter tick the focused set; a column that
-// goes while it still builds leaves nothing behind.
+// goes while it still builds leaves nothing behind; the first frame is laid out once and the
+// rows built out of sight repaint nothing on screen.
 #include "session/session_column.h"
 #include "session/session_views.h"
 #include "session/set_store.h"
@@ -266,6 +267,52 @@ private slots:
             QVERIFY(!row);
             QTest::qWait(50);
         }
+    }
+
+    // The first frame is laid out once, at its final width: the scroll bar a long session needs
+    // is there before the rows are measured; the slices that then build rows out of sight
+    // repaint nothing on screen.
+    void firstFrameOnceAndSlicesOutOfSight()
+    {
+        Session session = sessionOf(12, 6);
+        session.startedAt.reset(); // no running clock on the header
+        sets->setSession(session);
+        auto c = std::make_unique<SessionColumn>(*api, *sets);
+        c->resize(420, 800);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.get()));
+        c->render("Sesiune activă", std::nullopt);
+        QVERIFY(c->verticalScrollBar()->isVisible());
+        SessionSetRow* row = c->setRow(kFirstSet);
+        QVERIFY(row);
+        const int width = row->width();
+
+        // Paints of the header after the first frame's: none of the whole card.
+        struct Paints : QObject {
+            SessionColumn* column = nullptr;
+            int count = 0;
+            int whole = 0;
+            int builtAtFirst = -1;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() != QEvent::Paint)
+                    return false;
+                if (count++ == 0)
+                    builtAtFirst = column->builtRows();
+                else
+                    whole += static_cast<QPaintEvent*>(e)->rect() == static_cast<QWidget*>(o)->rect();
+                return false;
+            }
+        } paints;
+        paints.column = c.get();
+        QWidget* header = c->widget(0);
+        QVERIFY(header);
+        header->installEventFilter(&paints);
+        QTRY_VERIFY(paints.count > 0);
+        QTRY_VERIFY(c->builtRows() > paints.builtAtFirst);
+        QTest::qWait(50);
+        QCOMPARE(paints.whole, 0);
+        QCOMPARE(row->width(), width);
     }
 };
 
