@@ -126,8 +126,9 @@ SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex)
 {
     QList<SetResult> sets = ex.setResults;
     sortSetsBySetNumber(sets);
-    const auto it = std::find_if(sets.begin(), sets.end(), [&](const SetResult& s) { return s.id == set.id; });
-    if (it != sets.end() && it != sets.begin() && std::prev(it)->isCompleted()) {
+    // Const iterators: a non-const begin() would copy a list still shared with the session.
+    const auto it = std::find_if(sets.cbegin(), sets.cend(), [&](const SetResult& s) { return s.id == set.id; });
+    if (it != sets.cend() && it != sets.cbegin() && std::prev(it)->isCompleted()) {
         const SetResult& before = *std::prev(it);
         return {intText(before.actualReps), positiveWeightText(before.actualWeight)};
     }
@@ -141,8 +142,8 @@ std::optional<NextSet> nextOpenSet(const Session& session)
     for (const SessionExercise& ex : sortedExercises(session)) {
         QList<SetResult> sets = ex.setResults;
         sortSetsBySetNumber(sets);
-        const auto next = std::find_if(sets.begin(), sets.end(), [](const SetResult& s) { return !s.isCompleted(); });
-        if (next != sets.end())
+        const auto next = std::find_if(sets.cbegin(), sets.cend(), [](const SetResult& s) { return !s.isCompleted(); });
+        if (next != sets.cend())
             return NextSet{ex, *next};
     }
     return std::nullopt;

@@ -1,3 +1,4 @@
+#include "ui/focus_scope.h"
 #include "ui/lazy_column.h"
 
 #include <QApplication>
@@ -192,7 +193,7 @@ void LazyColumn::dropWidget(int index)
 
 bool LazyColumn::holdsFocus(const QWidget* w) const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = focusIn(*this);
     return focus && (focus == w || w->isAncestorOf(focus));
 }
 
@@ -429,7 +430,7 @@ QWidget* LazyColumn::focusableIn(int index, bool first) const
 
 bool LazyColumn::focusNextPrevChild(bool next)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusIn(*this);
     const int at = indexOf(focus);
     if (at < 0)
         return QAbstractScrollArea::focusNextPrevChild(next);

@@ -5,6 +5,7 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "models/library_exercise.h"
+#include "ui/focus_scope.h"
 #include "ui/cached_image.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -561,7 +562,7 @@ void DetailExerciseColumn::syncCards()
     const int first = std::max(0, firstAfter(from) - 1);
     const int last = std::min(count() - 1, std::max(first, firstAfter(to) - 1));
 
-    const QWidget* focused = QApplication::focusWidget();
+    const QWidget* focused = focusIn(*this);
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         const bool holdsFocus = focused && it->second->isAncestorOf(focused);
         if ((it->first < first || it->first > last) && !holdsFocus) {
