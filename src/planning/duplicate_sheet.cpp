@@ -7,6 +7,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/date_locale.h"
 #include "ui/discard_guard.h"
+#include "ui/sheet_bar.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
@@ -53,34 +54,15 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     : QDialog(parent), m_services(services), m_workout(std::move(workout))
 {
     setObjectName(u"DuplicateSheet"_s);
-    const QString title = localized(u"Folosește antrenamentul"_s);
-    setWindowTitle(title);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
 
-    auto* bar = new QHBoxLayout;
-    auto* cancel = new QPushButton(localized(u"Anulează"_s), this);
-    cancel->setObjectName(u"cancelButton"_s);
-    m_create = new QPushButton(localized(u"Creează copia"_s), this);
+    const SheetBar bar = makeSheetBar(*this, localized(u"Folosește antrenamentul"_s), localized(u"Creează copia"_s));
+    m_create = bar.confirm;
     m_create->setObjectName(u"createCopyButton"_s);
-    for (QPushButton* b : {cancel, m_create}) {
-        b->setAutoDefault(false);
-        Theme::setStyleRole(*b, StyleRole::Plain);
-    }
-    m_create->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-    m_busy = new BusyIndicator(18, this);
-    auto* heading = new QLabel(title, this);
-    heading->setFont(Theme::font(TextStyle::Headline));
-    heading->setAlignment(Qt::AlignCenter);
-    // Between the two buttons of a phone-wide window the title takes two lines.
-    heading->setWordWrap(true);
-    bar->addWidget(cancel);
-    bar->addWidget(heading, 1);
-    bar->addWidget(m_busy);
-    bar->addWidget(m_create);
-    column->addLayout(bar);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_busy = bar.busy;
+    column->addLayout(bar.line);
     connect(m_create, &QPushButton::clicked, this, &DuplicateSheet::duplicate);
 
     auto* card = new QFrame(this);

@@ -9,6 +9,7 @@
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/sheet_bar.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/workout_row.h"
@@ -219,26 +220,14 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
       m_controller(new ExercisePickerController(services, std::move(exercises), this))
 {
     setObjectName(u"ExercisePickerView"_s);
-    setWindowTitle(localized(u"Alege exercițiu"_s));
     resize(460, 680);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(8);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(rowInset, 0, rowInset, 0);
-    auto* cancel = new QPushButton(localized(u"Anulează"_s), this);
-    cancel->setObjectName(u"cancelButton"_s);
-    cancel->setAutoDefault(false);
-    Theme::setStyleRole(*cancel, StyleRole::Plain);
-    auto* title = new QLabel(localized(u"Alege exercițiu"_s), this);
-    title->setFont(Theme::font(TextStyle::Headline));
-    title->setAlignment(Qt::AlignCenter);
-    bar->addWidget(cancel);
-    bar->addWidget(title, 1);
-    bar->addSpacing(cancel->sizeHint().width());
-    column->addLayout(bar);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const SheetBar bar = makeSheetBar(*this, localized(u"Alege exercițiu"_s));
+    bar.line->setContentsMargins(rowInset, 0, rowInset, 0);
+    column->addLayout(bar.line);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"searchField"_s);
