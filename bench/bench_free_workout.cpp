@@ -80,18 +80,20 @@ void decodeLargeCopies()
         QElapsedTimer t;
         for (int i = 0; i < 5; ++i) {
             double workerMs = 0;
+            // The decoded session is freed after the clock stops: the screen keeps it.
             std::thread worker([&] {
                 QElapsedTimer w;
                 w.start();
-                const bool ok = decodeReply<Session>(bytes).has_value();
-                workerMs = ok ? w.nsecsElapsed() / 1e6 : -1;
+                const auto decoded = decodeReply<Session>(bytes);
+                workerMs = decoded ? w.nsecsElapsed() / 1e6 : -1;
             });
             worker.join();
             onWorker.push_back(workerMs);
             t.start();
-            if (!decodeReply<Session>(bytes))
-                std::exit(1);
+            const auto decoded = decodeReply<Session>(bytes);
             here.push_back(t.nsecsElapsed() / 1e6);
+            if (!decoded)
+                std::exit(1);
             t.start();
             const QJsonObject root = QJsonDocument::fromJson(bytes).object();
             parse.push_back(t.nsecsElapsed() / 1e6);

@@ -5,8 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace ztl::json {
 
@@ -15,11 +22,114 @@ namespace {
 // Qt's parser refuses a text nested deeper than 1024; well below that, a slice and the whole
 // text agree.
 constexpr int kMostDepth = 1000;
-constexpr qsizetype kMostThreads = 8;
+constexpr qsizetype kMostThreads = 12;
 
 bool isSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The marks of 64 bytes of text, one bit a byte.
+struct Block {
+    std::uint64_t quotes = 0, backslashes = 0, opens = 0, closes = 0, commas = 0;
+};
+
+Block blockAt(const char* data, qsizetype size)
+{
+    char padded[64] = {};
+    if (size < 64) {
+        std::memcpy(padded, data, std::size_t(size));
+        data = padded;
+    }
+    Block b;
+#ifdef __SSE2__
+    const auto bits = [](__m128i bytes, char c) {
+        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
+    };
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+        // '[' and ']' differ from '{' and '}' in one bit.
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        b.quotes |= bits(v, '"') << (16 * k);
+        b.backslashes |= bits(v, '\\') << (16 * k);
+        b.opens |= bits(folded, '{') << (16 * k);
+        b.closes |= bits(folded, '}') << (16 * k);
+        b.commas |= bits(v, ',') << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const char c = data[k];
+        const std::uint64_t bit = std::uint64_t(1) << k;
+        b.quotes |= c == '"' ? bit : 0;
+        b.backslashes |= c == '\\' ? bit : 0;
+        b.opens |= c == '{' || c == '[' ? bit : 0;
+        b.closes |= c == '}' || c == ']' ? bit : 0;
+        b.commas |= c == ',' ? bit : 0;
+    }
+#endif
+    return b;
+}
+
+// Each bit the parity of the bits up to it: within a block without escapes, the bytes inside
+// strings (from an opening quote up to its closing one).
+std::uint64_t prefixParity(std::uint64_t x)
+{
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// From `from`, just after the bracket that opened depth 2, to the bracket that closes back to
+// depth 1 (the size when none; -1 when nested too deep): values below the object's keys, where
+// only brackets count and, when `commas` is given, the commas at depth 2. Blocks of 64 bytes
+// at a time, strings told by the parity of their quotes; a block with a backslash is read byte
+// by byte.
+qsizetype skipNested(const char* data, qsizetype size, qsizetype from, int& depth, std::vector<qsizetype>* commas)
+{
+    bool inString = false;
+    bool escaped = false; // the next byte is escaped
+    const auto mark = [&](qsizetype at, char c) -> bool {
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (commas && depth == 2) {
+            commas->push_back(at);
+        }
+        return depth == 1 || depth > kMostDepth;
+    };
+    for (qsizetype b = from; b < size; b += 64) {
+        const qsizetype n = std::min<qsizetype>(64, size - b);
+        const Block block = blockAt(data + b, n);
+        if (block.backslashes || escaped) {
+            for (qsizetype k = 0; k < n; ++k) {
+                const char c = data[b + k];
+                if (escaped) {
+                    escaped = false;
+                } else if (inString) {
+                    escaped = c == '\\';
+                    inString = c != '"';
+                } else if (c == '"') {
+                    inString = true;
+                } else if ((c == '{' || c == '[' || c == '}' || c == ']' || c == ',') && mark(b + k, c)) {
+                    return depth > kMostDepth ? -1 : b + k;
+                }
+            }
+            continue;
+        }
+        const std::uint64_t strings = prefixParity(block.quotes) ^ (inString ? ~std::uint64_t(0) : 0);
+        inString = strings >> 63;
+        for (std::uint64_t marks = (block.opens | block.closes | block.commas) & ~strings; marks; marks &= marks - 1) {
+            const qsizetype at = b + std::countr_zero(marks);
+            if (mark(at, data[at]))
+                return depth > kMostDepth ? -1 : at;
+        }
+    }
+    return size;
 }
 
 } // namespace
@@ -32,6 +142,18 @@ std::optional<ListSpan> findList(QByteArrayView text, QByteArrayView key)
     int depth = 0;
     bool inside = false; // within the list
     for (qsizetype i = 0; i < size; ++i) {
+        if (depth >= 2) {
+            i = skipNested(data, size, i, depth, inside ? &span.commas : nullptr);
+            if (i < 0)
+                return std::nullopt;
+            if (i >= size)
+                break;
+            if (inside) {
+                span.close = i;
+                inside = false;
+            }
+            continue;
+        }
         const char c = data[i];
         if (c == '"') {
             const qsizetype start = i + 1;
@@ -66,15 +188,9 @@ std::optional<ListSpan> findList(QByteArrayView text, QByteArrayView key)
             depth = 2;
             i = j;
         } else if (c == '{' || c == '[') {
-            if (++depth > kMostDepth)
-                return std::nullopt;
+            ++depth;
         } else if (c == '}' || c == ']') {
-            if (--depth == 1 && inside) {
-                span.close = i;
-                inside = false;
-            }
-        } else if (c == ',' && inside && depth == 2) {
-            span.commas.push_back(i);
+            --depth;
         }
     }
     if (span.open < 0 || span.close < 0 || depth != 0)

@@ -57,12 +57,11 @@ struct SliceOutcome {
 // One slice's entries parsed; none when they are not JSON (an empty entry neither).
 std::optional<QJsonArray> parseSlice(QByteArrayView text, const Slice& slice);
 
-// The slice's entries decoded by `decode(const QJsonValue&) -> Decoded<T>` straight into their
-// places (`places[i]` for the list's entry i), up to the first that fails.
+// The entries of a slice already parsed decoded by `decode(const QJsonValue&) -> Decoded<T>`
+// straight into their places (`places[i]` for the list's entry i), up to the first that fails.
 template <typename T, typename F>
-SliceOutcome decodeSlice(QByteArrayView text, const Slice& slice, T* places, F decode)
+SliceOutcome decodeEntries(const std::optional<QJsonArray>& array, const Slice& slice, T* places, F decode)
 {
-    const auto array = parseSlice(text, slice);
     if (!array)
         return {false, std::nullopt};
     for (qsizetype j = 0; j < slice.count; ++j) {
@@ -72,6 +71,13 @@ SliceOutcome decodeSlice(QByteArrayView text, const Slice& slice, T* places, F d
         places[slice.first + j] = std::move(*element);
     }
     return {};
+}
+
+// The same for a slice of the text.
+template <typename T, typename F>
+SliceOutcome decodeSlice(QByteArrayView text, const Slice& slice, T* places, F decode)
+{
+    return decodeEntries(parseSlice(text, slice), slice, places, decode);
 }
 
 // The outcomes of a list's slices, in order, as one: not JSON when any is, else the first

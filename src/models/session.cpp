@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 
 namespace ztl {
 
@@ -282,7 +283,7 @@ ExerciseList exerciseList(const QJsonValue& v)
 }
 
 constexpr qsizetype kSliceBytes = 128 * 1024;
-constexpr qsizetype kMostSlices = 8;
+constexpr qsizetype kMostSlices = 12;
 
 // An exercise whose sets alone fill slices: the sets are cut from its text as the exercises
 // are from the session's, and its other fields decoded from the text without them.
@@ -292,6 +293,8 @@ struct LongExercise {
     json::ListSpan sets;
     std::vector<json::Slice> slices;
     QList<SetResult> decoded;
+    // Made ready beside the slices' parse: placing a hundred thousand sets touches megabytes.
+    std::shared_future<void> placed;
     std::vector<json::SliceOutcome> outcomes;
 };
 
@@ -328,7 +331,6 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
                 e.text = text;
                 e.slices = json::cutList(*sets, std::max(kSliceBytes, sets->bytes() / kMostSlices));
                 e.sets = std::move(*sets);
-                e.decoded.resize(e.sets.entryCount());
                 e.outcomes.resize(e.slices.size());
                 continue;
             }
@@ -347,6 +349,8 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
             tasks.push_back({&e, k});
     }
 
+    for (LongExercise& e : longs)
+        e.placed = std::async(std::launch::async, [&e] { e.decoded.resize(e.sets.entryCount()); }).share();
     QList<SessionExercise> exercises(span->entryCount());
     SessionExercise* const places = exercises.data();
     std::vector<json::SliceOutcome> outcomes(runs.size() + longs.size());
@@ -363,7 +367,10 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
         }
         LongExercise& e = *task.exercise;
         if (task.slice < e.slices.size()) {
-            e.outcomes[task.slice] = json::decodeSlice(e.text, e.slices[task.slice], e.decoded.data(), &SetResult::fromJson);
+            const json::Slice& slice = e.slices[task.slice];
+            const auto array = json::parseSlice(e.text, slice);
+            e.placed.wait();
+            e.outcomes[task.slice] = json::decodeEntries(array, slice, e.decoded.data(), &SetResult::fromJson);
             return;
         }
         const QByteArray rest = json::withListEmptied(e.text, e.sets);
