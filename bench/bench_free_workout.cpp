@@ -5,7 +5,8 @@
 // 200 runs, beside the share of the JSON encoding and parsing alone in the same run. Then a burst
 // of ticks as a workout has them, with the event loop running: the main thread's longest stall
 // beyond the caller's own wait (a rewrite of the file on the main thread shows here), beside the
-// idle floor of the same run.
+// idle floor of the same run. Last, the copies of 100,000 sets decoded. Pass "small" or
+// "large" to run one part only.
 #include "screen_open_meter.h"
 #include "free_workout/free_session_copy.h"
 #include "models/session.h"
@@ -20,8 +21,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using namespace ztl;
@@ -29,14 +32,14 @@ using ztl::bench::median;
 
 namespace {
 
-Session bigSession()
+Session bigSession(int exerciseCount = 30, int setCount = 10)
 {
     QJsonArray exercises;
     qint64 setID = 5000;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < exerciseCount; ++i) {
         QJsonArray sets;
-        for (int n = 1; n <= 10; ++n) {
-            const bool done = n <= 5;
+        for (int n = 1; n <= setCount; ++n) {
+            const bool done = n <= setCount / 2;
             sets.append(QJsonObject{{"id", ++setID},
                                     {"set_number", n},
                                     {"target_reps", 10},
@@ -60,6 +63,49 @@ Session bigSession()
     }
     const QJsonObject o{{"id", 7001}, {"workout_id", 12}, {"started_at", "2024-05-01 12:00:00"}, {"exercises", exercises}};
     return *Session::fromJson(o);
+}
+
+// The copy of a session of 100,000 sets decoded as the screen's load does it (on a worker),
+// beside the same on this thread and the shares of the JSON parse and of the records alone.
+// Medians of 5 runs.
+void decodeLargeCopies()
+{
+    struct Case {
+        const char* name;
+        int exercises, sets;
+    };
+    for (const Case c : {Case{"1 exercise x 100,000 sets", 1, 100'000}, Case{"10,000 exercises x 10 sets", 10'000, 10}}) {
+        const QByteArray bytes = QJsonDocument(bigSession(c.exercises, c.sets).toJson()).toJson(QJsonDocument::Compact);
+        std::vector<double> onWorker, here, parse, records;
+        QElapsedTimer t;
+        for (int i = 0; i < 5; ++i) {
+            double workerMs = 0;
+            // The decoded session is freed after the clock stops: the screen keeps it.
+            std::thread worker([&] {
+                QElapsedTimer w;
+                w.start();
+                const auto decoded = decodeReply<Session>(bytes);
+                workerMs = decoded ? w.nsecsElapsed() / 1e6 : -1;
+            });
+            worker.join();
+            onWorker.push_back(workerMs);
+            t.start();
+            const auto decoded = decodeReply<Session>(bytes);
+            here.push_back(t.nsecsElapsed() / 1e6);
+            if (!decoded)
+                std::exit(1);
+            t.start();
+            const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+            parse.push_back(t.nsecsElapsed() / 1e6);
+            t.start();
+            if (!Session::fromJson(root))
+                std::exit(1);
+            records.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("free workout copy, %s (%.1f MB of JSON), decoded: %.1f ms median on a fresh worker thread, "
+                    "%.1f ms on this thread (the whole text parsed alone %.1f ms, its records alone %.1f ms)\n",
+                    c.name, bytes.size() / 1e6, median(onWorker), median(here), median(parse), median(records));
+    }
 }
 
 // The longest interval between ticks of a 1 ms timer on the main thread, less the time spent in
@@ -110,6 +156,9 @@ Stalls measureStalls(int times, int everyMs, const std::function<void()>& work)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList only = app.arguments().mid(1);
+    if (only == QStringList{QStringLiteral("large")})
+        return decodeLargeCopies(), 0;
     QTemporaryDir dir;
     auto prefs = Preferences::atFile(dir.filePath("settings.ini"));
     FreeSessionCopy copy(*prefs);
@@ -158,5 +207,7 @@ int main(int argc, char** argv)
     std::printf("  burst of %d ticks, one every 20 ms: longest main-thread stall beyond the stores %.2f ms, %d over "
                 "2 ms (idle floor of this run %.2f ms, %d over 2 ms)\n",
                 kTicks, burst.longestMs, burst.over2Ms, idle.longestMs, idle.over2Ms);
+    if (!only.contains(QStringLiteral("small")))
+        decodeLargeCopies();
     return 0;
 }

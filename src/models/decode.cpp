@@ -235,6 +235,12 @@ DecodeError nested(QLatin1StringView key, DecodeError e)
     return e;
 }
 
+DecodeError atIndex(DecodeError e, qsizetype index)
+{
+    e.path = u'[' + QString::number(index) + u']' + (e.path.isEmpty() ? QString() : u'.' + e.path);
+    return e;
+}
+
 DecodeError notAnObject()
 {
     return DecodeError{QString(), QStringLiteral("expected an object")};

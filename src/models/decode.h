@@ -36,6 +36,8 @@ DecodeError tooManyEntries();
 
 // `e` as a failure below the key: "exercises[2].id", "sets: ...".
 DecodeError nested(QLatin1StringView key, DecodeError e);
+// `e` as a failure of a list's entry `index`: "[2].id".
+DecodeError atIndex(DecodeError e, qsizetype index);
 
 template <typename T>
 using Decoded = std::expected<T, DecodeError>;
@@ -247,11 +249,8 @@ public:
         list.reserve(to - from);
         for (qsizetype i = from; i < to; ++i) {
             auto element = T::fromJson(array.at(i));
-            if (!element) {
-                DecodeError e = std::move(element.error());
-                e.path = u'[' + QString::number(i) + u']' + (e.path.isEmpty() ? QString() : u'.' + e.path);
-                return std::unexpected(std::move(e));
-            }
+            if (!element)
+                return std::unexpected(atIndex(std::move(element.error()), i));
             list.append(std::move(*element));
         }
         return list;
@@ -284,6 +283,16 @@ DecodeError notAnObject();
 
 // The top-level JSON value of a reply body, or why it is not JSON.
 Decoded<QJsonValue> parseReply(const QByteArray& bytes);
+
+// The parsed text decoded by `decode(const QJsonValue&) -> Decoded<...>`.
+template <typename F>
+auto decodeParsed(const QByteArray& bytes, F decode) -> decltype(decode(QJsonValue()))
+{
+    auto root = parseReply(bytes);
+    if (!root)
+        return std::unexpected(std::move(root.error()));
+    return decode(*root);
+}
 
 // A whole reply (bytes) decoded as the record T: by T::fromBytes when the record reads its own
 // text, by T::fromReply when the record has stricter rules for a reply of its own (a workout

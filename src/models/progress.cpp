@@ -1,7 +1,10 @@
 #include "models/progress.h"
 
+#include "models/json_slices.h"
+
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -114,63 +117,23 @@ Decoded<QList<ExerciseHistoryPoint>> historyList(const QJsonValue& v)
     return all;
 }
 
-// Where the top-level key "exercise_history" holds a list in a reply's text: the offsets of
-// its "[" and "]" and of the commas between its entries. None when the text is not an object
-// or names the key twice or in escapes (the whole text is parsed then).
-struct HistorySpan {
-    qsizetype open = -1, close = -1;
-    std::vector<qsizetype> commas;
-};
+using HistoryList = Decoded<QList<ExerciseHistoryPoint>>;
 
-std::optional<HistorySpan> historySpan(const QByteArray& bytes)
+// The reply's record, its history read by `history` (the lists in the order of fromJson, so
+// that the first defect in that order fails the reply).
+Decoded<ProgressData> progressData(const QJsonValue& v, const std::function<HistoryList(const QJsonValue&)>& history)
 {
-    static constexpr QByteArrayView kKey = "exercise_history";
-    HistorySpan span;
-    const char* const text = bytes.constData();
-    const qsizetype size = bytes.size();
-    int depth = 0;
-    bool inside = false; // within the history list
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            const qsizetype start = i + 1;
-            for (++i; i < size && text[i] != '"'; ++i) {
-                if (text[i] == '\\')
-                    ++i;
-            }
-            if (i >= size)
-                return std::nullopt;
-            if (depth != 1 || QByteArrayView(text + start, i - start) != kKey)
-                continue;
-            qsizetype j = i + 1;
-            while (j < size && (text[j] == ' ' || text[j] == '\n' || text[j] == '\r' || text[j] == '\t'))
-                ++j;
-            if (j >= size || text[j] != ':')
-                continue; // a value, not a key
-            if (span.open >= 0)
-                return std::nullopt;
-            for (++j; j < size && (text[j] == ' ' || text[j] == '\n' || text[j] == '\r' || text[j] == '\t');)
-                ++j;
-            if (j >= size || text[j] != '[')
-                return std::nullopt;
-            span.open = j;
-            inside = true;
-            depth = 2;
-            i = j;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 1 && inside) {
-                span.close = i;
-                inside = false;
-            }
-        } else if (c == ',' && inside && depth == 2) {
-            span.commas.push_back(i);
-        }
-    }
-    if (span.open < 0 || span.close < 0 || depth != 0)
-        return std::nullopt;
-    return span;
+    StrictReader r(v);
+    ProgressData p;
+    r.optionalList("prs"_L1, p.prs);
+    r.optionalList("weights"_L1, p.weights);
+    r.optionalList("chart_weights"_L1, p.chartWeights);
+    r.optionalList("chart_volume"_L1, p.chartVolume);
+    r.optionalList("chart_fat"_L1, p.chartFat);
+    r.optionalList("body_measurements"_L1, p.bodyMeasurements);
+    r.optionalWith("exercise_history"_L1, p.exerciseHistory, history);
+    r.optionalList("chart_kcal"_L1, p.chartKcal);
+    return std::move(r).finish(std::move(p));
 }
 
 } // namespace
@@ -179,73 +142,32 @@ Decoded<ProgressData> ProgressData::fromBytes(const QByteArray& bytes)
 {
     constexpr qsizetype kSliceBytes = 128 * 1024;
     constexpr qsizetype kMostSlices = 8;
-    const auto whole = [&bytes]() -> Decoded<ProgressData> {
-        auto root = parseReply(bytes);
-        if (!root)
-            return std::unexpected(std::move(root.error()));
-        return fromJson(*root);
-    };
     if (bytes.size() < 2 * kSliceBytes)
-        return whole();
-    const auto span = historySpan(bytes);
-    if (!span || span->close - span->open < 2 * kSliceBytes || qsizetype(span->commas.size()) >= kMaxListEntries)
-        return whole();
+        return decodeParsed(bytes, &ProgressData::fromJson);
+    const auto span = json::findList(bytes, "exercise_history");
+    if (!span || span->bytes() < 2 * kSliceBytes || span->entryCount() > kMaxListEntries)
+        return decodeParsed(bytes, &ProgressData::fromJson);
 
-    // The list's entries cut at commas between entries: each slice and the rest of the reply
-    // (the list emptied) are whole JSON texts, valid exactly when the reply is.
-    const qsizetype slices = std::min(kMostSlices, (span->close - span->open) / kSliceBytes);
-    std::vector<qsizetype> cuts{span->open}; // each slice runs from after a cut to the next cut
-    std::vector<qsizetype> firstIndex{0};
-    for (qsizetype k = 1; k < slices; ++k) {
-        const qsizetype target = span->open + (span->close - span->open) * k / slices;
-        const auto at = std::lower_bound(span->commas.cbegin(), span->commas.cend(), target);
-        if (at == span->commas.cend() || *at <= cuts.back())
-            continue;
-        cuts.push_back(*at);
-        firstIndex.push_back(qsizetype(at - span->commas.cbegin()) + 1);
-    }
-    cuts.push_back(span->close);
-    const auto decodeSlice = [&bytes, &cuts, &firstIndex](std::size_t k) -> Decoded<QList<ExerciseHistoryPoint>> {
-        QByteArray text;
-        text.reserve(cuts[k + 1] - cuts[k] + 1);
-        text.append('[').append(bytes.constData() + cuts[k] + 1, cuts[k + 1] - cuts[k] - 1).append(']');
-        auto root = parseReply(text);
-        if (!root)
-            return std::unexpected(std::move(root.error()));
-        if (root->toArray().isEmpty()) // nothing between two commas: no JSON
-            return std::unexpected(DecodeError{QString(), u"not JSON: an empty entry"_s});
-        auto list = StrictReader::decodeList<ExerciseHistoryPoint>(root->toArray());
-        if (!list && list.error().path.startsWith(u'[')) {
-            // The index within the whole list.
-            DecodeError& e = list.error();
-            const qsizetype close = e.path.indexOf(u']');
-            e.path = u'[' + QString::number(e.path.mid(1, close - 1).toLongLong() + firstIndex[k]) + e.path.mid(close);
-        }
-        return list;
-    };
-    std::vector<HistorySlice> rest;
-    for (std::size_t k = 1; k + 1 < cuts.size(); ++k)
-        rest.push_back(std::async(std::launch::async, decodeSlice, k));
-    Decoded<QList<ExerciseHistoryPoint>> history = decodeSlice(0);
-
-    QByteArray others;
-    others.reserve(bytes.size() - (span->close - span->open) + 2);
-    others.append(bytes.constData(), span->open).append("[]").append(bytes.constData() + span->close + 1,
-                                                                        bytes.size() - span->close - 1);
-    auto reply = [&others]() -> Decoded<ProgressData> {
-        auto root = parseReply(others);
-        if (!root)
-            return std::unexpected(std::move(root.error()));
-        return fromJson(*root);
-    }();
-
-    joinSlices(history, rest, qsizetype(span->commas.size()) + 1);
-    if (!reply)
-        return reply;
-    if (!history)
-        return std::unexpected(nested("exercise_history"_L1, std::move(history.error())));
-    reply->exerciseHistory = std::move(*history);
-    return reply;
+    const auto slices = json::cutList(*span, std::max(kSliceBytes, span->bytes() / kMostSlices));
+    QList<ExerciseHistoryPoint> history(span->entryCount());
+    ExerciseHistoryPoint* const places = history.data();
+    std::vector<json::SliceOutcome> outcomes(slices.size());
+    Decoded<QJsonValue> root = std::unexpected(DecodeError{});
+    // The last task is the rest of the reply, the list emptied.
+    json::runTasks(qsizetype(slices.size()) + 1, [&](qsizetype k) {
+        if (std::size_t(k) < slices.size())
+            outcomes[std::size_t(k)] = json::decodeSlice(bytes, slices[std::size_t(k)], places, &ExerciseHistoryPoint::fromJson);
+        else
+            root = parseReply(json::withListEmptied(bytes, *span));
+    });
+    const json::SliceOutcome all = json::joinOutcomes(outcomes);
+    if (!all.json || !root)
+        return decodeParsed(bytes, &ProgressData::fromJson); // not JSON: the parser's own account of why
+    return progressData(*root, [&](const QJsonValue&) -> HistoryList {
+        if (all.error)
+            return std::unexpected(*all.error);
+        return std::move(history);
+    });
 }
 
 Decoded<WeightPoint> WeightPoint::fromJson(const QJsonValue& v)
@@ -301,17 +223,7 @@ Decoded<ExerciseHistoryPoint> ExerciseHistoryPoint::fromJson(const QJsonValue& v
 
 Decoded<ProgressData> ProgressData::fromJson(const QJsonValue& v)
 {
-    StrictReader r(v);
-    ProgressData p;
-    r.optionalList("prs"_L1, p.prs);
-    r.optionalList("weights"_L1, p.weights);
-    r.optionalList("chart_weights"_L1, p.chartWeights);
-    r.optionalList("chart_volume"_L1, p.chartVolume);
-    r.optionalList("chart_fat"_L1, p.chartFat);
-    r.optionalList("body_measurements"_L1, p.bodyMeasurements);
-    r.optionalWith("exercise_history"_L1, p.exerciseHistory, historyList);
-    r.optionalList("chart_kcal"_L1, p.chartKcal);
-    return std::move(r).finish(std::move(p));
+    return progressData(v, historyList);
 }
 
 } // namespace ztl

@@ -1,11 +1,14 @@
 #include "models/session.h"
 
 #include "core/number_text.h"
+#include "models/json_slices.h"
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 
 namespace ztl {
 
@@ -248,7 +251,12 @@ std::optional<QString> SessionExercise::lastSetsSummary() const
 
 // Session
 
-Decoded<Session> Session::fromJson(const QJsonValue& v)
+namespace {
+
+using ExerciseList = Decoded<QList<SessionExercise>>;
+
+// The session's record, its exercises read by `exercises`.
+Decoded<Session> sessionOf(const QJsonValue& v, const std::function<ExerciseList(const QJsonValue&)>& exercises)
 {
     StrictReader r(v);
     Session s;
@@ -263,8 +271,130 @@ Decoded<Session> Session::fromJson(const QJsonValue& v)
     r.optional("title"_L1, s.title);
     r.optional("workout_date"_L1, s.workoutDate);
     r.optional("workout_status"_L1, s.workoutStatus);
-    r.optionalList("exercises"_L1, s.exercises);
+    r.optionalWith("exercises"_L1, s.exercises, exercises);
     return std::move(r).finish(std::move(s));
+}
+
+ExerciseList exerciseList(const QJsonValue& v)
+{
+    if (!v.isArray())
+        return std::unexpected(DecodeError{QString(), u"expected a list"_s});
+    return StrictReader::decodeList<SessionExercise>(v.toArray());
+}
+
+constexpr qsizetype kSliceBytes = 128 * 1024;
+constexpr qsizetype kMostSlices = 12;
+
+// An exercise whose sets alone fill slices: the sets are cut from its text as the exercises
+// are from the session's, and its other fields decoded from the text without them.
+struct LongExercise {
+    qsizetype index = 0;
+    QByteArrayView text;
+    json::ListSpan sets;
+    std::vector<json::Slice> slices;
+    QList<SetResult> decoded;
+    // Made ready beside the slices' parse: placing a hundred thousand sets touches megabytes.
+    std::shared_future<void> placed;
+    std::vector<json::SliceOutcome> outcomes;
+};
+
+} // namespace
+
+Decoded<Session> Session::fromJson(const QJsonValue& v)
+{
+    return sessionOf(v, exerciseList);
+}
+
+// A workout of a hundred thousand sets is some megabytes of text: its exercises, and the sets of
+// an exercise that holds most of them, are parsed in slices on several threads and decoded
+// straight into their places, with the result and the failures of the parse of the whole text.
+Decoded<Session> Session::fromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < 2 * kSliceBytes)
+        return decodeParsed(bytes, &Session::fromJson);
+    const auto span = json::findList(bytes, "exercises");
+    if (!span || span->bytes() < 2 * kSliceBytes || span->entryCount() > kMaxListEntries)
+        return decodeParsed(bytes, &Session::fromJson);
+    const qsizetype sliceBytes = std::max(kSliceBytes, span->bytes() / kMostSlices);
+    const auto slices = json::cutList(*span, sliceBytes);
+
+    // The tasks: runs of exercises, then each long exercise's slices of sets and its other fields.
+    std::vector<json::Slice> runs;
+    std::vector<LongExercise> longs;
+    for (const json::Slice& slice : slices) {
+        if (slice.count == 1 && slice.to - slice.from >= 2 * kSliceBytes) {
+            const QByteArrayView text = QByteArrayView(bytes).sliced(slice.from, slice.to - slice.from);
+            auto sets = json::findList(text, "sets");
+            if (sets && sets->bytes() >= 2 * kSliceBytes && sets->entryCount() <= kMaxListEntries) {
+                LongExercise& e = longs.emplace_back();
+                e.index = slice.first;
+                e.text = text;
+                e.slices = json::cutList(*sets, std::max(kSliceBytes, sets->bytes() / kMostSlices));
+                e.sets = std::move(*sets);
+                e.outcomes.resize(e.slices.size());
+                continue;
+            }
+        }
+        runs.push_back(slice);
+    }
+    struct Task {
+        LongExercise* exercise = nullptr; // none: a run of exercises
+        std::size_t slice = 0;            // the exercise's own fields past its last slice
+    };
+    std::vector<Task> tasks;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        tasks.push_back({nullptr, k});
+    for (LongExercise& e : longs) {
+        for (std::size_t k = 0; k <= e.slices.size(); ++k)
+            tasks.push_back({&e, k});
+    }
+
+    for (LongExercise& e : longs)
+        e.placed = std::async(std::launch::async, [&e] { e.decoded.resize(e.sets.entryCount()); }).share();
+    QList<SessionExercise> exercises(span->entryCount());
+    SessionExercise* const places = exercises.data();
+    std::vector<json::SliceOutcome> outcomes(runs.size() + longs.size());
+    Decoded<QJsonValue> root = std::unexpected(DecodeError{});
+    json::runTasks(qsizetype(tasks.size()) + 1, [&](qsizetype k) {
+        if (std::size_t(k) == tasks.size()) {
+            root = parseReply(json::withListEmptied(bytes, *span));
+            return;
+        }
+        const Task& task = tasks[std::size_t(k)];
+        if (!task.exercise) {
+            outcomes[task.slice] = json::decodeSlice(bytes, runs[task.slice], places, &SessionExercise::fromJson);
+            return;
+        }
+        LongExercise& e = *task.exercise;
+        if (task.slice < e.slices.size()) {
+            const json::Slice& slice = e.slices[task.slice];
+            const auto array = json::parseSlice(e.text, slice);
+            e.placed.wait();
+            e.outcomes[task.slice] = json::decodeEntries(array, slice, e.decoded.data(), &SetResult::fromJson);
+            return;
+        }
+        const QByteArray rest = json::withListEmptied(e.text, e.sets);
+        const json::Slice whole{0, rest.size(), e.index, 1};
+        outcomes[runs.size() + std::size_t(&e - longs.data())] = json::decodeSlice(rest, whole, places, &SessionExercise::fromJson);
+    });
+
+    // A long exercise's sets are tolerant: a set that fails leaves the exercise without sets.
+    for (std::size_t k = 0; k < longs.size(); ++k) {
+        LongExercise& e = longs[k];
+        const json::SliceOutcome sets = json::joinOutcomes(e.outcomes);
+        if (!sets.json)
+            outcomes[runs.size() + k].json = false;
+        else if (!sets.error && !outcomes[runs.size() + k].error)
+            places[e.index].setResults = std::move(e.decoded);
+    }
+    const json::SliceOutcome all = json::joinOutcomes(outcomes);
+    if (!all.json || !root)
+        return decodeParsed(bytes, &Session::fromJson); // not JSON: the parser's own account of why
+    return sessionOf(*root, [&](const QJsonValue&) -> ExerciseList {
+        if (all.error)
+            return std::unexpected(*all.error);
+        return std::move(exercises);
+    });
 }
 
 QJsonObject Session::toJson() const

@@ -111,6 +111,9 @@ struct Session {
     Session markSetPending(qint64 setID) const;
 
     static Decoded<Session> fromJson(const QJsonValue& v);
+    // A whole reply or stored copy: a long one is parsed in slices on several threads, with the
+    // same result and the same failures as the parse of the whole text.
+    static Decoded<Session> fromBytes(const QByteArray& bytes);
     QJsonObject toJson() const;
     bool operator==(const Session&) const = default;
 };

@@ -180,6 +180,9 @@ private slots:
                                                    .replace(q("'exercise_history' : ["), q("'exercise_history' : {'x':["))
                                                    .replace(q("],'chart_kcal'"), q("]},'chart_kcal'"));
         QTest::newRow("reply is a list") << "[" + with(entries) + "]";
+        QTest::newRow("bad entry and a later list wrong") << with(badEntry).replace(q("'kcal':'450'"), q("'kcal':450"));
+        QTest::newRow("entry nested too deep")
+            << with(entries).replace(q("'max_weight':'4321'"), q("'max_weight':'4321','x':") + QByteArray(1022, '[') + QByteArray(1022, ']'));
     }
     void slicedTextReadsAsTheWholeText()
     {
@@ -191,8 +194,8 @@ private slots:
         QCOMPARE(sliced.has_value(), whole.has_value());
         if (whole)
             QCOMPARE(*sliced, *whole);
-        else if (root)
-            QCOMPARE(sliced.error().path, whole.error().path);
+        else
+            QCOMPARE(sliced.error().toString(), whole.error().toString());
     }
 
     void onlyObjectsDecode_data()

@@ -292,6 +292,76 @@ private slots:
         QCOMPARE(again->exercises->at(0).hasDuration, false);
         QVERIFY(original.toJson().value("exercises").toArray().at(1).toObject().value("sets").isArray());
     }
+
+    // A long session is parsed in slices cut from its text, its exercises and the sets of an
+    // exercise that holds most of them: whatever the text, the result is the one of parsing it
+    // whole (the same record, or the same failure). (JSON written with ' for ".)
+    void slicedTextReadsAsTheWholeText_data()
+    {
+        const auto q = [](QByteArray text) { return text.replace('\'', '"'); };
+        const QByteArray note = q("'notes':'a ] } , [ \\' { text'");
+        QByteArray exercises; // many exercises, some sets each
+        for (int i = 1; i <= 6000; ++i) {
+            exercises += (i > 1 ? (i % 3 ? "," : " ,\n ") : "") + q("{'id':") + QByteArray::number(i) + q(",'name':'E',")
+                       + note + q(",'sets':[{'id':") + QByteArray::number(100000 + i) + q(",'status':'PENDING'}]}");
+        }
+        QByteArray sets; // one exercise's many sets
+        for (int i = 1; i <= 12000; ++i) {
+            sets += (i > 1 ? (i % 3 ? "," : " ,\n ") : "") + q("{'id':") + QByteArray::number(i)
+                  + q(",'set_number':1,'status':'PENDING',") + note + "}";
+        }
+        const auto session = [&](const QByteArray& list) {
+            return q("{'id':7,'title':'exercises','exercises' : [") + list + q("],'workout_status':'IN_PROGRESS'}");
+        };
+        const auto longOne = [&](const QByteArray& list, const QByteArray& after = {}) {
+            return session(q("{'id':1},{'id':2,'name':'sets','sets' : [") + list + "]" + after + q("},{'id':3}"));
+        };
+        const auto replaced = [](QByteArray text, const QByteArray& what, const QByteArray& with) {
+            return text.replace(what, with);
+        };
+        // Nesting that only a slice, less deep than its place in the whole text, would parse.
+        const QByteArray deep = QByteArray(1022, '[') + QByteArray(1022, ']');
+
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("exercises") << session(exercises);
+        QTest::newRow("exercise not an object") << session(replaced(exercises, q("{'id':2345,"), "17,{'id':2345,"));
+        QTest::newRow("a bad set of an exercise") << session(replaced(exercises, q("{'id':102345,"), q("{'id':'x',")));
+        QTest::newRow("a field of the session wrong") << replaced(session(exercises), q("'id':7,"), q("'id':'7',"));
+        QTest::newRow("comma before the first exercise") << session("," + exercises);
+        QTest::newRow("comma after the last exercise") << session(exercises + ",");
+        QTest::newRow("two commas between exercises") << session(replaced(exercises, q("{'id':2345,"), q(",{'id':2345,")));
+        QTest::newRow("unclosed exercise") << session(exercises.chopped(1));
+        QTest::newRow("text after the session") << session(exercises) + "x";
+        QTest::newRow("exercises twice") << replaced(session(exercises), q("{'id':7,"), q("{'exercises':[],'id':7,"));
+        QTest::newRow("exercises again in escapes") << session(exercises).chopped(1) + q(",'\\u0065xercises':[]}");
+        QTest::newRow("exercises not a list") << replaced(replaced(session(exercises), q("'exercises' : ["), q("'exercises' : {'x':[")),
+                                                          q("],'workout_status'"), q("]},'workout_status'"));
+        QTest::newRow("session is a list") << "[" + session(exercises) + "]";
+        QTest::newRow("an exercise nested too deep") << session(replaced(exercises, q("'id':2345,"), q("'id':2345,'x':") + deep + ","));
+        QTest::newRow("long exercise") << longOne(sets);
+        QTest::newRow("a bad set in a middle slice") << longOne(replaced(sets, q("{'id':7000,"), q("{'id':0,")));
+        QTest::newRow("a bad last set") << longOne(replaced(sets, q("{'id':12000,"), q("{'id':true,")));
+        QTest::newRow("two commas between sets") << longOne(replaced(sets, q("{'id':7000,"), q(",{'id':7000,")));
+        QTest::newRow("comma after the last set") << longOne(sets + ",");
+        QTest::newRow("comma after a long last exercise") << session(q("{'id':1},{'id':2,'sets':[") + sets + "]},");
+        QTest::newRow("sets twice") << longOne(sets, q(",'sets':[]"));
+        QTest::newRow("sets again in escapes") << longOne(sets, q(",'\\u0073ets':[]"));
+        QTest::newRow("a set nested too deep") << longOne(replaced(sets, q("{'id':7000,"), q("{'id':7000,'x':") + deep + ","));
+    }
+    void slicedTextReadsAsTheWholeText()
+    {
+        QFETCH(QByteArray, text);
+        QVERIFY(text.size() > 512 * 1024);
+        const auto sliced = Session::fromBytes(text);
+        const auto whole = decodeParsed(text, &Session::fromJson);
+        QCOMPARE(sliced.has_value(), whole.has_value());
+        if (whole) {
+            QCOMPARE(*sliced, *whole);
+        } else {
+            QCOMPARE(sliced.error().path, whole.error().path);
+            QCOMPARE(sliced.error().message, whole.error().message);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSession)

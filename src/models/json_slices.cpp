@@ -1,0 +1,274 @@
+#include "models/json_slices.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace ztl::json {
+
+namespace {
+
+// Qt's parser refuses a text nested deeper than 1024; well below that, a slice and the whole
+// text agree.
+constexpr int kMostDepth = 1000;
+constexpr qsizetype kMostThreads = 12;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The marks of 64 bytes of text, one bit a byte.
+struct Block {
+    std::uint64_t quotes = 0, backslashes = 0, opens = 0, closes = 0, commas = 0;
+};
+
+Block blockAt(const char* data, qsizetype size)
+{
+    char padded[64] = {};
+    if (size < 64) {
+        std::memcpy(padded, data, std::size_t(size));
+        data = padded;
+    }
+    Block b;
+#ifdef __SSE2__
+    const auto bits = [](__m128i bytes, char c) {
+        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))));
+    };
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+        // '[' and ']' differ from '{' and '}' in one bit.
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        b.quotes |= bits(v, '"') << (16 * k);
+        b.backslashes |= bits(v, '\\') << (16 * k);
+        b.opens |= bits(folded, '{') << (16 * k);
+        b.closes |= bits(folded, '}') << (16 * k);
+        b.commas |= bits(v, ',') << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const char c = data[k];
+        const std::uint64_t bit = std::uint64_t(1) << k;
+        b.quotes |= c == '"' ? bit : 0;
+        b.backslashes |= c == '\\' ? bit : 0;
+        b.opens |= c == '{' || c == '[' ? bit : 0;
+        b.closes |= c == '}' || c == ']' ? bit : 0;
+        b.commas |= c == ',' ? bit : 0;
+    }
+#endif
+    return b;
+}
+
+// Each bit the parity of the bits up to it: within a block without escapes, the bytes inside
+// strings (from an opening quote up to its closing one).
+std::uint64_t prefixParity(std::uint64_t x)
+{
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// From `from`, just after the bracket that opened depth 2, to the bracket that closes back to
+// depth 1 (the size when none; -1 when nested too deep): values below the object's keys, where
+// only brackets count and, when `commas` is given, the commas at depth 2. Blocks of 64 bytes
+// at a time, strings told by the parity of their quotes; a block with a backslash is read byte
+// by byte.
+qsizetype skipNested(const char* data, qsizetype size, qsizetype from, int& depth, std::vector<qsizetype>* commas)
+{
+    bool inString = false;
+    bool escaped = false; // the next byte is escaped
+    const auto mark = [&](qsizetype at, char c) -> bool {
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (commas && depth == 2) {
+            commas->push_back(at);
+        }
+        return depth == 1 || depth > kMostDepth;
+    };
+    for (qsizetype b = from; b < size; b += 64) {
+        const qsizetype n = std::min<qsizetype>(64, size - b);
+        const Block block = blockAt(data + b, n);
+        if (block.backslashes || escaped) {
+            for (qsizetype k = 0; k < n; ++k) {
+                const char c = data[b + k];
+                if (escaped) {
+                    escaped = false;
+                } else if (inString) {
+                    escaped = c == '\\';
+                    inString = c != '"';
+                } else if (c == '"') {
+                    inString = true;
+                } else if ((c == '{' || c == '[' || c == '}' || c == ']' || c == ',') && mark(b + k, c)) {
+                    return depth > kMostDepth ? -1 : b + k;
+                }
+            }
+            continue;
+        }
+        const std::uint64_t strings = prefixParity(block.quotes) ^ (inString ? ~std::uint64_t(0) : 0);
+        inString = strings >> 63;
+        for (std::uint64_t marks = (block.opens | block.closes | block.commas) & ~strings; marks; marks &= marks - 1) {
+            const qsizetype at = b + std::countr_zero(marks);
+            if (mark(at, data[at]))
+                return depth > kMostDepth ? -1 : at;
+        }
+    }
+    return size;
+}
+
+} // namespace
+
+std::optional<ListSpan> findList(QByteArrayView text, QByteArrayView key)
+{
+    ListSpan span;
+    const char* const data = text.data();
+    const qsizetype size = text.size();
+    int depth = 0;
+    bool inside = false; // within the list
+    for (qsizetype i = 0; i < size; ++i) {
+        if (depth >= 2) {
+            i = skipNested(data, size, i, depth, inside ? &span.commas : nullptr);
+            if (i < 0)
+                return std::nullopt;
+            if (i >= size)
+                break;
+            if (inside) {
+                span.close = i;
+                inside = false;
+            }
+            continue;
+        }
+        const char c = data[i];
+        if (c == '"') {
+            const qsizetype start = i + 1;
+            bool escaped = false;
+            for (++i; i < size && data[i] != '"'; ++i) {
+                if (data[i] == '\\') {
+                    escaped = true;
+                    ++i;
+                }
+            }
+            if (i >= size)
+                return std::nullopt;
+            if (depth != 1)
+                continue;
+            qsizetype j = i + 1;
+            while (j < size && isSpace(data[j]))
+                ++j;
+            if (j >= size || data[j] != ':')
+                continue; // a value, not a key
+            if (escaped)
+                return std::nullopt;
+            if (QByteArrayView(data + start, i - start) != key)
+                continue;
+            if (span.open >= 0)
+                return std::nullopt;
+            for (++j; j < size && isSpace(data[j]);)
+                ++j;
+            if (j >= size || data[j] != '[')
+                return std::nullopt;
+            span.open = j;
+            inside = true;
+            depth = 2;
+            i = j;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    if (span.open < 0 || span.close < 0 || depth != 0)
+        return std::nullopt;
+    return span;
+}
+
+std::vector<Slice> cutList(const ListSpan& span, qsizetype sliceBytes)
+{
+    std::vector<Slice> slices;
+    const qsizetype count = span.entryCount();
+    Slice run{span.open + 1, span.open + 1, 0, 0};
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype from = i == 0 ? span.open + 1 : span.commas[std::size_t(i - 1)] + 1;
+        const qsizetype to = i + 1 < count ? span.commas[std::size_t(i)] : span.close;
+        if (to - from >= sliceBytes && run.count > 0) {
+            slices.push_back(run);
+            run = Slice{from, from, i, 0};
+        }
+        run.to = to;
+        ++run.count;
+        if (run.to - run.from >= sliceBytes || i + 1 == count) {
+            slices.push_back(run);
+            run = Slice{to + 1, to + 1, i + 1, 0};
+        }
+    }
+    return slices;
+}
+
+QByteArray withListEmptied(QByteArrayView text, const ListSpan& span)
+{
+    QByteArray rest;
+    rest.reserve(text.size() - span.bytes() + 1);
+    rest.append(text.first(span.open + 1)).append(text.sliced(span.close));
+    return rest;
+}
+
+std::optional<QJsonArray> parseSlice(QByteArrayView text, const Slice& slice)
+{
+    QByteArray wrapped;
+    wrapped.reserve(slice.to - slice.from + 2);
+    wrapped.append('[').append(text.sliced(slice.from, slice.to - slice.from)).append(']');
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    QJsonArray array = doc.array();
+    // Nothing between two commas parses as an empty list here, and is no JSON in the whole.
+    if (array.size() != slice.count)
+        return std::nullopt;
+    return array;
+}
+
+SliceOutcome joinOutcomes(const std::vector<SliceOutcome>& outcomes)
+{
+    if (std::any_of(outcomes.cbegin(), outcomes.cend(), [](const SliceOutcome& o) { return !o.json; }))
+        return {false, std::nullopt};
+    for (const SliceOutcome& o : outcomes) {
+        if (o.error)
+            return o;
+    }
+    return {};
+}
+
+void runTasks(qsizetype count, const std::function<void(qsizetype)>& task)
+{
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype k = next++; k < count; k = next++)
+            task(k);
+    };
+    const qsizetype threads = std::min({count, kMostThreads, qsizetype(std::max(1u, std::thread::hardware_concurrency()))});
+    std::vector<std::future<void>> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.push_back(std::async(std::launch::async, work));
+    work();
+    for (auto& helper : helpers)
+        helper.get();
+}
+
+} // namespace ztl::json
