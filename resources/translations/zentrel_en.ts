@@ -1276,10 +1276,6 @@
         <translation>Email *</translation>
     </message>
     <message>
-        <source>Antrenament</source>
-        <translation>Workout</translation>
-    </message>
-    <message>
         <source>Antrenament existent</source>
         <translation>Existing workout</translation>
     </message>
@@ -2244,10 +2240,6 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>SOLO</translation>
     </message>
     <message>
-        <source>Începe un antrenament și alege exercițiile după cum vrei.</source>
-        <translation>Start a workout and pick the exercises as you like.</translation>
-    </message>
-    <message>
         <source>% față de săptămâna trecută</source>
         <translation>% vs. last week</translation>
     </message>
@@ -2596,10 +2588,6 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>GOAL</translation>
     </message>
     <message>
-        <source>Ora programării</source>
-        <translation>Scheduled time</translation>
-    </message>
-    <message>
         <source>Parteneri</source>
         <translation>Partners</translation>
     </message>
@@ -2770,10 +2758,6 @@ The data of the account will be deleted unless a legal obligation or another gro
     <message>
         <source>Vrei să raportezi și acest utilizator?</source>
         <translation>Do you also want to report this user?</translation>
-    </message>
-    <message>
-        <source>Zentrel</source>
-        <translation>Zentrel</translation>
     </message>
     <message>
         <source>antrenat</source>

@@ -110,6 +110,13 @@ class Report(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("malformed message: Salvează | Șterge", out)
 
+    def test_a_text_given_twice_fails(self):
+        code, out = run(self.SOURCE, {"Salvează": "Save</translation>\n    </message>\n    <message>\n"
+                                                  "        <source>Salvează</source>\n        <translation>Save",
+                                      "Șterge": "Delete"})
+        self.assertEqual(code, 1)
+        self.assertIn("malformed message: Salvează (twice; lrelease drops one)", out)
+
     def test_unused_entries_are_listed_and_fail_only_when_strict(self):
         entries = {"Salvează": "Save", "Șterge": "Delete", "Arhivează": "Archive"}
         self.assertEqual(run(self.SOURCE, entries), (0, "unused: Arhivează\n"))
