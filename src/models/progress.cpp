@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <future>
 #include <vector>
 
 namespace ztl {
@@ -76,22 +75,6 @@ Decoded<Point> datedValue(const QJsonValue& v, QLatin1StringView valueKey, std::
     return p;
 }
 
-using HistorySlice = std::future<Decoded<QList<ExerciseHistoryPoint>>>;
-
-// The first slice and the rest in order; the first failure fails the list.
-void joinSlices(Decoded<QList<ExerciseHistoryPoint>>& all, std::vector<HistorySlice>& rest, qsizetype size)
-{
-    if (all)
-        all->reserve(size);
-    for (auto& slice : rest) {
-        auto part = slice.get();
-        if (all && !part)
-            all = std::unexpected(std::move(part.error()));
-        else if (all)
-            all->append(std::move(*part));
-    }
-}
-
 // Years of history are tens of thousands of entries: past two slices' worth, they decode in
 // slices on threads of their own, joined in order; the first entry that fails fails the list,
 // as one pass would.
@@ -106,14 +89,18 @@ Decoded<QList<ExerciseHistoryPoint>> historyList(const QJsonValue& v)
     if (size < 2 * kSlice || size > kMaxListEntries)
         return StrictReader::decodeList<ExerciseHistoryPoint>(array);
     const qsizetype slices = std::min(kMostSlices, (size + kSlice - 1) / kSlice);
-    const auto decodeSlice = [&array](qsizetype from, qsizetype to) {
-        return StrictReader::decodeList<ExerciseHistoryPoint>(array, from, to);
-    };
-    std::vector<HistorySlice> rest;
-    for (qsizetype k = 1; k < slices; ++k)
-        rest.push_back(std::async(std::launch::async, decodeSlice, size * k / slices, size * (k + 1) / slices));
-    Decoded<QList<ExerciseHistoryPoint>> all = decodeSlice(0, size / slices);
-    joinSlices(all, rest, size);
+    std::vector<Decoded<QList<ExerciseHistoryPoint>>> parts(size_t(slices), QList<ExerciseHistoryPoint>{});
+    json::runTasks(slices, [&](qsizetype k) {
+        parts[size_t(k)] = StrictReader::decodeList<ExerciseHistoryPoint>(array, size * k / slices, size * (k + 1) / slices);
+    });
+    // Joined in order: the first failure fails the list.
+    QList<ExerciseHistoryPoint> all;
+    all.reserve(size);
+    for (auto& part : parts) {
+        if (!part)
+            return std::unexpected(std::move(part.error()));
+        all.append(std::move(*part));
+    }
     return all;
 }
 
