@@ -1,0 +1,134 @@
+#include "home/home_pieces.h"
+
+#include "core/interface_language.h"
+#include "ui/focus_ring.h"
+#include "ui/icons.h"
+#include "ui/shared_views.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace ztl::home {
+
+void addInset(QVBoxLayout* column, QWidget* w)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(kInset, 0, kInset, 0);
+    row->addWidget(w);
+    column->addLayout(row);
+}
+
+QFrame* card(QWidget* parent, int padding, int spacing, QVBoxLayout** inner)
+{
+    auto* c = new QFrame(parent);
+    Theme::setStyleRole(*c, StyleRole::Card);
+    *inner = new QVBoxLayout(c);
+    (*inner)->setContentsMargins(padding, padding, padding, padding);
+    (*inner)->setSpacing(spacing);
+    return c;
+}
+
+QLabel* label(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight,
+              StyleRole role)
+{
+    auto* l = plainTextLabel(text, style, parent, weight);
+    l->setWordWrap(true);
+    if (role != StyleRole::None)
+        Theme::setStyleRole(*l, role);
+    return l;
+}
+
+QLabel* smallTitle(const QString& text, QWidget* parent)
+{
+    auto* l = label(text, TextStyle::Caption, parent, QFont::Bold, StyleRole::Secondary);
+    QFont f = l->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    l->setFont(f);
+    return l;
+}
+
+QPushButton* prominent(const QString& text, const QString& symbol, QWidget* parent, int padding)
+{
+    auto* b = new QPushButton(localized(text), parent);
+    b->setIcon(Icons::icon(symbol, QColor(Qt::white), 16));
+    b->setFont(Theme::font(TextStyle::Headline));
+    b->setMinimumHeight(22 + 2 * padding);
+    Theme::setStyleRole(*b, StyleRole::Prominent);
+    ringWhenFocused(*b, 10, true);
+    return b;
+}
+
+QWidget* summaryRow(const QString& name, const QString& value, const std::optional<QString>& trend, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(label(name, TextStyle::Subheadline, row, QFont::Normal, StyleRole::Secondary), 1);
+    line->addWidget(plainTextLabel(value, TextStyle::Subheadline, row, QFont::DemiBold));
+    if (trend) {
+        auto* t = plainTextLabel(*trend, TextStyle::Subheadline, row, QFont::Bold);
+        Theme::setStyleRole(*t, *trend == u"→"_s ? StyleRole::Secondary : StyleRole::AccentText);
+        line->addWidget(t);
+    }
+    return row;
+}
+
+PressArea::PressArea(QWidget* parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+// Taken here, so that the release comes back to this card.
+void PressArea::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void PressArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        pressed();
+}
+
+void PressArea::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && pressed)
+        return pressed();
+    QFrame::keyPressEvent(event);
+}
+
+void PressArea::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintFocusRingIfFocused(p, *this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12);
+}
+
+void HeroBackdrop::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 14, 14);
+    p.setClipPath(shape);
+    QLinearGradient brand(rect().topLeft(), rect().bottomRight());
+    brand.setColorAt(0, QColor::fromRgbF(0.02f, 0.52f, 0.78f));
+    brand.setColorAt(1, QColor::fromRgbF(0.06f, 0.09f, 0.16f));
+    p.fillRect(rect(), brand);
+    QLinearGradient shade(QPointF(0, 0), QPointF(0, height()));
+    shade.setColorAt(0, QColor(0, 0, 0, 0));
+    shade.setColorAt(1, QColor(0, 0, 0, 191));
+    p.fillRect(rect(), shade);
+}
+
+} // namespace ztl::home

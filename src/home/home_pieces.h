@@ -1,0 +1,52 @@
+#pragma once
+
+// The home's small building blocks, shared by the client home and the solo home.
+
+#include "ui/theme.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ztl::home {
+
+// The standard horizontal inset of the home's column.
+inline constexpr int kInset = 16;
+
+void addInset(QVBoxLayout* column, QWidget* w);
+QFrame* card(QWidget* parent, int padding, int spacing, QVBoxLayout** inner);
+QLabel* label(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal,
+              StyleRole role = StyleRole::None);
+// A small card title: capitals, spaced, secondary.
+QLabel* smallTitle(const QString& text, QWidget* parent);
+QPushButton* prominent(const QString& text, const QString& symbol, QWidget* parent, int padding = 13);
+QWidget* summaryRow(const QString& name, const QString& value, const std::optional<QString>& trend, QWidget* parent);
+
+// A whole card that is one press target (the progress summary, a key-figure tile).
+class PressArea : public QFrame {
+public:
+    std::function<void()> pressed;
+    explicit PressArea(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The greeting's block: the brand gradient under a shade that darkens towards the texts.
+class HeroBackdrop : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace ztl::home
