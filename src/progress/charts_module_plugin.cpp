@@ -43,6 +43,10 @@ public:
         setObjectName(QStringLiteral("progressChart"));
         setRenderHint(QPainter::Antialiasing);
         setMinimumHeight(200);
+        // Nothing in a chart answers the keyboard: neither a Tab stop without a ring, nor a
+        // click that leaves Tab inside the chart's scene.
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setFocusPolicy(Qt::NoFocus);
         // The card shows through: no frame and no view background of its own.
         setFrameShape(QFrame::NoFrame);
         setBackgroundBrush(Qt::NoBrush);

@@ -121,6 +121,8 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its controls take the focus; the scroll itself would be a stop without a ring.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     auto* stackLayout = new QVBoxLayout(content);
     stackLayout->setContentsMargins(16, 16, 16, 16);

@@ -15,8 +15,10 @@ QList<QWidget*> tabStops(const QWidget& root)
 {
     QList<QWidget*> stops;
     for (QWidget* w = root.nextInFocusChain(); w && w != &root; w = w->nextInFocusChain()) {
+        // A widget with a focus proxy (a view's viewport) gives its focus away: the proxy is the
+        // stop, if it takes Tab at all.
         if (root.isAncestorOf(w) && w->isVisibleTo(&root) && w->isEnabled()
-            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy())
             stops.append(w);
     }
     return stops;

@@ -11,7 +11,8 @@ namespace ztl {
 // "does this card hold the focus?" is always no there.
 QWidget* focusIn(const QWidget& widget);
 
-// The widgets inside `root` that Tab reaches (shown, enabled, taking Tab focus), in Tab order.
+// The widgets inside `root` that Tab reaches (shown, enabled, taking Tab focus, no focus proxy),
+// in Tab order.
 QList<QWidget*> tabStops(const QWidget& root);
 
 // The same stops in reading order (top to bottom, then left to right on a row). A widget added

@@ -11,6 +11,7 @@
 #include "support/app_fixture.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
+#include "ui/mac_scaled.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -166,6 +168,37 @@ private slots:
         QCOMPARE(tileValue(tab->content(), 0), before.at(0));
         QCOMPARE(tileValue(tab->content(), 2), before.at(2));
         QVERIFY(tileValue(tab->content(), 1) != before.at(1) || tileValue(tab->content(), 3) != before.at(3));
+    }
+
+    // Tab walks the tab's controls from top to bottom, in the window the application uses:
+    // every stop is a control (not the scroll, which shows no ring), and the chart does not keep
+    // the keyboard.
+    void tabWalksThroughTheControls()
+    {
+        auto* tab = new ProgressTabView(*context);
+        MacScaled window(tab);
+        window.resize(420, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        // Everything landed: the exercises' names rebuild the records' rows.
+        QTRY_COMPARE(server->requests(u"exercises_list"_s).size(), 1);
+        QTRY_VERIFY(tab->findChild<QWidget*>(u"progressChart"_s) && tab->findChild<QWidget*>(u"metricRow_weight"_s));
+        QTest::qWait(100);
+        auto* first = tab->findChild<QWidget*>(u"advancedProgressCard"_s);
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(tab->focusWidget(), first);
+        QStringList stops{first->objectName()};
+        for (int i = 0; i < 12; ++i) {
+            QWidget* before = tab->focusWidget();
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            QWidget* now = tab->focusWidget();
+            QVERIFY2(now && now != before, qPrintable(stops.join(u", "_s)));
+            QVERIFY2(!qobject_cast<QScrollArea*>(now), qPrintable(stops.join(u", "_s)));
+            stops.append(now->objectName());
+        }
+        QVERIFY2(stops.contains(u"periodPicker0"_s) && stops.contains(u"chartPicker0"_s) && stops.contains(u"seeAll"_s),
+                 qPrintable(stops.join(u", "_s)));
     }
 
     // The add sheet: closed without saving, the tab reloads; saved, the request is exact.

@@ -2,6 +2,7 @@
 #include "ui/tab_view.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,31 @@ private slots:
         bell->setFocus(Qt::TabFocusReason);
         QTest::keyClick(bell, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), tabs.tabButton(0));
+    }
+
+    // A view's viewport takes the focus for its view (its focus proxy): it is not a stop of its
+    // own, so a view that takes no focus (a chart) is passed over both ways.
+    void tabPassesOverAViewThatTakesNoFocus()
+    {
+        TabView tabs;
+        auto* screen = new QWidget;
+        auto* layout = new QVBoxLayout(screen);
+        auto* before = new QPushButton(u"Greutate"_qs, screen);
+        auto* chart = new QGraphicsView(screen);
+        chart->setFocusPolicy(Qt::NoFocus);
+        auto* after = new QPushButton(u"Vezi tot"_qs, screen);
+        for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(chart), static_cast<QWidget*>(after)})
+            layout->addWidget(w);
+        tabs.addTab(screen, u"Progres"_qs, u"chart"_qs);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+        QVERIFY(chart->viewport()->focusPolicy() & Qt::TabFocus);
+
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), before);
     }
 
     // Also inside the scaled window, where the application's focus is the host's view and the
