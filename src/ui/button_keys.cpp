@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -16,6 +17,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto* list = qobject_cast<QAbstractItemView*>(watched))
+                markFirstRowInView(*list, static_cast<QFocusEvent&>(*event).reason());
+            return false;
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -41,6 +47,24 @@ public:
     }
 
 private:
+    // Qt makes the first row current only when it is selectable: a list opening on a section
+    // title got the focus with no row current, so no ring showed until an arrow was pressed.
+    static void markFirstRowInView(QAbstractItemView& list, Qt::FocusReason reason)
+    {
+        if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) || list.currentIndex().isValid()
+            || !list.model() || !list.selectionModel())
+            return;
+        const QAbstractItemModel& model = *list.model();
+        QModelIndex row = list.indexAt(QPoint(1, 1));
+        for (int r = row.isValid() ? row.row() : 0; r < model.rowCount(list.rootIndex()); ++r) {
+            row = model.index(r, 0, list.rootIndex());
+            if ((model.flags(row) & (Qt::ItemIsEnabled | Qt::ItemIsSelectable)) == (Qt::ItemIsEnabled | Qt::ItemIsSelectable)) {
+                list.selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+                return;
+            }
+        }
+    }
+
     static bool isMenuKey(const QKeyEvent& key)
     {
         const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;

@@ -9,6 +9,8 @@ namespace ztl {
 // The key goes no further, so a form around the button neither saves nor closes on it; a text
 // field's Enter keeps its own meaning, and check boxes and radio buttons stay on Space.
 // The menu key (or Shift+F10) on a list opens the current row's menu, the one a right click opens.
+// A list that Tab reaches with no current row makes its first row in view current, so the
+// keyboard's ring shows at once.
 // Installed once for the whole application; a second call changes nothing.
 void installButtonKeys(QApplication& app);
 

@@ -134,6 +134,13 @@ int WorkoutListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
+Qt::ItemFlags WorkoutListModel::flags(const QModelIndex& index) const
+{
+    if (checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) && m_rows.at(index.row()).isTitle)
+        return Qt::ItemNeverHasChildren;
+    return RangedListModel::flags(index);
+}
+
 QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

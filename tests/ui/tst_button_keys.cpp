@@ -222,6 +222,50 @@ private slots:
         if (requests)
             QCOMPARE(asked.first().row(), current);
     }
+
+    // A list Tab reaches with no current row shows its ring at once: the first selectable row in
+    // view becomes current, passing a section title, without being selected.
+    void tabMarksTheFirstRowInView_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<int>("scrolledTo"); // the row at the top of the view, -1: not scrolled
+        QTest::addColumn<int>("current");    // already current, -1: none
+        QTest::addColumn<int>("expected");   // -1: none
+        QTest::newRow("tab, a title first") << int(Qt::TabFocusReason) << -1 << -1 << 1;
+        QTest::newRow("backtab") << int(Qt::BacktabFocusReason) << -1 << -1 << 1;
+        QTest::newRow("scrolled to a title") << int(Qt::TabFocusReason) << 20 << -1 << 21;
+        QTest::newRow("a current row stays") << int(Qt::TabFocusReason) << -1 << 7 << 7;
+        QTest::newRow("a click marks nothing") << int(Qt::MouseFocusReason) << -1 << -1 << -1;
+    }
+    void tabMarksTheFirstRowInView()
+    {
+        QFETCH(int, reason);
+        QFETCH(int, scrolledTo);
+        QFETCH(int, current);
+        QFETCH(int, expected);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Caută"), &window);
+        auto* list = new QListWidget(&window);
+        for (int i = 0; i < 60; ++i) {
+            auto* item = new QListWidgetItem(i % 10 == 0 ? QStringLiteral("Săptămâna %1").arg(i / 10) : QStringLiteral("Antrenament %1").arg(i), list);
+            if (i % 10 == 0)
+                item->setFlags(Qt::ItemIsEnabled); // a section title
+        }
+        column->addWidget(before);
+        column->addWidget(list);
+        window.resize(420, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (current >= 0)
+            list->setCurrentRow(current, QItemSelectionModel::NoUpdate);
+        if (scrolledTo >= 0)
+            list->scrollToItem(list->item(scrolledTo), QAbstractItemView::PositionAtTop);
+        before->setFocus();
+        list->setFocus(Qt::FocusReason(reason));
+        QCOMPARE(list->currentRow(), expected);
+        QVERIFY(list->selectedItems().isEmpty() || current >= 0);
+    }
 };
 
 QTEST_MAIN(TestButtonKeys)

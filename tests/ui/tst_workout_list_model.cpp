@@ -4,8 +4,12 @@
 #include "ui/workout_row_texts.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -137,6 +141,32 @@ private slots:
         model.setSections({{u"Săptămâna asta"_s, {workout(3)}}, {u"Săptămâna trecută"_s, {workout(2), workout(4)}}});
         QCOMPARE(resets.size(), 1);
         QCOMPARE(describe(model), u"Săptămâna asta: <3> | Săptămâna trecută: <2 4>"_s);
+    }
+
+    // The keyboard passes over the titles: the list Tab reaches has its first workout current,
+    // and the arrows go from a week's last workout to the next week's first.
+    void keyboardPassesOverTitles()
+    {
+        WorkoutListModel model;
+        model.setSections({{u"Săptămâna asta"_s, {workout(1), workout(2)}}, {u"Săptămâna trecută"_s, {workout(3)}}});
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* search = new QLineEdit(&window);
+        auto* list = new QListView(&window);
+        list->setModel(&model);
+        layout->addWidget(search);
+        layout->addWidget(list);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(WorkoutListModel::workoutAt(list->currentIndex())->id, 1);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(WorkoutListModel::workoutAt(list->currentIndex())->id, 3);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(WorkoutListModel::workoutAt(list->currentIndex())->id, 2);
     }
 
     // The same workout twice is two rows; a delete takes both in removals, the title rows stay
