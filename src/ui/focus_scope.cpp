@@ -1,5 +1,8 @@
 #include "ui/focus_scope.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +27,25 @@ QList<QWidget*> tabStops(const QWidget& root)
     return stops;
 }
 
+namespace {
+
+// Where `w`'s point lies in `root` with every scroll between them at its start: a control
+// scrolled above the view keeps its place after the controls over the scroll.
+QPoint unscrolledPos(const QWidget& w, QPoint point, const QWidget& root)
+{
+    QPoint at = point;
+    for (const QWidget* cur = &w; cur && cur != &root; cur = cur->parentWidget()) {
+        at += cur->pos();
+        const QWidget* parent = cur->parentWidget();
+        const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+        if (area && area->viewport() == parent)
+            at += QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    }
+    return at;
+}
+
+} // namespace
+
 QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
 {
     QList<QWidget*> stops = tabStops(root);
@@ -32,7 +54,7 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
     // By the middle of each control: a taller button on a row does not come before its
     // neighbours on the left.
     for (QWidget* w : stops)
-        placed.append({w->mapTo(&root, QPoint(0, w->height() / 2)), w});
+        placed.append({unscrolledPos(*w, QPoint(0, w->height() / 2), root), w});
     // Stable: controls at one place (stacked, or sharing a row start) keep the chain's order.
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
         return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
@@ -40,6 +62,16 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
     for (qsizetype i = 0; i < placed.size(); ++i)
         stops[i] = placed[i].second;
     return stops;
+}
+
+void focusAndReveal(QWidget& target, Qt::FocusReason reason)
+{
+    target.setFocus(reason);
+    // Innermost first: an outer scroll then shows the inner one where the control now is.
+    for (QWidget* cur = target.parentWidget(); cur; cur = cur->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(cur); area && area->widget() && area->widget()->isAncestorOf(&target))
+            area->ensureWidgetVisible(&target);
+    }
 }
 
 bool cycleFocusWithin(QWidget& root, bool next)

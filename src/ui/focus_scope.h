@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <Qt>
 
 class QWidget;
 
@@ -15,10 +16,15 @@ QWidget* focusIn(const QWidget& widget);
 // in Tab order.
 QList<QWidget*> tabStops(const QWidget& root);
 
-// The same stops in reading order (top to bottom, then left to right on a row). A widget added
-// to a screen after the window was built joins the end of the window's chain, behind the tab
-// bar: walking the chain, Tab left the screen before reaching it.
+// The same stops in reading order (top to bottom, then left to right on a row), each where it
+// lies with the scrolls at their start, so the order does not change as a screen scrolls. A
+// widget added to a screen after the window was built joins the end of the window's chain,
+// behind the tab bar: walking the chain, Tab left the screen before reaching it.
 QList<QWidget*> tabStopsInReadingOrder(const QWidget& root);
+
+// Gives `target` the focus and scrolls every scroll area around it to show it, as Qt's own Tab
+// does: a focus set directly leaves a control scrolled out of sight.
+void focusAndReveal(QWidget& target, Qt::FocusReason reason);
 
 // Moves the focus to the stop after (or before) the focused one, wrapping around, so that Tab
 // stays inside `root`: a cover over a screen keeps the keyboard off the controls under it.

@@ -185,7 +185,7 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
         // Out of the bar into the chosen screen: Qt's own walk leaves an exclusive group only for
         // its other, hidden, members' screens when the bar sits in the scaled host.
         if (QWidget* target = screenFocusTarget(key->key() == Qt::Key_Tab)) {
-            target->setFocus(key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            focusAndReveal(*target, key->key() == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
         return QWidget::eventFilter(watched, event);
@@ -218,7 +218,7 @@ bool TabView::focusNextPrevChild(bool next)
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const qsizetype to = at + (next ? 1 : -1);
     if (to >= 0 && to < stops.size()) {
-        stops[to]->setFocus(reason);
+        focusAndReveal(*stops[to], reason);
         return true;
     }
     // Past the screen's first or last control: the bar, on the chosen tab.

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <QtTest>
@@ -130,6 +132,44 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), after);
         QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), before);
+    }
+
+    // A screen scrolled down keeps its order: from the bar, Tab comes to the controls above the
+    // scroll first, and a control Tab reaches in the scroll is scrolled into sight.
+    void tabKeepsItsOrderOnAScrolledScreen()
+    {
+        TabView tabs;
+        auto* screen = new QWidget;
+        auto* layout = new QVBoxLayout(screen);
+        auto* back = new QPushButton(u"Înapoi"_qs, screen);
+        auto* scroll = new QScrollArea(screen);
+        scroll->setWidgetResizable(true);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        QList<QPushButton*> rows;
+        for (int i = 0; i < 30; ++i)
+            rows.append(new QPushButton(u"Rând %1"_qs.arg(i), content)), column->addWidget(rows.last());
+        scroll->setWidget(content);
+        layout->addWidget(back);
+        layout->addWidget(scroll);
+        tabs.addTab(screen, u"Clienți"_qs, u"person"_qs);
+        tabs.resize(420, 400);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+
+        rows.last()->setFocus(Qt::TabFocusReason);
+        scroll->ensureWidgetVisible(rows.last());
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        QTest::keyClick(rows.last(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(0));
+        QTest::keyClick(tabs.tabButton(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), back);
+        QTest::keyClick(back, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rows.first());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QTest::keyClick(rows.first(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), back);
     }
 
     // Also inside the scaled window, where the application's focus is the host's view and the
