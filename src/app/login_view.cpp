@@ -105,11 +105,8 @@ void LoginView::build()
     m_page = new QWidget(m_stack);
     auto* pageLayout = new QVBoxLayout(m_page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(m_page);
+    auto* scroll = columnScroll(m_page);
     scroll->setObjectName(u"scroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageLayout->addWidget(scroll);
 
     auto* content = new QWidget(scroll);

@@ -198,11 +198,8 @@ QWidget* RegisterView::buildBar()
 
 QWidget* RegisterView::buildForm()
 {
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = columnScroll(this);
     scroll->setObjectName(u"fields"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 8, 16, 24);

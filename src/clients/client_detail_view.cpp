@@ -74,12 +74,8 @@ ClientDetailView::ClientDetailView(Services& services, ClientDetailInputs inputs
     m_errorHolder = new QWidget(m_area);
     new QVBoxLayout(m_errorHolder);
     m_area->addWidget(m_errorHolder);
-    m_scroll = new QScrollArea(m_area);
+    m_scroll = columnScroll(m_area);
     m_scroll->setObjectName(u"detailScroll"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_area->addWidget(m_scroll);
     column->addWidget(m_area, 1);
 

@@ -233,10 +233,7 @@ ExistingWorkoutsSheet::ExistingWorkoutsSheet(const QList<Workout>& workouts, QWi
         Theme::setStyleRole(*none, StyleRole::Secondary);
         column->addWidget(none);
     } else {
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* scroll = columnScroll(this);
         auto* content = new QWidget(scroll);
         auto* rows = new QVBoxLayout(content);
         rows->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "ui/cached_image.h"
 #include "ui/discard_guard.h"
 #include "ui/icons.h"
+#include "ui/shared_views.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
@@ -169,11 +170,9 @@ void CustomExerciseFormView::buildLayout()
     barLayout->addSpacing(m_cancel->sizeHint().width());
     outer->addWidget(bar);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = columnScroll(this);
     m_scroll = scroll;
     scroll->setObjectName(u"formScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     auto* form = new QVBoxLayout(content);
     form->setContentsMargins(16, 8, 16, 16);

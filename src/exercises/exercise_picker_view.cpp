@@ -10,6 +10,7 @@
 #include "exercises/muscle_art.h"
 #include "ui/sheets.h"
 #include "ui/icons.h"
+#include "ui/shared_views.h"
 #include "ui/theme.h"
 #include "ui/two_lines.h"
 
@@ -220,13 +221,8 @@ QWidget* ExercisePickerViewV2::buildRoot()
     // Content: the library, the results list, the own list.
     m_content = new QStackedWidget(root);
     m_content->setObjectName(u"pickerContent"_s);
-    auto* scroll = new QScrollArea(m_content);
+    auto* scroll = columnScroll(m_content);
     scroll->setObjectName(u"pickerLibrary"_s);
-    // Its cards take the keyboard; the area scrolls to the focused one.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_library = new QWidget;
     m_library->setAutoFillBackground(true);
     m_libraryColumn = new QVBoxLayout(m_library);

@@ -7,6 +7,7 @@
 #include "ui/sheets.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
+#include "ui/shared_views.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -128,12 +129,9 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     outer->addWidget(bar);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = columnScroll(this);
     m_scroll = scroll;
     scroll->setObjectName(u"previewScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll, 1);
     auto* content = new QWidget;
     content->setAutoFillBackground(true);

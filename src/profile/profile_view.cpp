@@ -149,12 +149,8 @@ ProfileView::ProfileView(Services& services, QWidget* parent) : QWidget(parent),
     auto* title = plainTextLabel(localized(u"Profil"_s), TextStyle::LargeTitle, this, QFont::Bold);
     title->setContentsMargins(20, 14, 20, 4);
     outer->addWidget(title);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = columnScroll(this);
     scroll->setObjectName(u"profileScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll, 1);
     m_content = new QWidget(scroll);
     m_content->setObjectName(u"profileContent"_s);

@@ -360,11 +360,8 @@ void AdvancedProgressView::refresh()
     }
     if (state != AdvancedState::Content)
         return;
-    auto* scroll = new QScrollArea(m_holder);
+    auto* scroll = columnScroll(m_holder);
     scroll->setObjectName(u"advancedContent"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* sections = new QVBoxLayout(content);
     sections->setContentsMargins(16, 16, 16, 16);

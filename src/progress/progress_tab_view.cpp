@@ -116,13 +116,8 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     m_errorHolder->setLayout(new QVBoxLayout);
     m_area->addWidget(m_errorHolder);
 
-    auto* scroll = new QScrollArea(m_area);
+    auto* scroll = columnScroll(m_area);
     scroll->setObjectName(u"progressContent"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Its controls take the focus; the scroll itself would be a stop without a ring.
-    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     auto* stackLayout = new QVBoxLayout(content);
     stackLayout->setContentsMargins(16, 16, 16, 16);

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <memory>
@@ -24,6 +25,16 @@ AlertButton alertOKButton()
 ButtonLabel deleteButtonLabel()
 {
     return {localized(u"Șterge"_s), u"trash"_s};
+}
+
+QScrollArea* columnScroll(QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    return scroll;
 }
 
 QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight)

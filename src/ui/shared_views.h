@@ -18,6 +18,7 @@
 
 class QAbstractItemView;
 class QLabel;
+class QScrollArea;
 
 namespace ztl {
 
@@ -26,6 +27,11 @@ AlertButton alertOKButton();
 
 // A label in a text style's font whose text is always shown as plain text (our texts and
 // record texts alike: nothing that looks like markup is rendered).
+// A vertical scroll for a screen's column: the content takes its width, no frame, and no Tab
+// stop of its own. Its controls take the focus and Tab scrolls to them; the scroll itself would
+// be a stop without a ring.
+QScrollArea* columnScroll(QWidget* parent);
+
 QLabel* plainTextLabel(const QString& text, TextStyle style, QWidget* parent, QFont::Weight weight = QFont::Normal);
 // The same, wrapping its lines, in the colour of a style role.
 QLabel* wrappedTextLabel(const QString& text, TextStyle style, StyleRole role, QWidget* parent,

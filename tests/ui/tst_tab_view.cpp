@@ -1,4 +1,5 @@
 #include "ui/mac_scaled.h"
+#include "ui/shared_views.h"
 #include "ui/tab_view.h"
 
 #include <QApplication>
@@ -135,16 +136,15 @@ private slots:
     }
 
     // A screen scrolled down keeps its order: from the bar, Tab comes to the controls above the
-    // scroll first, and a control Tab reaches in the scroll is scrolled into sight.
+    // scroll first, and a control Tab reaches in the scroll is scrolled into sight. A screen's
+    // column scroll is no stop of its own.
     void tabKeepsItsOrderOnAScrolledScreen()
     {
         TabView tabs;
         auto* screen = new QWidget;
         auto* layout = new QVBoxLayout(screen);
         auto* back = new QPushButton(u"Înapoi"_qs, screen);
-        auto* scroll = new QScrollArea(screen);
-        scroll->setWidgetResizable(true);
-        scroll->setFocusPolicy(Qt::NoFocus);
+        QScrollArea* scroll = columnScroll(screen);
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
         QList<QPushButton*> rows;
@@ -168,6 +168,14 @@ private slots:
         QTest::keyClick(back, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), rows.first());
         QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        // Row after row, the scroll itself never a stop, then the bar.
+        for (int i = 1; i < rows.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), rows.at(i));
+        }
+        QTest::keyClick(rows.last(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(0));
+        rows.first()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(rows.first(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), back);
     }
