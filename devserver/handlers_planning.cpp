@@ -70,10 +70,22 @@ class Planning final : public PlannedWorkouts {
 public:
     explicit Planning(DevServer& server) : m_server(server) {}
 
+    // Also a workout a client of this trainer made: the client's page offers it to run in Coach
+    // Mode, which the execution's checks then require.
     std::optional<QJsonObject> visibleWorkout(const RequestContext& ctx, qint64 id) override
     {
-        auto w = visibleWorkout(ctx, std::optional<qint64>(id));
-        return w ? std::optional<QJsonObject>(wire(**w, ctx)) : std::nullopt;
+        if (auto w = visibleWorkout(ctx, std::optional<qint64>(id)))
+            return wire(**w, ctx);
+        if (!isTrainer(ctx))
+            return std::nullopt;
+        for (const QJsonObject& w : std::as_const(m_workouts)) {
+            if (idOf(w) != id)
+                continue;
+            const QJsonObject* client = findClient(clientOf(w));
+            if (client && client->value(u"trainer_id"_s).toInteger() == ctx.account->id)
+                return wire(w, ctx);
+        }
+        return std::nullopt;
     }
 
     void updateWorkout(qint64 id, const QJsonObject& fields) override
