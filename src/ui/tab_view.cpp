@@ -226,7 +226,10 @@ bool TabView::focusNextPrevChild(bool next)
         tab->setFocus(reason);
         return true;
     }
-    return QWidget::focusNextPrevChild(next);
+    // A full screen hides the bar: round its own controls. Qt's walk, inside the scaled host,
+    // passed over tool buttons (a screen's "Înapoi").
+    focusAndReveal(*stops[next ? 0 : stops.size() - 1], reason);
+    return true;
 }
 
 QWidget* TabView::screenFocusTarget(bool first) const

@@ -1,4 +1,5 @@
 #include "ui/mac_scaled.h"
+#include "ui/navigation_stack.h"
 #include "ui/shared_views.h"
 #include "ui/tab_view.h"
 
@@ -178,6 +179,38 @@ private slots:
         rows.first()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(rows.first(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), back);
+    }
+
+    // A full screen hides the bar, and Tab goes round its own controls in reading order, back
+    // to its "Înapoi", whatever order they were made in.
+    void tabGoesRoundAFullScreen()
+    {
+        TabView tabs;
+        auto* root = new QWidget;
+        auto* stack = new NavigationStack(root);
+        tabs.addTab(stack, u"Clienți"_qs, u"person"_qs);
+        tabs.addTab(new QLineEdit, u"Profil"_qs, u"person"_qs);
+        tabs.resize(420, 600);
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+        auto* screen = new QWidget;
+        auto* back = new QToolButton(screen);
+        back->setText(u"Înapoi"_qs);
+        auto* second = new QPushButton(u"Finalizează"_qs, screen);
+        auto* first = new QPushButton(u"Încearcă din nou"_qs, screen);
+        auto* column = new QVBoxLayout(screen);
+        column->addWidget(back);
+        column->addWidget(first);
+        column->addWidget(second);
+        stack->push(screen, u"Antrenament"_qs, true);
+        QTRY_VERIFY(second->isVisible());
+        QVERIFY(!tabs.tabButton(0)->isVisible());
+
+        second->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(second, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), back);
+        QTest::keyClick(back, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), second);
     }
 
     // Also inside the scaled window, where the application's focus is the host's view and the
