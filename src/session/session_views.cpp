@@ -58,9 +58,14 @@ SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock
 
 void SessionHeaderCard::setSession(const Session& session, const QString& badge, const std::optional<QString>& note)
 {
-    // The screen hands the card every change of the session; most leave its texts as they are.
     // The counts go over every set: worked out once per change, not again at each paint.
-    HeaderCounts counts = headerCounts(session);
+    setSession(session, headerCounts(session), badge, note);
+}
+
+void SessionHeaderCard::setSession(const Session& session, HeaderCounts counts, const QString& badge,
+                                   const std::optional<QString>& note)
+{
+    // The screen hands the card every change of the session; most leave its texts as they are.
     const bool same = badge == m_badge && note == m_note && session.startedAt == m_startedAt && counts == m_counts;
     m_startedAt = session.startedAt;
     m_counts = std::move(counts);

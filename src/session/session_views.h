@@ -40,6 +40,8 @@ class SessionHeaderCard : public QWidget {
 public:
     explicit SessionHeaderCard(QWidget* parent = nullptr);
     void setSession(const Session& session, const QString& badge, const std::optional<QString>& note);
+    // With the counts already worked out (a long session's, on the worker that decoded it).
+    void setSession(const Session& session, HeaderCounts counts, const QString& badge, const std::optional<QString>& note);
     QString clockText() const;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;

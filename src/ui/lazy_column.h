@@ -44,6 +44,8 @@ public:
     // The item whose widget is, or holds, `w`; -1 when none.
     int indexOf(const QWidget* w) const;
     int builtCount() const { return m_built; }
+    // The items that have a widget now, in order.
+    const std::vector<int>& builtItems() const { return m_builtAt; }
     // Builds the item and scrolls just enough for all of it to be seen.
     QWidget* scrollToItem(int index);
     // The item's place in the viewport's coordinates (estimated when not built).
