@@ -74,9 +74,12 @@ std::pair<SessionColumn::Piece, qint64> SessionColumn::keyIn(const Shape& shape,
 
 LazyColumn::Item SessionColumn::itemFor(int index) const
 {
-    const Part part = partAt(index);
-    const bool afterHeader = index == 1;
-    switch (part.kind) {
+    return itemOf(partAt(index).kind, index == 1);
+}
+
+LazyColumn::Item SessionColumn::itemOf(Piece kind, bool afterHeader)
+{
+    switch (kind) {
     case Piece::Header:
         return {kMargin, kMargin, 140};
     case Piece::Head:
@@ -89,6 +92,48 @@ LazyColumn::Item SessionColumn::itemFor(int index) const
         return {(afterHeader ? 0 : kCardPad) + kCardSpacing, kMargin, 52};
     }
     return {};
+}
+
+std::optional<bool> SessionColumn::recordOf(int card) const
+{
+    const SessionDigest& digest = m_sets.digest();
+    if (digest.order.constData() != m_shape.order.constData() || size_t(card) >= digest.records.size())
+        return std::nullopt;
+    return bool(digest.records[size_t(card)]);
+}
+
+QList<LazyColumn::Item> SessionColumn::itemsFor(int from, int n) const
+{
+    QList<Item> items;
+    items.reserve(n);
+    const int end = from + n;
+    int i = from;
+    if (i == 0 && i < end) {
+        items.append(itemOf(Piece::Header, false));
+        ++i;
+    }
+    // Card by card from the first one concerned, a card's sets at a time (they all have the
+    // same item), without a lookup per piece.
+    const Part first = i < end ? partAt(i) : Part{Piece::Header};
+    for (size_t card = first.card < 0 ? m_shape.cards.size() : size_t(first.card); card < m_shape.cards.size() && i < end; ++card) {
+        const Card& c = m_shape.cards[card];
+        if (i == c.first) {
+            items.append(itemOf(Piece::Head, i == 1));
+            ++i;
+        }
+        const int sets = std::min(end, c.first + 1 + c.sets) - i;
+        if (sets > 0) {
+            items.insert(items.size(), sets, itemOf(Piece::Set, false));
+            i += sets;
+        }
+        if (i < end && m_hooks.cardFooter && i == c.first + 1 + c.sets) {
+            items.append(itemOf(Piece::Footer, false));
+            ++i;
+        }
+    }
+    for (; i < end; ++i)
+        items.append(itemFor(i));
+    return items;
 }
 
 void SessionColumn::prepareWhileWaiting()
@@ -170,7 +215,8 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     shape.cards.reserve(size_t(shape.order.size()));
     int index = 1;
     for (qsizetype card = 0; card < shape.order.size(); ++card) {
-        const Card c{shape.order[card].id, index, int(shape.order[card].setResults.size()), digest.setIDsHash[size_t(card)]};
+        const SessionExercise& ex = std::as_const(shape.order)[card];
+        const Card c{ex.id, index, int(ex.setResults.size()), digest.setIDsHash[size_t(card)]};
         shape.cards.push_back(c);
         index += piecesOf(c);
     }
@@ -206,10 +252,7 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     if (same < now.count || now.count != old.count) {
         const int removed = old.count - same - sameEnd;
         const int added = now.count - same - sameEnd;
-        QList<Item> items;
-        items.reserve(added);
-        for (int i = same; i < same + added; ++i)
-            items.append(itemFor(i));
+        const QList<Item> items = itemsFor(same, added);
         const Piece last = partAt(now.count - 1).kind;
         setBottomMargin(kMargin + (last == Piece::Header || last == Piece::ColumnFooter ? 0 : kCardPad));
         splice(same, removed, items);
@@ -239,11 +282,11 @@ void SessionColumn::updateBuilt()
         const Part part = partAt(i);
         if (part.kind != Piece::Head && part.kind != Piece::Set)
             continue;
-        const SessionExercise& ex = m_shape.order[part.card];
+        const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
         if (part.kind == Piece::Head) {
             if (SessionExerciseHeader* h = m_heads.value(ex.id)) {
                 h->setIndex(part.card + 1);
-                h->setExercise(ex);
+                h->setExercise(ex, recordOf(part.card));
             }
             continue;
         }
@@ -266,8 +309,8 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return m_header;
     }
     case Piece::Head: {
-        const SessionExercise& ex = m_shape.order[part.card];
-        auto* head = new SessionExerciseHeader(part.card + 1, ex, m_api, parent);
+        const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
+        auto* head = new SessionExerciseHeader(part.card + 1, ex, recordOf(part.card), m_api, parent);
         connect(head, &SessionExerciseHeader::photoRequested, this, &SessionColumn::photoRequested);
         m_heads.insert(ex.id, head);
         QWidget* holder = new QWidget(parent);
@@ -285,7 +328,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return holder;
     }
     case Piece::Set: {
-        const SessionExercise& ex = m_shape.order[part.card];
+        const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
         const SetResult& set = ex.setResults[part.set];
         auto* row = new SessionSetRow(set, ex, m_sets.input(set.id), parent);
         connect(row, &SessionSetRow::inputChanged, &m_sets, &SetStore::setInput);
@@ -297,7 +340,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return row;
     }
     case Piece::Footer:
-        return m_hooks.cardFooter(m_shape.order[part.card], parent);
+        return m_hooks.cardFooter(std::as_const(m_shape.order)[part.card], parent);
     case Piece::ColumnFooter:
         return m_hooks.columnFooter(parent);
     }
@@ -321,7 +364,7 @@ void SessionColumn::dropped(QWidget* widget)
 SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
 {
     for (qsizetype card = 0; card < m_shape.order.size(); ++card) {
-        const QList<SetResult>& sets = m_shape.order[card].setResults;
+        const QList<SetResult>& sets = std::as_const(m_shape.order)[card].setResults;
         for (qsizetype k = 0; k < sets.size(); ++k) {
             if (sets[k].id == setID) {
                 scrollToItem(m_shape.cards[size_t(card)].first + 1 + int(k));

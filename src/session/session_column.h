@@ -95,6 +95,10 @@ private:
     std::pair<Piece, qint64> keyIn(const Shape& shape, int index) const;
     int piecesOf(const Card& card) const { return 1 + card.sets + (m_hooks.cardFooter ? 1 : 0); }
     Item itemFor(int index) const;
+    static Item itemOf(Piece kind, bool afterHeader);
+    // The digest's record mark of the card, while the column shows the store's digest.
+    std::optional<bool> recordOf(int card) const;
+    QList<Item> itemsFor(int from, int n) const;
     QWidget* create(int index, QWidget* parent);
     void dropped(QWidget* widget);
     void updateBuilt();

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -122,19 +123,27 @@ SetFields setFields(const SessionExercise& ex)
     return f;
 }
 
+namespace {
+
+// The suggestion for a set whose neighbour above, in the screen's order, is `before`.
+SetInput suggestionAfter(const SetResult& set, const SessionExercise& ex, const SetResult* before)
+{
+    if (before && before->isCompleted())
+        return {intText(before->actualReps), positiveWeightText(before->actualWeight)};
+    if (const auto last = ex.previousSet(set.setNumber))
+        return {intText(last->actualReps), positiveWeightText(last->actualWeight)};
+    return {intText(set.targetReps), positiveWeightText(set.targetWeight)};
+}
+
+} // namespace
+
 SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex)
 {
     QList<SetResult> sets = ex.setResults;
     sortSetsBySetNumber(sets);
     // Const iterators: a non-const begin() would copy a list still shared with the session.
     const auto it = std::find_if(sets.cbegin(), sets.cend(), [&](const SetResult& s) { return s.id == set.id; });
-    if (it != sets.cend() && it != sets.cbegin() && std::prev(it)->isCompleted()) {
-        const SetResult& before = *std::prev(it);
-        return {intText(before.actualReps), positiveWeightText(before.actualWeight)};
-    }
-    if (const auto last = ex.previousSet(set.setNumber))
-        return {intText(last->actualReps), positiveWeightText(last->actualWeight)};
-    return {intText(set.targetReps), positiveWeightText(set.targetWeight)};
+    return suggestionAfter(set, ex, it != sets.cend() && it != sets.cbegin() ? &*std::prev(it) : nullptr);
 }
 
 std::optional<NextSet> nextOpenSet(const Session& session)
@@ -159,7 +168,9 @@ std::optional<NextSet> nextOpenSet(const SessionDigest& digest)
 
 namespace {
 
-std::optional<QString> nextSetText(const std::optional<NextSet>& found, const SetInputs& inputs)
+// `suggest` gives the next set's suggestion, asked for only when a field was not typed.
+std::optional<QString> nextSetText(const std::optional<NextSet>& found, const SetInputs& inputs,
+                                   const std::function<SetInput(const NextSet&)>& suggest)
 {
     if (found) {
         const SessionExercise& ex = found->exercise;
@@ -168,7 +179,7 @@ std::optional<QString> nextSetText(const std::optional<NextSet>& found, const Se
         std::optional<SetInput> suggestion;
         auto suggested = [&]() -> const SetInput& {
             if (!suggestion)
-                suggestion = suggestedSetInput(*next, ex);
+                suggestion = suggest(*found);
             return *suggestion;
         };
         const QString reps = typed.reps ? *typed.reps : suggested().reps.value_or(QString());
@@ -191,12 +202,16 @@ std::optional<QString> nextSetText(const std::optional<NextSet>& found, const Se
 
 std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs)
 {
-    return nextSetText(nextOpenSet(session), inputs);
+    return nextSetText(nextOpenSet(session), inputs, [](const NextSet& n) { return suggestedSetInput(n.set, n.exercise); });
 }
 
 std::optional<QString> nextSetSummary(const SessionDigest& digest, const SetInputs& inputs)
 {
-    return nextSetText(nextOpenSet(digest), inputs);
+    // The digest's sets are in order: the one above is known without a search.
+    return nextSetText(nextOpenSet(digest), inputs, [&digest](const NextSet& n) {
+        const QList<SetResult>& sets = digest.order[digest.nextCard].setResults;
+        return suggestionAfter(n.set, n.exercise, digest.nextSet > 0 ? &sets[digest.nextSet - 1] : nullptr);
+    });
 }
 
 SetInput inputFromRecorded(const SetResult& set)
@@ -240,6 +255,7 @@ SessionDigest digestSession(const Session& session)
     SessionDigest d;
     d.order = sortedExercises(session);
     d.setIDsHash.reserve(size_t(d.order.size()));
+    d.records.reserve(size_t(d.order.size()));
     for (qsizetype card = 0; card < d.order.size(); ++card) {
         // Taken for writing only when its sets need sorting: that copies the exercise.
         if (!setsInOrder(std::as_const(d.order)[card].setResults))
@@ -261,6 +277,7 @@ SessionDigest digestSession(const Session& session)
         }
         d.total += sets.size();
         d.setIDsHash.push_back(hash);
+        d.records.push_back(beatsBest(std::as_const(d.order)[card]));
     }
     d.header = countsText(d.completed, d.total, session.completedVolume(), d.order.size());
     return d;

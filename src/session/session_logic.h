@@ -83,6 +83,8 @@ struct SessionDigest {
     // Per exercise of `order`: a hash of its set ids in order, so a change of shape is found
     // without going over the sets.
     std::vector<quint64> setIDsHash;
+    // Per exercise of `order`: whether its record mark shows (beatsBest).
+    std::vector<bool> records;
     qint64 completed = 0;
     qint64 total = 0;
     HeaderCounts header;

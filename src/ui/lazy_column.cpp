@@ -153,11 +153,9 @@ void LazyColumn::splice(int at, int remove, const QList<Item>& items)
     for (int i = at; i < at + remove; ++i)
         dropWidget(i);
     m_slots.erase(m_slots.begin() + at, m_slots.begin() + at + remove);
-    std::vector<Slot> added;
-    added.reserve(size_t(items.size()));
-    for (const Item& item : items)
-        added.push_back(Slot{item});
-    m_slots.insert(m_slots.begin() + at, added.begin(), added.end());
+    // Made in place: a long session's items are copied once.
+    const auto place = m_slots.insert(m_slots.begin() + at, size_t(items.size()), Slot{});
+    std::transform(items.cbegin(), items.cend(), place, [](const Item& item) { return Slot{item}; });
     const int shift = int(items.size()) - remove;
     for (int& i : m_builtAt) {
         if (i >= at + remove)
@@ -269,6 +267,7 @@ void LazyColumn::layoutItems()
 {
     if (m_inLayout)
         return;
+   
     m_inLayout = true;
     // What is painted under the items follows their places on screen; a layout that moved none
     // of them (items built or dropped out of sight) repaints nothing.
