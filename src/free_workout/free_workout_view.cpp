@@ -145,6 +145,9 @@ void FreeWorkoutView::showEvent(QShowEvent* event)
     if (!m_started) {
         m_started = true;
         m_controller->load();
+        // The copy of a long workout takes a while to decode: the pieces' fonts and styles are
+        // made ready meanwhile, not at its first frame.
+        m_active->prepareWhileWaiting();
     }
     m_restPopup->follow();
 }
