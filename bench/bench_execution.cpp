@@ -146,7 +146,8 @@ int main(int argc, char** argv)
         const bool large = c.sets * c.exercises > 1000;
         if (!only.isEmpty() && !only.contains(large ? u"large"_s : u"small"_s))
             continue;
-        auto decoded = Session::fromJson(sessionReply(c.exercises, c.sets));
+        // Decoded and digested as the reply's worker hands it over.
+        PreparedSession prepared = PreparedSession::of(*Session::fromJson(sessionReply(c.exercises, c.sets)));
         auto* screen = new WorkoutExecutionView(services, ExecutionInputs{501, u"Forță"_s, 201, u"Ana Pop"_s});
         screen->resize(420, 800);
         screen->show();
@@ -156,7 +157,7 @@ int main(int argc, char** argv)
         bench::resetPeakMemory();
         const bench::OpenFigures f = bench::measureOpen(
             [&]() -> QWidget* {
-                screen->controller().showSession(std::move(*decoded));
+                screen->controller().showSession(std::move(prepared));
                 return screen;
             },
             nullptr, 2000);

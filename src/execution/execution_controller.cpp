@@ -18,10 +18,10 @@ ExecutionController::ExecutionController(Services& services, ExecutionInputs inp
     connect(m_sets, &SetStore::failed, this, &ExecutionController::fail);
 }
 
-void ExecutionController::setSession(std::optional<Session> session)
+void ExecutionController::setSession(PreparedSession prepared)
 {
-    m_sets->setRestSessionID(session ? std::optional<qint64>(session->id) : std::nullopt);
-    m_sets->setSession(std::move(session));
+    m_sets->setRestSessionID(prepared.session.id);
+    m_sets->setSession(std::move(prepared));
 }
 
 void ExecutionController::fail(const QString& text)
@@ -46,7 +46,7 @@ void ExecutionController::start()
         if (!r)
             return failed(r.error());
         m_state.justResumed = r->resumed;
-        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this, failed](Result<Session> s) {
+        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this, failed](Result<PreparedSession> s) {
             if (!s)
                 return failed(s.error());
             showSession(std::move(*s));
@@ -56,7 +56,12 @@ void ExecutionController::start()
 
 void ExecutionController::showSession(Session session)
 {
-    setSession(std::move(session));
+    showSession(PreparedSession::of(std::move(session)));
+}
+
+void ExecutionController::showSession(PreparedSession prepared)
+{
+    setSession(std::move(prepared));
     if (!coachMode() && !m_state.sharedID) {
         execution::sharedOverview(m_services.api, this, [this](Result<execution::SharedOverview> o) {
             m_state.sharedID = o ? o->sharedIDFor(m_inputs.workoutID) : std::nullopt;
@@ -69,7 +74,7 @@ void ExecutionController::showSession(Session session)
 
 void ExecutionController::reload()
 {
-    execution::sessionGet(m_services.api, m_inputs.workoutID, m_inputs.coachClientID, this, [this](Result<Session> s) {
+    execution::sessionGet(m_services.api, m_inputs.workoutID, m_inputs.coachClientID, this, [this](Result<PreparedSession> s) {
         if (!s)
             return;
         setSession(std::move(*s));

@@ -41,6 +41,7 @@ public:
     void start();
     // The session as session_get answered it; start() ends here.
     void showSession(Session session);
+    void showSession(PreparedSession prepared);
     void reload();
     // Finishes at once when every set is done, else asks (finishConfirmationRequested).
     void requestFinish();
@@ -56,7 +57,7 @@ signals:
     void closeRequested();
 
 private:
-    void setSession(std::optional<Session> session);
+    void setSession(PreparedSession prepared);
     void fail(const QString& text);
 
     Services& m_services;

@@ -35,9 +35,9 @@ void sessionStart(APIClient& api, qint64 workoutID, std::optional<qint64> coachC
 }
 
 void sessionGet(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
-                Done<Session> done)
+                Done<PreparedSession> done)
 {
-    api.get<Session>(u"session_get"_s, sessionQuery(workoutID, coachClientID), context, std::move(done));
+    api.get<PreparedSession>(u"session_get"_s, sessionQuery(workoutID, coachClientID), context, std::move(done));
 }
 
 QJsonObject setCompleteBody(const SetCompletion& completion, std::optional<qint64> coachClientID)

@@ -5,6 +5,7 @@
 #include "models/session.h"
 #include "models/shared_workouts.h"
 #include "models/workout.h"
+#include "session/session_logic.h"
 
 #include <functional>
 #include <variant>
@@ -19,7 +20,7 @@ using ztl::Sent;
 void sessionStart(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
                   Done<SessionStartResponse> done);
 void sessionGet(APIClient& api, qint64 workoutID, std::optional<qint64> coachClientID, QObject* context,
-                Done<Session> done);
+                Done<PreparedSession> done);
 
 // What a tick sends: the set, and the reps and weight when known.
 struct SetCompletion {

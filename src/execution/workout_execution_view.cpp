@@ -149,7 +149,7 @@ void WorkoutExecutionView::render()
     }
     if (m_banner)
         m_banner->setVisible(session && !s.finished);
-    m_finish->setState(session && session->completedSetCount() > 0, false);
+    m_finish->setState(session && m_controller->sets().digest().completed > 0, false);
     m_back->setVisible(!s.finished);
     m_restPopup->setNextHint(m_controller->sets().nextHint());
     if (s.finished && !m_summary) {

@@ -25,6 +25,14 @@ std::optional<Session> decodeSession(const QByteArray& data)
     return std::move(*decoded);
 }
 
+std::optional<PreparedSession> prepareSession(const QByteArray& data)
+{
+    std::optional<Session> session = decodeSession(data);
+    if (!session)
+        return std::nullopt;
+    return PreparedSession::of(std::move(*session));
+}
+
 } // namespace
 
 FreeSessionCopy::~FreeSessionCopy()
@@ -60,7 +68,7 @@ qint64 FreeSessionCopy::workoutID() const
 FreeSessionCopy::Read FreeSessionCopy::startRead(QByteArray stored)
 {
     Read read{std::move(stored), {}};
-    read.decoded = QtConcurrent::run([stored = read.stored] { return decodeSession(stored); });
+    read.decoded = QtConcurrent::run([stored = read.stored] { return prepareSession(stored); });
     return read;
 }
 
@@ -73,16 +81,16 @@ void FreeSessionCopy::prefetchSession()
         m_read = startRead(std::move(stored));
 }
 
-void FreeSessionCopy::readSession(QObject* context, std::function<void(std::optional<Session>)> done)
+void FreeSessionCopy::readSession(QObject* context, std::function<void(std::optional<PreparedSession>)> done)
 {
     QByteArray stored = m_prefs.find(prefs::freeSession).value_or(QByteArray());
     if (stored.size() < kWorkerBytes)
-        return done(decodeSession(stored));
+        return done(prepareSession(stored));
     // The text decoded ahead is still the stored one when it is the same shared buffer (the
     // prefetch holds it, so no later value can have taken its place).
     const bool prefetched = m_read && m_read->stored.constData() == stored.constData() && m_read->stored.size() == stored.size();
     const Read read = prefetched ? *std::exchange(m_read, std::nullopt) : startRead(std::move(stored));
-    auto* watcher = new QFutureWatcher<std::optional<Session>>(context);
+    auto* watcher = new QFutureWatcher<std::optional<PreparedSession>>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
         watcher->deleteLater();
         done(watcher->future().takeResult());

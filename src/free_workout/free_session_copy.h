@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/session.h"
+#include "session/session_logic.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -32,11 +33,11 @@ public:
     // The stored workout id, 0 when none is stored.
     qint64 workoutID() const;
 
-    // The stored session decoded on a worker thread (a long workout's copy takes a good part of a
-    // second): `done` gets it on `context`'s thread, and never once `context` is gone. The
-    // stored text is taken at the call; a short copy is decoded at once and `done` runs before
-    // this returns.
-    void readSession(QObject* context, std::function<void(std::optional<Session>)> done);
+    // The stored session decoded and digested on a worker thread (a long workout's copy takes a
+    // good part of a second): `done` gets it on `context`'s thread, and never once `context` is
+    // gone. The stored text is taken at the call; a short copy is decoded at once and `done`
+    // runs before this returns.
+    void readSession(QObject* context, std::function<void(std::optional<PreparedSession>)> done);
     // Starts decoding the stored session before it is asked for; readSession takes the result
     // while the stored text is still the one decoded.
     void prefetchSession();
@@ -44,7 +45,7 @@ public:
 private:
     struct Read {
         QByteArray stored;
-        QFuture<std::optional<Session>> decoded;
+        QFuture<std::optional<PreparedSession>> decoded;
     };
     static Read startRead(QByteArray stored);
     void dropRead();

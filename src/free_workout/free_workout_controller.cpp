@@ -144,12 +144,12 @@ void FreeWorkoutController::askFreeActive()
         }
         // Unreachable web service: the unfinished local copy stands in, silently. It is
         // decoded on a worker; the screen stays on its loading state meanwhile.
-        m_copy.readSession(this, [this, end, load = m_loads, error = r.error().errorDescription()](std::optional<Session> stored) {
+        m_copy.readSession(this, [this, end, load = m_loads, error = r.error().errorDescription()](std::optional<PreparedSession> stored) {
             if (load != m_loads)
                 return;
-            if (stored && stored->completedAt.value_or(QString()).isEmpty()) {
-                const qint64 id = stored->id;
-                setSession(std::move(stored));
+            if (stored && stored->session.completedAt.value_or(QString()).isEmpty()) {
+                const qint64 id = stored->session.id;
+                setSession(std::move(*stored));
                 setWorkoutId(m_copy.workoutID());
                 setSessionId(id);
             } else {
@@ -200,6 +200,12 @@ void FreeWorkoutController::setSession(std::optional<Session> session)
     m_sets->setSession(std::move(session));
 }
 
+void FreeWorkoutController::setSession(PreparedSession prepared)
+{
+    ++m_sessionsSet;
+    m_sets->setSession(std::move(prepared));
+}
+
 void FreeWorkoutController::setSessionId(std::optional<qint64> id)
 {
     m_state.sessionId = id;
@@ -215,22 +221,23 @@ void FreeWorkoutController::reloadSession(std::function<void()> then)
     }
     const qint64 workoutId = *m_state.workoutId;
     // Counted with the actions: its answer writes the local copy.
-    execution::sessionGet(m_services.api, workoutId, std::nullopt, this, counted([this, workoutId, then](Result<Session> r) {
+    execution::sessionGet(m_services.api, workoutId, std::nullopt, this, counted([this, workoutId, then](Result<PreparedSession> r) {
         if (r) {
-            setSession(*r);
-            setSessionId(r->id);
-            m_copy.store(*r, workoutId);
+            const qint64 id = r->session.id;
+            m_copy.store(r->session, workoutId);
+            setSession(std::move(*r));
+            setSessionId(id);
             emit changed();
             if (then)
                 then();
             return;
         }
         // Decoded on a worker; a session set meanwhile (a later reload) wins over it.
-        m_copy.readSession(this, [this, then, sessionsSet = m_sessionsSet](std::optional<Session> stored) {
+        m_copy.readSession(this, [this, then, sessionsSet = m_sessionsSet](std::optional<PreparedSession> stored) {
             if (sessionsSet == m_sessionsSet) {
                 if (stored) {
-                    const qint64 id = stored->id;
-                    setSession(std::move(stored));
+                    const qint64 id = stored->session.id;
+                    setSession(std::move(*stored));
                     setSessionId(id);
                     if (!m_state.workoutId)
                         setWorkoutId(m_copy.workoutID());

@@ -90,6 +90,7 @@ private:
     void reloadSession(std::function<void()> then);
     void clearSavedSession();
     void setSession(std::optional<Session> session);
+    void setSession(PreparedSession prepared);
     void setSessionId(std::optional<qint64> id);
     void setWorkoutId(std::optional<qint64> id);
     void fail(const QString& text);

@@ -145,6 +145,9 @@ void FreeWorkoutView::showEvent(QShowEvent* event)
     if (!m_started) {
         m_started = true;
         m_controller->load();
+        // The copy of a long workout takes a while to decode: the pieces' fonts and styles are
+        // made ready meanwhile, not at its first frame.
+        m_active->prepareWhileWaiting();
     }
     m_restPopup->follow();
 }
@@ -172,7 +175,7 @@ void FreeWorkoutView::render()
         m_area->setCurrentIndex(Start);
     }
     m_start->setAdding(s.adding);
-    m_finish->setState(active && session->completedSetCount() > 0, s.finishing);
+    m_finish->setState(active && m_controller->sets().digest().completed > 0, s.finishing);
     m_back->setVisible(!s.finished);
     m_restPopup->setNextHint(m_controller->sets().nextHint());
     // The partner's progress while the free workout belongs to a joint workout (no reload on a

@@ -1,5 +1,6 @@
 #include "session/session_column.h"
 
+#include "api/api_client.h"
 #include "session/session_logic.h"
 #include "session/session_paint.h"
 #include "session/session_views.h"
@@ -37,11 +38,48 @@ SessionColumn::SessionColumn(APIClient& api, SetStore& sets, QWidget* parent)
                [this](int, QWidget* widget) { dropped(widget); });
 }
 
+SessionColumn::Part SessionColumn::partIn(const Shape& shape, int index) const
+{
+    if (index == 0)
+        return {Piece::Header};
+    const auto after = std::upper_bound(shape.cards.begin(), shape.cards.end(), index,
+                                        [](int i, const Card& card) { return i < card.first; });
+    if (after == shape.cards.begin())
+        return {Piece::ColumnFooter};
+    const int card = int(after - shape.cards.begin()) - 1;
+    const Card& c = shape.cards[size_t(card)];
+    const int at = index - c.first;
+    if (at == 0)
+        return {Piece::Head, card};
+    if (at <= c.sets)
+        return {Piece::Set, card, at - 1};
+    if (at == c.sets + 1 && m_hooks.cardFooter)
+        return {Piece::Footer, card};
+    return {Piece::ColumnFooter};
+}
+
+std::pair<SessionColumn::Piece, qint64> SessionColumn::keyIn(const Shape& shape, int index) const
+{
+    const Part part = partIn(shape, index);
+    switch (part.kind) {
+    case Piece::Head:
+    case Piece::Footer:
+        return {part.kind, shape.cards[size_t(part.card)].id};
+    case Piece::Set:
+        return {part.kind, shape.order[part.card].setResults[part.set].id};
+    default:
+        return {part.kind, 0};
+    }
+}
+
 LazyColumn::Item SessionColumn::itemFor(int index) const
 {
-    const Part& part = m_parts[size_t(index)];
-    const bool afterHeader = index > 0 && m_parts[size_t(index) - 1].kind == Piece::Header;
-    switch (part.kind) {
+    return itemOf(partAt(index).kind, index == 1);
+}
+
+LazyColumn::Item SessionColumn::itemOf(Piece kind, bool afterHeader)
+{
+    switch (kind) {
     case Piece::Header:
         return {kMargin, kMargin, 140};
     case Piece::Head:
@@ -54,6 +92,48 @@ LazyColumn::Item SessionColumn::itemFor(int index) const
         return {(afterHeader ? 0 : kCardPad) + kCardSpacing, kMargin, 52};
     }
     return {};
+}
+
+std::optional<bool> SessionColumn::recordOf(int card) const
+{
+    const SessionDigest& digest = m_sets.digest();
+    if (digest.order.constData() != m_shape.order.constData() || size_t(card) >= digest.records.size())
+        return std::nullopt;
+    return bool(digest.records[size_t(card)]);
+}
+
+QList<LazyColumn::Item> SessionColumn::itemsFor(int from, int n) const
+{
+    QList<Item> items;
+    items.reserve(n);
+    const int end = from + n;
+    int i = from;
+    if (i == 0 && i < end) {
+        items.append(itemOf(Piece::Header, false));
+        ++i;
+    }
+    // Card by card from the first one concerned, a card's sets at a time (they all have the
+    // same item), without a lookup per piece.
+    const Part first = i < end ? partAt(i) : Part{Piece::Header};
+    for (size_t card = first.card < 0 ? m_shape.cards.size() : size_t(first.card); card < m_shape.cards.size() && i < end; ++card) {
+        const Card& c = m_shape.cards[card];
+        if (i == c.first) {
+            items.append(itemOf(Piece::Head, i == 1));
+            ++i;
+        }
+        const int sets = std::min(end, c.first + 1 + c.sets) - i;
+        if (sets > 0) {
+            items.insert(items.size(), sets, itemOf(Piece::Set, false));
+            i += sets;
+        }
+        if (i < end && m_hooks.cardFooter && i == c.first + 1 + c.sets) {
+            items.append(itemOf(Piece::Footer, false));
+            ++i;
+        }
+    }
+    for (; i < end; ++i)
+        items.append(itemFor(i));
+    return items;
 }
 
 void SessionColumn::prepareWhileWaiting()
@@ -127,58 +207,62 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
         m_prepare->stop();
     m_badge = badge;
     m_note = note;
-    QList<SessionExercise> order = sortedExercises(*session);
-    std::vector<Part> parts;
-    parts.reserve(size_t(m_parts.size()) + 8);
-    parts.push_back({Piece::Header});
-    for (int card = 0; card < order.size(); ++card) {
-        // Taken for writing only when its sets need sorting: that copies the exercise.
-        if (!setsInOrder(std::as_const(order)[card].setResults))
-            sortSetsBySetNumber(order[card].setResults);
-        const SessionExercise& ex = std::as_const(order)[card];
-        parts.push_back({Piece::Head, ex.id, card});
-        for (const SetResult& set : std::as_const(ex.setResults))
-            parts.push_back({Piece::Set, set.id, card});
-        if (m_hooks.cardFooter)
-            parts.push_back({Piece::Footer, ex.id, card});
+    // The order and the hashes of the sets come with the store's digest: the shape is made per
+    // exercise, never per set.
+    const SessionDigest& digest = m_sets.digest();
+    Shape shape;
+    shape.order = digest.order;
+    shape.cards.reserve(size_t(shape.order.size()));
+    int index = 1;
+    for (qsizetype card = 0; card < shape.order.size(); ++card) {
+        const SessionExercise& ex = std::as_const(shape.order)[card];
+        const Card c{ex.id, index, int(ex.setResults.size()), digest.setIDsHash[size_t(card)]};
+        shape.cards.push_back(c);
+        index += piecesOf(c);
     }
-    if (m_hooks.columnFooter)
-        parts.push_back({Piece::ColumnFooter});
-    m_order = std::move(order);
-    if (parts != m_parts) {
-        // Only the pieces between the unchanged start and end are replaced.
-        const size_t shorter = std::min(parts.size(), m_parts.size());
-        size_t same = 0;
-        while (same < shorter && parts[same] == m_parts[same])
-            ++same;
-        size_t sameEnd = 0;
-        while (sameEnd < shorter - same && parts[parts.size() - 1 - sameEnd] == m_parts[m_parts.size() - 1 - sameEnd])
-            ++sameEnd;
-        const int removed = int(m_parts.size() - same - sameEnd);
-        const int added = int(parts.size() - same - sameEnd);
-        m_parts = std::move(parts);
-        m_cardFirst.assign(size_t(m_order.size()), 0);
-        m_cardLast.assign(size_t(m_order.size()), 0);
-        for (int i = int(m_parts.size()) - 1; i >= 0; --i) {
-            const Part& part = m_parts[size_t(i)];
-            if (part.card < 0)
-                continue;
-            if (part.kind == Piece::Head)
-                m_cardFirst[size_t(part.card)] = i;
-            if (m_cardLast[size_t(part.card)] == 0)
-                m_cardLast[size_t(part.card)] = i;
+    shape.count = index + (m_hooks.columnFooter ? 1 : 0);
+    Shape old = std::exchange(m_shape, std::move(shape));
+    const Shape& now = m_shape;
+    // Only the pieces between the unchanged start and end are replaced; whole cards whose sets
+    // are the same are passed over at once.
+    const int shorter = std::min(now.count, old.count);
+    int same = 0;
+    if (shorter > 0) {
+        same = 1;
+        for (size_t c = 0; c < std::min(now.cards.size(), old.cards.size()); ++c) {
+            const Card &a = now.cards[c], &b = old.cards[c];
+            if (a.id != b.id || a.sets != b.sets || a.setIDsHash != b.setIDsHash)
+                break;
+            same = a.first + piecesOf(a);
         }
-        QList<Item> items;
-        items.reserve(added);
-        for (int i = int(same); i < int(same) + added; ++i)
-            items.append(itemFor(i));
-        const Part& last = m_parts.back();
-        setBottomMargin(kMargin + (last.kind == Piece::Header || last.kind == Piece::ColumnFooter ? 0 : kCardPad));
-        splice(int(same), removed, items);
-        // The piece after the change has a new neighbour above it.
-        if (int(same) + added < count())
-            setItem(int(same) + added, itemFor(int(same) + added));
     }
+    while (same < shorter && keyIn(now, same) == keyIn(old, same))
+        ++same;
+    int sameEnd = 0;
+    if (shorter - same > 0 && m_hooks.columnFooter)
+        sameEnd = 1;
+    for (size_t c = 1; c <= std::min(now.cards.size(), old.cards.size()); ++c) {
+        const Card &a = now.cards[now.cards.size() - c], &b = old.cards[old.cards.size() - c];
+        if (a.id != b.id || a.sets != b.sets || a.setIDsHash != b.setIDsHash || sameEnd + piecesOf(a) > shorter - same)
+            break;
+        sameEnd += piecesOf(a);
+    }
+    while (sameEnd < shorter - same && keyIn(now, now.count - 1 - sameEnd) == keyIn(old, old.count - 1 - sameEnd))
+        ++sameEnd;
+    if (same < now.count || now.count != old.count) {
+        const int removed = old.count - same - sameEnd;
+        const int added = now.count - same - sameEnd;
+        const QList<Item> items = itemsFor(same, added);
+        const Piece last = partAt(now.count - 1).kind;
+        setBottomMargin(kMargin + (last == Piece::Header || last == Piece::ColumnFooter ? 0 : kCardPad));
+        splice(same, removed, items);
+        // The piece after the change has a new neighbour above it.
+        if (same + added < count())
+            setItem(same + added, itemFor(same + added));
+    }
+    // A long session's pieces go on a worker, not in this event.
+    if (old.count >= 2000)
+        disposeInBackground(std::move(old));
     updateBuilt();
 }
 
@@ -191,47 +275,42 @@ void SessionColumn::updateBuilt()
 {
     const std::optional<Session>& session = m_sets.session();
     if (m_header)
-        m_header->setSession(*session, m_badge, m_note);
+        m_header->setSession(*session, m_sets.digest().header, m_badge, m_note);
     const std::optional<qint64> busy = m_sets.busySetID();
-    // Only the built pieces: their places follow from the order of the cards.
-    for (int card = 0; card < int(m_order.size()); ++card) {
-        const SessionExercise& ex = std::as_const(m_order)[card];
-        const int head = m_cardFirst[size_t(card)];
-        if (widget(head)) {
-            if (SessionExerciseHeader* h = m_heads.value(ex.id)) {
-                h->setIndex(card + 1);
-                h->setExercise(ex);
-            }
-        }
-        const auto [first, last] = std::pair{head + 1, head + int(ex.setResults.size())};
-        // Cards far from the viewport have nothing built; most of them are passed over here.
-        if (m_rows.isEmpty())
+    // Only the built pieces: far from the viewport nothing is built.
+    for (const int i : builtItems()) {
+        const Part part = partAt(i);
+        if (part.kind != Piece::Head && part.kind != Piece::Set)
             continue;
-        for (int i = first; i <= last; ++i) {
-            if (!widget(i))
-                continue;
-            const SetResult& set = ex.setResults[i - first];
-            if (SessionSetRow* row = m_rows.value(set.id)) {
-                row->setDeleteAction(deleteActionFor(set, ex.setResults.size()));
-                row->update(set, ex, m_sets.input(set.id), busy == set.id);
+        const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
+        if (part.kind == Piece::Head) {
+            if (SessionExerciseHeader* h = m_heads.value(ex.id)) {
+                h->setIndex(part.card + 1);
+                h->setExercise(ex, recordOf(part.card));
             }
+            continue;
+        }
+        const SetResult& set = ex.setResults[part.set];
+        if (SessionSetRow* row = m_rows.value(set.id)) {
+            row->setDeleteAction(deleteActionFor(set, ex.setResults.size()));
+            row->update(set, ex, m_sets.input(set.id), busy == set.id);
         }
     }
 }
 
 QWidget* SessionColumn::create(int index, QWidget* parent)
 {
-    const Part& part = m_parts[size_t(index)];
+    const Part part = partAt(index);
     switch (part.kind) {
     case Piece::Header: {
         m_header = new SessionHeaderCard(parent);
         if (const std::optional<Session>& session = m_sets.session())
-            m_header->setSession(*session, m_badge, m_note);
+            m_header->setSession(*session, m_sets.digest().header, m_badge, m_note);
         return m_header;
     }
     case Piece::Head: {
-        const SessionExercise& ex = std::as_const(m_order)[part.card];
-        auto* head = new SessionExerciseHeader(part.card + 1, ex, m_api, parent);
+        const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
+        auto* head = new SessionExerciseHeader(part.card + 1, ex, recordOf(part.card), m_api, parent);
         connect(head, &SessionExerciseHeader::photoRequested, this, &SessionColumn::photoRequested);
         m_heads.insert(ex.id, head);
         QWidget* holder = new QWidget(parent);
@@ -249,8 +328,8 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return holder;
     }
     case Piece::Set: {
-        const SessionExercise& ex = std::as_const(m_order)[part.card];
-        const SetResult& set = ex.setResults[index - m_cardFirst[size_t(part.card)] - 1];
+        const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
+        const SetResult& set = ex.setResults[part.set];
         auto* row = new SessionSetRow(set, ex, m_sets.input(set.id), parent);
         connect(row, &SessionSetRow::inputChanged, &m_sets, &SetStore::setInput);
         connect(row, &SessionSetRow::completeRequested, &m_sets, &SetStore::completeSet);
@@ -261,7 +340,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         return row;
     }
     case Piece::Footer:
-        return m_hooks.cardFooter(std::as_const(m_order)[part.card], parent);
+        return m_hooks.cardFooter(std::as_const(m_shape.order)[part.card], parent);
     case Piece::ColumnFooter:
         return m_hooks.columnFooter(parent);
     }
@@ -284,11 +363,11 @@ void SessionColumn::dropped(QWidget* widget)
 
 SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
 {
-    for (int card = 0; card < int(m_order.size()); ++card) {
-        const QList<SetResult>& sets = std::as_const(m_order)[card].setResults;
+    for (qsizetype card = 0; card < m_shape.order.size(); ++card) {
+        const QList<SetResult>& sets = std::as_const(m_shape.order)[card].setResults;
         for (qsizetype k = 0; k < sets.size(); ++k) {
             if (sets[k].id == setID) {
-                scrollToItem(m_cardFirst[size_t(card)] + 1 + int(k));
+                scrollToItem(m_shape.cards[size_t(card)].first + 1 + int(k));
                 return m_rows.value(setID);
             }
         }
@@ -299,7 +378,7 @@ SessionSetRow* SessionColumn::scrollToSet(qint64 setID)
 bool SessionColumn::focusNextOpenSet()
 {
     const std::optional<Session>& session = m_sets.session();
-    const std::optional<NextSet> next = session ? nextOpenSet(*session) : std::nullopt;
+    const std::optional<NextSet> next = session ? nextOpenSet(m_sets.digest()) : std::nullopt;
     SessionSetRow* row = next ? scrollToSet(next->set.id) : nullptr;
     if (!row)
         return false;
@@ -315,20 +394,22 @@ bool SessionColumn::focusNextOpenSet()
 
 void SessionColumn::paintUnder(QPainter& painter, int first, int last)
 {
-    if (m_cardFirst.empty())
+    if (m_shape.cards.empty())
         return;
     // The cards whose pieces are on screen, from the first one's to the last one's.
-    const auto cardNear = [this](int index, bool forward) {
-        const Part& part = m_parts[size_t(index)];
+    const int cards = int(m_shape.cards.size());
+    const auto cardNear = [this, cards](int index, bool forward) {
+        const Part part = partAt(index);
         if (part.card >= 0)
             return part.card;
-        return part.kind == Piece::Header ? (forward ? 0 : -1) : (forward ? int(m_order.size()) : int(m_order.size()) - 1);
+        return part.kind == Piece::Header ? (forward ? 0 : -1) : (forward ? cards : cards - 1);
     };
     const int from = cardNear(first, true), to = cardNear(last, false);
     const int h = viewport()->height();
     for (int card = from; card <= to; ++card) {
-        const QRect head = itemRect(m_cardFirst[size_t(card)]);
-        const QRect end = itemRect(m_cardLast[size_t(card)]);
+        const Card& c = m_shape.cards[size_t(card)];
+        const QRect head = itemRect(c.first);
+        const QRect end = itemRect(c.first + piecesOf(c) - 1);
         // A card far taller than the screen is painted for its part on screen (the corners out of it).
         const int top = std::max(head.top() - kCardPad, -40), bottom = std::min(end.bottom() + 1 + kCardPad, h + 40);
         if (bottom <= top)

@@ -56,7 +56,7 @@ public:
     SessionExerciseHeader* exerciseHeader(qint64 exerciseID) const { return m_heads.value(exerciseID); }
     int builtRows() const { return int(m_rows.size()); }
     // The exercise cards the column holds, each built as it comes near the viewport.
-    int builtCards() const { return int(m_cardFirst.size()); }
+    int builtCards() const { return int(m_shape.cards.size()); }
     // Brings the set's row into view, built.
     SessionSetRow* scrollToSet(qint64 setID);
     // The keyboard on the first set not yet done (its first field), in view; false when every
@@ -73,11 +73,32 @@ private:
     enum class Piece : quint8 { Header, Head, Set, Footer, ColumnFooter };
     struct Part {
         Piece kind;
-        qint64 id = 0; // the exercise's or the set's
-        int card = -1; // the exercise's place in the order
-        bool operator==(const Part& o) const { return kind == o.kind && id == o.id; }
+        int card = -1;     // the exercise's place in the order
+        qsizetype set = 0; // the set's place in its exercise
     };
+    // Per exercise card: its exercise, the index of its head, its sets.
+    struct Card {
+        qint64 id = 0;
+        int first = 0;
+        int sets = 0;
+        quint64 setIDsHash = 0;
+    };
+    struct Shape {
+        QList<SessionExercise> order;
+        std::vector<Card> cards;
+        int count = 0;
+    };
+    // Pieces are worked out from the cards: the column holds O(exercises), not one entry per set.
+    Part partAt(int index) const { return partIn(m_shape, index); }
+    Part partIn(const Shape& shape, int index) const;
+    // What makes two pieces the same one: its kind and the exercise's or set's id.
+    std::pair<Piece, qint64> keyIn(const Shape& shape, int index) const;
+    int piecesOf(const Card& card) const { return 1 + card.sets + (m_hooks.cardFooter ? 1 : 0); }
     Item itemFor(int index) const;
+    static Item itemOf(Piece kind, bool afterHeader);
+    // The digest's record mark of the card, while the column shows the store's digest.
+    std::optional<bool> recordOf(int card) const;
+    QList<Item> itemsFor(int from, int n) const;
     QWidget* create(int index, QWidget* parent);
     void dropped(QWidget* widget);
     void updateBuilt();
@@ -89,12 +110,8 @@ private:
     Hooks m_hooks;
     QString m_badge;
     std::optional<QString> m_note;
-    // The exercises in their order, each with its sets in order.
-    QList<SessionExercise> m_order;
-    std::vector<Part> m_parts;
-    // Per card: the index of its head and of its last piece.
-    std::vector<int> m_cardFirst;
-    std::vector<int> m_cardLast;
+    // The exercises in their order, each with its sets in order, and their cards.
+    Shape m_shape;
     SessionHeaderCard* m_header = nullptr;
     QHash<qint64, SessionSetRow*> m_rows;
     QHash<qint64, SessionExerciseHeader*> m_heads;

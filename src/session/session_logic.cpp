@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -122,19 +123,27 @@ SetFields setFields(const SessionExercise& ex)
     return f;
 }
 
+namespace {
+
+// The suggestion for a set whose neighbour above, in the screen's order, is `before`.
+SetInput suggestionAfter(const SetResult& set, const SessionExercise& ex, const SetResult* before)
+{
+    if (before && before->isCompleted())
+        return {intText(before->actualReps), positiveWeightText(before->actualWeight)};
+    if (const auto last = ex.previousSet(set.setNumber))
+        return {intText(last->actualReps), positiveWeightText(last->actualWeight)};
+    return {intText(set.targetReps), positiveWeightText(set.targetWeight)};
+}
+
+} // namespace
+
 SetInput suggestedSetInput(const SetResult& set, const SessionExercise& ex)
 {
     QList<SetResult> sets = ex.setResults;
     sortSetsBySetNumber(sets);
     // Const iterators: a non-const begin() would copy a list still shared with the session.
     const auto it = std::find_if(sets.cbegin(), sets.cend(), [&](const SetResult& s) { return s.id == set.id; });
-    if (it != sets.cend() && it != sets.cbegin() && std::prev(it)->isCompleted()) {
-        const SetResult& before = *std::prev(it);
-        return {intText(before.actualReps), positiveWeightText(before.actualWeight)};
-    }
-    if (const auto last = ex.previousSet(set.setNumber))
-        return {intText(last->actualReps), positiveWeightText(last->actualWeight)};
-    return {intText(set.targetReps), positiveWeightText(set.targetWeight)};
+    return suggestionAfter(set, ex, it != sets.cend() && it != sets.cbegin() ? &*std::prev(it) : nullptr);
 }
 
 std::optional<NextSet> nextOpenSet(const Session& session)
@@ -149,16 +158,28 @@ std::optional<NextSet> nextOpenSet(const Session& session)
     return std::nullopt;
 }
 
-std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs)
+std::optional<NextSet> nextOpenSet(const SessionDigest& digest)
 {
-    if (const std::optional<NextSet> found = nextOpenSet(session)) {
+    if (digest.nextCard < 0)
+        return std::nullopt;
+    const SessionExercise& ex = digest.order[digest.nextCard];
+    return NextSet{ex, ex.setResults[digest.nextSet]};
+}
+
+namespace {
+
+// `suggest` gives the next set's suggestion, asked for only when a field was not typed.
+std::optional<QString> nextSetText(const std::optional<NextSet>& found, const SetInputs& inputs,
+                                   const std::function<SetInput(const NextSet&)>& suggest)
+{
+    if (found) {
         const SessionExercise& ex = found->exercise;
         const SetResult* next = &found->set;
         const SetInput typed = inputs.value(next->id);
         std::optional<SetInput> suggestion;
         auto suggested = [&]() -> const SetInput& {
             if (!suggestion)
-                suggestion = suggestedSetInput(*next, ex);
+                suggestion = suggest(*found);
             return *suggestion;
         };
         const QString reps = typed.reps ? *typed.reps : suggested().reps.value_or(QString());
@@ -177,6 +198,22 @@ std::optional<QString> nextSetSummary(const Session& session, const SetInputs& i
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<QString> nextSetSummary(const Session& session, const SetInputs& inputs)
+{
+    return nextSetText(nextOpenSet(session), inputs, [](const NextSet& n) { return suggestedSetInput(n.set, n.exercise); });
+}
+
+std::optional<QString> nextSetSummary(const SessionDigest& digest, const SetInputs& inputs)
+{
+    // The digest's sets are in order: the one above is known without a search.
+    return nextSetText(nextOpenSet(digest), inputs, [&digest](const NextSet& n) {
+        const QList<SetResult>& sets = digest.order[digest.nextCard].setResults;
+        return suggestionAfter(n.set, n.exercise, digest.nextSet > 0 ? &sets[digest.nextSet - 1] : nullptr);
+    });
+}
+
 SetInput inputFromRecorded(const SetResult& set)
 {
     SetInput in;
@@ -193,15 +230,79 @@ int restAfterTick(const SessionExercise& ex)
     return int(std::min<qint64>(*ex.restSeconds, std::numeric_limits<int>::max()));
 }
 
-HeaderCounts headerCounts(const Session& session)
+namespace {
+
+HeaderCounts countsText(qint64 done, qint64 total, double volume, qsizetype exercises)
 {
     HeaderCounts c;
-    const qint64 done = session.completedSetCount(), total = session.totalSetCount();
     c.sets = QString::number(done) + u'/' + QString::number(total);
-    c.volume = formatDecimal(session.completedVolume());
-    c.exercises = QString::number(session.exercises ? session.exercises->size() : 0);
+    c.volume = formatDecimal(volume);
+    c.exercises = QString::number(exercises);
     c.progress = total > 0 ? double(done) / double(total) : 0;
     return c;
+}
+
+} // namespace
+
+HeaderCounts headerCounts(const Session& session)
+{
+    return countsText(session.completedSetCount(), session.totalSetCount(), session.completedVolume(),
+                      session.exercises ? session.exercises->size() : 0);
+}
+
+SessionDigest digestSession(const Session& session)
+{
+    SessionDigest d;
+    d.order = sortedExercises(session);
+    d.setIDsHash.reserve(size_t(d.order.size()));
+    d.records.reserve(size_t(d.order.size()));
+    for (qsizetype card = 0; card < d.order.size(); ++card) {
+        // Taken for writing only when its sets need sorting: that copies the exercise.
+        if (!setsInOrder(std::as_const(d.order)[card].setResults))
+            sortSetsBySetNumber(d.order[card].setResults);
+        const QList<SetResult>& sets = std::as_const(d.order)[card].setResults;
+        quint64 hash = 1469598103934665603ull ^ quint64(sets.size());
+        for (qsizetype k = 0; k < sets.size(); ++k) {
+            const SetResult& set = sets[k];
+            hash = (hash ^ quint64(set.id)) * 1099511628211ull;
+            hash ^= hash >> 29;
+            if (!set.isCompleted()) {
+                if (d.nextCard < 0) {
+                    d.nextCard = int(card);
+                    d.nextSet = k;
+                }
+            } else {
+                ++d.completed;
+            }
+        }
+        d.total += sets.size();
+        d.setIDsHash.push_back(hash);
+        d.records.push_back(beatsBest(std::as_const(d.order)[card]));
+    }
+    d.header = countsText(d.completed, d.total, session.completedVolume(), d.order.size());
+    return d;
+}
+
+PreparedSession PreparedSession::of(Session session)
+{
+    SessionDigest digest = digestSession(session);
+    return {std::move(session), std::move(digest)};
+}
+
+Decoded<PreparedSession> PreparedSession::fromBytes(const QByteArray& bytes)
+{
+    Decoded<Session> session = Session::fromBytes(bytes);
+    if (!session)
+        return std::unexpected(std::move(session.error()));
+    return of(std::move(*session));
+}
+
+Decoded<PreparedSession> PreparedSession::fromJson(const QJsonValue& v)
+{
+    Decoded<Session> session = Session::fromJson(v);
+    if (!session)
+        return std::unexpected(std::move(session.error()));
+    return of(std::move(*session));
 }
 
 QString coachNote(const std::optional<QString>& clientName)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // What the session screens compute from a Session, without widgets: the set texts, the
 // next-set hint, the header counts and the summary figures.
@@ -72,6 +73,41 @@ struct HeaderCounts {
     bool operator==(const HeaderCounts&) const = default;
 };
 HeaderCounts headerCounts(const Session& session);
+
+// What the screens read of a session at each change, worked out in one pass over its sets, so
+// that a long session's can be prepared on the worker that decoded it and the screen's share is
+// what it shows.
+struct SessionDigest {
+    // The exercises as the screen shows them (by their order), each with its sets by number.
+    QList<SessionExercise> order;
+    // Per exercise of `order`: a hash of its set ids in order, so a change of shape is found
+    // without going over the sets.
+    std::vector<quint64> setIDsHash;
+    // Per exercise of `order`: whether its record mark shows (beatsBest).
+    std::vector<bool> records;
+    qint64 completed = 0;
+    qint64 total = 0;
+    HeaderCounts header;
+    // The first set not done, in `order`; -1 when every set is done.
+    int nextCard = -1;
+    qsizetype nextSet = -1;
+};
+SessionDigest digestSession(const Session& session);
+// Counts, order and next set of the digest, as the functions over the session give them.
+std::optional<NextSet> nextOpenSet(const SessionDigest& digest);
+std::optional<QString> nextSetSummary(const SessionDigest& digest, const SetInputs& inputs);
+
+// A session with its digest, worked out where it was decoded: a long session is taken in by
+// moving these, without a pass over its sets on the main thread.
+struct PreparedSession {
+    Session session;
+    SessionDigest digest;
+
+    static PreparedSession of(Session session);
+    // A session_get reply or a stored copy, decoded and digested (on the worker of a long reply).
+    static Decoded<PreparedSession> fromBytes(const QByteArray& bytes);
+    static Decoded<PreparedSession> fromJson(const QJsonValue& v);
+};
 QString coachNote(const std::optional<QString>& clientName);
 
 // Whether the record mark shows: this session's heaviest beats a known best.

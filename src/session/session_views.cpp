@@ -58,9 +58,14 @@ SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock
 
 void SessionHeaderCard::setSession(const Session& session, const QString& badge, const std::optional<QString>& note)
 {
-    // The screen hands the card every change of the session; most leave its texts as they are.
     // The counts go over every set: worked out once per change, not again at each paint.
-    HeaderCounts counts = headerCounts(session);
+    setSession(session, headerCounts(session), badge, note);
+}
+
+void SessionHeaderCard::setSession(const Session& session, HeaderCounts counts, const QString& badge,
+                                   const std::optional<QString>& note)
+{
+    // The screen hands the card every change of the session; most leave its texts as they are.
     const bool same = badge == m_badge && note == m_note && session.startedAt == m_startedAt && counts == m_counts;
     m_startedAt = session.startedAt;
     m_counts = std::move(counts);
@@ -504,13 +509,19 @@ void SessionSetRow::contextMenuEvent(QContextMenuEvent* event)
 // --- Exercise header ---
 
 SessionExerciseHeader::SessionExerciseHeader(int index, const SessionExercise& ex, APIClient& api, QWidget* parent)
+    : SessionExerciseHeader(index, ex, std::nullopt, api, parent)
+{
+}
+
+SessionExerciseHeader::SessionExerciseHeader(int index, const SessionExercise& ex, std::optional<bool> record,
+                                             APIClient& api, QWidget* parent)
     : QWidget(parent), m_index(index), m_api(api)
 {
     setObjectName(u"exerciseHeader"_s);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setExercise(ex);
+    setExercise(ex, record);
 }
 
 namespace {
@@ -519,8 +530,7 @@ namespace {
 bool sameHeader(const SessionExercise& a, const SessionExercise& b)
 {
     return a.name == b.name && a.imageURL == b.imageURL && a.muscleGroup == b.muscleGroup && a.hasRest == b.hasRest
-           && a.restSeconds == b.restSeconds && a.lastDate == b.lastDate && a.lastSets == b.lastSets
-           && beatsBest(a) == beatsBest(b);
+           && a.restSeconds == b.restSeconds && a.lastDate == b.lastDate && a.lastSets == b.lastSets;
 }
 
 // No header is wide enough to show more of a name than this: longer ones are cut before they
@@ -546,13 +556,19 @@ void SessionExerciseHeader::setIndex(int index)
     update();
 }
 
-void SessionExerciseHeader::setExercise(const SessionExercise& ex)
+void SessionExerciseHeader::setExercise(const SessionExercise& ex, std::optional<bool> known)
 {
+    // The record mark goes over every completed set: looked at again only when the sets or the
+    // best are other ones, not at each paint and layout.
+    const bool sameSets = m_shown && ex.setResults.constData() == m_ex.setResults.constData()
+                          && ex.setResults.size() == m_ex.setResults.size() && ex.bestWeight == m_ex.bestWeight;
+    const bool record = known ? *known : sameSets ? m_record : beatsBest(ex);
     // The screen hands every header its exercise on each change; a tick changes one at most.
-    if (m_shown && sameHeader(ex, m_ex)) {
+    if (m_shown && record == m_record && sameHeader(ex, m_ex)) {
         m_ex = ex;
         return;
     }
+    m_record = record;
     const bool nameChanged = !m_shown || ex.name != m_ex.name;
     m_shown = true;
     m_ex = ex;
@@ -609,7 +625,7 @@ QStringList SessionExerciseHeader::nameLinesFor(int width) const
     m_linesWidth = width;
     const QFont font = Theme::font(TextStyle::Headline);
     // Room for the record mark after the name.
-    const int lineWidth = std::max(40, width - textLeft() - (beatsBest(m_ex) ? 80 : 0));
+    const int lineWidth = std::max(40, width - textLeft() - (m_record ? 80 : 0));
     const QString name = exerciseName(m_ex).left(kShownNameChars);
     m_lines = twoLines(name, font, lineWidth, lineWidth);
     return m_lines;
@@ -649,7 +665,7 @@ void SessionExerciseHeader::paintEvent(QPaintEvent*)
         if (i + 1 < lines.size())
             nameY += lineSpacing;
     }
-    if (beatsBest(m_ex)) {
+    if (m_record) {
         const QFont f = Theme::font(TextStyle::Caption2, QFont::Bold);
         const QString t = localized(u"Record"_s);
         const int tw = QFontMetrics(f).horizontalAdvance(t) + 12 + 14 + 2;

@@ -40,6 +40,8 @@ class SessionHeaderCard : public QWidget {
 public:
     explicit SessionHeaderCard(QWidget* parent = nullptr);
     void setSession(const Session& session, const QString& badge, const std::optional<QString>& note);
+    // With the counts already worked out (a long session's, on the worker that decoded it).
+    void setSession(const Session& session, HeaderCounts counts, const QString& badge, const std::optional<QString>& note);
     QString clockText() const;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -168,12 +170,16 @@ class SessionExerciseHeader : public QWidget {
     Q_OBJECT
 public:
     SessionExerciseHeader(int index, const SessionExercise& ex, APIClient& api, QWidget* parent = nullptr);
-    void setExercise(const SessionExercise& ex);
+    // `record`: whether the record mark shows, when it is known already (beatsBest goes over
+    // every completed set).
+    SessionExerciseHeader(int index, const SessionExercise& ex, std::optional<bool> record, APIClient& api,
+                          QWidget* parent = nullptr);
+    void setExercise(const SessionExercise& ex, std::optional<bool> record = std::nullopt);
     // The exercise's place in the session, shown in its badge.
     void setIndex(int index);
     qint64 exerciseID() const { return m_ex.id; }
     QString lastTimeText() const;
-    bool showsRecord() const { return beatsBest(m_ex); }
+    bool showsRecord() const { return m_record; }
     // The name as shown at the header's width: one or two lines.
     QStringList nameLines() const { return nameLinesFor(width()); }
     QSize sizeHint() const override;
@@ -195,6 +201,7 @@ private:
     mutable int m_linesWidth = -1;
     mutable QStringList m_lines;
     SessionExercise m_ex;
+    bool m_record = false;
     APIClient& m_api;
     std::optional<QUrl> m_thumb;
     QWidget* m_image = nullptr;

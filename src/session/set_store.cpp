@@ -1,5 +1,6 @@
 #include "session/set_store.h"
 
+#include "api/api_client.h"
 #include "api/auth_store.h"
 #include "execution/execution_operations.h"
 #include "platform/haptics.h"
@@ -25,11 +26,36 @@ SetStore::SetStore(Services& services, QObject* parent)
 
 void SetStore::setSession(std::optional<Session> session)
 {
-    const qint64 before = m_session ? m_session->completedSetCount() : 0;
-    m_session = std::move(session);
-    const qint64 after = m_session ? m_session->completedSetCount() : 0;
-    if (after > before)
+    if (session)
+        setSession(PreparedSession::of(std::move(*session)));
+    else
+        clearSession();
+}
+
+namespace {
+
+// Sessions from this many sets on are freed on a worker when replaced.
+constexpr qint64 kFreeAsideSets = 2000;
+
+} // namespace
+
+void SetStore::setSession(PreparedSession prepared)
+{
+    const qint64 before = m_session ? m_digest.completed : 0;
+    std::optional<Session> old = std::exchange(m_session, std::move(prepared.session));
+    SessionDigest oldDigest = std::exchange(m_digest, std::move(prepared.digest));
+    if (old && std::max(oldDigest.total, m_digest.total) >= kFreeAsideSets)
+        disposeInBackground(std::pair{std::move(old), std::move(oldDigest)});
+    if (m_digest.completed > before)
         m_services.haptics.success();
+}
+
+void SetStore::clearSession()
+{
+    std::optional<Session> old = std::exchange(m_session, std::nullopt);
+    SessionDigest oldDigest = std::exchange(m_digest, SessionDigest{});
+    if (old && oldDigest.total >= kFreeAsideSets)
+        disposeInBackground(std::pair{std::move(old), std::move(oldDigest)});
 }
 
 void SetStore::settle(std::optional<Session> session)
@@ -111,7 +137,7 @@ std::optional<QString> SetStore::nextHint() const
 {
     if (!m_session)
         return std::nullopt;
-    return nextSetSummary(*m_session, m_inputs);
+    return nextSetSummary(m_digest, m_inputs);
 }
 
 } // namespace ztl

@@ -26,8 +26,13 @@ public:
     void setCoachClientID(std::optional<qint64> id) { m_coachClientID = id; }
 
     const std::optional<Session>& session() const { return m_session; }
-    // A set newly completed (by this or by a reload) taps the haptics.
+    // The order, counts and next set of session(); empty without one.
+    const SessionDigest& digest() const { return m_digest; }
+    // A set newly completed (by this or by a reload) taps the haptics. A long session replaced
+    // is freed on a worker.
     void setSession(std::optional<Session> session);
+    void setSession(PreparedSession prepared);
+    void clearSession();
     // The session rest_log counts against; without one nothing is logged.
     void setRestSessionID(std::optional<qint64> id) { m_logger->setSessionID(id); }
     const std::shared_ptr<RestLogger>& restLogger() const { return m_logger; }
@@ -70,6 +75,7 @@ private:
 
     Services& m_services;
     std::optional<Session> m_session;
+    SessionDigest m_digest;
     std::optional<qint64> m_coachClientID;
     SetInputs m_inputs;
     std::optional<qint64> m_busySetID;

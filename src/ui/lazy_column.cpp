@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <bit>
 
 namespace ztl {
 
@@ -56,36 +57,63 @@ void LazyColumn::setBottomMargin(int margin)
 
 void LazyColumn::ensureOffsets() const
 {
-    const int n = int(m_slots.size());
-    m_offsets.resize(size_t(n) + 1);
-    for (int i = m_cleanUpTo; i < n; ++i)
-        m_offsets[size_t(i) + 1] = m_offsets[size_t(i)] + m_slots[size_t(i)].item.gap + heightOf(m_slots[size_t(i)]);
-    m_cleanUpTo = n;
+    if (!m_treeStale)
+        return;
+    // A Fenwick tree of the items' spans, built in one pass: a height measured later changes
+    // O(log n) of it, not every offset below the item.
+    const size_t n = m_slots.size();
+    m_tree.assign(n + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+        m_tree[i + 1] = spanOf(m_slots[i]);
+    for (size_t i = 1; i <= n; ++i) {
+        const size_t up = i + (i & (~i + 1));
+        if (up <= n)
+            m_tree[up] += m_tree[i];
+    }
+    m_treeStale = false;
 }
 
-void LazyColumn::invalidateFrom(int index)
+void LazyColumn::spanChanged(int index, int delta)
 {
-    m_cleanUpTo = std::clamp(index, 0, std::min(m_cleanUpTo, int(m_slots.size())));
+    if (m_treeStale || delta == 0)
+        return;
+    for (size_t k = size_t(index) + 1; k < m_tree.size(); k += k & (~k + 1))
+        m_tree[k] += delta;
+}
+
+int LazyColumn::offsetOf(int index) const
+{
+    ensureOffsets();
+    int sum = 0;
+    for (size_t k = size_t(index); k > 0; k -= k & (~k + 1))
+        sum += m_tree[k];
+    return sum;
 }
 
 int LazyColumn::itemTop(int index) const
 {
-    ensureOffsets();
-    return m_offsets[size_t(index)] + m_slots[size_t(index)].item.gap;
+    return offsetOf(index) + m_slots[size_t(index)].item.gap;
 }
 
 int LazyColumn::contentHeight() const
 {
-    ensureOffsets();
-    return m_offsets.back() + m_bottom;
+    return offsetOf(count()) + m_bottom;
 }
 
 int LazyColumn::itemAt(int y) const
 {
     ensureOffsets();
-    const auto end = m_offsets.begin() + qsizetype(m_slots.size());
-    const auto it = std::upper_bound(m_offsets.begin(), end, y);
-    return std::clamp(int(it - m_offsets.begin()) - 1, 0, std::max(0, int(m_slots.size()) - 1));
+    // The last item whose top offset is at or above y.
+    const size_t n = m_slots.size();
+    size_t pos = 0;
+    int rest = y;
+    for (size_t step = std::bit_floor(std::max<size_t>(n, 1)); step > 0; step >>= 1) {
+        if (pos + step <= n && m_tree[pos + step] <= rest) {
+            pos += step;
+            rest -= m_tree[pos];
+        }
+    }
+    return std::clamp(int(pos), 0, std::max(0, int(n) - 1));
 }
 
 std::pair<int, int> LazyColumn::visibleItems() const
@@ -107,7 +135,7 @@ int LazyColumn::indexOf(const QWidget* w) const
         w = w->parentWidget();
     if (!w)
         return -1;
-    for (int i = 0; i < count(); ++i) {
+    for (int i : m_builtAt) {
         if (m_slots[size_t(i)].widget == w)
             return i;
     }
@@ -125,13 +153,16 @@ void LazyColumn::splice(int at, int remove, const QList<Item>& items)
     for (int i = at; i < at + remove; ++i)
         dropWidget(i);
     m_slots.erase(m_slots.begin() + at, m_slots.begin() + at + remove);
-    std::vector<Slot> added;
-    added.reserve(size_t(items.size()));
-    for (const Item& item : items)
-        added.push_back(Slot{item});
-    m_slots.insert(m_slots.begin() + at, added.begin(), added.end());
+    // Made in place: a long session's items are copied once.
+    const auto place = m_slots.insert(m_slots.begin() + at, size_t(items.size()), Slot{});
+    std::transform(items.cbegin(), items.cend(), place, [](const Item& item) { return Slot{item}; });
+    const int shift = int(items.size()) - remove;
+    for (int& i : m_builtAt) {
+        if (i >= at + remove)
+            i += shift;
+    }
     m_shapeChanged = true;
-    invalidateFrom(at);
+    m_treeStale = true;
     layoutItems();
 }
 
@@ -140,9 +171,10 @@ void LazyColumn::setItem(int index, const Item& item)
     Slot& s = m_slots[size_t(index)];
     if (s.item.gap == item.gap && s.item.inset == item.inset && s.item.estimate == item.estimate)
         return;
+    const int before = spanOf(s);
     s.item = item;
     m_shapeChanged = true;
-    invalidateFrom(index);
+    spanChanged(index, spanOf(s) - before);
     if (s.widget)
         measure(index);
 }
@@ -158,8 +190,9 @@ bool LazyColumn::measure(int index)
                              w->minimumHeight(), w->maximumHeight());
     if (h == s.height)
         return false;
+    const int before = spanOf(s);
     s.height = h;
-    invalidateFrom(index);
+    spanChanged(index, spanOf(s) - before);
     return true;
 }
 
@@ -172,6 +205,7 @@ void LazyColumn::build(int index)
     if (!s.widget)
         return;
     ++m_built;
+    m_builtAt.insert(std::lower_bound(m_builtAt.begin(), m_builtAt.end(), index), index);
     measure(index);
     const QRect r = itemRect(index);
     s.widget->setGeometry(r);
@@ -185,6 +219,7 @@ void LazyColumn::dropWidget(int index)
         return;
     QWidget* w = std::exchange(s.widget, nullptr);
     --m_built;
+    m_builtAt.erase(std::lower_bound(m_builtAt.begin(), m_builtAt.end(), index));
     if (m_drop)
         m_drop(index, w);
     else
@@ -215,10 +250,8 @@ void LazyColumn::updateScrollBar()
 
 void LazyColumn::placeWidgets()
 {
-    for (int i = 0; i < count(); ++i) {
-        if (QWidget* w = m_slots[size_t(i)].widget)
-            w->setGeometry(itemRect(i));
-    }
+    for (int i : m_builtAt)
+        m_slots[size_t(i)].widget->setGeometry(itemRect(i));
 }
 
 std::vector<QRect> LazyColumn::shownRects() const
@@ -234,6 +267,7 @@ void LazyColumn::layoutItems()
 {
     if (m_inLayout)
         return;
+   
     m_inLayout = true;
     // What is painted under the items follows their places on screen; a layout that moved none
     // of them (items built or dropped out of sight) repaints nothing.
@@ -243,19 +277,16 @@ void LazyColumn::layoutItems()
     if (viewport()->width() != m_width) {
         m_shapeChanged = true;
         m_width = viewport()->width();
-        for (int i = 0; i < count(); ++i) {
-            if (m_slots[size_t(i)].widget)
-                measure(i);
-        }
+        for (int i : m_builtAt)
+            measure(i);
     }
     // What the viewport shows is built now; the first item on screen stays where it is while
     // heights above it become known.
     const int anchor = m_slots.empty() ? 0 : itemAt(bar->value());
-    const int anchorShift = m_slots.empty() ? 0 : m_offsets[size_t(anchor)] - bar->value();
+    const int anchorShift = m_slots.empty() ? 0 : offsetOf(anchor) - bar->value();
     for (int pass = 0; pass < 8 && !m_slots.empty(); ++pass) {
         updateScrollBar();
-        ensureOffsets();
-        bar->setValue(m_offsets[size_t(std::min(anchor, count() - 1))] - anchorShift);
+        bar->setValue(offsetOf(std::min(anchor, count() - 1)) - anchorShift);
         const auto [first, last] = visibleItems();
         bool built = false;
         for (int i = first; i <= last; ++i) {
@@ -270,14 +301,15 @@ void LazyColumn::layoutItems()
     updateScrollBar();
     // Far from the viewport: dropped, unless it holds the focus.
     const int top = bar->value() - 2 * m_overscan, bottom = bar->value() + viewport()->height() + 2 * m_overscan;
-    bool pending = false;
-    for (int i = 0; i < count(); ++i) {
-        Slot& s = m_slots[size_t(i)];
-        const int y = m_offsets[size_t(i)];
-        if (s.widget && (y > bottom || m_offsets[size_t(i) + 1] < top) && !holdsFocus(s.widget))
+    for (int i : std::vector<int>(m_builtAt)) {
+        if ((offsetOf(i) > bottom || offsetOf(i + 1) < top) && !holdsFocus(m_slots[size_t(i)].widget))
             dropWidget(i);
-        else if (!s.widget && y <= bottom - m_overscan && m_offsets[size_t(i) + 1] >= top + m_overscan)
-            pending = true;
+    }
+    // Only the items within the overscan can still be waiting for a slice.
+    bool pending = false;
+    if (!m_slots.empty()) {
+        for (int i = itemAt(top + m_overscan), end = itemAt(bottom - m_overscan); i <= end && !pending; ++i)
+            pending = !m_slots[size_t(i)].widget && offsetOf(i) <= bottom - m_overscan && offsetOf(i + 1) >= top + m_overscan;
     }
     placeWidgets();
     m_inLayout = false;
@@ -301,20 +333,19 @@ void LazyColumn::buildSlice()
     {
         m_inLayout = true;
         const int anchor = m_slots.empty() ? 0 : itemAt(bar->value());
-        const int anchorShift = m_slots.empty() ? 0 : m_offsets[size_t(anchor)] - bar->value();
+        const int anchorShift = m_slots.empty() ? 0 : offsetOf(anchor) - bar->value();
         while (!m_slots.empty()) {
-            ensureOffsets();
-            const int top = m_offsets[size_t(anchor)] - anchorShift;
+            const int top = offsetOf(anchor) - anchorShift;
             const auto [first, last] = visibleItems();
             // Nearest to the viewport first: below, then above.
             int next = -1;
-            for (int i = last + 1; i < count() && m_offsets[size_t(i)] <= top + viewport()->height() + m_overscan; ++i) {
+            for (int i = last + 1; i < count() && offsetOf(i) <= top + viewport()->height() + m_overscan; ++i) {
                 if (!m_slots[size_t(i)].widget) {
                     next = i;
                     break;
                 }
             }
-            for (int i = first - 1; next < 0 && i >= 0 && m_offsets[size_t(i) + 1] >= top - m_overscan; --i) {
+            for (int i = first - 1; next < 0 && i >= 0 && offsetOf(i + 1) >= top - m_overscan; --i) {
                 if (!m_slots[size_t(i)].widget)
                     next = i;
             }
@@ -326,8 +357,7 @@ void LazyColumn::buildSlice()
             }
             build(next);
             updateScrollBar();
-            ensureOffsets();
-            bar->setValue(m_offsets[size_t(anchor)] - anchorShift);
+            bar->setValue(offsetOf(anchor) - anchorShift);
         }
         m_inLayout = false;
     }
@@ -340,10 +370,8 @@ void LazyColumn::buildSlice()
 void LazyColumn::remeasure()
 {
     bool changed = false;
-    for (int i = 0; i < count(); ++i) {
-        if (m_slots[size_t(i)].widget)
-            changed |= measure(i);
-    }
+    for (int i : m_builtAt)
+        changed |= measure(i);
     if (changed)
         layoutItems();
 }

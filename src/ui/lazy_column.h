@@ -44,6 +44,8 @@ public:
     // The item whose widget is, or holds, `w`; -1 when none.
     int indexOf(const QWidget* w) const;
     int builtCount() const { return m_built; }
+    // The items that have a widget now, in order.
+    const std::vector<int>& builtItems() const { return m_builtAt; }
     // Builds the item and scrolls just enough for all of it to be seen.
     QWidget* scrollToItem(int index);
     // The item's place in the viewport's coordinates (estimated when not built).
@@ -70,11 +72,14 @@ private:
         QWidget* widget = nullptr;
     };
     int heightOf(const Slot& s) const { return s.height >= 0 ? s.height : s.item.estimate; }
+    int spanOf(const Slot& s) const { return s.item.gap + heightOf(s); }
     void ensureOffsets() const;
+    void spanChanged(int index, int delta);
+    // The top of the item's gap: the spans of all items above it.
+    int offsetOf(int index) const;
     int itemTop(int index) const;
     int contentHeight() const;
     int itemAt(int y) const;
-    void invalidateFrom(int index);
     void build(int index);
     void dropWidget(int index);
     bool measure(int index);
@@ -89,8 +94,11 @@ private:
     Create m_create;
     Drop m_drop;
     std::vector<Slot> m_slots;
-    mutable std::vector<int> m_offsets{0};
-    mutable int m_cleanUpTo = 0;
+    // The items' spans (gap and height) as a Fenwick tree, rebuilt after a splice.
+    mutable std::vector<int> m_tree{0};
+    mutable bool m_treeStale = false;
+    // The items that have a widget, in order.
+    std::vector<int> m_builtAt;
     int m_bottom = 0;
     int m_overscan = 900;
     int m_built = 0;

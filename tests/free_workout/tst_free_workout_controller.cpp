@@ -429,22 +429,27 @@ private slots:
             FreeSessionCopy(*prefs).store(expected);
         }
         std::optional<std::optional<Session>> got;
+        std::pair<qint64, qint64> counted{-1, -1};
         QThread* deliveredOn = nullptr;
         QObject context;
-        copy.readSession(&context, [&](std::optional<Session> s) {
-            got = std::move(s);
+        copy.readSession(&context, [&](std::optional<PreparedSession> s) {
+            got = s ? std::optional<Session>(s->session) : std::nullopt;
+            if (s)
+                counted = {s->digest.completed, s->digest.total};
             deliveredOn = QThread::currentThread();
         });
         QCOMPARE(got.has_value(), sets < 1000);
         QTRY_VERIFY(got.has_value());
         QCOMPARE(deliveredOn, QThread::currentThread());
         QCOMPARE(*got, std::optional<Session>(expected));
+        // Digested where it was decoded.
+        QCOMPARE(counted, std::pair(expected.completedSetCount(), expected.totalSetCount()));
         if (sets < 1000)
             return;
         bool ran = false;
         {
             QObject gone;
-            copy.readSession(&gone, [&](std::optional<Session>) { ran = true; });
+            copy.readSession(&gone, [&](std::optional<PreparedSession>) { ran = true; });
         }
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();

@@ -200,6 +200,72 @@ private slots:
         QTRY_COMPARE(c.builtCards(), int(exercises.size()));
     }
 
+    // A change of shape in a column of many cards, whose unchanged cards are passed over whole,
+    // leaves every piece where a column made afresh for the new session puts it.
+    void changeOfShapeMatchesAFreshColumn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("set added in the middle") << "set added";
+        QTest::newRow("set removed in the middle") << "set removed";
+        QTest::newRow("exercise removed in the middle") << "exercise removed";
+        QTest::newRow("sets renumbered in the middle") << "sets renumbered";
+        QTest::newRow("last set removed") << "last set removed";
+    }
+    void changeOfShapeMatchesAFreshColumn()
+    {
+        QFETCH(QString, change);
+        Session session = sessionOf(300, 3);
+        SessionColumn& c = show(session);
+        QList<SessionExercise>& exercises = *session.exercises;
+        // The rows of the change are built when it comes.
+        QVERIFY(c.scrollToSet(exercises[150].setResults[1].id));
+        QTest::qWait(30);
+        QList<SetResult>& middle = exercises[150].setResults;
+        if (change == "set added") {
+            SetResult added = middle.last();
+            added.id = 99'999;
+            added.setNumber = 4;
+            middle.insert(1, added);
+        } else if (change == "set removed") {
+            middle.removeAt(1);
+        } else if (change == "exercise removed") {
+            exercises.removeAt(150);
+        } else if (change == "sets renumbered") {
+            middle[2].setNumber = 0;
+        } else {
+            exercises.last().setResults.removeLast();
+        }
+        sets->setSession(session);
+        c.render("Sesiune activă", std::nullopt);
+        SessionColumn fresh(*api, *sets);
+        fresh.resize(c.size());
+        fresh.show();
+        fresh.render("Sesiune activă", std::nullopt);
+        QCOMPARE(c.count(), fresh.count());
+        const auto pieceOf = [](QWidget* w) -> QString {
+            if (!w)
+                return QString("-");
+            if (auto* row = qobject_cast<SessionSetRow*>(w))
+                return "set " + QString::number(row->setID());
+            if (auto* head = w->findChild<SessionExerciseHeader*>(); head || qobject_cast<SessionExerciseHeader*>(w))
+                return "head " + QString::number((head ? head : qobject_cast<SessionExerciseHeader*>(w))->exerciseID());
+            return QString(w->metaObject()->className());
+        };
+        // Around the change, at the end and at the top: the same piece at every index (heights
+        // measured earlier may differ from a fresh column's estimates, the pieces may not).
+        const int middleAt = fresh.indexOf(fresh.scrollToSet(exercises[150].setResults[1].id));
+        QVERIFY(middleAt > 0);
+        for (const int at : {middleAt - 6, middleAt + 6, fresh.count() - 1, 0}) {
+            for (SessionColumn* column : {&c, &fresh})
+                column->scrollToItem(at);
+            QTest::qWait(30);
+            const auto [first, last] = fresh.visibleItems();
+            QVERIFY(first <= at && at <= last);
+            for (int i = first; i <= last; ++i)
+                QCOMPARE(pieceOf(c.scrollToItem(i)), pieceOf(fresh.scrollToItem(i)));
+        }
+    }
+
     // Tab from the first row's tick goes through every following row in order, past the
     // viewport's bottom, each row coming into view; Backtab goes back the same way.
     void tabFollowsReadingOrder()

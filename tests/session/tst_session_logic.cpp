@@ -1,6 +1,6 @@
 // What the session screens compute without widgets: the set order, the value suggestion and
-// the next-set line, the header counts, the finish decision, the calorie estimate, the summary's
-// tiles and its records.
+// the next-set line, the header counts (also from the digest a long session is prepared with on a
+// worker), the finish decision, the calorie estimate, the summary's tiles and its records.
 #include "session/session_logic.h"
 
 #include "platform/clock.h"
@@ -222,6 +222,8 @@ private slots:
         QFETCH(SetInputs, inputs);
         QFETCH(QString, text);
         QCOMPARE(optionalText(nextSetSummary(session, inputs)), text);
+        // The digest a long session is prepared with gives the same line.
+        QCOMPARE(optionalText(nextSetSummary(digestSession(session), inputs)), text);
     }
 
     void headerCounts_data()
@@ -247,6 +249,57 @@ private slots:
         const HeaderCounts c = ztl::headerCounts(session);
         QCOMPARE((QStringList{c.sets, c.volume, c.exercises}), counts);
         QCOMPARE(c.progress, progress);
+        QCOMPARE(digestSession(session).header, c);
+    }
+
+    // The digest's order is the screen's (exercises by order, sets by number); its per-exercise
+    // hash of set ids tells a change of shape from a change of values.
+    void digestOrderAndShape_data()
+    {
+        QTest::addColumn<Session>("before");
+        QTest::addColumn<Session>("after");
+        QTest::addColumn<bool>("sameShape");
+        const SessionExercise squat = exercise(1, "Genuflexiuni", 2, {pending(13, 3), done(11, 1, 8, "60"), pending(12, 2)});
+        const SessionExercise plank = exercise(2, "Plank", 1, {pending(21, 1)});
+        SessionExercise ticked = squat;
+        ticked.setResults[0] = done(13, 3, 8, "60");
+        SessionExercise added = squat;
+        added.setResults.append(pending(14, 4));
+        SessionExercise removed = squat;
+        removed.setResults.removeAt(2);
+        SessionExercise renumbered = squat;
+        renumbered.setResults[0].setNumber = 0;
+        QTest::newRow("a set ticked") << sessionOf({squat, plank}) << sessionOf({ticked, plank}) << true;
+        QTest::newRow("a set added") << sessionOf({squat, plank}) << sessionOf({added, plank}) << false;
+        QTest::newRow("a set removed") << sessionOf({squat, plank}) << sessionOf({removed, plank}) << false;
+        QTest::newRow("sets in another order") << sessionOf({squat, plank}) << sessionOf({renumbered, plank}) << false;
+    }
+    void digestOrderAndShape()
+    {
+        QFETCH(Session, before);
+        QFETCH(Session, after);
+        QFETCH(bool, sameShape);
+        for (const Session& session : {before, after}) {
+            const SessionDigest d = digestSession(session);
+            const QList<SessionExercise> order = sortedExercises(session);
+            QCOMPARE(d.order.size(), order.size());
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                QList<SetResult> sets = order[i].setResults;
+                sortSetsBySetNumber(sets);
+                QCOMPARE(d.order[i].id, order[i].id);
+                QCOMPARE(idsOf(d.order[i].setResults), idsOf(sets));
+            }
+            QCOMPARE(d.completed, session.completedSetCount());
+            QCOMPARE(d.total, session.totalSetCount());
+            const auto next = nextOpenSet(session), fromDigest = nextOpenSet(d);
+            QCOMPARE(fromDigest.has_value(), next.has_value());
+            if (next)
+                QCOMPARE(fromDigest->set.id, next->set.id);
+        }
+        // The plank's card is the same either way; the squat's shape is what changed, or not.
+        const SessionDigest a = digestSession(before), b = digestSession(after);
+        QCOMPARE(a.setIDsHash[0], b.setIDsHash[0]);
+        QCOMPARE(a.setIDsHash[1] == b.setIDsHash[1], sameShape);
     }
 
     void coachNoteNamesTheClient()
