@@ -165,6 +165,10 @@ int main(int argc, char** argv)
     // The screen opened as a window: built and its library load refused (the client's resends
     // take their time, outside the meter), then the stored workout read into it and the window
     // shown; the meter runs from there until 2 s after the first frame.
+    // One builder at a time, as in the application (a sheet over the main window): left
+    // shown, the first one's 300 fields would take the new window's activation change
+    // (5-6 ms) inside the measured span.
+    builder.hide();
     auto* window = new WorkoutBuilderView(services, inputs);
     window->resize(560, 900);
     window->controller().load();

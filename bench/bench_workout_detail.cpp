@@ -11,6 +11,7 @@
 #include "ui/image_cache.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
+#include "workouts/workout_detail_cards.h"
 #include "workouts/workout_detail_controller.h"
 #include "workouts/workout_detail_view.h"
 
@@ -164,7 +165,24 @@ int main(int argc, char** argv)
         services.workoutDetails.store(large);
     }
     const double before = bench::peakResidentMB();
-    bench::printOpen("workout detail screen, 100000 exercises", bench::measureOpen(openOf(503)), 200);
+    // The lines are put in order and measured on a worker: the first frame shows the header and
+    // the cards follow; the time until they are built is shown beside it.
+    double cardsAt = -1;
+    QElapsedTimer sinceOpen;
+    const auto openLarge = [&]() -> QWidget* {
+        sinceOpen.start();
+        QWidget* window = openOf(503)();
+        // The column is made as the screen is first shown.
+        window->show();
+        if (auto* column = window->findChild<DetailExerciseColumn*>()) {
+            QObject::connect(column, &DetailExerciseColumn::ready, column,
+                             [&] { cardsAt = double(sinceOpen.nsecsElapsed()) / 1e6; });
+        }
+        return window;
+    };
+    bench::printOpen("workout detail screen, 100000 exercises", bench::measureOpen(openLarge), 200);
+    std::printf("workout detail screen, 100000 exercises: the cards built %.1f ms after the open (target < 200 ms)\n",
+                cardsAt);
     std::printf("workout detail screen, 100000 exercises: peak memory %.0f MB (%.0f MB before the open, the record "
                 "included; target < 300 MB)\n",
                 bench::peakResidentMB(), before);

@@ -152,7 +152,6 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     connect(m_controller, &WorkoutBuilderController::changed, this, &WorkoutBuilderView::refresh);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleCards(true); });
     m_buildSlice.setSingleShot(true);
-    m_buildSlice.setInterval(0);
     connect(&m_buildSlice, &QTimer::timeout, this, &WorkoutBuilderView::buildSlice);
     connect(m_controller, &WorkoutBuilderController::lineChanged, this, &WorkoutBuilderView::renderLine);
     connect(m_controller, &WorkoutBuilderController::savedAlertRequested, this, &WorkoutBuilderView::showSavedAlert);
@@ -263,7 +262,7 @@ QWidget* WorkoutBuilderView::buildDetails()
 void WorkoutBuilderView::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    scheduleBuildSlice();
+    scheduleBuildSlice(true);
     if (!m_loadStarted) {
         m_loadStarted = true;
         m_controller->load();
@@ -360,12 +359,13 @@ void WorkoutBuilderView::rebuildLines()
         placeCardsInTabChain();
     // A stored workout's lines all arrive at once: the first frame shows the bases of the cards
     // in view, their advanced options and per-set fields follow in the slices.
-    buildVisibleCards(false);
-    scheduleBuildSlice();
+    const bool built = buildVisibleCards(false);
+    scheduleBuildSlice(built);
 }
 
-void WorkoutBuilderView::buildVisibleCards(bool whole)
+bool WorkoutBuilderView::buildVisibleCards(bool whole)
 {
+    bool built = false;
     // The cards' own or estimated heights from the top of the form: about what shows (what an
     // estimate misses follows in the next slice). Cards above the visible part are skipped.
     const int top = m_scroll->verticalScrollBar()->value();
@@ -386,18 +386,27 @@ void WorkoutBuilderView::buildVisibleCards(bool whole)
                 card->buildBase();
             if (fresh)
                 placeInTabChain(card);
+            built = true;
         }
         y += std::max(card->sizeHint().height(), card->minimumHeight()) + m_lines->spacing();
     }
+    return built;
 }
 
-void WorkoutBuilderView::scheduleBuildSlice()
+void WorkoutBuilderView::scheduleBuildSlice(bool afterFrame)
 {
     if (!isVisible())
         return;
     const bool rest = std::any_of(m_cards.cbegin(), m_cards.cend(), [](BuilderLineCard* c) { return !c->isBuilt(); });
-    if (rest && !m_buildSlice.isActive())
-        m_buildSlice.start();
+    if (!rest)
+        return;
+    // A zero timer would run the slice in the same pass of the loop as the pending paint:
+    // the frame, and every event waiting behind it, would wait for both. Past a frame's
+    // length the paint has gone first.
+    constexpr int frameMs = 20;
+    const int delay = afterFrame ? frameMs : 0;
+    if (!m_buildSlice.isActive() || m_buildSlice.interval() < delay)
+        m_buildSlice.start(delay);
 }
 
 void WorkoutBuilderView::buildSlice()

@@ -54,10 +54,12 @@ private:
     void rebuildLines();
     // Builds, in order, the cards in the visible part of the form: all they show there, or
     // only their bases.
-    void buildVisibleCards(bool whole);
+    // True when it made anything.
+    bool buildVisibleCards(bool whole);
     // The other cards follow in slices of the event loop, a few milliseconds each, while the
     // sheet is shown.
-    void scheduleBuildSlice();
+    // `afterFrame`: the next frame, showing what was just built, is painted before the slice.
+    void scheduleBuildSlice(bool afterFrame = false);
     void buildSlice();
     // Tab walks the details, then the cards in their order, then "Adaugă exercițiu".
     void placeInTabChain(BuilderLineCard* card);

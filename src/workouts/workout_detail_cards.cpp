@@ -16,6 +16,7 @@
 #include "workouts/workout_detail_logic.h"
 
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,8 +27,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -391,21 +394,62 @@ void DetailExerciseCard::paintEvent(QPaintEvent*)
 
 namespace ztl {
 
+DetailColumnRows prepareDetailColumnRows(QList<WorkoutExercise> exercises, const std::atomic<bool>* cancelled)
+{
+    const auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    DetailColumnRows rows;
+    rows.exercises = orderedExercises(std::move(exercises));
+    if (stopped())
+        return {};
+    const auto length = [](const std::optional<QString>& text, qsizetype max) {
+        return text ? int(std::min(text->size(), max)) : 0;
+    };
+    // A shape as one number: the lengths are bounded by the texts' clips.
+    static_assert(kRowTextChars < (1 << 16) && kCardTextChars + 3 < (1 << 20));
+    const auto key = [](const DetailRowShape& s) {
+        return quint64(s.name) | quint64(s.instructions) << 16 | quint64(s.notes) << 36 | quint64(s.thumb) << 56
+            | quint64(s.chips) << 57;
+    };
+    std::unordered_map<quint64, quint32> known;
+    rows.shapeOf.reserve(size_t(rows.exercises.size()));
+    qsizetype done = 0;
+    for (const WorkoutExercise& e : std::as_const(rows.exercises)) {
+        if (++done % 4096 == 0 && stopped())
+            return {};
+        const DetailRowShape shape{e.name ? length(e.name, kRowTextChars) : 9, length(e.instructions, kCardTextChars),
+                                   e.notes && !e.notes->isEmpty() ? length(e.notes, kCardTextChars) + 3 : 0,
+                                   e.imageURL && !e.imageURL->isEmpty(),
+                                   (e.muscleGroup && !e.muscleGroup->isEmpty()) || (e.typeName && !e.typeName->isEmpty())};
+        const auto [at, added] = known.try_emplace(key(shape), quint32(rows.shapes.size()));
+        if (added) {
+            rows.shapes.push_back(shape);
+            rows.rowsPerShape.push_back(0);
+        }
+        ++rows.rowsPerShape[at->second];
+        rows.shapeOf.push_back(at->second);
+    }
+    return rows;
+}
+
 DetailExerciseColumn::DetailExerciseColumn(QList<WorkoutExercise> exercises, APIClient& api, QScrollArea& scroll,
                                            QWidget* parent)
     : QWidget(parent), m_exercises(std::move(exercises)), m_api(api), m_scroll(scroll)
 {
     setObjectName(u"exerciseColumn"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    const auto length = [](const std::optional<QString>& text, qsizetype max) {
-        return text ? int(std::min(text->size(), max)) : 0;
-    };
-    m_shapes.reserve(size_t(m_exercises.size()));
-    for (const WorkoutExercise& e : std::as_const(m_exercises)) {
-        m_shapes.push_back({e.name ? length(e.name, kRowTextChars) : 9, length(e.instructions, kCardTextChars),
-                            e.notes && !e.notes->isEmpty() ? length(e.notes, kCardTextChars) + 3 : 0,
-                            e.imageURL && !e.imageURL->isEmpty(),
-                            (e.muscleGroup && !e.muscleGroup->isEmpty()) || (e.typeName && !e.typeName->isEmpty())});
+    if (m_exercises.size() < kWorkerRows) {
+        adopt(prepareDetailColumnRows(m_exercises));
+    } else {
+        // Reading every line of a long record takes tens of milliseconds: the worker reads its
+        // own reference to the list (shared, never written) and stops when the column goes.
+        m_cancelled = std::make_shared<std::atomic<bool>>(false);
+        m_preparing = new QFutureWatcher<DetailColumnRows>(this);
+        connect(m_preparing, &QFutureWatcherBase::finished, this, [this] {
+            if (!m_ready)
+                adopt(m_preparing->future().takeResult());
+        });
+        m_preparing->setFuture(QtConcurrent::run(
+            [exercises = m_exercises, cancelled = m_cancelled] { return prepareDetailColumnRows(exercises, cancelled.get()); }));
     }
     QScrollBar* bar = scroll.verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
@@ -420,6 +464,31 @@ DetailExerciseColumn::DetailExerciseColumn(QList<WorkoutExercise> exercises, API
             bar->setValue(bar->value() + m_shift);
     });
     scroll.viewport()->installEventFilter(this);
+}
+
+DetailExerciseColumn::~DetailExerciseColumn()
+{
+    if (m_cancelled)
+        m_cancelled->store(true, std::memory_order_relaxed);
+}
+
+void DetailExerciseColumn::adopt(DetailColumnRows rows)
+{
+    m_exercises = std::move(rows.exercises);
+    m_shapes = std::move(rows.shapes);
+    m_rowsPerShape = std::move(rows.rowsPerShape);
+    m_shapeOf = std::move(rows.shapeOf);
+    m_ready = true;
+    m_width = -1;
+    m_totals.clear();
+    if (!m_preparing)
+        return;
+    m_preparing->deleteLater();
+    m_preparing = nullptr;
+    updateGeometry();
+    if (isVisible())
+        syncCards();
+    emit ready();
 }
 
 namespace {
@@ -447,7 +516,7 @@ qreal linesOf(qsizetype chars, qreal advance, qreal width, qreal lineHeight)
 
 } // namespace
 
-int DetailExerciseColumn::estimate(const Shape& shape, int width) const
+int DetailExerciseColumn::estimate(const DetailRowShape& shape, int width) const
 {
     // What the card lays out, from the texts' lengths alone: a line's height per line's worth of
     // characters. The built card's own height replaces it.
@@ -465,13 +534,16 @@ int DetailExerciseColumn::estimate(const Shape& shape, int width) const
 
 void DetailExerciseColumn::measureFor(int width) const
 {
-    if (width == m_width)
+    if (width == m_width || !m_ready)
         return;
     m_width = width;
     const size_t n = size_t(m_exercises.size());
+    std::vector<int> byShape(m_shapes.size());
+    for (size_t k = 0; k < m_shapes.size(); ++k)
+        byShape[k] = estimate(m_shapes[k], width);
     m_heights.resize(n);
     for (size_t i = 0; i < n; ++i)
-        m_heights[i] = estimate(m_shapes[i], width);
+        m_heights[i] = byShape[m_shapeOf[i]];
     for (const auto& [row, card] : m_cards)
         m_heights[size_t(row)] = card->heightForWidth(width);
     m_topsStale = true;
@@ -494,6 +566,8 @@ int DetailExerciseColumn::topOf(int row) const
 
 int DetailExerciseColumn::heightForWidth(int width) const
 {
+    if (!m_ready)
+        return 0;
     if (width == m_width)
         return topOf(count());
     // A layout asks at several widths (with and without the scroll bar): each is worked out
@@ -501,10 +575,10 @@ int DetailExerciseColumn::heightForWidth(int width) const
     if (const auto it = m_totals.constFind(width); it != m_totals.cend())
         return *it;
     qint64 total = 0;
-    for (const Shape& shape : m_shapes)
-        total += estimate(shape, width) + cardGap;
+    for (size_t k = 0; k < m_shapes.size(); ++k)
+        total += qint64(estimate(m_shapes[k], width) + cardGap) * m_rowsPerShape[k];
     for (const auto& [row, card] : m_cards)
-        total += card->heightForWidth(width) - estimate(m_shapes[size_t(row)], width);
+        total += card->heightForWidth(width) - estimate(m_shapes[m_shapeOf[size_t(row)]], width);
     const int height = int(std::clamp<qint64>(total - cardGap, 0, QWIDGETSIZE_MAX));
     m_totals.insert(width, height);
     return height;
@@ -544,7 +618,7 @@ void DetailExerciseColumn::showEvent(QShowEvent* event)
 
 void DetailExerciseColumn::syncCards()
 {
-    if (m_syncing || m_exercises.isEmpty() || width() <= 0)
+    if (m_syncing || !m_ready || m_exercises.isEmpty() || width() <= 0)
         return;
     const QScopedValueRollback guard(m_syncing, true);
     const int width = this->width();
@@ -607,6 +681,10 @@ DetailExerciseCard* DetailExerciseColumn::showRow(int row)
 {
     if (row < 0 || row >= count())
         return nullptr;
+    if (!m_ready) {
+        m_preparing->waitForFinished();
+        adopt(m_preparing->future().takeResult());
+    }
     QScrollBar* bar = m_scroll.verticalScrollBar();
     // A card measured on the way may move the row: aim again until it holds still.
     for (int attempt = 0; attempt < 4; ++attempt) {

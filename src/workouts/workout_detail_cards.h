@@ -8,6 +8,7 @@
 
 #include <QUrl>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 
 class QLabel;
 class QScrollArea;
+template <typename T>
+class QFutureWatcher;
 class QVBoxLayout;
 
 namespace ztl {
@@ -117,16 +120,47 @@ private:
     mutable QHash<int, int> m_heights;
 };
 
+// What an estimate of a card's height reads of its line, gathered once: a new width then
+// reads no record.
+struct DetailRowShape {
+    int name = 0;
+    int instructions = 0; // 0: none
+    int notes = 0;        // 0: none
+    bool thumb = false;
+    bool chips = false;
+    bool operator==(const DetailRowShape&) const = default;
+};
+
+// The lines of a detail column in their order, with each row's shape as an index into the
+// distinct shapes (a long workout repeats a few of them), so that heights at a width cost an
+// estimate per distinct shape and a look-up per row.
+struct DetailColumnRows {
+    QList<WorkoutExercise> exercises;
+    std::vector<DetailRowShape> shapes;
+    std::vector<qsizetype> rowsPerShape;
+    std::vector<quint32> shapeOf;
+};
+// Plain work on values, safe on a worker; an empty result once `cancelled` is set.
+DetailColumnRows prepareDetailColumnRows(QList<WorkoutExercise> exercises, const std::atomic<bool>* cancelled = nullptr);
+
 // The exercise cards of the detail as a lazy column: only the cards within reach of the scroll
 // area's viewport exist (a workout of 100,000 lines opens at once, in bounded memory). Cards not
 // built yet take an estimated height, replaced by the card's own once it is built; the column
 // keeps the visible cards where they are when a card above them changes its height.
+// The lines come as the record holds them; a long list is put in order and measured on a
+// worker, the column staying empty until then (a shorter one is ready at once).
 class DetailExerciseColumn : public QWidget {
     Q_OBJECT
 public:
     DetailExerciseColumn(QList<WorkoutExercise> exercises, APIClient& api, QScrollArea& scroll, QWidget* parent = nullptr);
+    ~DetailExerciseColumn() override;
+
+    // From this many lines on, their order and shapes are worked out on a worker.
+    static constexpr qsizetype kWorkerRows = 2000;
 
     int count() const { return int(m_exercises.size()); }
+    // The lines are in order and measured: the cards can be built.
+    bool isReady() const { return m_ready; }
     // The cards built now; far fewer than count() for a long workout.
     int builtCards() const { return int(m_cards.size()); }
     // The card of row `row` (0-based), scrolled into view and built.
@@ -139,6 +173,8 @@ public:
 
 signals:
     void photoRequested(const QUrl& url);
+    // The worker's preparation arrived (not sent for a short list, ready at once).
+    void ready();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -148,22 +184,20 @@ protected:
 
 private:
     static constexpr int cardGap = 16;
-    // What an estimate reads of a line, gathered once: a new width then reads no record.
-    struct Shape {
-        int name = 0;
-        int instructions = 0; // 0: none
-        int notes = 0;        // 0: none
-        bool thumb = false;
-        bool chips = false;
-    };
-    int estimate(const Shape& shape, int width) const;
+    void adopt(DetailColumnRows rows);
+    int estimate(const DetailRowShape& shape, int width) const;
     // Heights for `width`: the built cards' own, estimated for the others.
     void measureFor(int width) const;
     int topOf(int row) const;
     void syncCards();
 
     QList<WorkoutExercise> m_exercises;
-    std::vector<Shape> m_shapes;
+    std::vector<DetailRowShape> m_shapes;
+    std::vector<qsizetype> m_rowsPerShape;
+    std::vector<quint32> m_shapeOf;
+    bool m_ready = false;
+    QFutureWatcher<DetailColumnRows>* m_preparing = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
     APIClient& m_api;
     QScrollArea& m_scroll;
     mutable int m_width = -1;

@@ -68,7 +68,11 @@ QString exerciseTargetLine(const WorkoutExercise& e)
 
 QList<WorkoutExercise> orderedExercises(const Workout& workout)
 {
-    QList<WorkoutExercise> list = workout.exercises.value_or(QList<WorkoutExercise>{});
+    return orderedExercises(workout.exercises.value_or(QList<WorkoutExercise>{}));
+}
+
+QList<WorkoutExercise> orderedExercises(QList<WorkoutExercise> list)
+{
     // Lines come in order: the record's list is shared, not copied (100,000 lines are ~70 MB).
     const auto byOrder = [](const WorkoutExercise& a, const WorkoutExercise& b) {
         return a.exerciseOrder.value_or(0) < b.exerciseOrder.value_or(0);

@@ -22,6 +22,7 @@ QString exerciseTargetLine(const WorkoutExercise& exercise);
 
 // By exerciseOrder (absent counts 0), ties in the order received; shown numbered from 1.
 QList<WorkoutExercise> orderedExercises(const Workout& workout);
+QList<WorkoutExercise> orderedExercises(QList<WorkoutExercise> exercises);
 
 // "· 18:30" from a time of at least five characters, else nothing.
 std::optional<QString> headerTimeText(const std::optional<QString>& workoutTime);

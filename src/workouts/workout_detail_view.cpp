@@ -201,7 +201,8 @@ void WorkoutDetailView::renderSummary()
         m_summary->addWidget(notes);
     }
 
-    QList<WorkoutExercise> exercises = orderedExercises(s.detail);
+    // The column puts the lines in order (a long list on a worker).
+    QList<WorkoutExercise> exercises = s.detail.exercises.value_or(QList<WorkoutExercise>{});
     m_exercises = nullptr;
     if (!exercises.isEmpty()) {
         m_exercises = new DetailExerciseColumn(std::move(exercises), m_services.api, *m_scroll, content);

@@ -694,6 +694,40 @@ private slots:
         QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
     }
 
+    // The frame that shows the cards just built is painted before a slice adds to the form: a
+    // slice in the same pass of the loop held that frame, and every event behind it, back.
+    void firstFrameBeforeTheSlices()
+    {
+        // Read while the sheet is hidden, then shown.
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        view.hide();
+        view.controller().prefill(longWorkout(30));
+        QWidget* form = view.findChild<QScrollArea*>(u"builderForm"_s)->widget();
+        struct FirstPaint : QObject {
+            QWidget* form = nullptr;
+            qsizetype widgetsAtPaint = -1;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && widgetsAtPaint < 0)
+                    widgetsAtPaint = form->findChildren<QWidget*>().size();
+                return false;
+            }
+        } paint;
+        paint.form = form;
+        BuilderLineCard* first = view.lineCards().first();
+        QVERIFY(first->isBaseBuilt());
+        first->installEventFilter(&paint);
+        const qsizetype made = form->findChildren<QWidget*>().size();
+        view.show();
+        QTRY_VERIFY(paint.widgetsAtPaint >= 0);
+        QCOMPARE(paint.widgetsAtPaint, made);
+        QTRY_VERIFY(form->findChildren<QWidget*>().size() > made); // the slices follow
+        first->removeEventFilter(&paint);
+    }
+
     // A long stored workout: the cards on screen keep their size while the ones below are
     // built (laid out first at the form's old height, each slice shrank them and grew them back).
     void cardsOnScreenStayWhileTheRestIsBuilt()

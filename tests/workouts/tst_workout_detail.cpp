@@ -698,6 +698,111 @@ private slots:
         QVERIFY(cardsInOrder(view->findChildren<DetailExerciseCard*>()));
     }
 
+    // The lines show in their exerciseOrder whatever the record's order, a long list (put in
+    // order on a worker, the column empty until then) as a short one.
+    void linesInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("reversed");
+        QTest::newRow("short, in order") << 30 << false;
+        QTest::newRow("short, reversed") << 30 << true;
+        QTest::newRow("long, in order") << 20'000 << false;
+        QTest::newRow("long, reversed") << 20'000 << true;
+    }
+    void linesInOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, reversed);
+        Workout w = longWorkout(9010, count);
+        if (reversed)
+            std::reverse(w.exercises->begin(), w.exercises->end());
+        context->workoutDetails.store(w);
+        WorkoutDetailView* view = open(rowOf(9010));
+        DetailExerciseColumn* column = view->exercises();
+        QVERIFY(column);
+        QCOMPARE(column->count(), count);
+        QCOMPARE(column->isReady(), count < DetailExerciseColumn::kWorkerRows);
+        QTRY_VERIFY(view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s));
+        QCOMPARE(view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s)->texts().name, u"Exercițiul 1"_s);
+        QCOMPARE(column->showRow(count - 1)->texts().name, u"Exercițiul "_s + QString::number(count));
+        QVERIFY(cardsInOrder(view->findChildren<DetailExerciseCard*>()));
+    }
+
+    // A long column, measured on a worker, is as tall as its short pieces laid end to end.
+    void longColumnMeasuresAsItsPieces()
+    {
+        QList<WorkoutExercise> period;
+        for (int i = 0; i < 35; ++i) {
+            WorkoutExercise e;
+            e.id = i + 1;
+            e.exerciseOrder = i + 1;
+            e.name = u"Exercițiul"_s;
+            if (i % 5 == 0)
+                e.instructions = u"Păstrează spatele drept, coboară lent și respiră constant pe toată mișcarea. "_s.repeated(3);
+            if (i % 7 == 0)
+                e.notes = u"Fără greutate la început."_s;
+            if (i % 3 == 0)
+                e.muscleGroup = u"CHEST"_s;
+            if (i % 4 == 0)
+                e.imageURL = u"uploads/exercises/ex.jpg"_s;
+            period.append(e);
+        }
+        const auto repeated = [&period](int times) {
+            QList<WorkoutExercise> lines;
+            for (int t = 0; t < times; ++t) {
+                for (WorkoutExercise e : period) {
+                    e.exerciseOrder = *e.exerciseOrder + 35 * t;
+                    lines.append(e);
+                }
+            }
+            return lines;
+        };
+        QScrollArea scroll;
+        DetailExerciseColumn one(period, *api, scroll);
+        DetailExerciseColumn two(repeated(2), *api, scroll);
+        DetailExerciseColumn many(repeated(100), *api, scroll);
+        QVERIFY(one.isReady() && two.isReady());
+        QCOMPARE(many.heightForWidth(380), 0);
+        QTRY_VERIFY(many.isReady());
+        for (const int width : {300, 380, 720}) {
+            const int gap = two.heightForWidth(width) - 2 * one.heightForWidth(width);
+            QVERIFY(gap > 0);
+            QCOMPARE(many.heightForWidth(width), 100 * one.heightForWidth(width) + 99 * gap);
+        }
+    }
+
+    // A long list still being prepared when the screen goes: nothing arrives after it.
+    void screenGoneWhileLinesArePrepared()
+    {
+        context->workoutDetails.store(longWorkout(9011, 100'000));
+        QPointer<DetailExerciseColumn> column = open(rowOf(9011))->exercises();
+        QVERIFY(column && !column->isReady());
+        QSignalSpy ready(column.data(), &DetailExerciseColumn::ready);
+        stack.reset();
+        QVERIFY(!column);
+        QTest::qWait(300);
+        QCOMPARE(ready.size(), 0);
+    }
+
+    // The reply replacing a cached long list still being prepared: the reply's lines show, and
+    // the long list never comes back.
+    void replyReplacesLinesBeingPrepared()
+    {
+        context->workoutDetails.store(longWorkout(9012, 100'000));
+        Workout fresh = longWorkout(9012, 3);
+        fresh.title = u"Din răspuns"_s;
+        (*server)->failNext(u"workout_get"_s, 200, compact(fresh.toJson()));
+        WorkoutDetailView* view = open(rowOf(9012));
+        QPointer<DetailExerciseColumn> cached = view->exercises();
+        QVERIFY(cached && !cached->isReady());
+        QTRY_VERIFY(view->exercises() && view->exercises()->count() == 3);
+        QVERIFY(!cached);
+        QTest::qWait(300);
+        QCOMPARE(view->exercises()->count(), 3);
+        QCOMPARE(view->findChildren<DetailExerciseCard*>().size(), 3);
+        QCOMPARE(barTitle(), u"Din răspuns"_s);
+    }
+
     // A title of megabytes: the bar shows the start of it, the record keeps all of it.
     void longTitleKeepsTheRecord()
     {
