@@ -106,11 +106,9 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     loadingColumn->addStretch(1);
     m_pages->addWidget(loading);
 
-    auto* scroll = new QScrollArea(m_pages);
+    auto* scroll = columnScroll(m_pages);
     m_scroll = scroll;
     scroll->setObjectName(u"builderForm"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget(scroll);
     // The form grows as the cards below the screen are built: only what a resize uncovers is
     // painted again, not the whole screen at every slice.

@@ -101,10 +101,8 @@ WorkoutDetailView::WorkoutDetailView(Services& services, Workout workout, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_scroll = new QScrollArea(this);
+    m_scroll = columnScroll(this);
     m_scroll->setObjectName(u"detailScroll"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_scroll, 1);
 
     m_actionBar = new QWidget(this);
