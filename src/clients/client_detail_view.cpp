@@ -110,8 +110,7 @@ void ClientDetailView::refresh()
                 delete item->widget();
                 delete item;
             }
-            auto* view = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error,
-                                            u"Încearcă din nou"_s, [this] { m_controller->load(); });
+            auto* view = errorStateView(*s.error, [this] { m_controller->load(); });
             view->setObjectName(u"errorView"_s);
             layout->addWidget(view);
         }

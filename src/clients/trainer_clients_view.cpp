@@ -218,8 +218,7 @@ void TrainerClientsView::refresh()
     case ClientListContent::Error:
         if (m_shownError != s.error) {
             m_shownError = s.error;
-            auto* view = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error,
-                                            u"Încearcă din nou"_s, [this] { m_controller->load(); });
+            auto* view = errorStateView(*s.error, [this] { m_controller->load(); });
             view->setObjectName(u"errorView"_s);
             replaceChild(m_errorHolder, view);
         }

@@ -225,8 +225,7 @@ void TrainerExercisesView::showError()
         delete item->widget();
         delete item;
     }
-    auto* view = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), m_shownError,
-                                    u"Încearcă din nou"_s, [this] { load(); }, m_errorHolder);
+    auto* view = errorStateView(m_shownError, [this] { load(); }, m_errorHolder);
     view->setObjectName(u"errorView"_s);
     m_errorLayout->addWidget(view);
 }

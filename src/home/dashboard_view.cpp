@@ -123,8 +123,7 @@ void DashboardView::refresh()
             delete item->widget();
             delete item;
         }
-        auto* error = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error, u"Încearcă din nou"_s,
-                                         [this] { m_controller->load(); });
+        auto* error = errorStateView(*s.error, [this] { m_controller->load(); });
         error->setObjectName(u"homeError"_s);
         layout->addWidget(error);
         m_area->setCurrentWidget(m_errorHolder);

@@ -324,8 +324,7 @@ void NotificationsView::refresh()
     if (s.loading && s.notifs.isEmpty()) {
         m_area->setCurrentIndex(0);
     } else if (s.error && s.notifs.isEmpty()) {
-        auto* error = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error, u"Încearcă din nou"_s,
-                                         [this] { m_controller->load(); });
+        auto* error = errorStateView(*s.error, [this] { m_controller->load(); });
         error->setObjectName(u"notificationsError"_s);
         replaceHolder(error);
     } else if (m_model->rowCount() == 0) {

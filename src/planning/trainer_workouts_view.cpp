@@ -232,8 +232,7 @@ void TrainerWorkoutsView::refresh()
     } else if (s.error && s.workouts.isEmpty()) {
         if (m_shownError != s.error) {
             m_shownError = s.error;
-            m_errorView = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error,
-                                             u"Încearcă din nou"_s, [this] { m_controller->load(); });
+            m_errorView = errorStateView(*s.error, [this] { m_controller->load(); });
             m_errorView->setObjectName(u"errorView"_s);
             replaceChild(m_errorHolder, m_errorView);
         }

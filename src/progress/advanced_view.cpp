@@ -344,8 +344,7 @@ void AdvancedProgressView::refresh()
     clearLayout(m_holder->layout());
     m_area->setCurrentIndex(1);
     if (state == AdvancedState::Failed) {
-        auto* e = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error, u"Încearcă din nou"_s,
-                                     [this] { m_controller->load(); }, m_holder);
+        auto* e = errorStateView(*s.error, [this] { m_controller->load(); }, m_holder);
         e->setObjectName(u"advancedError"_s);
         m_holder->layout()->addWidget(e);
         return;

@@ -194,8 +194,7 @@ void ProgressContentView::refresh()
     }
     if (s.error && !s.data) {
         clearLayout(m_errorHolder->layout());
-        auto* empty = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error,
-                                         u"Încearcă din nou"_s, [this] { m_controller->load(); }, m_errorHolder);
+        auto* empty = errorStateView(*s.error, [this] { m_controller->load(); }, m_errorHolder);
         empty->setObjectName(u"progressError"_s);
         m_errorHolder->layout()->addWidget(empty);
         m_area->setCurrentIndex(1);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace ztl {
 
 namespace {
@@ -95,6 +97,12 @@ void EmptyStateView::refreshIcon()
     QColor faint = Color::ztlText();
     faint.setAlphaF(0.3f);
     m_symbol->setPixmap(Icons::pixmap(m_icon, faint, kSymbolSize, devicePixelRatioF()));
+}
+
+EmptyStateView* errorStateView(const QString& message, std::function<void()> retry, QWidget* parent)
+{
+    return new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), message, u"Încearcă din nou"_s,
+                              std::move(retry), parent);
 }
 
 } // namespace ztl

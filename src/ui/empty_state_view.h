@@ -43,4 +43,8 @@ private:
     std::function<void()> m_action;
 };
 
+// The failed load's placeholder every screen shows: "Eroare", the service's message and
+// "Încearcă din nou" running `retry`.
+EmptyStateView* errorStateView(const QString& message, std::function<void()> retry, QWidget* parent = nullptr);
+
 } // namespace ztl

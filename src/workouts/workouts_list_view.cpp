@@ -361,8 +361,7 @@ void WorkoutsListView::refresh()
     case WorkoutsListContent::Error:
         if (m_shownError != s.error) {
             m_shownError = s.error;
-            auto* view = new EmptyStateView(u"wifi.exclamationmark"_s, localized(u"Eroare"_s), *s.error,
-                                            u"Încearcă din nou"_s, [this] { m_controller->load(); });
+            auto* view = errorStateView(*s.error, [this] { m_controller->load(); });
             view->setObjectName(u"errorView"_s);
             replaceChild(m_errorHolder, view);
         }
