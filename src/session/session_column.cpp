@@ -27,7 +27,7 @@ constexpr int kCardSpacing = 14;
 constexpr int kCardPad = session_paint::kPad;
 constexpr int kPieceSpacing = 10;
 // What building may take of one event, with the screen's own work and a paint beside it.
-constexpr qint64 kBuildBudgetNs = 4'000'000;
+constexpr qint64 kBuildBudgetNs = 3'000'000;
 
 } // namespace
 
