@@ -3,8 +3,8 @@
 // main-thread gap beside the idle floor, also with 100,000 sets (1 x 100,000 and 10,000 x 10; first
 // frame under 200 ms, memory under 300 MB); a keystroke in a set field to the window's repaint
 // (target under 8 ms); one tick from the click to the repainted row, the request's round trip
-// taken out (target under 8 ms); the rest cover's frame while the ring animates (target under 4 ms
-// a frame).
+// taken out (target under 8 ms), also in the exercise of 100,000 sets; the rest cover's frame
+// while the ring animates (target under 4 ms a frame).
 #include "api/api_client.h"
 #include "devserver/devserver.h"
 #include "execution/execution_operations.h"
@@ -88,6 +88,69 @@ double threadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+struct TickFigures {
+    double cpuMs = 0; // the main thread's, the request's client side included
+    double wallMs = 0;
+};
+
+// Ticks and unticks the set `count` times; the rest a tick starts is stopped, and the screen it
+// uncovers repainted, before the next click. The median main-thread CPU time from the click to
+// the repainted row, and the wall time beside it.
+TickFigures tickFigures(QApplication& app, Services& services, WorkoutExecutionView& view, qint64 setID, int count)
+{
+    // Built only near the viewport: scrolled to first, and again after each rest, whose end
+    // takes the keyboard (and the column) to the first open set, which may drop the row.
+    SessionSetRow* row = view.column()->scrollToSet(setID);
+    app.processEvents();
+    QPixmap rowFrame(row->size());
+    const qint64 before = view.controller().sets().digest().completed;
+    const auto settle = [&](bool completed) {
+        while (view.controller().sets().busySetID() || (view.controller().sets().digest().completed > before) != completed)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents();
+        row->render(&rowFrame);
+    };
+    std::vector<double> ticks;
+    std::vector<double> walls;
+    QElapsedTimer t;
+    for (int i = 0; i < count; ++i) {
+        const bool completing = i % 2 == 0;
+        const double cpu = threadCpuMs();
+        t.restart();
+        row->tickButton()->click();
+        app.processEvents();
+        row->render(&rowFrame);
+        settle(completing);
+        ticks.push_back(threadCpuMs() - cpu);
+        walls.push_back(double(t.nsecsElapsed()) / 1e6);
+        services.rest.stop(true);
+        for (int k = 0; k < 3; ++k)
+            app.processEvents();
+        row = view.column()->scrollToSet(setID);
+        app.processEvents();
+    }
+    return {median(ticks), median(walls)};
+}
+
+// The client's share of a tick's request sent alone.
+double requestCpuMs(QApplication& app, Services& services, qint64 setID)
+{
+    std::vector<double> requests;
+    for (int i = 0; i < 60; ++i) {
+        bool answered = false;
+        QObject context;
+        const double cpu = threadCpuMs();
+        SetResult set;
+        set.id = setID;
+        execution::setComplete(services.api, execution::completionFor(set, u"8"_s, u"50"_s), 201, &context,
+                               [&](auto) { answered = true; });
+        while (!answered)
+            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        requests.push_back(threadCpuMs() - cpu);
+    }
+    return median(requests);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,14 +218,25 @@ int main(int argc, char** argv)
             app.processEvents(QEventLoop::WaitForMoreEvents, 50);
         bench::spin(200);
         bench::resetPeakMemory();
+        QWidget* opened = nullptr;
         const bench::OpenFigures f = bench::measureOpen(
             [&]() -> QWidget* {
                 screen->controller().showSession(std::move(prepared));
                 return screen;
             },
-            nullptr, 2000);
+            &opened, 2000);
         bench::printOpen(c.name, f, large ? 200 : 100);
         std::printf("  peak memory %.0f MB (target < 300 MB)\n", bench::peakResidentMB());
+        // A tick in the one exercise of 100,000 sets, its first set.
+        if (c.exercises == 1) {
+            services.api.setBaseURL(server->baseUrl().toString());
+            const TickFigures tick = tickFigures(app, services, *screen, 1001, 20);
+            const double request = requestCpuMs(app, services, 1001);
+            services.api.setBaseURL(u"http://127.0.0.1:1"_s);
+            std::printf("  tick to repainted row, request excluded: %.2f ms (target < 8 ms; main thread %.2f ms, %.2f ms wall)\n",
+                        std::max(0.0, tick.cpuMs - request), tick.cpuMs, tick.wallMs);
+        }
+        delete opened;
     }
     if (!only.isEmpty() && !only.contains(u"small"_s)) {
         stopServer();
@@ -199,56 +273,14 @@ int main(int argc, char** argv)
 
     const double keystroke = bench::keystrokeMs(view.findChild<SessionSetRow*>(u"setRow_1002"_s)->weightField());
 
-    // Tick and untick a set of the sixth exercise; the rest a tick starts is stopped, and the
-    // screen it uncovers repainted, before the next click. The screen's share is the main
-    // thread's CPU time from the click to the repainted row, less the client's share of the
-    // same request sent alone; the wall time, waiting included, is shown beside it.
+    // A set of the sixth exercise. The screen's share is the main thread's CPU time from the
+    // click to the repainted row, less the client's share of the same request sent alone; the
+    // wall time, waiting included, is shown beside it.
     services.api.setBaseURL(server->baseUrl().toString());
     const qint64 setID = 1000 + 5 * 6 + 3;
-    // Built only near the viewport: scrolled to first, and again after each rest, whose end
-    // takes the keyboard (and the column) to the first open set, which may drop the row.
-    SessionSetRow* row = view.column()->scrollToSet(setID);
-    app.processEvents();
-    QPixmap rowFrame(row->size());
-    const auto settle = [&](bool completed) {
-        while (view.controller().sets().busySetID() || (view.controller().sets().session()->completedSetCount() > 0) != completed)
-            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
-        app.processEvents();
-        row->render(&rowFrame);
-    };
-    std::vector<double> ticks;
-    std::vector<double> tickWalls;
-    for (int i = 0; i < 60; ++i) {
-        const bool completing = i % 2 == 0;
-        const double cpu = threadCpuMs();
-        t.restart();
-        row->tickButton()->click();
-        app.processEvents();
-        row->render(&rowFrame);
-        settle(completing);
-        ticks.push_back(threadCpuMs() - cpu);
-        tickWalls.push_back(double(t.nsecsElapsed()) / 1e6);
-        services.rest.stop(true);
-        for (int k = 0; k < 3; ++k)
-            app.processEvents();
-        row = view.column()->scrollToSet(setID);
-        app.processEvents();
-    }
-    std::vector<double> requests;
-    for (int i = 0; i < 60; ++i) {
-        bool answered = false;
-        QObject context;
-        const double cpu = threadCpuMs();
-        SetResult set;
-        set.id = setID;
-        execution::setComplete(services.api, execution::completionFor(set, u"8"_s, u"50"_s), 201, &context,
-                               [&](auto) { answered = true; });
-        while (!answered)
-            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
-        requests.push_back(threadCpuMs() - cpu);
-    }
-    const double tickCpu = median(ticks);
-    const double requestCpu = median(requests);
+    const TickFigures tick = tickFigures(app, services, view, setID, 60);
+    const double tickCpu = tick.cpuMs;
+    const double requestCpu = requestCpuMs(app, services, setID);
 
     // The rest cover over the whole window while the ring eases to its new value.
     services.rest.start(90, u"Împins la piept"_s, true);
@@ -273,7 +305,7 @@ int main(int argc, char** argv)
     std::printf("execution, keystroke in a set field to the window's repaint: %.2f ms median (target < 8 ms)\n", keystroke);
     std::printf("execution, tick to repainted row, request excluded: %.2f ms (target < 8 ms; main thread %.2f ms, "
                 "%.2f ms of it the request's client side; %.2f ms wall with the request and the wait)\n",
-                std::max(0.0, tickCpu - requestCpu), tickCpu, requestCpu, median(tickWalls));
+                std::max(0.0, tickCpu - requestCpu), tickCpu, requestCpu, tick.wallMs);
     std::printf("rest cover, frame while the ring animates: %.2f ms median, %.2f ms worst (target < 4 ms)\n", median(frames),
                 *std::max_element(frames.begin(), frames.end()));
     return 0;

@@ -26,6 +26,8 @@ constexpr int kMargin = 16;
 constexpr int kCardSpacing = 14;
 constexpr int kCardPad = session_paint::kPad;
 constexpr int kPieceSpacing = 10;
+// What building may take of one event, with the screen's own work and a paint beside it.
+constexpr qint64 kBuildBudgetNs = 3'000'000;
 
 } // namespace
 
@@ -36,6 +38,8 @@ SessionColumn::SessionColumn(APIClient& api, SetStore& sets, QWidget* parent)
     viewport()->setObjectName(u"sessionContent"_s);
     setBuilder([this](int index, QWidget* parent) { return create(index, parent); },
                [this](int, QWidget* widget) { dropped(widget); });
+    // A screen of rows is built in a few events, its top first, each short of a frame.
+    setBuildBudget(kBuildBudgetNs);
 }
 
 SessionColumn::Part SessionColumn::partIn(const Shape& shape, int index) const

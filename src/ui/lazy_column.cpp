@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -205,6 +206,7 @@ void LazyColumn::build(int index)
     if (!s.widget)
         return;
     ++m_built;
+    ++m_builtInEvent;
     m_builtAt.insert(std::lower_bound(m_builtAt.begin(), m_builtAt.end(), index), index);
     measure(index);
     const QRect r = itemRect(index);
@@ -263,12 +265,30 @@ std::vector<QRect> LazyColumn::shownRects() const
     return rects;
 }
 
+void LazyColumn::startTurn()
+{
+    // One budget for the whole turn of the event loop: an opening lays the column out more than
+    // once (its items replaced, then shown, then resized).
+    if (m_turnOpen)
+        return;
+    m_turnOpen = true;
+    m_eventClock.start();
+    m_builtInEvent = 0;
+    QMetaObject::invokeMethod(this, [this] { m_turnOpen = false; }, Qt::QueuedConnection);
+}
+
+bool LazyColumn::budgetSpent() const
+{
+    // At least one item an event, so that a slow item still comes.
+    return m_budgetNs > 0 && m_builtInEvent > 0 && m_eventClock.nsecsElapsed() > m_budgetNs;
+}
+
 void LazyColumn::layoutItems()
 {
     if (m_inLayout)
         return;
-   
     m_inLayout = true;
+    startTurn();
     // What is painted under the items follows their places on screen; a layout that moved none
     // of them (items built or dropped out of sight) repaints nothing.
     const std::vector<QRect> shownBefore = shownRects();
@@ -280,19 +300,23 @@ void LazyColumn::layoutItems()
         for (int i : m_builtAt)
             measure(i);
     }
-    // What the viewport shows is built now; the first item on screen stays where it is while
-    // heights above it become known.
+    // What the viewport shows is built now, as far as the budget goes (from the top); the first
+    // item on screen stays where it is while heights above it become known.
     const int anchor = m_slots.empty() ? 0 : itemAt(bar->value());
     const int anchorShift = m_slots.empty() ? 0 : offsetOf(anchor) - bar->value();
-    for (int pass = 0; pass < 8 && !m_slots.empty(); ++pass) {
+    bool cut = false;
+    for (int pass = 0; pass < 8 && !m_slots.empty() && !cut; ++pass) {
         updateScrollBar();
         bar->setValue(offsetOf(std::min(anchor, count() - 1)) - anchorShift);
         const auto [first, last] = visibleItems();
         bool built = false;
-        for (int i = first; i <= last; ++i) {
+        for (int i = first; i <= last && !cut; ++i) {
             if (!m_slots[size_t(i)].widget) {
-                build(i);
-                built = true;
+                cut = budgetSpent();
+                if (!cut) {
+                    build(i);
+                    built = true;
+                }
             }
         }
         if (!built)
@@ -313,8 +337,31 @@ void LazyColumn::layoutItems()
     }
     placeWidgets();
     m_inLayout = false;
-    if (std::exchange(m_shapeChanged, false) || shownRects() != shownBefore)
+    if (std::exchange(m_shapeChanged, false)) {
         viewport()->update();
+    } else {
+        // From the first item that moved or changed size down: rows built below the header leave
+        // the header's paint alone.
+        const std::vector<QRect> shownAfter = shownRects();
+        const size_t n = std::min(shownAfter.size(), shownBefore.size());
+        size_t k = 0;
+        while (k < n && shownAfter[k] == shownBefore[k])
+            ++k;
+        QRegion changed;
+        if (k == 0 && (!shownAfter.empty() || !shownBefore.empty()))
+            changed = viewport()->rect();
+        else if (k < shownAfter.size() || k < shownBefore.size())
+        {
+            // With the item's gap, where what is painted under it may start.
+            const int item = visibleItems().first + int(k);
+            const int gap = item < count() ? m_slots[size_t(item)].item.gap : 0;
+            const int top = std::min(k < shownAfter.size() ? shownAfter[k].top() : viewport()->height(),
+                                     k < shownBefore.size() ? shownBefore[k].top() : viewport()->height()) - gap;
+            changed = QRect(0, top, viewport()->width(), viewport()->height() - top);
+        }
+        if (!changed.isEmpty())
+            viewport()->update(changed);
+    }
     // The rest after the frame being prepared: the paint starts the slices.
     m_slicesAfterPaint = pending && isVisible();
     // The scroll bar came or went meanwhile: the items measure at the new width.
@@ -327,8 +374,8 @@ void LazyColumn::buildSlice()
     if (m_inLayout || !isVisible())
         return;
     QScrollBar* bar = verticalScrollBar();
-    QElapsedTimer clock;
-    clock.start();
+    startTurn();
+    const qint64 budget = m_budgetNs > 0 ? m_budgetNs : kSliceNs;
     bool more = false;
     {
         m_inLayout = true;
@@ -337,13 +384,15 @@ void LazyColumn::buildSlice()
         while (!m_slots.empty()) {
             const int top = offsetOf(anchor) - anchorShift;
             const auto [first, last] = visibleItems();
-            // Nearest to the viewport first: below, then above.
+            // What the viewport shows, from the top; then nearest to the viewport: below, above.
             int next = -1;
-            for (int i = last + 1; i < count() && offsetOf(i) <= top + viewport()->height() + m_overscan; ++i) {
-                if (!m_slots[size_t(i)].widget) {
+            for (int i = first; i <= last && next < 0; ++i) {
+                if (!m_slots[size_t(i)].widget)
                     next = i;
-                    break;
-                }
+            }
+            for (int i = last + 1; next < 0 && i < count() && offsetOf(i) <= top + viewport()->height() + m_overscan; ++i) {
+                if (!m_slots[size_t(i)].widget)
+                    next = i;
             }
             for (int i = first - 1; next < 0 && i >= 0 && offsetOf(i + 1) >= top - m_overscan; --i) {
                 if (!m_slots[size_t(i)].widget)
@@ -351,8 +400,10 @@ void LazyColumn::buildSlice()
             }
             if (next < 0)
                 break;
-            if (clock.nsecsElapsed() > kSliceNs) {
-                more = true;
+            if (m_builtInEvent > 0 && m_eventClock.nsecsElapsed() > budget) {
+                // A piece of the screen waits for the paint of what is built; out of sight, the
+                // next turn.
+                more = next < first || next > last;
                 break;
             }
             build(next);
@@ -361,7 +412,7 @@ void LazyColumn::buildSlice()
         }
         m_inLayout = false;
     }
-    // Also drops what is far now.
+    // Also drops what is far now, within what is left of the budget.
     layoutItems();
     if (more)
         m_slice.start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -35,6 +36,10 @@ public:
     void setBottomMargin(int margin);
     // How far beyond the viewport items are built (and, twice as far, kept).
     void setOverscan(int pixels) { m_overscan = pixels; }
+    // The longest an event may spend building items, the viewport's included: what does not fit
+    // is built in the next slices, the top first, each after the paint of what is built. 0 (the
+    // default) builds the whole viewport before its paint.
+    void setBuildBudget(qint64 nanoseconds) { m_budgetNs = nanoseconds; }
 
     int count() const { return int(m_slots.size()); }
     // Replaces `remove` items from `at` by `items`; widgets of the other items stay as they are.
@@ -86,6 +91,9 @@ private:
     void layoutItems();
     std::vector<QRect> shownRects() const;
     void buildSlice();
+    void startTurn();
+    // The turn's building has used its budget.
+    bool budgetSpent() const;
     void placeWidgets();
     void updateScrollBar();
     bool holdsFocus(const QWidget* w) const;
@@ -105,6 +113,11 @@ private:
     int m_width = -1;
     bool m_inLayout = false;
     bool m_slicesAfterPaint = false;
+    qint64 m_budgetNs = 0;
+    // Since the start of the turn of the event loop building items, and how many it built.
+    QElapsedTimer m_eventClock;
+    int m_builtInEvent = 0;
+    bool m_turnOpen = false;
     // Items were replaced, or the width changed, since the last paint was asked for.
     bool m_shapeChanged = true;
     QTimer m_slice;

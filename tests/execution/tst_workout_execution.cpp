@@ -329,11 +329,12 @@ private slots:
             big.exercises->append(ex);
         }
         view->controller().showSession(big);
+        // The screen's rows come over a few turns, the top first.
+        QTRY_VERIFY(view->column()->setRow(model.setResults.first().id));
         const int rows = view->column()->builtRows();
         QVERIFY(rows > 0);
         QVERIFY2(rows < 100, qPrintable(QString::number(rows)));
         QPointer<SessionSetRow> row = view->column()->setRow(model.setResults.first().id);
-        QVERIFY(row);
         view.reset();
         QVERIFY(!row);
         QTest::qWait(100);

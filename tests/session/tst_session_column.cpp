@@ -3,7 +3,8 @@
 // dropped and made again; a change of shape keeps the focused field and its text; Tab walks the
 // rows in reading order past the viewport; Space and Enter tick the focused set; a column that
 // goes while it still builds leaves nothing behind; the first frame is laid out once and the
-// rows built out of sight repaint nothing on screen.
+// rows built out of sight repaint nothing on screen; a screen of rows comes from the top, a
+// paint between its slices, and the slices stop with the column.
 #include "session/session_column.h"
 #include "session/session_views.h"
 #include "session/set_store.h"
@@ -11,9 +12,12 @@
 #include "ui/button_keys.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <numeric>
 
 using namespace ztl;
 
@@ -325,7 +329,9 @@ private slots:
             c->resize(420, 800);
             c->show();
             c->render("Sesiune activă", std::nullopt);
-            QVERIFY(c->builtRows() > 0);
+            // The screen's first rows come over a few turns; the slices out of sight after them.
+            QTRY_VERIFY(c->builtRows() > 0);
+            QTRY_VERIFY(c->setRow(kFirstSet));
             if (hideFirst)
                 c->hide();
             QPointer<SessionSetRow> row = c->setRow(kFirstSet);
@@ -349,8 +355,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(c.get()));
         c->render("Sesiune activă", std::nullopt);
         QVERIFY(c->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(c->setRow(kFirstSet));
         SessionSetRow* row = c->setRow(kFirstSet);
-        QVERIFY(row);
         const int width = row->width();
 
         // Paints of the header after the first frame's: none of the whole card.
@@ -379,6 +385,63 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(paints.whole, 0);
         QCOMPARE(row->width(), width);
+    }
+
+    // A screen of rows is built over several turns, one piece a turn with the budget this small:
+    // each turn adds the next piece down from the top, painted before the next one; hidden, no
+    // further piece is built until shown, and a column gone between slices is left alone.
+    void screenBuiltFromTheTopInSlices()
+    {
+        sets->setSession(sessionOf(3, 6));
+        auto c = std::make_unique<SessionColumn>(*api, *sets);
+        c->setBuildBudget(1);
+        c->resize(420, 800);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.get()));
+        c->render("Sesiune activă", std::nullopt);
+        QCOMPARE(c->builtItems(), std::vector<int>{0});
+        // Hidden, the slices stop, and do not come back on their own.
+        c->hide();
+        QTest::qWait(100);
+        QCOMPARE(c->builtItems(), std::vector<int>{0});
+        c->show();
+        const auto [first, last] = c->visibleItems();
+        QCOMPARE(first, 0);
+        QVERIFY2(last > 8, qPrintable(QString::number(last)));
+        // Each paint comes before the next piece: the built ones are always the top of the screen.
+        struct Paints : QObject {
+            LazyColumn* column = nullptr;
+            int screen = 0;
+            std::vector<int> builtAtPaint;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && column->builtCount() <= screen)
+                    builtAtPaint.push_back(column->builtCount());
+                return false;
+            }
+        } paints;
+        paints.column = c.get();
+        paints.screen = last + 1;
+        c->viewport()->installEventFilter(&paints);
+        const auto fromTheTop = [&] {
+            std::vector<int> top(c->builtItems().size());
+            std::iota(top.begin(), top.end(), 0);
+            return c->builtItems() == top;
+        };
+        while (c->builtCount() <= last) {
+            const int built = c->builtCount();
+            QTRY_VERIFY(c->builtCount() > built);
+            QVERIFY(fromTheTop());
+        }
+        QVERIFY(c->setRow(kFirstSet));
+        for (size_t k = 1; k < paints.builtAtPaint.size(); ++k)
+            QVERIFY2(paints.builtAtPaint[k] - paints.builtAtPaint[k - 1] <= 1, qPrintable(QString::number(k)));
+        QVERIFY2(paints.builtAtPaint.size() >= size_t(last), qPrintable(QString::number(paints.builtAtPaint.size())));
+        // Gone between two slices: nothing runs into it.
+        QPointer<SessionSetRow> row = c->setRow(kFirstSet);
+        c.reset();
+        QVERIFY(!row);
+        QTest::qWait(50);
     }
 };
 
