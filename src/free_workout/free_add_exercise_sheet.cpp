@@ -99,10 +99,7 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     bar->addSpacing(cancel->sizeHint().width());
     outer->addLayout(bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = columnScroll(this);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);

@@ -94,10 +94,8 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     m_errorHolder = new QWidget(m_area);
     new QVBoxLayout(m_errorHolder);
     m_area->insertWidget(Failed, m_errorHolder);
-    auto* startScroll = new QScrollArea(m_area);
+    auto* startScroll = columnScroll(m_area);
     startScroll->setObjectName(u"startScroll"_s);
-    startScroll->setWidgetResizable(true);
-    startScroll->setFrameShape(QFrame::NoFrame);
     startScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_start = new FreeStartScreen;
     startScroll->setWidget(m_start);
