@@ -71,10 +71,10 @@ int main(int argc, char* argv[])
     ztl::Theme::applyBeforeFirstFrame(app);
     ztl::installButtonKeys(app);
 
-    // A crash of the last run is reported now (it was taken when the handler was installed);
-    // hangs of this one as they end.
+    // A crash of the last run is reported once the first frame is out (it was taken when the
+    // handler was installed); hangs of this one as they end. The watchdog's thread and the
+    // report's delivery would otherwise start inside that frame.
     ztl::CrashReporter::shared().subscribe(ztl::SystemDiagnostics::shared());
-    ztl::SystemDiagnostics::shared().start();
 
     std::unique_ptr<ztl::SecretStore> memorySecrets;
     if (parser.isSet(noKeyringOption)) {
@@ -85,6 +85,7 @@ int main(int argc, char* argv[])
     }
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());
     zentrel.start();
+    ztl::firstFrame::after(zentrel.window(), &app, [] { ztl::SystemDiagnostics::shared().start(); });
     // The window is painted from the event loop, so the watch set up now sees its first frame.
     if (parser.isSet(probeOption)) {
         const bool untilSignIn = parser.value(probeOption) == u"sign-in";

@@ -78,11 +78,8 @@ double SplashView::elapsed() const
 void SplashView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_clock.isValid()) {
-        m_clock.start();
-        if (!m_reduceMotion)
-            m_frames.start();
-    }
+    if (!m_reduceMotion && !m_clock.isValid())
+        m_frames.start();
 }
 
 void SplashView::paintEvent(QPaintEvent*)
@@ -91,7 +88,12 @@ void SplashView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), kBackground);
 
+    // The animation starts with its first frame on screen: that frame is the one at 0, which
+    // draws neither the logo nor the texts (a clock started at show had the first frame draw a
+    // faint logo, and load the icon font for it).
     const double t = elapsed();
+    if (!m_clock.isValid())
+        m_clock.start();
     const double logoIn = easeOut(t, 0.4);
     const double lift = m_reduceMotion ? 0.0 : springOffset(t);
     const double ring = m_reduceMotion ? 1.0 : easeOut(t, 1.0, 0.2);

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSet>
 #include <QThread>
 
@@ -307,9 +308,13 @@ QRawFont rawFont(qreal pixelSize)
         QMutexLocker lock(&mutex);
         if (data.isEmpty()) {
             Theme::loadFonts();
-            QFile file(Theme::iconFontFile());
-            if (file.open(QIODevice::ReadOnly))
+            // Stored uncompressed, it is used where it lies, without a copy.
+            const QResource resource(Theme::iconFontFile());
+            if (resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
+                data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+            } else if (QFile file(Theme::iconFontFile()); file.open(QIODevice::ReadOnly)) {
                 data = file.readAll();
+            }
         }
     }
     thread_local QRawFont base;
