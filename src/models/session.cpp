@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <string_view>
 
 namespace ztl {
 
@@ -49,10 +50,14 @@ Session withSet(const Session& session, qint64 setID, const std::function<void(S
     if (!session.exercises)
         return session;
     Session result = session;
-    for (SessionExercise& exercise : *result.exercises) {
-        for (SetResult& set : exercise.setResults) {
-            if (set.id == setID)
-                change(set);
+    // Looked for through const access first: taking a list for writing copies it while the
+    // session it came from shares it, and only the exercises holding the set need that.
+    const QList<SessionExercise>& exercises = *session.exercises;
+    for (qsizetype e = 0; e < exercises.size(); ++e) {
+        const QList<SetResult>& sets = exercises[e].setResults;
+        for (qsizetype k = 0; k < sets.size(); ++k) {
+            if (sets[k].id == setID)
+                change((*result.exercises)[e].setResults[k]);
         }
     }
     return result;
@@ -64,7 +69,25 @@ Session withSet(const Session& session, qint64 setID, const std::function<void(S
 
 bool SetResult::isCompleted() const
 {
-    return status && *status == u"COMPLETED";
+    // A long session asks this of every set at each change: the length tells most apart.
+    static constexpr std::u16string_view completed = u"COMPLETED";
+    return status && status->size() == qsizetype(completed.size()) && QStringView(*status) == QStringView(completed);
+}
+
+void SetResult::markCompleted(std::optional<qint64> reps, std::optional<double> weight)
+{
+    actualReps = reps;
+    actualWeight = weight ? std::optional<QString>(doubleDescription(*weight)) : std::nullopt;
+    status = u"COMPLETED"_s;
+    completedAt = u"now"_s;
+}
+
+void SetResult::markPending()
+{
+    actualReps.reset();
+    actualWeight.reset();
+    status = u"PENDING"_s;
+    completedAt.reset();
 }
 
 Decoded<SetResult> SetResult::fromJson(const QJsonValue& v)
@@ -463,22 +486,12 @@ QList<SessionExercise> Session::newBestExercises() const
 
 Session Session::markSetCompleted(qint64 setID, std::optional<qint64> reps, std::optional<double> weight) const
 {
-    return withSet(*this, setID, [&](SetResult& set) {
-        set.actualReps = reps;
-        set.actualWeight = weight ? std::optional<QString>(doubleDescription(*weight)) : std::nullopt;
-        set.status = u"COMPLETED"_s;
-        set.completedAt = u"now"_s;
-    });
+    return withSet(*this, setID, [&](SetResult& set) { set.markCompleted(reps, weight); });
 }
 
 Session Session::markSetPending(qint64 setID) const
 {
-    return withSet(*this, setID, [](SetResult& set) {
-        set.actualReps.reset();
-        set.actualWeight.reset();
-        set.status = u"PENDING"_s;
-        set.completedAt.reset();
-    });
+    return withSet(*this, setID, [](SetResult& set) { set.markPending(); });
 }
 
 // Replies

@@ -19,6 +19,10 @@ struct SetResult {
 
     // Exactly "COMPLETED"; an absent status is not completed.
     bool isCompleted() const;
+    // As the web service keeps a set it accepted as done (weight as text with one decimal for
+    // whole numbers, completedAt "now"), or back to pending.
+    void markCompleted(std::optional<qint64> reps, std::optional<double> weight);
+    void markPending();
 
     static Decoded<SetResult> fromJson(const QJsonValue& v);
     QJsonObject toJson() const;
@@ -105,8 +109,8 @@ struct Session {
     // The exercises whose heaviest completed weight beats their previous best.
     QList<SessionExercise> newBestExercises() const;
 
-    // The session after the web service accepted the set as done (weight kept as text with
-    // one decimal for whole numbers, completedAt "now"), or back to pending. Pure.
+    // The session after the web service accepted the set as done, or back to pending
+    // (SetResult::markCompleted, markPending). Pure.
     Session markSetCompleted(qint64 setID, std::optional<qint64> reps, std::optional<double> weight) const;
     Session markSetPending(qint64 setID) const;
 

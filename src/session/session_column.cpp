@@ -40,6 +40,17 @@ SessionColumn::SessionColumn(APIClient& api, SetStore& sets, QWidget* parent)
                [this](int, QWidget* widget) { dropped(widget); });
     // A screen of rows is built in a few events, its top first, each short of a frame.
     setBuildBudget(kBuildBudgetNs);
+    // The shape lets go of the store's order while a tick changes it in place, so that the change
+    // copies none of its sets, and takes it back at once: the shape is the same.
+    connect(&m_sets, &SetStore::aboutToMarkSet, this, [this] {
+        m_orderLent = !m_shape.order.isEmpty() && m_shape.order.constData() == m_sets.digest().order.constData();
+        if (m_orderLent)
+            m_shape.order = {};
+    });
+    connect(&m_sets, &SetStore::sessionMarked, this, [this] {
+        if (std::exchange(m_orderLent, false))
+            m_shape.order = m_sets.digest().order;
+    });
 }
 
 SessionColumn::Part SessionColumn::partIn(const Shape& shape, int index) const

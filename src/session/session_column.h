@@ -117,6 +117,7 @@ private:
     QHash<qint64, SessionExerciseHeader*> m_heads;
     QTimer* m_prepare = nullptr;
     int m_prepared = 0;
+    bool m_orderLent = false;
 };
 
 } // namespace ztl

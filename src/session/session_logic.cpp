@@ -242,6 +242,76 @@ HeaderCounts countsText(qint64 done, qint64 total, double volume, qsizetype exer
     return c;
 }
 
+// One exercise's share of the header and its record mark, in one pass over its sets.
+struct CardTally {
+    double volume = 0;
+    bool record = false;
+};
+
+CardTally tallyCard(const SessionExercise& ex)
+{
+    CardTally tally;
+    std::optional<double> heaviest;
+    for (const SetResult& set : ex.setResults) {
+        if (!set.isCompleted())
+            continue;
+        const std::optional<double> weight = numberOf(set.actualWeight);
+        // A hostile weight must not turn the whole total into "inf".
+        const double added = tally.volume + weight.value_or(0) * static_cast<double>(set.actualReps.value_or(0));
+        if (std::isfinite(added))
+            tally.volume = added;
+        if (weight && *weight > 0 && (!heaviest || *weight > *heaviest))
+            heaviest = weight;
+    }
+    tally.record = heaviest && ex.bestWeight && *heaviest > *ex.bestWeight;
+    return tally;
+}
+
+double totalVolume(const std::vector<double>& volumes)
+{
+    double total = 0;
+    for (double volume : volumes) {
+        if (std::isfinite(total + volume))
+            total += volume;
+    }
+    return total;
+}
+
+struct SetPlace {
+    qsizetype exercise = -1;
+    qsizetype set = -1;
+};
+
+// Through const access only: nothing shared is copied by the search.
+SetPlace findSet(const QList<SessionExercise>& exercises, qint64 setID)
+{
+    for (qsizetype e = 0; e < exercises.size(); ++e) {
+        const QList<SetResult>& sets = exercises[e].setResults;
+        for (qsizetype k = 0; k < sets.size(); ++k) {
+            if (sets[k].id == setID)
+                return {e, k};
+        }
+    }
+    return {};
+}
+
+// The first set not done from (card, from) on, in the digest's order.
+void findNextFrom(SessionDigest& d, qsizetype card, qsizetype from)
+{
+    for (; card < d.order.size(); ++card, from = 0) {
+        const QList<SetResult>& sets = std::as_const(d.order)[card].setResults;
+        for (qsizetype k = from; k < sets.size(); ++k) {
+            if (!sets[k].isCompleted()) {
+                d.nextCard = int(card);
+                d.nextSet = k;
+                return;
+            }
+        }
+    }
+    d.nextCard = -1;
+    d.nextSet = -1;
+}
+
 } // namespace
 
 HeaderCounts headerCounts(const Session& session)
@@ -277,10 +347,59 @@ SessionDigest digestSession(const Session& session)
         }
         d.total += sets.size();
         d.setIDsHash.push_back(hash);
-        d.records.push_back(beatsBest(std::as_const(d.order)[card]));
+        const CardTally tally = tallyCard(std::as_const(d.order)[card]);
+        d.records.push_back(tally.record);
+        d.volumes.push_back(tally.volume);
     }
-    d.header = countsText(d.completed, d.total, session.completedVolume(), d.order.size());
+    d.header = countsText(d.completed, d.total, totalVolume(d.volumes), d.order.size());
     return d;
+}
+
+bool changeSet(Session& session, SessionDigest& digest, qint64 setID, const std::function<void(SetResult&)>& change)
+{
+    const SetPlace inOrder = findSet(digest.order, setID);
+    if (!session.exercises || inOrder.exercise < 0)
+        return false;
+    const qsizetype card = inOrder.exercise;
+    const bool wasDone = std::as_const(digest.order)[card].setResults[inOrder.set].isCompleted();
+    QList<SessionExercise>& exercises = *session.exercises;
+    // A list written through while another holder shares it is copied first: with 100,000 sets
+    // that copy was most of a tick. The session lets go of what it shares with the digest for the
+    // change and takes the changed list back.
+    if (exercises.constData() == digest.order.constData()) {
+        exercises = {};
+        change(digest.order[card].setResults[inOrder.set]);
+        exercises = digest.order;
+    } else {
+        const SetPlace inSession = findSet(exercises, setID);
+        if (inSession.exercise < 0)
+            return false;
+        QList<SetResult>& ownSets = exercises[inSession.exercise].setResults;
+        QList<SetResult>& orderSets = digest.order[card].setResults;
+        if (ownSets.constData() == orderSets.constData()) {
+            ownSets = {};
+            change(orderSets[inOrder.set]);
+            ownSets = orderSets;
+        } else {
+            change(ownSets[inSession.set]);
+            change(orderSets[inOrder.set]);
+        }
+    }
+
+    const bool done = std::as_const(digest.order)[card].setResults[inOrder.set].isCompleted();
+    digest.completed += qint64(done) - qint64(wasDone);
+    const CardTally tally = tallyCard(std::as_const(digest.order)[card]);
+    digest.records[size_t(card)] = tally.record;
+    digest.volumes[size_t(card)] = tally.volume;
+    digest.header = countsText(digest.completed, digest.total, totalVolume(digest.volumes), digest.order.size());
+    const auto place = std::pair(card, inOrder.set);
+    if (done && !wasDone && digest.nextCard == card && digest.nextSet == inOrder.set)
+        findNextFrom(digest, card, inOrder.set + 1);
+    else if (!done && (digest.nextCard < 0 || place < std::pair(qsizetype(digest.nextCard), digest.nextSet))) {
+        digest.nextCard = int(card);
+        digest.nextSet = inOrder.set;
+    }
+    return true;
 }
 
 PreparedSession PreparedSession::of(Session session)

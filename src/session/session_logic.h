@@ -85,6 +85,8 @@ struct SessionDigest {
     std::vector<quint64> setIDsHash;
     // Per exercise of `order`: whether its record mark shows (beatsBest).
     std::vector<bool> records;
+    // Per exercise of `order`: kilograms lifted in its completed sets (Session::completedVolume).
+    std::vector<double> volumes;
     qint64 completed = 0;
     qint64 total = 0;
     HeaderCounts header;
@@ -96,6 +98,11 @@ SessionDigest digestSession(const Session& session);
 // Counts, order and next set of the digest, as the functions over the session give them.
 std::optional<NextSet> nextOpenSet(const SessionDigest& digest);
 std::optional<QString> nextSetSummary(const SessionDigest& digest, const SetInputs& inputs);
+
+// Changes the set of this id in the session and in its digest alike (a tick answered): the sets
+// the two share are not copied, and only that exercise's sets are gone over. False when no set
+// has the id.
+bool changeSet(Session& session, SessionDigest& digest, qint64 setID, const std::function<void(SetResult&)>& change);
 
 // A session with its digest, worked out where it was decoded: a long session is taken in by
 // moving these, without a pass over its sets on the main thread.

@@ -395,6 +395,15 @@ void SessionSetRow::place()
 namespace {
 
 // What a set row shows of its exercise: its kinds of values and its target fallbacks.
+// What a row or a header keeps of its exercise: all but its sets. Kept sets would share the
+// session's list, and a tick changing one set in place would have to copy all of them.
+SessionExercise withoutSets(const SessionExercise& ex)
+{
+    SessionExercise kept = ex;
+    kept.setResults = {};
+    return kept;
+}
+
 bool sameRowShape(const SessionExercise& a, const SessionExercise& b)
 {
     return a.hasWeight == b.hasWeight && a.hasReps == b.hasReps && a.hasDuration == b.hasDuration &&
@@ -412,7 +421,7 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     const bool doneChanged = !m_shown || set.isCompleted() != m_set.isCompleted();
     m_shown = true;
     m_set = set;
-    m_ex = ex;
+    m_ex = withoutSets(ex);
     m_busy = busy;
     const bool done = set.isCompleted();
     const SetFields fields = setFields(ex);
@@ -558,20 +567,18 @@ void SessionExerciseHeader::setIndex(int index)
 
 void SessionExerciseHeader::setExercise(const SessionExercise& ex, std::optional<bool> known)
 {
-    // The record mark goes over every completed set: looked at again only when the sets or the
-    // best are other ones, not at each paint and layout.
-    const bool sameSets = m_shown && ex.setResults.constData() == m_ex.setResults.constData()
-                          && ex.setResults.size() == m_ex.setResults.size() && ex.bestWeight == m_ex.bestWeight;
-    const bool record = known ? *known : sameSets ? m_record : beatsBest(ex);
+    // The record mark goes over every completed set: the column passes the one its digest
+    // worked out, and the header looks only when it has none, never at each paint and layout.
+    const bool record = known ? *known : beatsBest(ex);
     // The screen hands every header its exercise on each change; a tick changes one at most.
     if (m_shown && record == m_record && sameHeader(ex, m_ex)) {
-        m_ex = ex;
+        m_ex = withoutSets(ex);
         return;
     }
     m_record = record;
     const bool nameChanged = !m_shown || ex.name != m_ex.name;
     m_shown = true;
-    m_ex = ex;
+    m_ex = withoutSets(ex);
     const auto thumb = m_api.mediaURL(ex.imageURL, 240);
     if (thumb != m_thumb) {
         m_thumb = thumb;

@@ -58,9 +58,18 @@ void SetStore::clearSession()
         disposeInBackground(std::pair{std::move(old), std::move(oldDigest)});
 }
 
-void SetStore::settle(std::optional<Session> session)
+void SetStore::markSet(qint64 setID, const std::function<void(SetResult&)>& change)
 {
-    setSession(std::move(session));
+    const qint64 before = m_digest.completed;
+    if (!m_session)
+        return;
+    emit aboutToMarkSet();
+    if (!changeSet(*m_session, m_digest, setID, change)) {
+        emit sessionMarked();
+        return;
+    }
+    if (m_digest.completed > before)
+        m_services.haptics.success();
     emit sessionMarked();
 }
 
@@ -85,8 +94,9 @@ void SetStore::completeSet(qint64 setID)
                                    emit failed(r.error().errorDescription());
                                    return;
                                }
-                               if (m_session)
-                                   settle(m_session->markSetCompleted(completion.setID, completion.reps, completion.weight));
+                               markSet(completion.setID, [&completion](SetResult& set) {
+                                   set.markCompleted(completion.reps, completion.weight);
+                               });
                                m_inputs.remove(completion.setID);
                                startRest(restSeconds, name);
                                emit changed();
@@ -110,8 +120,7 @@ void SetStore::uncompleteSet(qint64 setID)
             return;
         }
         m_inputs.insert(setID, recorded);
-        if (m_session)
-            settle(m_session->markSetPending(setID));
+        markSet(setID, [](SetResult& set) { set.markPending(); });
         if (m_services.rest.isRunning())
             m_services.rest.stop(true);
         emit changed();

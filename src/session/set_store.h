@@ -63,13 +63,17 @@ signals:
     void changed();
     // A tick or untick the web service refused, with its text; the session is as it was.
     void failed(const QString& text);
+    // A tick or untick is about to change the session in place, and has when sessionMarked
+    // follows: a copy of its lists held in between would make the change copy them all.
+    void aboutToMarkSet();
     // A tick or untick changed the session here, without a reload.
     void sessionMarked();
     // The last tick or untick under way has answered (after its changes).
     void callsEnded();
 
 private:
-    void settle(std::optional<Session> session);
+    // The answered tick or untick, into the session and its digest in place.
+    void markSet(qint64 setID, const std::function<void(SetResult&)>& change);
     // Counts out a call whose answer has been handled.
     void callAnswered();
 

@@ -302,6 +302,58 @@ private slots:
         QCOMPARE(a.setIDsHash[1] == b.setIDsHash[1], sameShape);
     }
 
+    // A tick answered changes the session and its digest in place: both end as the session
+    // marked anew and its fresh digest, whether the digest shares the session's lists or sorted
+    // its own, and a copy held elsewhere (a screen's) keeps what it had.
+    void changeSetInPlace_data()
+    {
+        QTest::addColumn<Session>("session");
+        QTest::addColumn<QList<qint64>>("marks"); // a set id to tick, its negation to untick
+        const SessionExercise squat = exercise(1, "Genuflexiuni", 1, {done(11, 1, 8, "60"), pending(12, 2), pending(13, 3)});
+        const SessionExercise plank = exercise(2, "Plank", 2, {pending(21, 1)});
+        SessionExercise heavy = exercise(3, "Împins", 3, {pending(31, 1), pending(32, 2)});
+        heavy.bestWeight = 70;
+        const SessionExercise unsorted = exercise(4, "Fandări", 4, {pending(43, 3), done(41, 1, 10, "20"), pending(42, 2)});
+        QTest::newRow("in order: the lists are shared")
+            << sessionOf({squat, plank, heavy}) << QList<qint64>{12, 13, 21, -12, 31, 32, -11, 11};
+        QTest::newRow("exercises out of order") << sessionOf({heavy, plank, squat}) << QList<qint64>{21, 31, -21, 12, -31};
+        QTest::newRow("sets out of order") << sessionOf({unsorted, squat}) << QList<qint64>{42, 43, -41, 12, -43};
+        QTest::newRow("every set done, then one undone") << sessionOf({plank}) << QList<qint64>{21, -21, 21};
+        QTest::newRow("an id no set has") << sessionOf({squat}) << QList<qint64>{99, -99};
+    }
+    void changeSetInPlace()
+    {
+        QFETCH(Session, session);
+        QFETCH(QList<qint64>, marks);
+        Session expected = session;
+        SessionDigest digest = digestSession(session);
+        for (const qint64 mark : marks) {
+            const Session held = session;
+            const qint64 id = std::abs(mark);
+            const auto change = [mark](SetResult& set) {
+                if (mark > 0)
+                    set.markCompleted(10, 80.0);
+                else
+                    set.markPending();
+            };
+            const bool found = changeSet(session, digest, id, change);
+            expected = mark > 0 ? expected.markSetCompleted(id, 10, 80.0) : expected.markSetPending(id);
+            QCOMPARE(found, expected != held);
+            QCOMPARE(session, expected);
+            QVERIFY(held != session || !found);
+            const SessionDigest fresh = digestSession(expected);
+            QCOMPARE(digest.order, fresh.order);
+            QCOMPARE(digest.setIDsHash, fresh.setIDsHash);
+            QCOMPARE(digest.records, fresh.records);
+            QCOMPARE(digest.volumes, fresh.volumes);
+            QCOMPARE(digest.completed, fresh.completed);
+            QCOMPARE(digest.total, fresh.total);
+            QCOMPARE(digest.header, fresh.header);
+            QCOMPARE(digest.nextCard, fresh.nextCard);
+            QCOMPARE(digest.nextSet, fresh.nextSet);
+        }
+    }
+
     void coachNoteNamesTheClient()
     {
         QCOMPARE(coachNote(QString("Ana Pop")), QString("Coach Mode — seriile se înregistrează pentru Ana Pop"));
