@@ -5,6 +5,10 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace ztl {
 
@@ -40,6 +44,45 @@ QLocale interfaceLocale()
 void followInterfaceLanguage(QDateEdit& field, Preferences& prefs)
 {
     follow<QDateEdit>(field, prefs, applyTo);
+}
+
+QSize DateField::sizeHint() const
+{
+    QSize hint = QDateEdit::sizeHint();
+    // The widest text: a two-digit day of each month, in the field's own font and locale.
+    const QFontMetrics metrics(lineEdit()->font());
+    int text = 0;
+    for (int month = 1; month <= 12; ++month)
+        text = std::max(text, metrics.horizontalAdvance(locale().toString(QDate(2088, month, 28), displayFormat())));
+    text += metrics.horizontalAdvance(u' ') + 2; // as QDateEdit leaves room for the caret
+    // What the frame, its padding and the arrow take of the width, at the hint's size.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.rect = QRect(QPoint(), hint);
+    option.editable = true;
+    option.frame = true;
+    option.subControls = calendarPopup() ? QStyle::SC_All : QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxFrame;
+    const QStyle::ComplexControl control = calendarPopup() ? QStyle::CC_ComboBox : QStyle::CC_SpinBox;
+    int edit = hint.width();
+    if (control == QStyle::CC_ComboBox) {
+        edit = style()->subControlRect(control, &option, QStyle::SC_ComboBoxEditField, this).width();
+    } else {
+        QStyleOptionSpinBox spin;
+        initStyleOption(&spin);
+        spin.rect = QRect(QPoint(), hint);
+        edit = style()->subControlRect(control, &spin, QStyle::SC_SpinBoxEditField, this).width();
+    }
+    if (edit > 0 && edit < text)
+        hint.rwidth() += text - edit;
+    return hint;
+}
+
+void DateField::changeEvent(QEvent* event)
+{
+    QDateEdit::changeEvent(event);
+    // Month names are the locale's: another locale, another width.
+    if (event->type() == QEvent::LocaleChange)
+        updateGeometry();
 }
 
 void followInterfaceLanguage(QCalendarWidget& calendar, Preferences& prefs)

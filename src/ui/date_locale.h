@@ -23,13 +23,19 @@ void followInterfaceLanguage(QCalendarWidget& calendar, Preferences& prefs);
 
 // A date field that Tab leaves as it leaves any other field: QDateEdit's Tab walks its day,
 // month and year first (three presses per date on the way through a form). The arrow keys
-// still move between them.
+// still move between them. It is wide enough for any month's date: QDateEdit measures only its
+// first and last dates, and leaves part of the style sheet's padding and arrow out of its size,
+// so "20 dec. 2026" lost its last digit.
 class DateField : public QDateEdit {
 public:
     using QDateEdit::QDateEdit;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace ztl

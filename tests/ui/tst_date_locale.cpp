@@ -2,10 +2,12 @@
 #include "platform/preference_keys.h"
 #include "support/test_support.h"
 #include "ui/date_locale.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QToolButton>
@@ -150,6 +152,49 @@ private slots:
         QTest::keyClick(field, backwards ? Qt::Key_Backtab : Qt::Key_Tab);
         QTRY_VERIFY((backwards ? before : after)->hasFocus());
         QCOMPARE(field->date(), QDate(2026, 12, 5));
+    }
+
+    // Under the application's style sheet, in either language and with or without the calendar,
+    // every month's longest date shows whole, also after a switch of language in place.
+    void longestDateShowsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("switchedTo");
+        QTest::addColumn<bool>("calendar");
+        QTest::newRow("ro, calendar") << "ro" << "" << true;
+        QTest::newRow("ro, arrows") << "ro" << "" << false;
+        QTest::newRow("en, calendar") << "en" << "" << true;
+        QTest::newRow("en switched to ro") << "en" << "ro" << true;
+    }
+    void longestDateShowsWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, switchedTo);
+        QFETCH(bool, calendar);
+        Theme::applyTo(*qApp);
+        test::ScopedPreferences prefs;
+        prefs->set(prefs::appLanguage, language);
+        QWidget form;
+        form.resize(420, 120);
+        auto* row = new QHBoxLayout(&form);
+        row->addStretch(1);
+        auto* field = new DateField(&form);
+        field->setCalendarPopup(calendar);
+        field->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+        followInterfaceLanguage(*field, *prefs);
+        row->addWidget(field);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!switchedTo.isEmpty())
+            prefs->set(prefs::appLanguage, switchedTo);
+        const auto* edit = field->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        for (int month = 1; month <= 12; ++month) {
+            field->setDate(QDate(2026, month, 28));
+            const QFontMetrics metrics(edit->font());
+            QTRY_VERIFY2(metrics.horizontalAdvance(field->text()) <= edit->width(),
+                         qPrintable(field->text() + QStringLiteral(" in %1 px").arg(edit->width())));
+        }
     }
 };
 
