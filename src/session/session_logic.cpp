@@ -429,6 +429,13 @@ QString coachNote(const std::optional<QString>& clientName)
     return localized(u"Coach Mode — seriile se înregistrează pentru "_s) + clientName.value_or(localized(u"client"_s));
 }
 
+SessionExercise withoutSets(const SessionExercise& ex)
+{
+    SessionExercise kept = ex;
+    kept.setResults = {};
+    return kept;
+}
+
 bool beatsBest(const SessionExercise& ex)
 {
     const auto max = ex.maxCompletedWeight();

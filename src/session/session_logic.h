@@ -117,6 +117,10 @@ struct PreparedSession {
 };
 QString coachNote(const std::optional<QString>& clientName);
 
+// What a set row or an exercise header keeps of its exercise: all but its sets. Kept sets would
+// share the session's list, and a tick changing one set in place would have to copy all of them.
+SessionExercise withoutSets(const SessionExercise& ex);
+
 // Whether the record mark shows: this session's heaviest beats a known best.
 bool beatsBest(const SessionExercise& ex);
 
