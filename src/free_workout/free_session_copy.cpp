@@ -14,6 +14,13 @@ namespace {
 // Below this size a copy decodes in a millisecond or two on the caller's thread (a workout of
 // some hundred sets): sooner than a round trip through a worker.
 constexpr qsizetype kWorkerBytes = 128 * 1024;
+// Below this many sets a session's text is made in a few milliseconds on the caller's thread.
+constexpr qint64 kWorkerSets = 1000;
+
+QByteArray encodeSession(const Session& session)
+{
+    return QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact);
+}
 
 std::optional<Session> decodeSession(const QByteArray& data)
 {
@@ -35,21 +42,57 @@ std::optional<PreparedSession> prepareSession(const QByteArray& data)
 
 } // namespace
 
+FreeSessionCopy::FreeSessionCopy(Preferences& prefs) : m_prefs(prefs), m_context(std::make_unique<QObject>())
+{
+    QObject::connect(&m_prefs, &Preferences::changed, m_context.get(), [this](const QString& name) {
+        if (!m_writing && (name == prefs::freeSession.name || name == prefs::freeWorkoutID.name))
+            m_write.reset();
+    });
+}
+
 FreeSessionCopy::~FreeSessionCopy()
 {
+    settleWrite();
     dropRead();
+}
+
+void FreeSessionCopy::write(const QByteArray& text, std::optional<qint64> workoutID) const
+{
+    m_writing = true;
+    m_prefs.set(prefs::freeSession, text);
+    if (workoutID)
+        m_prefs.set(prefs::freeWorkoutID, *workoutID);
+    m_writing = false;
 }
 
 void FreeSessionCopy::store(const Session& session, std::optional<qint64> workoutID)
 {
     dropRead();
-    m_prefs.set(prefs::freeSession, QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact));
-    if (workoutID)
-        m_prefs.set(prefs::freeWorkoutID, *workoutID);
+    // A text still being made for an earlier store is not written: this one is newer.
+    m_write.reset();
+    if (session.totalSetCount() < kWorkerSets)
+        return write(encodeSession(session), workoutID);
+    const quint64 number = ++m_writes;
+    // The worker reads its own copy: the session here may change at the next tick.
+    m_write = Write{QtConcurrent::run([session] { return encodeSession(session); }), workoutID, number};
+    auto* watcher = new QFutureWatcher<QByteArray>(m_context.get());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, m_context.get(), [this, watcher, number] {
+        watcher->deleteLater();
+        if (m_write && m_write->number == number)
+            settleWrite();
+    });
+    watcher->setFuture(m_write->text);
+}
+
+void FreeSessionCopy::settleWrite() const
+{
+    if (auto pending = std::exchange(m_write, std::nullopt))
+        write(pending->text.result(), pending->workoutID);
 }
 
 void FreeSessionCopy::clear()
 {
+    m_write.reset();
     dropRead();
     m_prefs.remove(prefs::freeSession);
     m_prefs.remove(prefs::freeWorkoutID);
@@ -57,11 +100,13 @@ void FreeSessionCopy::clear()
 
 std::optional<Session> FreeSessionCopy::session() const
 {
+    settleWrite();
     return decodeSession(m_prefs.find(prefs::freeSession).value_or(QByteArray()));
 }
 
 qint64 FreeSessionCopy::workoutID() const
 {
+    settleWrite();
     return m_prefs.get(prefs::freeWorkoutID);
 }
 
@@ -74,6 +119,7 @@ FreeSessionCopy::Read FreeSessionCopy::startRead(QByteArray stored)
 
 void FreeSessionCopy::prefetchSession()
 {
+    settleWrite();
     dropRead();
     // The preferences hold the value in memory: taking it is a shared copy, not a read.
     QByteArray stored = m_prefs.find(prefs::freeSession).value_or(QByteArray());
@@ -83,6 +129,7 @@ void FreeSessionCopy::prefetchSession()
 
 void FreeSessionCopy::readSession(QObject* context, std::function<void(std::optional<PreparedSession>)> done)
 {
+    settleWrite();
     QByteArray stored = m_prefs.find(prefs::freeSession).value_or(QByteArray());
     if (stored.size() < kWorkerBytes)
         return done(prepareSession(stored));

@@ -7,6 +7,7 @@
 #include <QFuture>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QObject;
@@ -19,9 +20,12 @@ class Preferences;
 // record's own JSON and its workout id. Every write goes to disk at once (the preferences write
 // their file on their worker thread: it is tens of kilobytes), so the copy survives a crash as
 // well as a lost connection; a write that fails (a full disk) is the preferences' to tell.
+// A long session's text is made on a worker (100,000 sets took 0.7 s, at every tick): the latest
+// store wins, a change of the stored copy by anyone else meanwhile (a sign-out) drops it, and a
+// read, a clear or the end of this object waits for it, so nothing is lost.
 class FreeSessionCopy {
 public:
-    explicit FreeSessionCopy(Preferences& prefs) : m_prefs(prefs) {}
+    explicit FreeSessionCopy(Preferences& prefs);
     ~FreeSessionCopy();
 
     // The session, and the workout id when one is given.
@@ -49,9 +53,22 @@ private:
     };
     static Read startRead(QByteArray stored);
     void dropRead();
+    struct Write {
+        QFuture<QByteArray> text;
+        std::optional<qint64> workoutID;
+        quint64 number = 0;
+    };
+    // Writes the text being made now, waiting for it.
+    void settleWrite() const;
+    void write(const QByteArray& text, std::optional<qint64> workoutID) const;
 
     Preferences& m_prefs;
     std::optional<Read> m_read;
+    // Hears the worker's text and the preferences' changes; goes with this object.
+    std::unique_ptr<QObject> m_context;
+    mutable std::optional<Write> m_write;
+    quint64 m_writes = 0;
+    mutable bool m_writing = false;
 };
 
 } // namespace ztl

@@ -456,6 +456,56 @@ private slots:
         QVERIFY(!ran);
     }
 
+    // A long session's text is made on a worker: it lands once made, unless a newer store or
+    // someone else's change of the copy (a sign-out) came first; the copy going waits for it.
+    void copyWritesALongSessionOnAWorker_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<qint64>("storedID"); // 0: no copy
+        QTest::newRow("nothing") << "" << qint64(7001);
+        QTest::newRow("a newer short store") << "newer" << qint64(7002);
+        QTest::newRow("a sign-out") << "sign-out" << qint64(0);
+        QTest::newRow("the copy goes") << "gone" << qint64(7001);
+    }
+    void copyWritesALongSessionOnAWorker()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(qint64, storedID);
+        const auto storedNow = [this]() -> qint64 {
+            const auto text = prefs->find(prefs::freeSession);
+            if (!text)
+                return 0;
+            const auto session = Session::fromBytes(*text);
+            return session ? session->id : -1;
+        };
+        Session first;
+        first.id = 7001;
+        SessionExercise ex;
+        ex.id = 55;
+        ex.setResults = manySets(5000);
+        first.exercises = QList<SessionExercise>{ex};
+        auto copy = std::make_unique<FreeSessionCopy>(*prefs);
+        copy->store(first, 12);
+        if (meanwhile == "newer") {
+            Session second;
+            second.id = 7002;
+            copy->store(second, 13);
+        } else if (meanwhile == "sign-out") {
+            prefs->remove(prefs::freeSession);
+            prefs->remove(prefs::freeWorkoutID);
+        } else if (meanwhile == "gone") {
+            copy.reset();
+            QCOMPARE(storedNow(), storedID);
+            QCOMPARE(prefs->get(prefs::freeWorkoutID), qint64(12));
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QTRY_COMPARE(storedNow(), storedID);
+        // Nothing later changes it.
+        QCoreApplication::processEvents();
+        QCOMPARE(storedNow(), storedID);
+        QCOMPARE(prefs->get(prefs::freeWorkoutID), storedID == 0 ? qint64(0) : storedID == 7001 ? qint64(12) : qint64(13));
+    }
+
     void failedReloadFallsBackToTheCopy_data()
     {
         QTest::addColumn<bool>("copyKept");
