@@ -5,7 +5,7 @@
 // 200 runs, beside the share of the JSON encoding and parsing alone in the same run. Then a burst
 // of ticks as a workout has them, with the event loop running: the main thread's longest stall
 // beyond the caller's own wait (a rewrite of the file on the main thread shows here), beside the
-// idle floor of the same run. Last, the copies of 100,000 sets decoded. Pass "small" or
+// idle floor of the same run. Last, the copies of 100,000 sets decoded and written. Pass "small" or
 // "large" to run one part only.
 #include "screen_open_meter.h"
 #include "free_workout/free_session_copy.h"
@@ -105,6 +105,23 @@ void decodeLargeCopies()
         std::printf("free workout copy, %s (%.1f MB of JSON), decoded: %.1f ms median on a fresh worker thread, "
                     "%.1f ms on this thread (the whole text parsed alone %.1f ms, its records alone %.1f ms)\n",
                     c.name, bytes.size() / 1e6, median(onWorker), median(here), median(parse), median(records));
+        // A tick's write of the copy: what the caller waits for (the text is made on a worker),
+        // and until it is stored.
+        const Session session = bigSession(c.exercises, c.sets);
+        auto prefs = Preferences::inMemory();
+        std::vector<double> caller, stored;
+        for (int i = 0; i < 5; ++i) {
+            FreeSessionCopy copy(*prefs);
+            t.start();
+            copy.store(session, 12);
+            caller.push_back(t.nsecsElapsed() / 1e6);
+            if (copy.workoutID() != 12)
+                std::exit(1);
+            stored.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("free workout copy, %s, written: %.2f ms median on the caller's thread (target < 16 ms), "
+                    "stored after %.1f ms\n",
+                    c.name, median(caller), median(stored));
     }
 }
 
