@@ -123,10 +123,21 @@ qsizetype skipNested(const char* data, qsizetype size, qsizetype from, int& dept
         }
         const std::uint64_t strings = prefixParity(block.quotes) ^ (inString ? ~std::uint64_t(0) : 0);
         inString = strings >> 63;
-        for (std::uint64_t marks = (block.opens | block.closes | block.commas) & ~strings; marks; marks &= marks - 1) {
-            const qsizetype at = b + std::countr_zero(marks);
-            if (mark(at, data[at]))
-                return depth > kMostDepth ? -1 : at;
+        // Bracket by bracket; the commas before each one count only at depth 2 (most of a long
+        // list's commas are inside its entries).
+        std::uint64_t pending = commas ? block.commas & ~strings : 0;
+        for (std::uint64_t brackets = (block.opens | block.closes) & ~strings;; brackets &= brackets - 1) {
+            const int k = brackets ? std::countr_zero(brackets) : 64;
+            const std::uint64_t before = k == 64 ? pending : pending & ((std::uint64_t(1) << k) - 1);
+            pending &= ~before;
+            if (depth == 2) {
+                for (std::uint64_t c = before; c; c &= c - 1)
+                    commas->push_back(b + std::countr_zero(c));
+            }
+            if (!brackets)
+                break;
+            if (mark(b + k, data[b + k]))
+                return depth > kMostDepth ? -1 : b + k;
         }
     }
     return size;
