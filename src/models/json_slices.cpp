@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -399,14 +400,36 @@ SliceOutcome joinOutcomes(const std::vector<SliceOutcome>& outcomes)
     return {};
 }
 
-void runTasks(qsizetype count, const std::function<void(qsizetype)>& task)
+namespace {
+
+// glibc grows a thread's own heap a page at a time, each step a call that takes the process's
+// memory map lock: a dozen threads decoding thousands of small records at once in a fresh
+// process waited on it most of the time (8,700 calls for 10,000 exercises). Blocks taken and
+// given back at once grow it in a few steps; given back, the room stays for what comes.
+void growHeap(qsizetype bytes)
+{
+    constexpr qsizetype kBlock = 112 * 1024; // below the size glibc maps by itself
+    constexpr qsizetype kMost = 16 * 1024 * 1024;
+    std::vector<void*> blocks;
+    blocks.reserve(std::size_t(std::min(bytes, kMost) / kBlock + 1));
+    for (qsizetype n = 0; n < std::min(bytes, kMost); n += kBlock)
+        blocks.push_back(std::malloc(std::size_t(kBlock)));
+    for (void* b : blocks)
+        std::free(b);
+}
+
+} // namespace
+
+void runTasks(qsizetype count, const std::function<void(qsizetype)>& task, qsizetype heapBytes)
 {
     std::atomic<qsizetype> next{0};
+    const qsizetype threads = std::min({count, kMostThreads, qsizetype(std::max(1u, std::thread::hardware_concurrency()))});
     const auto work = [&] {
+        if (heapBytes > 0)
+            growHeap(heapBytes / threads);
         for (qsizetype k = next++; k < count; k = next++)
             task(k);
     };
-    const qsizetype threads = std::min({count, kMostThreads, qsizetype(std::max(1u, std::thread::hardware_concurrency()))});
     std::vector<std::future<void>> helpers;
     for (qsizetype t = 1; t < threads; ++t)
         helpers.push_back(std::async(std::launch::async, work));

@@ -235,7 +235,8 @@ private:
 SliceOutcome joinOutcomes(const std::vector<SliceOutcome>& outcomes);
 
 // Runs task(0) ... task(count - 1), on a few threads of their own and this one, and returns
-// when all are done.
-void runTasks(qsizetype count, const std::function<void(qsizetype)>& task);
+// when all are done. `heapBytes`: about what the tasks allocate in all, in small blocks; each
+// thread's heap is grown for its share before its first task.
+void runTasks(qsizetype count, const std::function<void(qsizetype)>& task, qsizetype heapBytes = 0);
 
 } // namespace ztl::json

@@ -537,6 +537,11 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
     SessionExercise* const places = exercises.data();
     std::vector<json::SliceOutcome> outcomes(runs.size() + longs.size());
     Decoded<QJsonValue> root = std::unexpected(DecodeError{});
+    // The runs' exercises with their sets and texts take up to about four times their text in
+    // small blocks (a long exercise's sets are placed in one).
+    qsizetype runBytes = 0;
+    for (const json::Slice& run : runs)
+        runBytes += run.to - run.from;
     json::runTasks(qsizetype(tasks.size()) + 1, [&](qsizetype k) {
         if (std::size_t(k) == tasks.size()) {
             root = parseReply(json::withListEmptied(bytes, *span));
@@ -562,7 +567,7 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
         const QByteArray rest = json::withListEmptied(e.text, e.sets);
         const json::Slice whole{0, rest.size(), e.index, 1};
         outcomes[runs.size() + std::size_t(&e - longs.data())] = json::decodeSlice(rest, whole, places, &SessionExercise::fromJson);
-    });
+    }, 4 * runBytes);
 
     // A long exercise's sets are tolerant: a set that fails leaves the exercise without sets.
     for (std::size_t k = 0; k < longs.size(); ++k) {
