@@ -117,12 +117,22 @@ FreeSessionCopy::Read FreeSessionCopy::startRead(QByteArray stored)
     return read;
 }
 
+bool FreeSessionCopy::readsStored(const QByteArray& stored) const
+{
+    // The text decoded ahead is still the stored one when it is the same shared buffer (the
+    // read holds it, so no later value can have taken its place).
+    return m_read && m_read->stored.constData() == stored.constData() && m_read->stored.size() == stored.size();
+}
+
 void FreeSessionCopy::prefetchSession()
 {
     settleWrite();
-    dropRead();
     // The preferences hold the value in memory: taking it is a shared copy, not a read.
     QByteArray stored = m_prefs.find(prefs::freeSession).value_or(QByteArray());
+    // A decoding of this same text under way goes on.
+    if (readsStored(stored))
+        return;
+    dropRead();
     if (stored.size() >= kWorkerBytes)
         m_read = startRead(std::move(stored));
 }
@@ -133,10 +143,7 @@ void FreeSessionCopy::readSession(QObject* context, std::function<void(std::opti
     QByteArray stored = m_prefs.find(prefs::freeSession).value_or(QByteArray());
     if (stored.size() < kWorkerBytes)
         return done(prepareSession(stored));
-    // The text decoded ahead is still the stored one when it is the same shared buffer (the
-    // prefetch holds it, so no later value can have taken its place).
-    const bool prefetched = m_read && m_read->stored.constData() == stored.constData() && m_read->stored.size() == stored.size();
-    const Read read = prefetched ? *std::exchange(m_read, std::nullopt) : startRead(std::move(stored));
+    const Read read = readsStored(stored) ? *std::exchange(m_read, std::nullopt) : startRead(std::move(stored));
     auto* watcher = new QFutureWatcher<std::optional<PreparedSession>>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
         watcher->deleteLater();

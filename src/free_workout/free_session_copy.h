@@ -37,13 +37,13 @@ public:
     // The stored workout id, 0 when none is stored.
     qint64 workoutID() const;
 
-    // The stored session decoded and digested on a worker thread (a long workout's copy takes a
-    // good part of a second): `done` gets it on `context`'s thread, and never once `context` is
+    // The stored session decoded and digested on a worker thread (a long workout's copy takes
+    // tens of milliseconds): `done` gets it on `context`'s thread, and never once `context` is
     // gone. The stored text is taken at the call; a short copy is decoded at once and `done`
     // runs before this returns.
     void readSession(QObject* context, std::function<void(std::optional<PreparedSession>)> done);
-    // Starts decoding the stored session before it is asked for; readSession takes the result
-    // while the stored text is still the one decoded.
+    // Starts decoding the stored session before it is asked for, unless that decoding is
+    // under way; readSession takes the result while the stored text is still the one decoded.
     void prefetchSession();
 
 private:
@@ -52,6 +52,7 @@ private:
         QFuture<std::optional<PreparedSession>> decoded;
     };
     static Read startRead(QByteArray stored);
+    bool readsStored(const QByteArray& stored) const;
     void dropRead();
     struct Write {
         QFuture<QByteArray> text;

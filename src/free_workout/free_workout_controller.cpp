@@ -46,6 +46,8 @@ FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent
     connect(m_sets, &SetStore::callsEnded, this, &FreeWorkoutController::leaveWhenIdle);
     connect(&services.prefs, &Preferences::saveFailed, this, &FreeWorkoutController::tellCopyNotSaved);
     connect(&services.prefs, &Preferences::saveRecovered, this, [this] { m_toldCopyNotSaved = false; });
+    // A long copy decodes while the screen is made and shown; its load goes on with that.
+    m_copy.prefetchSession();
 }
 
 // The workout goes on against the web service; the copy is written again with the next change.
@@ -102,8 +104,8 @@ void FreeWorkoutController::load()
     m_state.phase = LoadPhase::Loading;
     m_state.error.reset();
     ++m_loads;
-    // Decoded meanwhile, for an unreachable web service: the copy of a long workout takes a
-    // good part of a second to decode.
+    // Decoded meanwhile, for an unreachable web service (the copy of a long workout takes some
+    // tens of milliseconds); a decoding begun with the screen goes on.
     if (!m_sets->session())
         m_copy.prefetchSession();
     emit changed();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <thread>
@@ -123,10 +124,21 @@ qsizetype skipNested(const char* data, qsizetype size, qsizetype from, int& dept
         }
         const std::uint64_t strings = prefixParity(block.quotes) ^ (inString ? ~std::uint64_t(0) : 0);
         inString = strings >> 63;
-        for (std::uint64_t marks = (block.opens | block.closes | block.commas) & ~strings; marks; marks &= marks - 1) {
-            const qsizetype at = b + std::countr_zero(marks);
-            if (mark(at, data[at]))
-                return depth > kMostDepth ? -1 : at;
+        // Bracket by bracket; the commas before each one count only at depth 2 (most of a long
+        // list's commas are inside its entries).
+        std::uint64_t pending = commas ? block.commas & ~strings : 0;
+        for (std::uint64_t brackets = (block.opens | block.closes) & ~strings;; brackets &= brackets - 1) {
+            const int k = brackets ? std::countr_zero(brackets) : 64;
+            const std::uint64_t before = k == 64 ? pending : pending & ((std::uint64_t(1) << k) - 1);
+            pending &= ~before;
+            if (depth == 2) {
+                for (std::uint64_t c = before; c; c &= c - 1)
+                    commas->push_back(b + std::countr_zero(c));
+            }
+            if (!brackets)
+                break;
+            if (mark(b + k, data[b + k]))
+                return depth > kMostDepth ? -1 : b + k;
         }
     }
     return size;
@@ -204,8 +216,8 @@ std::vector<Slice> cutList(const ListSpan& span, qsizetype sliceBytes)
     const qsizetype count = span.entryCount();
     Slice run{span.open + 1, span.open + 1, 0, 0};
     for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype from = i == 0 ? span.open + 1 : span.commas[std::size_t(i - 1)] + 1;
-        const qsizetype to = i + 1 < count ? span.commas[std::size_t(i)] : span.close;
+        const Slice entry = entryOf(span, i);
+        const qsizetype from = entry.from, to = entry.to;
         if (to - from >= sliceBytes && run.count > 0) {
             slices.push_back(run);
             run = Slice{from, from, i, 0};
@@ -218,6 +230,13 @@ std::vector<Slice> cutList(const ListSpan& span, qsizetype sliceBytes)
         }
     }
     return slices;
+}
+
+Slice entryOf(const ListSpan& span, qsizetype i)
+{
+    const qsizetype from = i == 0 ? span.open + 1 : span.commas[std::size_t(i - 1)] + 1;
+    const qsizetype to = i + 1 < span.entryCount() ? span.commas[std::size_t(i)] : span.close;
+    return {from, to, i, 1};
 }
 
 QByteArray withListEmptied(QByteArrayView text, const ListSpan& span)
@@ -244,6 +263,132 @@ std::optional<QJsonArray> parseSlice(QByteArrayView text, const Slice& slice)
     return array;
 }
 
+bool TextReader::scalar(Scalar& out)
+{
+    skipSpace();
+    if (m_at == m_end)
+        return false;
+    switch (*m_at) {
+    case '"':
+        out.kind = Scalar::Text;
+        return text(out.text, out.ascii);
+    case 'n':
+        out.kind = Scalar::Null;
+        return word("null");
+    case 't':
+        out.kind = Scalar::Bool;
+        out.truth = true;
+        return word("true");
+    case 'f':
+        out.kind = Scalar::Bool;
+        out.truth = false;
+        return word("false");
+    default:
+        out.kind = Scalar::Integer;
+        return integer(out.integer);
+    }
+}
+
+bool TextReader::atList()
+{
+    skipSpace();
+    return m_at != m_end && *m_at == '[';
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `p` (a byte above ASCII), 0 when it is none
+// or a noncharacter: what the parser refuses, or might, is its own to read.
+qsizetype utf8Length(const char* at, const char* end)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(at);
+    const unsigned lead = p[0];
+    qsizetype n = 0;
+    char32_t c = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        n = 2;
+        c = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        n = 3;
+        c = lead & 0x0f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        n = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - at < n)
+        return 0;
+    for (qsizetype k = 1; k < n; ++k) {
+        if ((p[k] & 0xc0) != 0x80)
+            return 0;
+        c = c << 6 | (p[k] & 0x3f);
+    }
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff) || (c >= 0xfdd0 && c <= 0xfdef)
+        || (c & 0xfffe) == 0xfffe)
+        return 0;
+    return n;
+}
+
+} // namespace
+
+bool TextReader::text(QByteArrayView& out, bool& ascii)
+{
+    if (m_at == m_end || *m_at != '"')
+        return false;
+    const char* const start = ++m_at;
+    ascii = true;
+    while (m_at != m_end) {
+        const auto c = static_cast<unsigned char>(*m_at);
+        if (c == '"') {
+            out = QByteArrayView(start, m_at - start);
+            ++m_at;
+            return true;
+        }
+        // Escapes and control characters are the parser's to read.
+        if (c < 0x20 || c == '\\' || c == 0x7f)
+            return false;
+        if (c < 0x80) {
+            ++m_at;
+            continue;
+        }
+        const qsizetype n = utf8Length(m_at, m_end);
+        if (n == 0)
+            return false;
+        ascii = false;
+        m_at += n;
+    }
+    return false;
+}
+
+bool TextReader::integer(qint64& out)
+{
+    const bool negative = m_at != m_end && *m_at == '-';
+    const char* const digits = m_at + (negative ? 1 : 0);
+    const char* p = digits;
+    qint64 value = 0;
+    while (p != m_end && *p >= '0' && *p <= '9')
+        value = value * 10 + (*p++ - '0');
+    const qsizetype count = p - digits;
+    // 18 digits always fit; a leading zero, -0, a fraction or an exponent are the parser's.
+    if (count == 0 || count > 18 || (*digits == '0' && (count > 1 || negative)))
+        return false;
+    if (p != m_end && (*p == '.' || *p == 'e' || *p == 'E'))
+        return false;
+    m_at = p;
+    out = negative ? -value : value;
+    return true;
+}
+
+bool TextReader::word(QByteArrayView w)
+{
+    if (m_end - m_at < w.size() || QByteArrayView(m_at, w.size()) != w)
+        return false;
+    m_at += w.size();
+    return true;
+}
+
 SliceOutcome joinOutcomes(const std::vector<SliceOutcome>& outcomes)
 {
     if (std::any_of(outcomes.cbegin(), outcomes.cend(), [](const SliceOutcome& o) { return !o.json; }))
@@ -255,14 +400,36 @@ SliceOutcome joinOutcomes(const std::vector<SliceOutcome>& outcomes)
     return {};
 }
 
-void runTasks(qsizetype count, const std::function<void(qsizetype)>& task)
+namespace {
+
+// glibc grows a thread's own heap a page at a time, each step a call that takes the process's
+// memory map lock: a dozen threads decoding thousands of small records at once in a fresh
+// process waited on it most of the time (8,700 calls for 10,000 exercises). Blocks taken and
+// given back at once grow it in a few steps; given back, the room stays for what comes.
+void growHeap(qsizetype bytes)
+{
+    constexpr qsizetype kBlock = 112 * 1024; // below the size glibc maps by itself
+    constexpr qsizetype kMost = 16 * 1024 * 1024;
+    std::vector<void*> blocks;
+    blocks.reserve(std::size_t(std::min(bytes, kMost) / kBlock + 1));
+    for (qsizetype n = 0; n < std::min(bytes, kMost); n += kBlock)
+        blocks.push_back(std::malloc(std::size_t(kBlock)));
+    for (void* b : blocks)
+        std::free(b);
+}
+
+} // namespace
+
+void runTasks(qsizetype count, const std::function<void(qsizetype)>& task, qsizetype heapBytes)
 {
     std::atomic<qsizetype> next{0};
+    const qsizetype threads = std::min({count, kMostThreads, qsizetype(std::max(1u, std::thread::hardware_concurrency()))});
     const auto work = [&] {
+        if (heapBytes > 0)
+            growHeap(heapBytes / threads);
         for (qsizetype k = next++; k < count; k = next++)
             task(k);
     };
-    const qsizetype threads = std::min({count, kMostThreads, qsizetype(std::max(1u, std::thread::hardware_concurrency()))});
     std::vector<std::future<void>> helpers;
     for (qsizetype t = 1; t < threads; ++t)
         helpers.push_back(std::async(std::launch::async, work));

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct Slice {
     qsizetype first = 0;
     qsizetype count = 0;
 };
+
+// The list's entry i alone.
+Slice entryOf(const ListSpan& span, qsizetype i);
 
 // The entries in runs of at least `sliceBytes` (the last one may be shorter); an entry of that
 // size is a run of its own, so that a caller can cut it further.
@@ -80,12 +84,159 @@ SliceOutcome decodeSlice(QByteArrayView text, const Slice& slice, T* places, F d
     return decodeEntries(parseSlice(text, slice), slice, places, decode);
 }
 
+// A list's entries read straight from their text, without a document: what the stored copy and
+// the web service write (flat records of short values) is read an order of magnitude faster,
+// and allocates only the record itself. Only a plain part of JSON is read: null, true, false,
+// integers of up to 18 digits, texts of well-formed UTF-8 without escapes or control characters,
+// objects and lists; on anything else (a fraction, an escape, a syntax error) the reader gives
+// up and the caller parses the entry whole. What it reads, Qt's parser reads the same way.
+class TextReader {
+public:
+    struct Scalar {
+        enum Kind : quint8 { Null, Bool, Integer, Text };
+        Kind kind = Null;
+        bool truth = false;
+        qint64 integer = 0;
+        QByteArrayView text; // UTF-8
+        bool ascii = true;   // the text is ASCII
+    };
+
+    explicit TextReader(QByteArrayView text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    // A null, true, false, an integer or a text.
+    bool scalar(Scalar& out);
+    // Whether the next value is a list.
+    bool atList();
+    // An object: `member(key)` for each key, which reads the key's value.
+    template <typename F>
+    bool object(F member)
+    {
+        if (!take('{'))
+            return false;
+        if (take('}'))
+            return true;
+        for (;;) {
+            QByteArrayView key;
+            skipSpace();
+            bool ascii = true;
+            if (!text(key, ascii) || !take(':') || !member(key))
+                return false;
+            if (take('}'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+    // A list: `entry()` for each entry, which reads it.
+    template <typename F>
+    bool list(F entry)
+    {
+        if (!take('['))
+            return false;
+        if (take(']'))
+            return true;
+        for (;;) {
+            if (!entry())
+                return false;
+            if (take(']'))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
+    // Nothing but white space is left.
+    bool atEnd()
+    {
+        skipSpace();
+        return m_at == m_end;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+    bool take(char c)
+    {
+        skipSpace();
+        if (m_at == m_end || *m_at != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool text(QByteArrayView& out, bool& ascii);
+    bool integer(qint64& out);
+    bool word(QByteArrayView w);
+
+    const char* m_at;
+    const char* m_end;
+};
+
+// The entries of a slice as decodeSlice decodes them (the same records, the same outcome): each
+// read from its own text by `read(TextReader&, T&) -> bool` where that can, any other parsed
+// alone and decoded by `decode`.
+template <typename T, typename R, typename F>
+SliceOutcome readSlice(QByteArrayView text, const ListSpan& span, const Slice& slice, T* places, R read, F decode)
+{
+    const qsizetype end = slice.first + slice.count;
+    for (qsizetype i = slice.first; i < end; ++i) {
+        const Slice entry = entryOf(span, i);
+        TextReader reader(text.sliced(entry.from, entry.to - entry.from));
+        if (read(reader, places[i]) && reader.atEnd())
+            continue;
+        places[i] = T();
+        const SliceOutcome outcome = decodeSlice(text, entry, places, decode);
+        if (outcome.json && !outcome.error)
+            continue;
+        if (!outcome.json || i + 1 == end)
+            return outcome;
+        // A later entry that is no JSON still makes the whole text none.
+        const Slice rest{entry.to + 1, slice.to, i + 1, end - i - 1};
+        return parseSlice(text, rest) ? outcome : SliceOutcome{false, std::nullopt};
+    }
+    return {};
+}
+
+// The storage of a list of `count` records, made at once, whose records are made by the
+// slices that fill them, each on its thread: one thread making 100,000 records in a row (and
+// touching their megabytes first) took longer than all the slices' reading.
+template <typename T>
+class PlacedList {
+public:
+    explicit PlacedList(qsizetype count) : m_storage(QTypedArrayData<T>::allocate(count)), m_count(count) {}
+    PlacedList(PlacedList&& other) noexcept
+        : m_storage(std::exchange(other.m_storage, {})), m_count(std::exchange(other.m_count, 0))
+    {
+    }
+    PlacedList& operator=(PlacedList&&) = delete;
+    // Taken before, always: which records were made is the slices' to know.
+    ~PlacedList() { Q_ASSERT(!m_storage.first); }
+
+    T* places() const { return m_storage.second; }
+    // The records of a slice, empty, before it fills them.
+    void make(const Slice& slice) const
+    {
+        std::uninitialized_value_construct_n(m_storage.second + slice.first, slice.count);
+    }
+    // Once every slice has made its records.
+    QList<T> take()
+    {
+        return QList<T>(QArrayDataPointer<T>(std::exchange(m_storage, {}), std::exchange(m_count, 0)));
+    }
+
+private:
+    QPair<QTypedArrayData<T>*, T*> m_storage;
+    qsizetype m_count;
+};
+
 // The outcomes of a list's slices, in order, as one: not JSON when any is, else the first
 // failure.
 SliceOutcome joinOutcomes(const std::vector<SliceOutcome>& outcomes);
 
 // Runs task(0) ... task(count - 1), on a few threads of their own and this one, and returns
-// when all are done.
-void runTasks(qsizetype count, const std::function<void(qsizetype)>& task);
+// when all are done. `heapBytes`: about what the tasks allocate in all, in small blocks; each
+// thread's heap is grown for its share before its first task.
+void runTasks(qsizetype count, const std::function<void(qsizetype)>& task, qsizetype heapBytes = 0);
 
 } // namespace ztl::json

@@ -6,9 +6,10 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
-#include <future>
 #include <string_view>
 
 namespace ztl {
@@ -315,11 +316,192 @@ struct LongExercise {
     QByteArrayView text;
     json::ListSpan sets;
     std::vector<json::Slice> slices;
-    QList<SetResult> decoded;
-    // Made ready beside the slices' parse: placing a hundred thousand sets touches megabytes.
-    std::shared_future<void> placed;
+    std::optional<json::PlacedList<SetResult>> decoded;
     std::vector<json::SliceOutcome> outcomes;
 };
+
+// Records read straight from their text (json::TextReader), with the values their fromJson
+// gives; a record that reader gives up on, or that its fromJson would refuse, is left to that.
+
+using Scalar = json::TextReader::Scalar;
+
+template <std::size_t N>
+int keyIndex(const std::array<QByteArrayView, N>& keys, QByteArrayView key)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        if (keys[k] == key)
+            return int(k);
+    }
+    return -1;
+}
+
+// Texts that repeat from one record to the next ("PENDING", "60.00") share one string.
+class SharedTexts {
+public:
+    QString text(std::size_t field, const Scalar& v)
+    {
+        QString& last = m_last[field];
+        if (v.ascii) {
+            if (last.isNull() || QLatin1StringView(v.text) != last)
+                last = QString::fromLatin1(v.text);
+        } else if (QAnyStringView(QUtf8StringView(v.text)) != QAnyStringView(last)) {
+            last = QString::fromUtf8(v.text);
+        }
+        return last;
+    }
+
+private:
+    std::array<QString, 48> m_last;
+};
+
+// A strict field: null leaves it unset, another type fails the record.
+bool strictInt(const Scalar& v, std::optional<qint64>& out)
+{
+    if (v.kind == Scalar::Integer)
+        out = v.integer;
+    return v.kind == Scalar::Integer || v.kind == Scalar::Null;
+}
+
+bool strictText(const Scalar& v, std::optional<QString>& out, SharedTexts& texts, std::size_t field)
+{
+    if (v.kind == Scalar::Text)
+        out = texts.text(field, v);
+    return v.kind == Scalar::Text || v.kind == Scalar::Null;
+}
+
+// The fields of one object, each key once and known; `field(k)` reads key k's value.
+template <std::size_t N, typename F>
+bool readFields(json::TextReader& r, const std::array<QByteArrayView, N>& keys, F field)
+{
+    static_assert(N <= 64);
+    std::uint64_t seen = 0;
+    return r.object([&](QByteArrayView key) {
+        const int k = keyIndex(keys, key);
+        if (k < 0 || (seen >> k & 1))
+            return false;
+        seen |= std::uint64_t(1) << k;
+        return field(k);
+    });
+}
+
+constexpr std::array<QByteArrayView, 10> kSetKeys{"id", "workout_session_id", "workout_exercise_id", "set_number",
+                                                  "target_reps", "target_weight", "actual_reps", "actual_weight",
+                                                  "status", "completed_at"};
+
+bool readSet(json::TextReader& r, SetResult& s, SharedTexts& texts)
+{
+    bool hasID = false;
+    const bool read = readFields(r, kSetKeys, [&](int k) {
+        Scalar v;
+        if (!r.scalar(v))
+            return false;
+        switch (k) {
+        case 0:
+            hasID = v.kind == Scalar::Integer && v.integer > 0;
+            s.id = v.integer;
+            return hasID;
+        case 1: return strictInt(v, s.workoutSessionID);
+        case 2: return strictInt(v, s.workoutExerciseID);
+        case 3: return strictInt(v, s.setNumber);
+        case 4: return strictInt(v, s.targetReps);
+        case 5: return strictText(v, s.targetWeight, texts, 5);
+        case 6: return strictInt(v, s.actualReps);
+        case 7: return strictText(v, s.actualWeight, texts, 7);
+        case 8: return strictText(v, s.status, texts, 8);
+        default: return strictText(v, s.completedAt, texts, 9);
+        }
+    });
+    return read && hasID;
+}
+
+constexpr std::array<QByteArrayView, 3> kLastSetKeys{"set_number", "actual_reps", "actual_weight"};
+
+bool readLastSet(json::TextReader& r, SessionExercise::LastSet& s, SharedTexts& texts)
+{
+    return readFields(r, kLastSetKeys, [&](int k) {
+        Scalar v;
+        if (!r.scalar(v))
+            return false;
+        switch (k) {
+        case 0: return strictInt(v, s.setNumber);
+        case 1: return strictInt(v, s.actualReps);
+        default: return strictText(v, s.actualWeight, texts, 10);
+        }
+    });
+}
+
+// A tolerant list of strict records: anything but a list is none; a record that does not read
+// leaves the whole exercise to fromJson (which may drop the list).
+template <typename T, typename R>
+bool readTolerantList(json::TextReader& r, QList<T>& out, R read)
+{
+    if (!r.atList()) {
+        Scalar v;
+        return r.scalar(v);
+    }
+    return r.list([&] { return out.size() < kMaxListEntries && read(r, out.emplace_back()); });
+}
+
+constexpr std::array<QByteArrayView, 27> kExerciseKeys{
+    "id", "exercise_id", "exercise_order", "target_reps", "target_weight", "duration_seconds", "distance_meters",
+    "rest_seconds", "tempo", "notes", "name", "instructions", "muscle_group", "image_url", "type_name", "type_code",
+    "has_sets", "has_reps", "has_weight", "has_duration", "has_distance", "has_rest", "has_tempo", "sets",
+    "last_sets", "last_date", "best_weight"};
+
+bool readExercise(json::TextReader& r, SessionExercise& e, SharedTexts& texts)
+{
+    // Tolerant: a value of another type is no value.
+    const auto integer = [](const Scalar& v) {
+        return v.kind == Scalar::Integer ? std::optional<qint64>(v.integer) : std::nullopt;
+    };
+    const auto text = [&](const Scalar& v, int k) {
+        return v.kind == Scalar::Text ? std::optional<QString>(texts.text(std::size_t(16 + k), v)) : std::nullopt;
+    };
+    return readFields(r, kExerciseKeys, [&](int k) {
+        if (k == 23)
+            return readTolerantList(r, e.setResults, [&](json::TextReader& in, SetResult& s) { return readSet(in, s, texts); });
+        if (k == 24)
+            return readTolerantList(r, e.lastSets, [&](json::TextReader& in, SessionExercise::LastSet& s) {
+                return readLastSet(in, s, texts);
+            });
+        Scalar v;
+        if (!r.scalar(v))
+            return false;
+        switch (k) {
+        case 0: e.id = integer(v).value_or(0); break;
+        case 1: e.exerciseID = integer(v); break;
+        case 2: e.exerciseOrder = integer(v); break;
+        case 3: e.targetReps = integer(v); break;
+        case 4: e.targetWeight = text(v, k); break;
+        case 5: e.durationSeconds = integer(v); break;
+        case 6: e.distanceMeters = text(v, k); break;
+        case 7: e.restSeconds = integer(v); break;
+        case 8: e.tempo = text(v, k); break;
+        case 9: e.notes = text(v, k); break;
+        case 10: e.name = text(v, k); break;
+        case 11: e.instructions = text(v, k); break;
+        case 12: e.muscleGroup = text(v, k); break;
+        case 13: e.imageURL = text(v, k); break;
+        case 14: e.typeName = text(v, k); break;
+        case 15: e.typeCode = text(v, k); break;
+        case 16: e.hasSets = integer(v).value_or(0) != 0; break;
+        case 17: e.hasReps = integer(v).value_or(0) != 0; break;
+        case 18: e.hasWeight = integer(v).value_or(0) != 0; break;
+        case 19: e.hasDuration = integer(v).value_or(0) != 0; break;
+        case 20: e.hasDistance = integer(v).value_or(0) != 0; break;
+        case 21: e.hasRest = integer(v).value_or(0) != 0; break;
+        case 22: e.hasTempo = integer(v).value_or(0) != 0; break;
+        case 25: e.lastDate = text(v, k); break;
+        default:
+            if (v.kind == Scalar::Integer)
+                e.bestWeight = double(v.integer);
+            else if (v.kind == Scalar::Text)
+                e.bestWeight = parseDecimalText(v.ascii ? QString::fromLatin1(v.text) : QString::fromUtf8(v.text));
+            break;
+        }
+        return true;
+    });
+}
 
 } // namespace
 
@@ -373,11 +555,16 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
     }
 
     for (LongExercise& e : longs)
-        e.placed = std::async(std::launch::async, [&e] { e.decoded.resize(e.sets.entryCount()); }).share();
+        e.decoded.emplace(e.sets.entryCount());
     QList<SessionExercise> exercises(span->entryCount());
     SessionExercise* const places = exercises.data();
     std::vector<json::SliceOutcome> outcomes(runs.size() + longs.size());
     Decoded<QJsonValue> root = std::unexpected(DecodeError{});
+    // The runs' exercises with their sets and texts take up to about four times their text in
+    // small blocks (a long exercise's sets are placed in one).
+    qsizetype runBytes = 0;
+    for (const json::Slice& run : runs)
+        runBytes += run.to - run.from;
     json::runTasks(qsizetype(tasks.size()) + 1, [&](qsizetype k) {
         if (std::size_t(k) == tasks.size()) {
             root = parseReply(json::withListEmptied(bytes, *span));
@@ -385,30 +572,35 @@ Decoded<Session> Session::fromBytes(const QByteArray& bytes)
         }
         const Task& task = tasks[std::size_t(k)];
         if (!task.exercise) {
-            outcomes[task.slice] = json::decodeSlice(bytes, runs[task.slice], places, &SessionExercise::fromJson);
+            outcomes[task.slice] = json::readSlice(
+                bytes, *span, runs[task.slice], places,
+                [texts = SharedTexts()](json::TextReader& r, SessionExercise& e) mutable { return readExercise(r, e, texts); },
+                &SessionExercise::fromJson);
             return;
         }
         LongExercise& e = *task.exercise;
         if (task.slice < e.slices.size()) {
-            const json::Slice& slice = e.slices[task.slice];
-            const auto array = json::parseSlice(e.text, slice);
-            e.placed.wait();
-            e.outcomes[task.slice] = json::decodeEntries(array, slice, e.decoded.data(), &SetResult::fromJson);
+            e.decoded->make(e.slices[task.slice]);
+            e.outcomes[task.slice] = json::readSlice(
+                e.text, e.sets, e.slices[task.slice], e.decoded->places(),
+                [texts = SharedTexts()](json::TextReader& r, SetResult& s) mutable { return readSet(r, s, texts); },
+                &SetResult::fromJson);
             return;
         }
         const QByteArray rest = json::withListEmptied(e.text, e.sets);
         const json::Slice whole{0, rest.size(), e.index, 1};
         outcomes[runs.size() + std::size_t(&e - longs.data())] = json::decodeSlice(rest, whole, places, &SessionExercise::fromJson);
-    });
+    }, 4 * runBytes);
 
     // A long exercise's sets are tolerant: a set that fails leaves the exercise without sets.
     for (std::size_t k = 0; k < longs.size(); ++k) {
         LongExercise& e = longs[k];
         const json::SliceOutcome sets = json::joinOutcomes(e.outcomes);
+        QList<SetResult> decoded = e.decoded->take();
         if (!sets.json)
             outcomes[runs.size() + k].json = false;
         else if (!sets.error && !outcomes[runs.size() + k].error)
-            places[e.index].setResults = std::move(e.decoded);
+            places[e.index].setResults = std::move(decoded);
     }
     const json::SliceOutcome all = json::joinOutcomes(outcomes);
     if (!all.json || !root)

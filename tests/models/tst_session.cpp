@@ -347,6 +347,75 @@ private slots:
         QTest::newRow("sets twice") << longOne(sets, q(",'sets':[]"));
         QTest::newRow("sets again in escapes") << longOne(sets, q(",'\\u0073ets':[]"));
         QTest::newRow("a set nested too deep") << longOne(replaced(sets, q("{'id':7000,"), q("{'id':7000,'x':") + deep + ","));
+
+        // Records as the copy and the web service write them (no escapes), read from their text
+        // where that gives what the parse gives: every value that reads otherwise, or that the
+        // parser refuses, is put into one of them.
+        QByteArray plainExercises;
+        for (int i = 1; i <= 1300; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            plainExercises += (i > 1 ? "," : "") + q("{'id':" + n + ",'exercise_id':3,'exercise_order':" + n
+                                                     + ",'name':'Împins cu gantere " + n + "','muscle_group':'CHEST',"
+                                                     "'target_weight':'50','rest_seconds':90,'has_reps':1,'has_weight':1,"
+                                                     "'has_sets':0," + (i % 2 ? "" : "'best_weight':'47.5',")
+                                                     + "'last_date':'2024-04-20','last_sets':[{'set_number':1,"
+                                                     "'actual_reps':8,'actual_weight':'45'}],'sets':[{'id':" + QByteArray::number(100000 + i)
+                                                     + ",'set_number':1,'target_reps':10,'target_weight':'50','status':'PENDING',"
+                                                     "'actual_reps':null},{'id':" + QByteArray::number(200000 + i)
+                                                     + ",'set_number':2,'actual_reps':10,'actual_weight':'52.5','status':"
+                                                     "'COMPLETED','completed_at':'2024-05-01 10:00:00'}]}");
+        }
+        QByteArray plainSets;
+        for (int i = 1; i <= 4000; ++i) {
+            plainSets += (i > 1 ? "," : "") + q("{'id':" + QByteArray::number(i) + ",'workout_exercise_id':2,'set_number':"
+                                                + QByteArray::number(i) + ",'target_reps':10,'target_weight':'60.00',"
+                                                "'actual_reps':null,'status':'PENDING'}");
+        }
+        QTest::newRow("plain exercises") << session(plainExercises);
+        QTest::newRow("plain long exercise") << longOne(plainSets);
+        QTest::newRow("plain, spaced") << session(replaced(plainExercises, q("{'id':777,"), q(" {\t'id' :\n777 , ")));
+        QTest::newRow("plain, a key twice") << session(replaced(plainExercises, q("{'id':777,"), q("{'id':777,'id':778,")));
+        QTest::newRow("plain, a key unknown") << longOne(replaced(plainSets, q("{'id':2500,"), q("{'id':2500,'x':1,")));
+        QTest::newRow("plain, a comma too many") << longOne(replaced(plainSets, q("{'id':2500,"), q("{'id':2500,,")));
+        for (const char* id : {"0", "-1", "null", "'2500'", "2500.0", "25e2", "true"})
+            QTest::addRow("plain, set id %s", id) << longOne(replaced(plainSets, q("{'id':2500,"), q("{'id':") + id + ","));
+        const char* integers[] = {"7", "0", "-5", "-0", "1.0", "1e2", "1.5", "01", "123456789012345678",
+                                  "1234567890123456789", "9223372036854775807", "9223372036854775808", "true", "'1'",
+                                  "null", "[]", "{}", "[1]"};
+        for (const char* v : integers) {
+            const QByteArray value = q(v);
+            QTest::addRow("plain, exercise number %s", v)
+                << session(replaced(plainExercises, q("{'id':777,"), q("{'id':777,'duration_seconds':") + value + ","));
+            QTest::addRow("plain, exercise flag %s", v)
+                << session(replaced(plainExercises, q("{'id':777,"), q("{'id':777,'has_tempo':") + value + ","));
+            QTest::addRow("plain, best weight %s", v)
+                << session(replaced(plainExercises, q("{'id':777,"), q("{'id':777,'best_weight':") + value + ","));
+            QTest::addRow("plain, number of an exercise's set %s", v)
+                << session(replaced(plainExercises, q("{'id':100777,"), q("{'id':100777,'workout_session_id':") + value + ","));
+            QTest::addRow("plain, number of a long exercise's set %s", v)
+                << longOne(replaced(plainSets, q("{'id':2500,"), q("{'id':2500,'workout_session_id':") + value + ","));
+        }
+        const char* texts[] = {"'x'", "''", "'47,5'", "'PEN\\u0044ING'", "'a\\nb'", "'Ștefan 💪'", "'\xc3\x28'",
+                               "'\xc0\xaf'", "'\xed\xa0\x80'", "'\xef\xbf\xbf'", "'\xef\xb7\x90'", "'\xf4\x90\x80\x80'",
+                               "'\xe2\x82'", "'\x01'", "'\x7f'", "'tab\there'", "5", "false", "null", "{'a':1}"};
+        for (const char* v : texts) {
+            const QByteArray value = q(v);
+            const QByteArray name = QByteArray(v).toHex();
+            QTest::addRow("plain, exercise text %s", name.constData())
+                << session(replaced(plainExercises, q("{'id':777,"), q("{'id':777,'tempo':") + value + ","));
+            QTest::addRow("plain, best weight text %s", name.constData())
+                << session(replaced(plainExercises, q("{'id':777,"), q("{'id':777,'best_weight':") + value + ","));
+            QTest::addRow("plain, text of an exercise's set %s", name.constData())
+                << session(replaced(plainExercises, q("{'id':100777,"), q("{'id':100777,'completed_at':") + value + ","));
+            QTest::addRow("plain, text of a last set %s", name.constData())
+                << session(replaced(plainExercises, q("'actual_weight':'45'}],'sets':[{'id':100777,"),
+                                    q("'actual_weight':") + value + q("}],'sets':[{'id':100777,")));
+            QTest::addRow("plain, text of a long exercise's set %s", name.constData())
+                << longOne(replaced(plainSets, q("{'id':2500,"), q("{'id':2500,'completed_at':") + value + ","));
+        }
+        QTest::newRow("plain, last sets not a list")
+            << session(replaced(plainExercises, q("'last_sets':[{'set_number':1,'actual_reps':8,'actual_weight':'45'}],'sets':[{'id':100777,"),
+                                q("'last_sets':'none','sets':[{'id':100777,")));
     }
     void slicedTextReadsAsTheWholeText()
     {
