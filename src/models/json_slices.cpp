@@ -368,8 +368,12 @@ bool TextReader::integer(qint64& out)
     const char* const digits = m_at + (negative ? 1 : 0);
     const char* p = digits;
     qint64 value = 0;
-    while (p != m_end && *p >= '0' && *p <= '9')
-        value = value * 10 + (*p++ - '0');
+    // Digits past the 18th are only counted: the number goes to the parser, and adding them
+    // would overflow.
+    for (; p != m_end && *p >= '0' && *p <= '9'; ++p) {
+        if (p - digits < 18)
+            value = value * 10 + (*p - '0');
+    }
     const qsizetype count = p - digits;
     // 18 digits always fit; a leading zero, -0, a fraction or an exponent are the parser's.
     if (count == 0 || count > 18 || (*digits == '0' && (count > 1 || negative)))
