@@ -49,6 +49,12 @@ void followInterfaceLanguage(QDateEdit& field, Preferences& prefs)
 QSize DateField::sizeHint() const
 {
     QSize hint = QDateEdit::sizeHint();
+    // Layouts ask often; the answer changes only with what it is made of.
+    const QString key = locale().name() + u'|' + displayFormat() + u'|' + lineEdit()->font().key() + u'|'
+                        + QString::number(hint.width()) + u'x' + QString::number(hint.height())
+                        + (calendarPopup() ? u"|popup" : u"|arrows");
+    if (key == m_hintKey)
+        return m_hint;
     // The widest text: a two-digit day of each month, in the field's own font and locale.
     const QFontMetrics metrics(lineEdit()->font());
     int text = 0;
@@ -74,6 +80,8 @@ QSize DateField::sizeHint() const
     }
     if (edit > 0 && edit < text)
         hint.rwidth() += text - edit;
+    m_hintKey = key;
+    m_hint = hint;
     return hint;
 }
 

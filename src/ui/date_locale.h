@@ -36,6 +36,10 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     void changeEvent(QEvent* event) override;
+
+private:
+    mutable QString m_hintKey;
+    mutable QSize m_hint;
 };
 
 } // namespace ztl
