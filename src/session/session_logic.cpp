@@ -438,8 +438,7 @@ SessionExercise withoutSets(const SessionExercise& ex)
 
 bool beatsBest(const SessionExercise& ex)
 {
-    const auto max = ex.maxCompletedWeight();
-    return max && ex.bestWeight && *max > *ex.bestWeight;
+    return tallyCard(ex).record;
 }
 
 bool finishNeedsConfirmation(const std::optional<Session>& session)

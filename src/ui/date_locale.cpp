@@ -61,22 +61,22 @@ QSize DateField::sizeHint() const
     for (int month = 1; month <= 12; ++month)
         text = std::max(text, metrics.horizontalAdvance(locale().toString(QDate(2088, month, 28), displayFormat())));
     text += metrics.horizontalAdvance(u' ') + 2; // as QDateEdit leaves room for the caret
-    // What the frame, its padding and the arrow take of the width, at the hint's size.
-    QStyleOptionComboBox option;
-    option.initFrom(this);
-    option.rect = QRect(QPoint(), hint);
-    option.editable = true;
-    option.frame = true;
-    option.subControls = calendarPopup() ? QStyle::SC_All : QStyle::SC_ComboBoxEditField | QStyle::SC_ComboBoxFrame;
-    const QStyle::ComplexControl control = calendarPopup() ? QStyle::CC_ComboBox : QStyle::CC_SpinBox;
-    int edit = hint.width();
-    if (control == QStyle::CC_ComboBox) {
-        edit = style()->subControlRect(control, &option, QStyle::SC_ComboBoxEditField, this).width();
+    // What the frame, its padding and the arrow (or the arrows) leave of the width, at the
+    // hint's size.
+    int edit = 0;
+    if (calendarPopup()) {
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.rect = QRect(QPoint(), hint);
+        option.editable = true;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        edit = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
     } else {
-        QStyleOptionSpinBox spin;
-        initStyleOption(&spin);
-        spin.rect = QRect(QPoint(), hint);
-        edit = style()->subControlRect(control, &spin, QStyle::SC_SpinBoxEditField, this).width();
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        option.rect = QRect(QPoint(), hint);
+        edit = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this).width();
     }
     if (edit > 0 && edit < text)
         hint.rwidth() += text - edit;
