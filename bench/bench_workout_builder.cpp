@@ -162,18 +162,20 @@ int main(int argc, char** argv)
     const double perKeystroke = double(t.nsecsElapsed()) / 1e6 / keystrokes;
     const double perCardRender = double(rendering) / 1e6 / keystrokes;
 
-    // The screen opened as a window: built and its library load refused (the client's resends
-    // take their time, outside the meter), then the stored workout read into it and the window
-    // shown; the meter runs from there until 2 s after the first frame.
+    // The screen opened as a window, in the application's order: shown, its own library load
+    // refused (the client's resends take their time, outside the meter), then the stored
+    // workout arrives; the meter runs from its arrival until 2 s after the window's first
+    // frame with it.
     // One builder at a time, as in the application (a sheet over the main window): left
     // shown, the first one's 300 fields would take the new window's activation change
     // (5-6 ms) inside the measured span.
     builder.hide();
     auto* window = new WorkoutBuilderView(services, inputs);
     window->resize(560, 900);
-    window->controller().load();
+    window->show();
     while (window->controller().state().phase == LoadPhase::Loading)
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    bench::spin(200);
     QWidget* opened = nullptr;
     const bench::OpenFigures open = bench::measureOpen(
         [&] {

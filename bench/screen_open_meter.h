@@ -107,7 +107,9 @@ public:
     double at = -1;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (at < 0 && event->type() == QEvent::Paint && window && watched == window.data()) {
+        // Any widget of the window: a window already shown paints only what changed.
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (at < 0 && event->type() == QEvent::Paint && window && widget && widget->window() == window.data()) {
             // Runs once the paint being delivered, and its flush, are done.
             QTimer::singleShot(0, this, [this] {
                 if (at < 0)

@@ -235,9 +235,10 @@ void BuilderLineCard::buildTop()
     typeRow->addWidget(plainTextLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
     m_type = new QComboBox(this);
     m_type->setObjectName(u"lineType"_s);
-    // A long type name must not widen the card past a narrow sheet.
-    m_type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_type->setMinimumContentsLength(6);
+    // A long type name must not widen the card past a narrow sheet: the box takes the row's
+    // width, whatever its names. (A size-adjust policy would make the box's popup with every
+    // card, a sixth of its build.)
+    m_type->setSizePolicy(QSizePolicy::Ignored, m_type->sizePolicy().verticalPolicy());
     typeRow->addWidget(m_type, 1);
     column->addLayout(typeRow);
     connect(m_type, &QComboBox::activated, this, [this](int i) {

@@ -13,6 +13,7 @@
 #include "ui/date_locale.h"
 #include "ui/discard_guard.h"
 #include "ui/icons.h"
+#include "ui/layout_hold.h"
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
@@ -332,12 +333,14 @@ void WorkoutBuilderView::rebuildLines()
         byLine.insert(card->lineID(), card);
     QList<BuilderLineCard*> cards;
     cards.reserve(items.size());
+    QList<BuilderLineCard*> fresh;
     bool reordered = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         BuilderLineCard* card = byLine.take(items.at(i).id);
         if (!card) {
             card = new BuilderLineCard(*m_controller, int(i), m_scroll->widget());
             connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
+            fresh.append(card);
         } else if (card->index() != i) {
             card->setIndex(int(i));
         }
@@ -358,7 +361,21 @@ void WorkoutBuilderView::rebuildLines()
     // A stored workout's lines all arrive at once: the first frame shows the bases of the cards
     // in view, their advanced options and per-set fields follow in the slices.
     const bool built = buildVisibleCards(false);
+    showCards(fresh);
     scheduleBuildSlice(built);
+}
+
+void WorkoutBuilderView::showCards(const QList<BuilderLineCard*>& cards)
+{
+    QWidget* form = m_scroll->widget();
+    if (cards.isEmpty() || !form->isVisible())
+        return;
+    // Left to the layout, each new card would be shown by a queued call of its own, the form
+    // laid out again at each (30 cards: 14 ms). Shown here, built as far as they are, with the
+    // form's layout held.
+    const LayoutHold hold(form);
+    for (BuilderLineCard* card : cards)
+        card->show();
 }
 
 bool WorkoutBuilderView::buildVisibleCards(bool whole)

@@ -52,6 +52,8 @@ private:
     void refresh();
     void renderLine(int index);
     void rebuildLines();
+    // Shows cards just made in a shown form.
+    void showCards(const QList<BuilderLineCard*>& cards);
     // Builds, in order, the cards in the visible part of the form: all they show there, or
     // only their bases.
     // True when it made anything.

@@ -80,6 +80,16 @@ Workout longWorkout(int count)
     return w;
 }
 
+// Counts the resizes of the widgets it watches.
+struct ResizeCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Resize;
+        return false;
+    }
+};
+
 int builtCards(const WorkoutBuilderView& view)
 {
     const auto cards = view.lineCards();
@@ -694,6 +704,33 @@ private slots:
         QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
     }
 
+    // A stored workout's lines arriving in a shown sheet: the cards are shown and placed at
+    // once, one below the other (a paint queued before the arrival would otherwise show them
+    // piled where they were made), and the form is laid out once, not again at every card's
+    // show (30 cards grew it 30 times).
+    void arrivingLinesArePlacedOnce()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QWidget* form = view.findChild<QScrollArea*>(u"builderForm"_s)->widget();
+        ResizeCount resizes;
+        form->installEventFilter(&resizes);
+        view.controller().prefill(longWorkout(30));
+        const QList<BuilderLineCard*> cards = view.lineCards();
+        QCOMPARE(cards.size(), 30);
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            QVERIFY2(cards.at(i)->isVisible(), qPrintable(QString::number(i)));
+            if (i > 0)
+                QVERIFY2(cards.at(i)->y() > cards.at(i - 1)->geometry().bottom(), qPrintable(QString::number(i)));
+        }
+        // The pass of the loop that would have shown them one by one; the slices wait a frame.
+        QCoreApplication::processEvents();
+        form->removeEventFilter(&resizes);
+        QVERIFY2(resizes.count <= 2, qPrintable(QString::number(resizes.count)));
+    }
+
     // The frame that shows the cards just built is painted before a slice adds to the form: a
     // slice in the same pass of the loop held that frame, and every event behind it, back.
     void firstFrameBeforeTheSlices()
@@ -739,14 +776,7 @@ private slots:
         view.controller().prefill(longWorkout(30));
         BuilderLineCard* first = view.lineCards().first();
         QTRY_VERIFY(builtCards(view) >= 3);
-        struct Resizes : QObject {
-            int count = 0;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                count += e->type() == QEvent::Resize;
-                return false;
-            }
-        } resizes;
+        ResizeCount resizes;
         first->installEventFilter(&resizes);
         const QSize size = first->size();
         QTRY_COMPARE_WITH_TIMEOUT(builtCards(view), 30, 20000);
