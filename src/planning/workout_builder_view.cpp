@@ -306,9 +306,11 @@ void WorkoutBuilderView::refresh()
     renderClientRow();
 
     m_linesHeader->setText(StringsStore::text(u"Exerciții (%lld)"_s, {qint64(s.items.size())}));
-    rebuildLines();
+    // Before the lines: a change below them after the cards are placed would lay the form out
+    // once more.
     m_error->setVisible(s.error.has_value());
     m_error->setText(s.error.value_or(QString()));
+    rebuildLines();
 
     if (m_chooser && m_shownLibrarySize != s.exercises.size()) {
         m_chooserFeed->setExercises(s.exercises);
