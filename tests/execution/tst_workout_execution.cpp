@@ -38,6 +38,14 @@ public:
     int count = 0;
 };
 
+
+// A set's row, once made: the rows follow the cards over a few turns of the loop.
+SessionSetRow* rowOf(const WorkoutExecutionView& view, qint64 setID)
+{
+    SessionSetRow* row = nullptr;
+    return QTest::qWaitFor([&] { return (row = view.column()->setRow(setID)) != nullptr; }) ? row : nullptr;
+}
+
 } // namespace
 
 class TestWorkoutExecution : public test::AppTestCase {
@@ -135,8 +143,9 @@ private slots:
         auto view = open();
         QTRY_VERIFY(view->controller().sets().session().has_value());
         const SessionExercise first = sortedExercises(*view->controller().sets().session()).first();
-        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(0).id));
-        auto* next = view->findChild<SessionSetRow*>("setRow_" + QString::number(first.setResults.at(1).id));
+        SessionSetRow* row = rowOf(*view, first.setResults.at(0).id);
+        SessionSetRow* next = rowOf(*view, first.setResults.at(1).id);
+        QVERIFY(row && next);
         QTRY_VERIFY(next->isVisible());
         const QPoint before = next->mapTo(view.get(), QPoint());
         QTest::mouseClick(row->tickButton(), Qt::LeftButton);
@@ -168,7 +177,7 @@ private slots:
         const SessionExercise first = sortedExercises(*c.sets().session()).first();
         const SetResult set1 = first.setResults.first();
         // Typed as typed: a comma and blanks around the weight, reps with a blank (unreadable).
-        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(set1.id));
+        SessionSetRow* row = rowOf(*view, set1.id);
         QVERIFY(row);
         QTest::keyClicks(row->weightField(), " 62,5 ");
         QTest::keyClicks(row->repsField(), " 8");
@@ -193,7 +202,7 @@ private slots:
         // The keyboard goes on with the next set, not with the cover that went (nowhere to see).
         const std::optional<NextSet> next = nextOpenSet(*c.sets().session());
         QVERIFY(next && next->set.id != set1.id);
-        auto* nextRow = view->findChild<SessionSetRow*>("setRow_" + QString::number(next->set.id));
+        SessionSetRow* nextRow = rowOf(*view, next->set.id);
         QVERIFY(nextRow);
         QTRY_COMPARE(view->window()->focusWidget(), static_cast<QWidget*>(nextRow->weightField()));
         // Escape on a new rest dismisses it too, and so does Enter on "Sari peste", which has the
@@ -365,7 +374,8 @@ private slots:
         const QList<SessionExercise> exercises = sortedExercises(*view->controller().sets().session());
         QTRY_COMPARE(view->column()->builtCards(), int(exercises.size()));
         save(*view, "execution-fresh");
-        auto* row = view->findChild<SessionSetRow*>("setRow_" + QString::number(exercises.first().setResults.at(1).id));
+        SessionSetRow* row = rowOf(*view, exercises.first().setResults.at(1).id);
+        QVERIFY(row);
         QTest::keyClicks(row->weightField(), "62,5");
         QTest::keyClicks(row->repsField(), "8");
         for (const SetResult& set : {exercises.first().setResults.first(), exercises.first().setResults.at(1)}) {
