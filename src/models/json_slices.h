@@ -111,38 +111,18 @@ public:
     template <typename F>
     bool object(F member)
     {
-        if (!take('{'))
-            return false;
-        if (take('}'))
-            return true;
-        for (;;) {
+        return sequence('{', '}', [&] {
             QByteArrayView key;
             skipSpace();
             bool ascii = true;
-            if (!text(key, ascii) || !take(':') || !member(key))
-                return false;
-            if (take('}'))
-                return true;
-            if (!take(','))
-                return false;
-        }
+            return text(key, ascii) && take(':') && member(key);
+        });
     }
     // A list: `entry()` for each entry, which reads it.
     template <typename F>
     bool list(F entry)
     {
-        if (!take('['))
-            return false;
-        if (take(']'))
-            return true;
-        for (;;) {
-            if (!entry())
-                return false;
-            if (take(']'))
-                return true;
-            if (!take(','))
-                return false;
-        }
+        return sequence('[', ']', entry);
     }
     // Nothing but white space is left.
     bool atEnd()
@@ -152,6 +132,23 @@ public:
     }
 
 private:
+    // Entries between `open` and `close`, each read by `each`, with commas between.
+    template <typename F>
+    bool sequence(char open, char close, F each)
+    {
+        if (!take(open))
+            return false;
+        if (take(close))
+            return true;
+        for (;;) {
+            if (!each())
+                return false;
+            if (take(close))
+                return true;
+            if (!take(','))
+                return false;
+        }
+    }
     void skipSpace()
     {
         while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
