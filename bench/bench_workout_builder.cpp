@@ -127,19 +127,15 @@ int main(int argc, char** argv)
     // The cards below the screen are built while idle; the keystroke is measured on a settled
     // screen.
     t.restart();
-    const auto allBuilt = [&builder] {
-        const auto cards = builder.lineCards();
-        return std::all_of(cards.begin(), cards.end(), [](BuilderLineCard* c) { return c->isBuilt(); });
-    };
     int passes = 0;
-    while (!allBuilt() && passes < 100) {
+    while (!builder.linesBuilt() && passes < 100) {
         app.processEvents();
         ++passes;
     }
     app.processEvents(); // the new widgets' queued shows and the form's layout
     const double settled = double(t.nsecsElapsed()) / 1e6;
 
-    BuilderLineCard* card = builder.lineCards().at(15);
+    BuilderLineCard* card = builder.lineCard(15);
     QLineEdit* field = card->perSetField(Progression::Weights, 5);
     field->setFocus();
     QPixmap cardFrame(card->size());
@@ -184,7 +180,7 @@ int main(int argc, char** argv)
         },
         &opened);
     window->activateWindow();
-    QLineEdit* windowField = window->lineCards().at(15)->perSetField(Progression::Weights, 5);
+    QLineEdit* windowField = window->lineCard(15)->perSetField(Progression::Weights, 5);
     window->findChild<QScrollArea*>(QStringLiteral("builderForm"))->ensureWidgetVisible(windowField);
     windowField->setFocus();
     bench::spin(200);

@@ -74,6 +74,32 @@ constexpr int cellsPerStep = 4;
 
 } // namespace
 
+// The number cells, in the order of the card's grid (two to a row) and of its Tab chain.
+struct BuilderLineCard::NumberCellSpec {
+    QString BuilderItem::*field;
+    QStringView name;
+};
+
+const BuilderLineCard::NumberCellSpec BuilderLineCard::numberCells[BuilderLineCard::NumberCellCount] = {
+    {&BuilderItem::sets, u"sets"},         {&BuilderItem::reps, u"reps"}, {&BuilderItem::weight, u"weight"},
+    {&BuilderItem::rest, u"rest"},         {&BuilderItem::duration, u"duration"},
+    {&BuilderItem::distance, u"distance"},
+};
+
+QString BuilderLineCard::numberCellLabel(NumberCell which)
+{
+    switch (which) {
+    case Sets: return localized(u"Serii"_s);
+    case Reps: return localized(u"Repetări"_s);
+    case Weight: return localized(u"Greutate (kg)"_s);
+    case Rest: return localized(u"Pauză (sec)"_s);
+    case Duration: return localized(u"Durata (sec)"_s);
+    case Distance:
+    case NumberCellCount: break;
+    }
+    return localized(u"Distanța (m)"_s);
+}
+
 BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index, QWidget* parent)
     : QFrame(parent), m_controller(controller), m_index(index)
 {
@@ -165,7 +191,11 @@ int BuilderLineCard::estimatedHeight() const
 {
     if (m_index < 0 || m_index >= m_controller.state().items.size())
         return 0;
-    const BuilderItem& line = item();
+    return estimatedHeight(item());
+}
+
+int BuilderLineCard::estimatedHeight(const BuilderItem& line)
+{
     int height = baseHeight;
     if (line.advOpen) {
         const int rows = (std::min(line.setCount(), 100) + 1) / 2;
@@ -181,42 +211,11 @@ void BuilderLineCard::buildTop()
     column->setContentsMargins(12, 4 + 8, 12, 4 + 8);
     column->setSpacing(8);
 
-    // Exercise chooser, with the line's move and remove buttons beside it.
-    auto* top = new QHBoxLayout;
-    top->setSpacing(4);
-    m_choose = new QPushButton(Icons::icon(u"plus.circle.fill", Qt::white, 18), localized(u"ALEGE EXERCIȚIUL"_s), this);
-    m_choose->setObjectName(u"chooseExercise"_s);
-    m_choose->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
-    Theme::setStyleRole(*m_choose, StyleRole::Prominent);
-    m_choose->setMinimumHeight(40);
-    ringWhenFocused(*m_choose, 10, true);
-    m_chosen = new QPushButton(this);
-    m_chosen->setObjectName(u"chosenExercise"_s);
-    Theme::setStyleRole(*m_chosen, StyleRole::Plain);
-    ringWhenFocused(*m_chosen, 8);
-    auto* chosenRow = new QHBoxLayout(m_chosen);
-    chosenRow->setContentsMargins(4, 4, 4, 4);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    // A long name takes two lines, then elides, rather than widening the card.
-    m_name = new TwoLineLabel(m_chosen);
-    m_name->setFont(Theme::font(TextStyle::Headline));
-    m_muscle = plainTextLabel({}, TextStyle::Caption, m_chosen);
-    Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
-    auto* hint = plainTextLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, m_chosen);
-    Theme::setStyleRole(*hint, StyleRole::Info);
-    texts->addWidget(m_name);
-    texts->addWidget(m_muscle);
-    texts->addWidget(hint);
-    chosenRow->addLayout(texts, 1);
-    auto* chevron = new QLabel(m_chosen);
-    chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 14, devicePixelRatioF()));
-    chosenRow->addWidget(chevron);
-    // A push button's own size hint knows nothing of the layout inside it: the layout sets its
-    // minimum, which grows when the name takes its second line.
-    chosenRow->setSizeConstraint(QLayout::SetMinimumSize);
-    top->addWidget(m_choose, 1);
-    top->addWidget(m_chosen, 1);
+    // Exercise chooser, with the line's move and remove buttons beside it. Of the two chooser
+    // buttons only the one the line shows is made; the other once the line needs it.
+    m_topRow = new QHBoxLayout;
+    m_topRow->setSpacing(4);
+    QHBoxLayout* top = m_topRow;
     m_up = iconButton(u"chevron.up"_s, localized(u"Mută mai sus"_s), u"moveUp"_s, this);
     m_down = iconButton(u"chevron.down"_s, localized(u"Mută mai jos"_s), u"moveDown"_s, this);
     m_remove = iconButton(deleteButtonLabel().symbol, deleteButtonLabel().text, u"removeLine"_s, this);
@@ -224,8 +223,7 @@ void BuilderLineCard::buildTop()
     top->addWidget(m_down);
     top->addWidget(m_remove);
     column->addLayout(top);
-    connect(m_choose, &QPushButton::clicked, this, [this] { emit chooseExercise(m_index); });
-    connect(m_chosen, &QPushButton::clicked, this, [this] { emit chooseExercise(m_index); });
+    chooserButton(item().exercise.has_value());
     connect(m_up, &QToolButton::clicked, this, [this] { m_controller.moveLine(m_index, m_index - 1); });
     connect(m_down, &QToolButton::clicked, this, [this] { m_controller.moveLine(m_index, m_index + 1); });
     connect(m_remove, &QToolButton::clicked, this, [this] { m_controller.removeLine(m_index); });
@@ -248,31 +246,78 @@ void BuilderLineCard::buildTop()
 
 }
 
+QPushButton* BuilderLineCard::chooserButton(bool chosen)
+{
+    QPushButton*& slot = chosen ? m_chosen : m_choose;
+    if (slot)
+        return slot;
+    if (!chosen) {
+        slot = new QPushButton(Icons::icon(u"plus.circle.fill", Qt::white, 18), localized(u"ALEGE EXERCIȚIUL"_s), this);
+        slot->setObjectName(u"chooseExercise"_s);
+        slot->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
+        Theme::setStyleRole(*slot, StyleRole::Prominent);
+        slot->setMinimumHeight(40);
+        ringWhenFocused(*slot, 10, true);
+    } else {
+        slot = new QPushButton(this);
+        slot->setObjectName(u"chosenExercise"_s);
+        Theme::setStyleRole(*slot, StyleRole::Plain);
+        ringWhenFocused(*slot, 8);
+        auto* chosenRow = new QHBoxLayout(slot);
+        chosenRow->setContentsMargins(4, 4, 4, 4);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        // A long name takes two lines, then elides, rather than widening the card.
+        m_name = new TwoLineLabel(slot);
+        m_name->setFont(Theme::font(TextStyle::Headline));
+        m_muscle = plainTextLabel({}, TextStyle::Caption, slot);
+        Theme::setStyleRole(*m_muscle, StyleRole::Secondary);
+        auto* hint = plainTextLabel(localized(u"Atinge pentru a schimba"_s), TextStyle::Caption2, slot);
+        Theme::setStyleRole(*hint, StyleRole::Info);
+        texts->addWidget(m_name);
+        texts->addWidget(m_muscle);
+        texts->addWidget(hint);
+        chosenRow->addLayout(texts, 1);
+        auto* chevron = new QLabel(slot);
+        chevron->setPixmap(Icons::pixmap(u"chevron.right", Color::ztlTextSecondary(), 14, devicePixelRatioF()));
+        chosenRow->addWidget(chevron);
+        // A push button's own size hint knows nothing of the layout inside it: the layout sets
+        // its minimum, which grows when the name takes its second line.
+        chosenRow->setSizeConstraint(QLayout::SetMinimumSize);
+    }
+    m_topRow->insertWidget(chosen && m_choose ? 1 : 0, slot, 1);
+    connect(slot, &QPushButton::clicked, this, [this] { emit chooseExercise(m_index); });
+    // The chosen button made once an exercise is picked follows the hidden chooser in the Tab
+    // chain. (A line never loses its exercise.)
+    fixTabOrder();
+    return slot;
+}
+
+LabeledNumberField* BuilderLineCard::numberCell(NumberCell which)
+{
+    LabeledNumberField*& slot = m_numbers.at(which);
+    if (slot)
+        return slot;
+    const NumberCellSpec& spec = numberCells[which];
+    slot = labeledNumberField(numberCellLabel(which), this);
+    slot->setObjectName(spec.name.toString());
+    connect(slot->field(), &QLineEdit::textEdited, this, [this, field = spec.field](const QString& text) {
+        edit([&](BuilderItem& line) { line.*field = text; });
+    });
+    m_numbersGrid->addWidget(slot, which / 2, which % 2);
+    guardWheel(*slot);
+    return slot;
+}
+
 void BuilderLineCard::buildFields()
 {
     m_built = true;
     QVBoxLayout* column = m_column;
+    // The number cells are made as the line's type shows them (see renderState).
     auto* grid = new QGridLayout;
+    m_numbersGrid = grid;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    m_sets = numberCell(localized(u"Serii"_s), &BuilderItem::sets);
-    m_reps = numberCell(localized(u"Repetări"_s), &BuilderItem::reps);
-    m_weight = numberCell(localized(u"Greutate (kg)"_s), &BuilderItem::weight);
-    m_rest = numberCell(localized(u"Pauză (sec)"_s), &BuilderItem::rest);
-    m_duration = numberCell(localized(u"Durata (sec)"_s), &BuilderItem::duration);
-    m_distance = numberCell(localized(u"Distanța (m)"_s), &BuilderItem::distance);
-    m_sets->setObjectName(u"sets"_s);
-    m_reps->setObjectName(u"reps"_s);
-    m_weight->setObjectName(u"weight"_s);
-    m_rest->setObjectName(u"rest"_s);
-    m_duration->setObjectName(u"duration"_s);
-    m_distance->setObjectName(u"distance"_s);
-    grid->addWidget(m_sets, 0, 0);
-    grid->addWidget(m_reps, 0, 1);
-    grid->addWidget(m_weight, 1, 0);
-    grid->addWidget(m_rest, 1, 1);
-    grid->addWidget(m_duration, 2, 0);
-    grid->addWidget(m_distance, 2, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
@@ -332,14 +377,6 @@ void BuilderLineCard::edit(const std::function<void(BuilderItem&)>& change)
     m_controller.editLine(m_index, change);
 }
 
-LabeledNumberField* BuilderLineCard::numberCell(const QString& label, QString BuilderItem::*field)
-{
-    auto* cell = labeledNumberField(label, this);
-    connect(cell->field(), &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { edit([&](BuilderItem& line) { line.*field = text; }); });
-    return cell;
-}
-
 void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const QString& label, const QString& sameText)
 {
     group.box = new QWidget(m_advancedBox);
@@ -385,7 +422,7 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
 QLineEdit* BuilderLineCard::setsField() const
 {
     const_cast<BuilderLineCard*>(this)->build();
-    return m_sets->field();
+    return m_numbers.at(Sets) ? m_numbers.at(Sets)->field() : nullptr;
 }
 
 QLineEdit* BuilderLineCard::perSetField(Progression which, int k) const
@@ -429,17 +466,21 @@ void BuilderLineCard::renderState(bool complete)
     m_type->setCurrentIndex(m_type->findData(line.typeID));
 
     const LineFields shown = lineFields(typeOf(types, line.typeID));
-    const std::pair<LabeledNumberField*, const QString*> cells[] = {
-        {m_sets, &line.sets},     {m_reps, &line.reps},         {m_weight, &line.weight},
-        {m_rest, &line.rest},     {m_duration, &line.duration}, {m_distance, &line.distance}};
-    for (const auto& [cell, text] : cells)
-        setTextKeepingCursor(cell->field(), *text);
-    m_sets->setVisible(shown.setsRow);
-    m_reps->setVisible(shown.setsRow && shown.reps);
-    m_weight->setVisible(shown.weightRow);
-    m_rest->setVisible(shown.weightRow && shown.rest);
-    m_duration->setVisible(shown.durationRow);
-    m_distance->setVisible(shown.durationRow && shown.distance);
+    const bool cellShown[NumberCellCount] = {shown.setsRow,   shown.setsRow && shown.reps,
+                                             shown.weightRow, shown.weightRow && shown.rest,
+                                             shown.durationRow, shown.durationRow && shown.distance};
+    bool madeCell = false;
+    for (int k = 0; k < NumberCellCount; ++k) {
+        const auto which = NumberCell(k);
+        if (!m_numbers.at(which) && !cellShown[k])
+            continue;
+        madeCell = madeCell || !m_numbers.at(which);
+        LabeledNumberField* cell = numberCell(which);
+        setTextKeepingCursor(cell->field(), line.*numberCells[k].field);
+        cell->setVisible(cellShown[k]);
+    }
+    if (madeCell)
+        fixTabOrder();
 
     const bool active = line.advancedInUse();
     m_advanced->setText(localized(active ? u"⚙ Opțiuni avansate (activate)"_s : u"⚙ Opțiuni avansate"_s));
@@ -468,13 +509,14 @@ void BuilderLineCard::renderChooser()
     // The focus moves from one button to the other: hidden with it, it would go to whatever the
     // chain offers (the date field, scrolling the form back to the top).
     QWidget* focused = window()->focusWidget();
-    const bool carryFocus = focused == m_choose || focused == m_chosen;
-    QPushButton* shown = exercise ? m_chosen : m_choose;
+    const bool carryFocus = focused && (focused == m_choose || focused == m_chosen);
+    QPushButton* shown = chooserButton(exercise.has_value());
     QPushButton* hidden = exercise ? m_choose : m_chosen;
     shown->setVisible(true);
     if (carryFocus)
         shown->setFocus(Qt::OtherFocusReason);
-    hidden->setVisible(false);
+    if (hidden)
+        hidden->setVisible(false);
     if (exercise) {
         m_name->setFullText(exercise->displayName());
         m_muscle->setText(muscleGroupName(exercise->muscleGroup));
@@ -544,10 +586,17 @@ QList<QWidget*> BuilderLineCard::focusChain() const
 {
     if (!m_built)
         return {};
-    QList<QWidget*> chain{m_choose,         m_chosen,        m_up,           m_down,
-                          m_remove,         m_type,          m_sets->field(), m_reps->field(),
-                          m_weight->field(), m_rest->field(), m_duration->field(), m_distance->field(),
-                          m_advanced};
+    QList<QWidget*> chain;
+    for (QWidget* chooser : {m_choose, m_chosen}) {
+        if (chooser)
+            chain.append(chooser);
+    }
+    chain << m_up << m_down << m_remove << m_type;
+    for (LabeledNumberField* cell : m_numbers) {
+        if (cell)
+            chain.append(cell->field());
+    }
+    chain.append(m_advanced);
     if (!m_advancedBox)
         return chain;
     for (const ModeGroup* group : {&m_weights, &m_repsGroup}) {

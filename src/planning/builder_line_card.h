@@ -5,9 +5,12 @@
 #include <QFrame>
 #include <QUuid>
 
+#include <array>
+
 class QButtonGroup;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +28,9 @@ class WorkoutBuilderController;
 // the controller; refresh() shows the line as the controller holds it, touching only what
 // differs, so typing repaints this card alone.
 //
-// A card starts empty, holding the place of its estimated height; build() makes its fields.
-// So a long workout opens with only the cards on screen built, the others following in short
-// steps (buildStep) when idle or when they are scrolled to (or asked for their fields). The
-// advanced options and the per-set fields are made only once the line shows them.
+// A card starts empty, holding the place of its estimated height; build() makes its fields,
+// in short steps (buildStep) when idle or at once when it is scrolled to (or asked for its
+// fields). The advanced options and the per-set fields are made only once the line shows them.
 class BuilderLineCard : public QFrame {
     Q_OBJECT
 public:
@@ -55,6 +57,8 @@ public:
     void renderShown();
     // The card's controls in reading order, for the form's Tab chain.
     QList<QWidget*> focusChain() const;
+    // The height of a line's built card, guessed from its open progressions.
+    static int estimatedHeight(const BuilderItem& line);
 
     QLineEdit* setsField() const;
     QLineEdit* perSetField(Progression which, int k) const;
@@ -66,6 +70,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    enum NumberCell { Sets, Reps, Weight, Rest, Duration, Distance, NumberCellCount };
+    struct NumberCellSpec;
+    static const NumberCellSpec numberCells[NumberCellCount];
+    static QString numberCellLabel(NumberCell which);
+
     struct ModeGroup {
         QWidget* box = nullptr;
         QPushButton* same = nullptr;
@@ -75,7 +84,6 @@ private:
         QList<LabeledNumberField*> cells;
     };
 
-    // The height of the built card, guessed from the line's open progressions.
     int estimatedHeight() const;
     // The base in two steps: the exercise and type rows, then the numbers and the toggle.
     void buildTop();
@@ -86,7 +94,9 @@ private:
     bool perSetCellsMissing() const;
     const BuilderItem& item() const;
     void edit(const std::function<void(BuilderItem&)>& change);
-    LabeledNumberField* numberCell(const QString& label, QString BuilderItem::*field);
+    // Made the first time the line shows it.
+    QPushButton* chooserButton(bool chosen);
+    LabeledNumberField* numberCell(NumberCell which);
     void buildModeGroup(ModeGroup& group, Progression which, const QString& label, const QString& sameText);
     // `complete` makes what the line shows and is missing; otherwise only what exists is shown
     // (the rest follows in build steps).
@@ -106,12 +116,9 @@ private:
     QToolButton* m_down = nullptr;
     QToolButton* m_remove = nullptr;
     QComboBox* m_type = nullptr;
-    LabeledNumberField* m_sets = nullptr;
-    LabeledNumberField* m_reps = nullptr;
-    LabeledNumberField* m_weight = nullptr;
-    LabeledNumberField* m_rest = nullptr;
-    LabeledNumberField* m_duration = nullptr;
-    LabeledNumberField* m_distance = nullptr;
+    QHBoxLayout* m_topRow = nullptr;
+    QGridLayout* m_numbersGrid = nullptr;
+    std::array<LabeledNumberField*, NumberCellCount> m_numbers{};
     QVBoxLayout* m_column = nullptr;
     QToolButton* m_advanced = nullptr;
     QWidget* m_advancedBox = nullptr;

@@ -9,14 +9,41 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-// The builder's line cards: one per line, following its line, made in steps (what is in view
-// first, the rest in slices of the loop while the sheet is shown).
+// The builder's line cards: one per line, following its line, made and built in steps (what is
+// in view first, the rest in slices of the loop while the sheet is shown).
 
 namespace ztl {
+
+QList<BuilderLineCard*> WorkoutBuilderView::lineCards() const
+{
+    QList<BuilderLineCard*> made;
+    for (BuilderLineCard* card : m_cards) {
+        if (card)
+            made.append(card);
+    }
+    return made;
+}
+
+BuilderLineCard* WorkoutBuilderView::lineCard(int index)
+{
+    if (index < 0 || index >= m_cards.size())
+        return nullptr;
+    if (!m_cards.at(index)) {
+        BuilderLineCard* card = makeCard(index);
+        showCards({card});
+    }
+    return m_cards.at(index);
+}
+
+bool WorkoutBuilderView::linesBuilt() const
+{
+    return std::all_of(m_cards.cbegin(), m_cards.cend(), [](BuilderLineCard* c) { return c && c->isBuilt(); });
+}
 
 void WorkoutBuilderView::rebuildLines()
 {
@@ -24,40 +51,73 @@ void WorkoutBuilderView::rebuildLines()
     // Cards follow their lines: a line added, removed or moved changes only its own card, so
     // the focus and the text typed elsewhere stay where they are.
     QHash<QUuid, BuilderLineCard*> byLine;
-    for (BuilderLineCard* card : std::as_const(m_cards))
-        byLine.insert(card->lineID(), card);
-    QList<BuilderLineCard*> cards;
-    cards.reserve(items.size());
-    QList<BuilderLineCard*> fresh;
-    bool reordered = false;
+    for (BuilderLineCard* card : std::as_const(m_cards)) {
+        if (card)
+            byLine.insert(card->lineID(), card);
+    }
+    QList<BuilderLineCard*> cards(items.size(), nullptr);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        cards[i] = byLine.take(items.at(i).id);
+    // The kept cards' order, to know whether the Tab chain follows a move.
+    QList<BuilderLineCard*> before;
+    for (BuilderLineCard* card : std::as_const(m_cards)) {
+        if (card && !byLine.contains(card->lineID()))
+            before.append(card);
+    }
+    // Gone first, so that the form holds only the lines' own places while they are moved.
+    qDeleteAll(byLine);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        BuilderLineCard* card = byLine.take(items.at(i).id);
+        BuilderLineCard* card = cards.at(i);
         if (!card) {
-            card = new BuilderLineCard(*m_controller, int(i), m_scroll->widget());
-            connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
-            fresh.append(card);
-        } else if (card->index() != i) {
-            card->setIndex(int(i));
+            holdPlace(int(i), BuilderLineCard::estimatedHeight(items.at(i)));
+            continue;
         }
-        if (const int at = m_lines->indexOf(card); at != i) {
+        card->setIndex(int(i));
+        if (m_lines->indexOf(card) != i) {
             m_lines->removeWidget(card);
             m_lines->insertWidget(int(i), card);
-            reordered = reordered || at >= 0;
         }
-        cards.append(card);
     }
-    for (BuilderLineCard* gone : std::as_const(byLine))
-        delete gone;
+    // What is left past the lines holds the places of lines removed.
+    while (m_lines->count() > items.size())
+        delete m_lines->takeAt(m_lines->count() - 1);
     m_cards = std::move(cards);
-    for (BuilderLineCard* card : std::as_const(m_cards))
-        card->renderShown();
-    if (reordered)
+    for (BuilderLineCard* card : std::as_const(m_cards)) {
+        if (card)
+            card->renderShown();
+    }
+    if (lineCards() != before)
         placeCardsInTabChain();
     // A stored workout's lines all arrive at once: the first frame shows the bases of the cards
-    // in view, their advanced options and per-set fields follow in the slices.
-    const bool built = buildVisibleCards(false);
-    showCards(fresh);
-    scheduleBuildSlice(built);
+    // in view; the other cards, and the advanced options and per-set fields, follow in slices.
+    scheduleBuildSlice(buildVisibleCards(false));
+}
+
+void WorkoutBuilderView::holdPlace(int index, int height)
+{
+    // The layout leaves no spacing beside an empty item: the place takes it.
+    height += m_lines->spacing();
+    if (QSpacerItem* place = m_lines->itemAt(index) ? m_lines->itemAt(index)->spacerItem() : nullptr) {
+        if (place->sizeHint().height() != height) {
+            place->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_lines->invalidate();
+        }
+        return;
+    }
+    m_lines->insertItem(index, new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
+BuilderLineCard* WorkoutBuilderView::makeCard(int index)
+{
+    // A card is a frame of a few dozen styled widgets once built: a long workout's cards are
+    // made as they come into view or in the slices, not all in the pass that reads the lines.
+    auto* card = new BuilderLineCard(*m_controller, index, m_scroll->widget());
+    connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
+    if (QLayoutItem* place = m_lines->itemAt(index); place && place->spacerItem())
+        delete m_lines->takeAt(index);
+    m_lines->insertWidget(index, card);
+    m_cards[index] = card;
+    return card;
 }
 
 void WorkoutBuilderView::showCards(const QList<BuilderLineCard*>& cards)
@@ -66,8 +126,8 @@ void WorkoutBuilderView::showCards(const QList<BuilderLineCard*>& cards)
     if (cards.isEmpty() || !form->isVisible())
         return;
     // Left to the layout, each new card would be shown by a queued call of its own, the form
-    // laid out again at each (30 cards: 14 ms). Shown here, built as far as they are, with the
-    // form's layout held.
+    // laid out again at each. Shown here, built as far as they are, with the form's layout
+    // held.
     const LayoutHold hold(form);
     for (BuilderLineCard* card : cards)
         card->show();
@@ -75,31 +135,39 @@ void WorkoutBuilderView::showCards(const QList<BuilderLineCard*>& cards)
 
 bool WorkoutBuilderView::buildVisibleCards(bool whole)
 {
+    const auto& items = m_controller->state().items;
     bool built = false;
+    QList<BuilderLineCard*> made;
     // The cards' own or estimated heights from the top of the form: about what shows (what an
     // estimate misses follows in the next slice). Cards above the visible part are skipped.
     const int top = m_scroll->verticalScrollBar()->value();
     const int bottom = top + std::max(m_scroll->viewport()->height(), height());
     // The lines start below the details and their header.
     int y = m_details->sizeHint().height() + m_linesHeader->sizeHint().height();
-    for (BuilderLineCard* card : std::as_const(m_cards)) {
-        if (y > bottom)
-            break;
-        const int h = std::max(card->sizeHint().height(), card->minimumHeight());
-        if (y + h >= top && !card->isBuilt()) {
+    for (qsizetype i = 0; i < m_cards.size() && y <= bottom; ++i) {
+        BuilderLineCard* card = m_cards.at(i);
+        // Taken before the build: a card just built would lay itself out to answer.
+        const int h = card ? std::max(card->sizeHint().height(), card->minimumHeight())
+                           : BuilderLineCard::estimatedHeight(items.at(i));
+        if (y + h >= top && !(card && card->isBuilt())) {
+            if (!card) {
+                card = makeCard(int(i));
+                made.append(card);
+            }
             // A card reaching below the visible part gets only what shows of it; the slices
             // make its rest.
-            const bool fresh = card->focusChain().isEmpty();
+            const bool unchained = card->focusChain().isEmpty();
             if (whole)
                 card->buildShowing(bottom - y);
             else
                 card->buildBase();
-            if (fresh)
+            if (unchained)
                 placeInTabChain(card);
             built = true;
         }
-        y += std::max(card->sizeHint().height(), card->minimumHeight()) + m_lines->spacing();
+        y += h + m_lines->spacing();
     }
+    showCards(made);
     return built;
 }
 
@@ -107,8 +175,7 @@ void WorkoutBuilderView::scheduleBuildSlice(bool afterFrame)
 {
     if (!isVisible())
         return;
-    const bool rest = std::any_of(m_cards.cbegin(), m_cards.cend(), [](BuilderLineCard* c) { return !c->isBuilt(); });
-    if (!rest)
+    if (linesBuilt())
         return;
     // A zero timer would run the slice in the same pass of the loop as the pending paint:
     // the frame, and every event waiting behind it, would wait for both. Past a frame's
@@ -128,17 +195,22 @@ void WorkoutBuilderView::buildSlice()
     QElapsedTimer clock;
     clock.start();
     qint64 lastStep = 0;
-    for (BuilderLineCard* card : std::as_const(m_cards)) {
-        while (!card->isBuilt()) {
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        while (!m_cards.at(i) || !m_cards.at(i)->isBuilt()) {
             const qint64 before = clock.nsecsElapsed();
             if (before > 0 && before + lastStep > budgetNs) {
                 scheduleBuildSlice();
                 return;
             }
-            const bool fresh = card->focusChain().isEmpty();
-            card->buildStep();
-            if (fresh)
-                placeInTabChain(card);
+            if (BuilderLineCard* card = m_cards.at(i)) {
+                const bool unchained = card->focusChain().isEmpty();
+                card->buildStep();
+                if (unchained)
+                    placeInTabChain(card);
+            } else {
+                // Shown before it is built: its fields are shown as they are made.
+                makeCard(int(i))->setVisible(m_scroll->widget()->isVisible());
+            }
             lastStep = clock.nsecsElapsed() - before;
         }
     }
@@ -154,7 +226,7 @@ void WorkoutBuilderView::placeInTabChain(BuilderLineCard* card)
     for (BuilderLineCard* other : std::as_const(m_cards)) {
         if (other == card)
             break;
-        if (const QList<QWidget*> before = other->focusChain(); !before.isEmpty())
+        if (const QList<QWidget*> before = other ? other->focusChain() : QList<QWidget*>(); !before.isEmpty())
             anchor = before.last();
     }
     setTabOrder(anchor, chain.first());
@@ -164,8 +236,10 @@ void WorkoutBuilderView::placeInTabChain(BuilderLineCard* card)
 
 void WorkoutBuilderView::placeCardsInTabChain()
 {
-    for (BuilderLineCard* card : std::as_const(m_cards))
-        placeInTabChain(card);
+    for (BuilderLineCard* card : std::as_const(m_cards)) {
+        if (card)
+            placeInTabChain(card);
+    }
 }
 
 } // namespace ztl

@@ -161,6 +161,10 @@ QWidget* WorkoutBuilderView::buildDetails()
 {
     auto* card = new QFrame(this);
     Theme::setStyleRole(*card, StyleRole::Card);
+    // Never below its size, as the line cards: while a card below the screen grows, the form
+    // is laid out once at its old height, and details free to shrink would take the lack,
+    // moving every card on screen up and back (the whole form painted again at each slice).
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(10);
@@ -315,7 +319,7 @@ void WorkoutBuilderView::refresh()
 
 void WorkoutBuilderView::renderLine(int index)
 {
-    if (index >= 0 && index < m_cards.size())
+    if (index >= 0 && index < m_cards.size() && m_cards.at(index))
         m_cards.at(index)->refresh();
     m_save->setEnabled(m_controller->canSave());
 }

@@ -35,7 +35,13 @@ public:
     WorkoutBuilderView(Services& services, BuilderInputs inputs = {}, QWidget* parent = nullptr);
 
     WorkoutBuilderController& controller() const { return *m_controller; }
-    QList<BuilderLineCard*> lineCards() const { return m_cards; }
+    // The cards made so far, in their lines' order. A long workout's lines below the screen
+    // get theirs in slices after the first frame.
+    QList<BuilderLineCard*> lineCards() const;
+    // The card of line `index`, made now if it is not yet.
+    BuilderLineCard* lineCard(int index);
+    // Every line has its card, and every card all its line shows.
+    bool linesBuilt() const;
     // The exercise picker while it is open.
     QDialog* exerciseChooser() const { return m_chooser; }
     void openChooser(int targetID);
@@ -52,11 +58,13 @@ private:
     void refresh();
     void renderLine(int index);
     void rebuildLines();
+    // A line without a card holds its place in the form by the estimated height of its card.
+    void holdPlace(int index, int height);
+    BuilderLineCard* makeCard(int index);
     // Shows cards just made in a shown form.
     void showCards(const QList<BuilderLineCard*>& cards);
-    // Builds, in order, the cards in the visible part of the form: all they show there, or
-    // only their bases.
-    // True when it made anything.
+    // Makes and builds, in order, the cards in the visible part of the form: all they show
+    // there, or only their bases. True when it made anything.
     bool buildVisibleCards(bool whole);
     // The other cards follow in slices of the event loop, a few milliseconds each, while the
     // sheet is shown.
@@ -89,6 +97,7 @@ private:
     QWidget* m_details = nullptr;
     QLabel* m_linesHeader = nullptr;
     QVBoxLayout* m_lines = nullptr;
+    // One per line, null while the line has none yet.
     QList<BuilderLineCard*> m_cards;
     QScrollArea* m_scroll = nullptr;
     QTimer m_buildSlice;

@@ -123,7 +123,8 @@ class TestWorkoutBuilder : public test::AppTestCase {
         auto& c = view.controller();
         for (int i = 1; i < lines; ++i)
             c.addExercise(c.state().exercises.at(i), PickerTarget::newLine);
-        return view.lineCards().size() == lines;
+        // The cards below the screen follow in slices.
+        return QTest::qWaitFor([&] { return view.linesBuilt(); }) && view.lineCards().size() == lines;
     }
 
     QJsonObject storedWorkout(qint64 id)
@@ -411,6 +412,51 @@ private slots:
 
     // --- The screen ---
 
+    // The number cells follow the line's type: made the first time it shows them, they take
+    // their place in the Tab order and what is typed goes to the line.
+    void typeShowsItsNumberCells_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("strength") << qint64(1) << QStringList{u"sets"_s, u"reps"_s, u"weight"_s, u"rest"_s};
+        // The rest sits in the weight's row.
+        QTest::newRow("bodyweight") << qint64(2) << QStringList{u"sets"_s, u"reps"_s};
+        QTest::newRow("time") << qint64(3) << QStringList{u"sets"_s, u"duration"_s};
+        QTest::newRow("distance") << qint64(4) << QStringList{u"duration"_s, u"distance"_s};
+    }
+    void typeShowsItsNumberCells()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QStringList, cells);
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, 1));
+        auto& c = view.controller();
+        BuilderLineCard* card = view.lineCards().first();
+        c.editLine(0, [type](BuilderItem& line) { line.typeID = type; });
+        QList<QWidget*> expected;
+        for (const QString& name : {u"sets"_s, u"reps"_s, u"weight"_s, u"rest"_s, u"duration"_s, u"distance"_s}) {
+            auto* cell = card->findChild<QWidget*>(name);
+            QCOMPARE(cell && cell->isVisible(), cells.contains(name));
+            if (cells.contains(name))
+                expected.append(cell->findChild<QLineEdit*>());
+        }
+        expected.append(card->findChild<QWidget*>(u"advancedToggle"_s));
+        QWidget* from = card->findChild<QWidget*>(u"lineType"_s);
+        from->setFocus(Qt::TabFocusReason);
+        for (QWidget* next : std::as_const(expected)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        auto* last = qobject_cast<QLineEdit*>(expected.at(expected.size() - 2));
+        last->setFocus();
+        last->selectAll();
+        QTest::keyClicks(last, u"45"_s);
+        const BuilderItem& line = c.state().items.first();
+        const QHash<QString, QString> values{{u"reps"_s, line.reps}, {u"rest"_s, line.rest},
+                                             {u"duration"_s, line.duration}, {u"distance"_s, line.distance}};
+        QCOMPARE(values.value(cells.last()), u"45"_s);
+    }
+
     void hugeSetCountIsHeld()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
@@ -675,6 +721,7 @@ private slots:
         // The next key still goes to the same line.
         QTest::keyClicks(weight, u"0"_s);
         QCOMPARE(c.state().items.at(at).weight, u"42.50"_s);
+        QTRY_VERIFY(view.linesBuilt());
         QCOMPARE(view.lineCards().size(), c.state().items.size());
         for (int i = 0; i < view.lineCards().size(); ++i)
             QCOMPARE(view.lineCards().at(i)->lineID(), c.state().items.at(i).id);
@@ -689,25 +736,27 @@ private slots:
         view.show();
         QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
         view.controller().prefill(longWorkout(30));
-        QCOMPARE(view.lineCards().size(), 30);
+        QVERIFY(view.lineCards().size() < 30); // the lines below the screen have none yet
         QVERIFY(view.lineCards().first()->isBaseBuilt());
-        QVERIFY(!view.lineCards().last()->isBaseBuilt());
         QTRY_VERIFY(builtCards(view) > 1); // the slices have started
         view.hide();
         const int atClose = builtCards(view);
+        const qsizetype madeAtClose = view.lineCards().size();
         QVERIFY(atClose < 30);
         QTest::qWait(200);
         QCOMPARE(builtCards(view), atClose);
+        QCOMPARE(view.lineCards().size(), madeAtClose);
         view.show();
-        QTRY_COMPARE_WITH_TIMEOUT(builtCards(view), 30, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.linesBuilt(), 20000);
+        QCOMPARE(builtCards(view), 30);
         // Every card then holds its line's per-set values.
         QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
     }
 
-    // A stored workout's lines arriving in a shown sheet: the cards are shown and placed at
-    // once, one below the other (a paint queued before the arrival would otherwise show them
-    // piled where they were made), and the form is laid out once, not again at every card's
-    // show (30 cards grew it 30 times).
+    // A stored workout's lines arriving in a shown sheet: the cards in view are shown and placed
+    // at once (a paint queued before the arrival would otherwise show them piled where they
+    // were made), and the form is laid out once. The lines below hold their places: the form is
+    // as tall as they will be.
     void arrivingLinesArePlacedOnce()
     {
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
@@ -719,16 +768,69 @@ private slots:
         form->installEventFilter(&resizes);
         view.controller().prefill(longWorkout(30));
         const QList<BuilderLineCard*> cards = view.lineCards();
-        QCOMPARE(cards.size(), 30);
+        QVERIFY(!cards.isEmpty());
+        QVERIFY(cards.size() < 30);
+        QWidget* header = view.findChild<QLabel*>(u"linesHeader"_s);
         for (qsizetype i = 0; i < cards.size(); ++i) {
             QVERIFY2(cards.at(i)->isVisible(), qPrintable(QString::number(i)));
-            if (i > 0)
-                QVERIFY2(cards.at(i)->y() > cards.at(i - 1)->geometry().bottom(), qPrintable(QString::number(i)));
+            const int above = i > 0 ? cards.at(i - 1)->geometry().bottom() : header->geometry().bottom();
+            QVERIFY2(cards.at(i)->y() > above, qPrintable(QString::number(i)));
         }
+        const int estimate = BuilderLineCard::estimatedHeight(view.controller().state().items.last());
+        QVERIFY2(form->height() > 29 * estimate, qPrintable(QString::number(form->height())));
         // The pass of the loop that would have shown them one by one; the slices wait a frame.
         QCoreApplication::processEvents();
         form->removeEventFilter(&resizes);
         QVERIFY2(resizes.count <= 2, qPrintable(QString::number(resizes.count)));
+    }
+
+    // Cards made out of order (scrolled to) and lines changed before every card is made: once
+    // all are made, each card is its line's, in the lines' order, and no place is left over.
+    void cardsTakeTheirLinesPlaces_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("scrolled to the end") << QString();
+        QTest::newRow("first line removed") << u"remove"_s;
+        QTest::newRow("a line without its card removed") << u"remove 10"_s;
+        QTest::newRow("a made card moved among lines without") << u"move"_s;
+        QTest::newRow("line added") << u"add"_s;
+    }
+    void cardsTakeTheirLinesPlaces()
+    {
+        QFETCH(QString, change);
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        auto& c = view.controller();
+        c.prefill(longWorkout(30));
+        auto* scroll = view.findChild<QScrollArea*>(u"builderForm"_s);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const QUuid last = c.state().items.last().id;
+        QVERIFY(std::ranges::any_of(view.lineCards(), [&](BuilderLineCard* card) { return card->lineID() == last; }));
+        QVERIFY(view.lineCards().size() < 30);
+        if (change == u"remove")
+            c.removeLine(0);
+        else if (change == u"remove 10")
+            c.removeLine(10);
+        else if (change == u"move")
+            c.moveLine(29, 1);
+        else if (change == u"add")
+            c.addExercise(c.state().exercises.at(3), PickerTarget::newLine);
+        QTRY_VERIFY_WITH_TIMEOUT(view.linesBuilt(), 20000);
+        QCoreApplication::processEvents();
+        const auto& items = c.state().items;
+        const QList<BuilderLineCard*> cards = view.lineCards();
+        QCOMPARE(cards.size(), items.size());
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            QCOMPARE(cards.at(i)->lineID(), items.at(i).id);
+            QCOMPARE(cards.at(i)->index(), int(i));
+            if (i > 0)
+                QVERIFY2(cards.at(i)->y() > cards.at(i - 1)->geometry().bottom(), qPrintable(QString::number(i)));
+        }
+        // "Adaugă exercițiu" follows the last card, nothing held between.
+        const int below = view.findChild<QWidget*>(u"addExercise"_s)->y() - cards.last()->geometry().bottom();
+        QVERIFY2(below > 0 && below < 40, qPrintable(QString::number(below)));
     }
 
     // The frame that shows the cards just built is painted before a slice adds to the form: a
@@ -835,6 +937,14 @@ private slots:
         // Back in the builder the keyboard is on the chosen exercise, where it was, not on a field
         // at the top of the form.
         QTRY_COMPARE(view->focusWidget(), static_cast<QWidget*>(chosen));
+        // Made when the exercise was chosen, the button comes first in its card's Tab order
+        // (up and down are off for the only line).
+        QTest::keyClick(chosen, Qt::Key_Tab);
+        QCOMPARE(view->focusWidget()->objectName(), u"removeLine"_s);
+        QTest::keyClick(view->focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(view->focusWidget(), static_cast<QWidget*>(chosen));
+        QTest::keyClick(chosen, Qt::Key_Backtab);
+        QCOMPARE(view->focusWidget(), view->findChild<QWidget*>(u"notesField"_s));
         view->controller().removeLine(0); // no question on close
         delete view;
     }
