@@ -553,6 +553,9 @@ int BuilderLineCard::addPerSetCells(int budget)
             });
             cell->field()->setText(perSetText(line, which, k));
             group->grid->addWidget(cell, k / 2, k % 2);
+            // After the cell before it (or the mode's button), not walking the card's whole chain
+            // again for every few cells.
+            setTabOrder(k > 0 ? group->cells.at(k - 1)->field() : static_cast<QWidget*>(group->perSet), cell->field());
             group->cells.append(cell);
             guardWheel(*cell);
             if (group->fields->isVisible())
@@ -560,8 +563,6 @@ int BuilderLineCard::addPerSetCells(int budget)
             ++made;
         }
     }
-    if (made > 0)
-        fixTabOrder();
     return made;
 }
 

@@ -753,6 +753,36 @@ private slots:
         QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
     }
 
+    // The per-set cells of a card built in the slices, made a few at a time, are in their
+    // reading order for Tab.
+    void perSetCellsInTabOrder()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        view.controller().prefill(longWorkout(4));
+        QTRY_VERIFY(view.linesBuilt());
+        BuilderLineCard* card = view.lineCards().at(3);
+        QList<QWidget*> expected;
+        for (int k = 1; k <= 10; ++k)
+            expected.append(card->findChild<QWidget*>(u"setWeight%1"_s.arg(k))->findChild<QLineEdit*>());
+        for (int k = 1; k <= 10; ++k)
+            expected.append(card->findChild<QWidget*>(u"setReps%1"_s.arg(k))->findChild<QLineEdit*>());
+        QWidget* tempo = card->findChild<QWidget*>(u"tempo"_s)->findChild<QLineEdit*>();
+        expected.append(tempo);
+        // The fields Tab reaches from the weight's mode to the tempo (the reps' modes between).
+        card->findChild<QWidget*>(u"weightModePerSet"_s)->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked;
+        for (int i = 0; i < 40 && QApplication::focusWidget() != tempo; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                walked.append(QApplication::focusWidget());
+        }
+        QCOMPARE(walked, expected);
+    }
+
     // A stored workout's lines arriving in a shown sheet: the cards in view are shown and placed
     // at once (a paint queued before the arrival would otherwise show them piled where they
     // were made), and the form is laid out once. The lines below hold their places: the form is
