@@ -166,6 +166,9 @@ void BuilderLineCard::buildBase()
         buildTop();
     if (!m_built)
         buildFields();
+    // A line without advanced options is whole now: its estimate would only add blank space.
+    if (isBuilt())
+        setMinimumHeight(0);
 }
 
 void BuilderLineCard::buildShowing(int height)
@@ -239,6 +242,9 @@ void BuilderLineCard::buildTop()
     m_type->setSizePolicy(QSizePolicy::Ignored, m_type->sizePolicy().verticalPolicy());
     typeRow->addWidget(m_type, 1);
     column->addLayout(typeRow);
+    // Takes what the estimated height holds beyond the parts made so far; what is made later
+    // goes above it.
+    column->addStretch(1);
     connect(m_type, &QComboBox::activated, this, [this](int i) {
         const qint64 id = m_type->itemData(i).toLongLong();
         edit([id](BuilderItem& line) { line.typeID = id; });
@@ -309,6 +315,16 @@ LabeledNumberField* BuilderLineCard::numberCell(NumberCell which)
     return slot;
 }
 
+void BuilderLineCard::addToColumn(QLayout* layout)
+{
+    m_column->insertLayout(m_column->count() - 1, layout);
+}
+
+void BuilderLineCard::addToColumn(QWidget* widget)
+{
+    m_column->insertWidget(m_column->count() - 1, widget);
+}
+
 void BuilderLineCard::buildFields()
 {
     m_built = true;
@@ -320,12 +336,12 @@ void BuilderLineCard::buildFields()
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
+    addToColumn(grid);
 
     auto* divider = new QFrame(this);
     divider->setFixedHeight(1);
     Theme::setStyleRole(*divider, StyleRole::Card); // a hairline in the border colour
-    column->addWidget(divider);
+    addToColumn(divider);
 
     // Advanced options.
     m_advanced = new QToolButton(this);
@@ -335,7 +351,7 @@ void BuilderLineCard::buildFields()
     m_advanced->setFont(Theme::font(TextStyle::Caption, QFont::Bold));
     m_advanced->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ringWhenFocused(*m_advanced, 6);
-    column->addWidget(m_advanced);
+    addToColumn(m_advanced);
     connect(m_advanced, &QToolButton::toggled, this, [this](bool open) {
         if (!m_rendering)
             edit([open](BuilderItem& line) { line.advOpen = open; });
@@ -362,7 +378,7 @@ void BuilderLineCard::buildAdvanced()
     connect(m_tempo->field(), &QLineEdit::textEdited, this,
             [this](const QString& text) { edit([&text](BuilderItem& line) { line.tempo = text; }); });
     advanced->addWidget(m_tempo);
-    m_column->addWidget(m_advancedBox);
+    addToColumn(m_advancedBox);
     guardWheel(*m_advancedBox);
     fixTabOrder();
 }

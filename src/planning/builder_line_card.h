@@ -12,6 +12,7 @@ class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -89,6 +90,9 @@ private:
     void buildTop();
     void buildFields();
     void buildAdvanced();
+    // Into the card's column, above its trailing stretch.
+    void addToColumn(QLayout* layout);
+    void addToColumn(QWidget* widget);
     // Makes at most `budget` missing per-set cells of the shown progressions; the count made.
     int addPerSetCells(int budget);
     bool perSetCellsMissing() const;

@@ -753,6 +753,58 @@ private slots:
         QCOMPARE(view.lineCards().last()->perSetField(Progression::Reps, 9)->text(), u"6"_s);
     }
 
+    // The card on screen when a stored workout arrives shows its fields as they will stay: its
+    // estimated height never spreads its rows apart, whether the card is shorter than the
+    // estimate (a cardio line) or its advanced options are still to be made.
+    void arrivingCardKeepsItsRowsTogether_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<bool>("perSet");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("cardio, no options") << qint64(5) << false << u"duration"_s;
+        QTest::newRow("strength, per-set weights to come") << qint64(1) << true << u"sets"_s;
+    }
+    void arrivingCardKeepsItsRowsTogether()
+    {
+        QFETCH(qint64, type);
+        QFETCH(bool, perSet);
+        QFETCH(QString, cell);
+        WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
+        view.resize(560, 900);
+        view.show();
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        Workout stored = longWorkout(3);
+        for (WorkoutExercise& e : *stored.exercises) {
+            e.exerciseTypeID = type;
+            if (!perSet) {
+                e.setWeights.reset();
+                e.setReps.reset();
+            }
+        }
+        view.controller().prefill(stored);
+        QCoreApplication::processEvents();
+        BuilderLineCard* card = view.lineCards().first();
+        auto* numbers = card->findChild<QWidget*>(cell);
+        QVERIFY(numbers && numbers->isVisible());
+        // Each number cell at its own height, the rows following at the layout's spacing.
+        QList<std::pair<int, int>> rows;
+        for (QWidget* child : card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("ztl::LabeledNumberField")) {
+                const int own = child->sizeHint().height();
+                QVERIFY2(child->height() <= own + 1, qPrintable(u"%1: %2 for %3"_s.arg(child->objectName()).arg(child->height()).arg(own)));
+            }
+            rows.append({child->y(), child->geometry().bottom()});
+        }
+        std::ranges::sort(rows);
+        int bottom = rows.first().second;
+        for (const auto& [top, end] : std::as_const(rows)) {
+            QVERIFY2(top - bottom < 12, qPrintable(u"%1 below %2"_s.arg(top).arg(bottom)));
+            bottom = std::max(bottom, end);
+        }
+    }
+
     // The per-set cells of a card built in the slices, made a few at a time, are in their
     // reading order for Tab.
     void perSetCellsInTabOrder()
