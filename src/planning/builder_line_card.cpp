@@ -328,7 +328,6 @@ void BuilderLineCard::addToColumn(QWidget* widget)
 void BuilderLineCard::buildFields()
 {
     m_built = true;
-    QVBoxLayout* column = m_column;
     // The number cells are made as the line's type shows them (see renderState).
     auto* grid = new QGridLayout;
     m_numbersGrid = grid;
