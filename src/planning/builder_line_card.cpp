@@ -1,6 +1,5 @@
 #include "planning/builder_line_card.h"
 
-#include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "ui/focus_ring.h"
@@ -13,7 +12,6 @@
 #include "ui/two_lines.h"
 #include "ui/wheel_guard.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -26,7 +24,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -44,12 +41,6 @@ QToolButton* iconButton(const QString& symbol, const QString& tip, const QString
     button->setFocusPolicy(Qt::TabFocus);
     ringWhenFocused(*button, 6);
     return button;
-}
-
-void setTextKeepingCursor(QLineEdit* field, const QString& text)
-{
-    if (field->text() != text)
-        field->setText(text);
 }
 
 // Widgets made inside a shown parent would be shown, and polished, by a queued call after the
@@ -85,6 +76,12 @@ const BuilderLineCard::NumberCellSpec BuilderLineCard::numberCells[BuilderLineCa
     {&BuilderItem::rest, u"rest"},         {&BuilderItem::duration, u"duration"},
     {&BuilderItem::distance, u"distance"},
 };
+
+void BuilderLineCard::setTextKeepingCursor(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
 
 QString BuilderLineCard::numberCellLabel(NumberCell which)
 {
@@ -360,28 +357,6 @@ void BuilderLineCard::buildFields()
     showNewChildren(this);
 }
 
-void BuilderLineCard::buildAdvanced()
-{
-    m_advancedBox = new QWidget(this);
-    auto* advanced = new QVBoxLayout(m_advancedBox);
-    advanced->setContentsMargins(0, 0, 0, 0);
-    advanced->setSpacing(8);
-    buildModeGroup(m_weights, Progression::Weights, localized(u"Mod greutate"_s), localized(u"Aceeași greutate"_s));
-    buildModeGroup(m_repsGroup, Progression::Reps, localized(u"Mod repetări"_s), localized(u"Aceleași repetări"_s));
-    advanced->addWidget(m_weights.box);
-    advanced->addWidget(m_repsGroup.box);
-    m_tempo = labeledNumberField(localized(u"Tempo (ex: 2-1-2)"_s), m_advancedBox);
-    m_tempo->setObjectName(u"tempo"_s);
-    // A tempo holds dashes: any text keyboard.
-    m_tempo->field()->setInputMethodHints(Qt::ImhNone);
-    connect(m_tempo->field(), &QLineEdit::textEdited, this,
-            [this](const QString& text) { edit([&text](BuilderItem& line) { line.tempo = text; }); });
-    advanced->addWidget(m_tempo);
-    addToColumn(m_advancedBox);
-    guardWheel(*m_advancedBox);
-    fixTabOrder();
-}
-
 const BuilderItem& BuilderLineCard::item() const
 {
     return m_controller.state().items.at(m_index);
@@ -392,59 +367,10 @@ void BuilderLineCard::edit(const std::function<void(BuilderItem&)>& change)
     m_controller.editLine(m_index, change);
 }
 
-void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const QString& label, const QString& sameText)
-{
-    group.box = new QWidget(m_advancedBox);
-    auto* column = new QVBoxLayout(group.box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(plainTextLabel(label, TextStyle::Caption, group.box));
-    // The two modes on a row of their own, sharing its width: beside the label they would not
-    // fit a narrow sheet.
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    group.same = new QPushButton(sameText, group.box);
-    group.perSet = new QPushButton(localized(u"Creștere pe serii"_s), group.box);
-    const QString prefix = which == Progression::Weights ? u"weight"_s : u"reps"_s;
-    group.same->setObjectName(prefix + u"ModeSame"_s);
-    group.perSet->setObjectName(prefix + u"ModePerSet"_s);
-    auto* buttons = new QButtonGroup(group.box);
-    for (QPushButton* b : {group.same, group.perSet}) {
-        b->setCheckable(true);
-        b->setAutoDefault(false);
-        b->setFont(Theme::font(TextStyle::Footnote));
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        b->setToolTip(b->text());
-        buttons->addButton(b);
-        row->addWidget(b, 1);
-    }
-    column->addLayout(row);
-    group.fields = new QWidget(group.box);
-    group.grid = new QGridLayout(group.fields);
-    group.grid->setContentsMargins(0, 0, 0, 0);
-    group.grid->setHorizontalSpacing(10);
-    group.grid->setVerticalSpacing(8);
-    group.grid->setColumnStretch(0, 1);
-    group.grid->setColumnStretch(1, 1);
-    column->addWidget(group.fields);
-    connect(group.same, &QPushButton::clicked, this, [this, which] {
-        edit([which](BuilderItem& line) { (which == Progression::Weights ? line.weightProg : line.repsProg) = false; });
-    });
-    connect(group.perSet, &QPushButton::clicked, this,
-            [this, which] { edit([which](BuilderItem& line) { turnProgressionOn(line, which); }); });
-}
-
 QLineEdit* BuilderLineCard::setsField() const
 {
     const_cast<BuilderLineCard*>(this)->build();
     return m_numbers.at(Sets) ? m_numbers.at(Sets)->field() : nullptr;
-}
-
-QLineEdit* BuilderLineCard::perSetField(Progression which, int k) const
-{
-    const_cast<BuilderLineCard*>(this)->build();
-    const ModeGroup& group = which == Progression::Weights ? m_weights : m_repsGroup;
-    return k >= 0 && k < group.cells.size() ? group.cells.at(k)->field() : nullptr;
 }
 
 void BuilderLineCard::refresh()
@@ -537,65 +463,6 @@ void BuilderLineCard::renderChooser()
         m_muscle->setText(muscleGroupName(exercise->muscleGroup));
         m_muscle->setVisible(exercise->muscleGroup.has_value());
     }
-}
-
-bool BuilderLineCard::perSetCellsMissing() const
-{
-    const BuilderItem& line = item();
-    const LineFields shown = lineFields(typeOf(m_controller.state().types, line.typeID));
-    const int count = line.setCount();
-    return (shown.weightMode && line.weightProg && m_weights.cells.size() < count)
-        || (shown.repsMode && line.repsProg && m_repsGroup.cells.size() < count);
-}
-
-int BuilderLineCard::addPerSetCells(int budget)
-{
-    const BuilderItem& line = item();
-    const LineFields shown = lineFields(typeOf(m_controller.state().types, line.typeID));
-    const int count = line.setCount();
-    int made = 0;
-    for (auto [group, which, on] : {std::tuple(&m_weights, Progression::Weights, line.weightProg && shown.weightMode),
-                                    std::tuple(&m_repsGroup, Progression::Reps, line.repsProg && shown.repsMode)}) {
-        if (!on)
-            continue;
-        while (group->cells.size() < count && made < budget) {
-            const int k = int(group->cells.size());
-            const QString format = which == Progression::Weights ? u"Seria %lld (kg)"_s : u"Seria %lld (repetări)"_s;
-            auto* cell = labeledNumberField(StringsStore::text(format, {qint64(k + 1)}), group->fields);
-            cell->setObjectName((which == Progression::Weights ? u"setWeight%1"_s : u"setReps%1"_s).arg(k + 1));
-            connect(cell->field(), &QLineEdit::textEdited, this, [this, which, k](const QString& text) {
-                edit([&](BuilderItem& line) { setPerSetText(line, which, k, text); });
-            });
-            cell->field()->setText(perSetText(line, which, k));
-            group->grid->addWidget(cell, k / 2, k % 2);
-            // After the cell before it (or the mode's button), not walking the card's whole chain
-            // again for every few cells.
-            setTabOrder(k > 0 ? group->cells.at(k - 1)->field() : static_cast<QWidget*>(group->perSet), cell->field());
-            group->cells.append(cell);
-            guardWheel(*cell);
-            if (group->fields->isVisible())
-                cell->show();
-            ++made;
-        }
-    }
-    return made;
-}
-
-void BuilderLineCard::renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown, bool complete)
-{
-    group.box->setVisible(shown);
-    group.same->setChecked(!on);
-    group.perSet->setChecked(on);
-    group.fields->setVisible(on);
-    if (!shown || !on)
-        return;
-    const int count = item().setCount();
-    while (group.cells.size() > count)
-        delete group.cells.takeLast();
-    for (int k = 0; k < group.cells.size(); ++k)
-        setTextKeepingCursor(group.cells.at(k)->field(), perSetText(item(), which, k));
-    if (complete)
-        addPerSetCells(BuilderItem::maxSets * 2);
 }
 
 QList<QWidget*> BuilderLineCard::focusChain() const

@@ -75,6 +75,8 @@ private:
     struct NumberCellSpec;
     static const NumberCellSpec numberCells[NumberCellCount];
     static QString numberCellLabel(NumberCell which);
+    // Leaves a field being typed in alone when it already shows the text.
+    static void setTextKeepingCursor(QLineEdit* field, const QString& text);
 
     struct ModeGroup {
         QWidget* box = nullptr;
