@@ -141,10 +141,15 @@ bool BuilderLineCard::buildStep()
     } else if (item().advOpen) {
         addPerSetCells(cellsPerStep);
     }
-    const bool more = !isBuilt();
-    if (!more)
-        setMinimumHeight(0);
-    return more;
+    return !dropEstimateWhenWhole();
+}
+
+bool BuilderLineCard::dropEstimateWhenWhole()
+{
+    if (!isBuilt())
+        return false;
+    setMinimumHeight(0);
+    return true;
 }
 
 void BuilderLineCard::build()
@@ -164,8 +169,7 @@ void BuilderLineCard::buildBase()
     if (!m_built)
         buildFields();
     // A line without advanced options is whole now: its estimate would only add blank space.
-    if (isBuilt())
-        setMinimumHeight(0);
+    dropEstimateWhenWhole();
 }
 
 void BuilderLineCard::buildShowing(int height)

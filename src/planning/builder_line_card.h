@@ -88,6 +88,8 @@ private:
     };
 
     int estimatedHeight() const;
+    // A whole card takes its own height, not the estimate it held; true when whole.
+    bool dropEstimateWhenWhole();
     // The base in two steps: the exercise and type rows, then the numbers and the toggle.
     void buildTop();
     void buildFields();

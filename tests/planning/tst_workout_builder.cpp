@@ -127,6 +127,14 @@ class TestWorkoutBuilder : public test::AppTestCase {
         return QTest::qWaitFor([&] { return view.linesBuilt(); }) && view.lineCards().size() == lines;
     }
 
+    // Shown as for a stored workout: the sheet first, its loads done; the test then prefills it.
+    static bool showBeforeTheWorkout(WorkoutBuilderView& view)
+    {
+        view.resize(560, 900);
+        view.show();
+        return QTest::qWaitFor([&] { return view.controller().state().phase != LoadPhase::Loading; });
+    }
+
     QJsonObject storedWorkout(qint64 id)
     {
         std::optional<QJsonObject> out;
@@ -732,9 +740,7 @@ private slots:
     void slicesStopWhenTheSheetCloses()
     {
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QVERIFY(showBeforeTheWorkout(view));
         view.controller().prefill(longWorkout(30));
         QVERIFY(view.lineCards().size() < 30); // the lines below the screen have none yet
         QVERIFY(view.lineCards().first()->isBaseBuilt());
@@ -770,9 +776,7 @@ private slots:
         QFETCH(bool, perSet);
         QFETCH(QString, cell);
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QVERIFY(showBeforeTheWorkout(view));
         Workout stored = longWorkout(3);
         for (WorkoutExercise& e : *stored.exercises) {
             e.exerciseTypeID = type;
@@ -810,10 +814,8 @@ private slots:
     void perSetCellsInTabOrder()
     {
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
+        QVERIFY(showBeforeTheWorkout(view));
         QVERIFY(QTest::qWaitForWindowActive(&view));
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
         view.controller().prefill(longWorkout(4));
         QTRY_VERIFY(view.linesBuilt());
         BuilderLineCard* card = view.lineCards().at(3);
@@ -842,9 +844,7 @@ private slots:
     void arrivingLinesArePlacedOnce()
     {
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QVERIFY(showBeforeTheWorkout(view));
         QWidget* form = view.findChild<QScrollArea*>(u"builderForm"_s)->widget();
         ResizeCount resizes;
         form->installEventFilter(&resizes);
@@ -881,9 +881,7 @@ private slots:
     {
         QFETCH(QString, change);
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QVERIFY(showBeforeTheWorkout(view));
         auto& c = view.controller();
         c.prefill(longWorkout(30));
         auto* scroll = view.findChild<QScrollArea*>(u"builderForm"_s);
@@ -921,9 +919,7 @@ private slots:
     {
         // Read while the sheet is hidden, then shown.
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QVERIFY(showBeforeTheWorkout(view));
         view.hide();
         view.controller().prefill(longWorkout(30));
         QWidget* form = view.findChild<QScrollArea*>(u"builderForm"_s)->widget();
@@ -954,9 +950,7 @@ private slots:
     void cardsOnScreenStayWhileTheRestIsBuilt()
     {
         WorkoutBuilderView view(*context, inputsFor(201, std::nullopt, 501, u"Ioana Marin"_s));
-        view.resize(560, 900);
-        view.show();
-        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
+        QVERIFY(showBeforeTheWorkout(view));
         view.controller().prefill(longWorkout(30));
         BuilderLineCard* first = view.lineCards().first();
         QTRY_VERIFY(builtCards(view) >= 3);
