@@ -169,6 +169,7 @@ int main(int argc, char** argv)
         bench::OpenFigures f;
         f.firstFrameMs = first.frameAt;
         f.longestGapMs = meter.longestMs();
+        f.longestGapEndedAtMs = meter.longestEndedAtMs();
         f.floorMs = floor;
         bench::printOpen(c.name, f, large ? 200 : 100);
         std::printf("  reading the copy alone on this thread %.1f ms; the session on the screen after %.1f ms, the "

@@ -31,6 +31,7 @@ public:
     void start()
     {
         m_longest = 0;
+        m_longestEnd = 0;
         m_clock.start();
         m_last = 0;
         m_timer.start();
@@ -41,18 +42,24 @@ public:
         m_timer.stop();
     }
     double longestMs() const { return m_longest / 1e6; }
+    // When the longest gap ended, from start(): says which step of an open it was.
+    double longestEndedAtMs() const { return m_longestEnd / 1e6; }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        if (now - m_last > m_longest) {
+            m_longest = now - m_last;
+            m_longestEnd = now;
+        }
         m_last = now;
     }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
 };
 
 // Runs the event loop for `ms` with nothing else to do.
@@ -96,6 +103,7 @@ inline double peakResidentMB()
 struct OpenFigures {
     double firstFrameMs = -1;
     double longestGapMs = 0;
+    double longestGapEndedAtMs = -1;
     double floorMs = 0;
 };
 
@@ -149,6 +157,7 @@ OpenFigures measureOpen(Open open, QWidget** opened = nullptr, int settleMs = 20
     meter.stop();
     qApp->removeEventFilter(&first);
     f.longestGapMs = meter.longestMs();
+    f.longestGapEndedAtMs = meter.longestEndedAtMs();
     if (opened)
         *opened = w;
     else if (w)
@@ -158,9 +167,10 @@ OpenFigures measureOpen(Open open, QWidget** opened = nullptr, int settleMs = 20
 
 inline void printOpen(const char* what, const OpenFigures& f, double frameTarget = 100, double gapTarget = 16)
 {
-    std::printf("%s: first frame %.1f ms (target < %.0f ms); longest main-thread gap %.1f ms, floor %.1f ms, "
-                "%.1f ms beyond it (target < %.0f ms)\n",
-                what, f.firstFrameMs, frameTarget, f.longestGapMs, f.floorMs, f.longestGapMs - f.floorMs, gapTarget);
+    std::printf("%s: first frame %.1f ms (target < %.0f ms); longest main-thread gap %.1f ms (ended at +%.0f ms), "
+                "floor %.1f ms, %.1f ms beyond it (target < %.0f ms)\n",
+                what, f.firstFrameMs, frameTarget, f.longestGapMs, f.longestGapEndedAtMs, f.floorMs,
+                f.longestGapMs - f.floorMs, gapTarget);
 }
 
 } // namespace ztl::bench

@@ -17,12 +17,16 @@ namespace {
 
 bool isBlankOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
-QString lastUsed(const LibraryExercise& e) { return e.lastUsedAt.value_or(QString()); }
-
+// A library's exercises are large records and there can be thousands: when all of them pass,
+// the list is shared, and otherwise copied once at its final size.
 template <typename Pred>
 QList<LibraryExercise> filtered(const QList<LibraryExercise>& list, Pred pred)
 {
+    const qsizetype kept = std::count_if(list.cbegin(), list.cend(), pred);
+    if (kept == list.size())
+        return list;
     QList<LibraryExercise> out;
+    out.reserve(kept);
     for (const auto& e : list)
         if (pred(e))
             out.append(e);
@@ -43,31 +47,52 @@ QList<LibraryExercise> pickerPersonalExercises(const QList<LibraryExercise>& vis
 
 QList<std::pair<QString, qsizetype>> pickerLibraryGroups(const QList<LibraryExercise>& visible)
 {
-    const auto groups =
-        groupExercisesByMuscle(filtered(visible, [](const LibraryExercise& e) { return !e.userId.has_value(); }));
+    // Counted in place: the groups' exercises are not needed here.
+    QHash<QString, qsizetype> groups;
+    for (const LibraryExercise& e : visible) {
+        if (!e.userId.has_value())
+            ++groups[e.muscleGroup.value_or(QString())];
+    }
     QStringList keys = groups.keys();
     std::sort(keys.begin(), keys.end(),
               [](const QString& a, const QString& b) { return groupOrderLess(a, b, muscleGroupOrder()); });
     QList<std::pair<QString, qsizetype>> out;
     for (const auto& k : keys)
-        out.append({k, groups.value(k).size()});
+        out.append({k, groups.value(k)});
     return out;
 }
 
 namespace {
-QList<LibraryExercise> newestFirst(QList<LibraryExercise> list, qsizetype limit)
+// The `limit` most recently used of those `pred` keeps, ties in the list's order: sorted by
+// reference, so that only those kept are copied.
+template <typename Pred>
+QList<LibraryExercise> newestFirst(const QList<LibraryExercise>& list, Pred pred, qsizetype limit)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const LibraryExercise& a, const LibraryExercise& b) { return lastUsed(a) > lastUsed(b); });
-    if (list.size() > limit)
-        list.resize(limit);
-    return list;
+    std::vector<const LibraryExercise*> kept;
+    for (const auto& e : list)
+        if (pred(e))
+            kept.push_back(&e);
+    const auto usedAt = [](const LibraryExercise* e) {
+        return e->lastUsedAt ? QStringView(*e->lastUsedAt) : QStringView();
+    };
+    // The records lie in the list's order in memory: their addresses break ties as a stable sort would.
+    const auto newer = [&](const LibraryExercise* a, const LibraryExercise* b) {
+        const int order = usedAt(a).compare(usedAt(b));
+        return order != 0 ? order > 0 : a < b;
+    };
+    const auto end = kept.begin() + qsizetype(std::min(kept.size(), size_t(std::max<qsizetype>(limit, 0))));
+    std::partial_sort(kept.begin(), end, kept.end(), newer);
+    QList<LibraryExercise> out;
+    out.reserve(end - kept.begin());
+    for (auto it = kept.begin(); it != end; ++it)
+        out.append(**it);
+    return out;
 }
 } // namespace
 
 QList<LibraryExercise> pickerFavoriteStrip(const QList<LibraryExercise>& visible)
 {
-    return newestFirst(filtered(visible, [](const LibraryExercise& e) { return e.isFavorite == 1; }), 12);
+    return newestFirst(visible, [](const LibraryExercise& e) { return e.isFavorite == 1; }, 12);
 }
 
 QList<LibraryExercise> pickerRecentStrip(const QList<LibraryExercise>& visible,
@@ -76,11 +101,8 @@ QList<LibraryExercise> pickerRecentStrip(const QList<LibraryExercise>& visible,
     QSet<qint64> taken;
     for (const auto& f : favoriteStrip)
         taken.insert(f.id);
-    return newestFirst(filtered(visible,
-                                [&](const LibraryExercise& e) {
-                                    return e.lastUsedAt.has_value() && !taken.contains(e.id);
-                                }),
-                       12);
+    return newestFirst(
+        visible, [&](const LibraryExercise& e) { return e.lastUsedAt.has_value() && !taken.contains(e.id); }, 12);
 }
 
 bool pickerSearchActive(const QString& searchText)

@@ -446,9 +446,10 @@ void ExercisePickerViewV2::runLibraryJobs()
 {
     // Each widget made costs its style sheet's polish: a large library's strips and cards are
     // made over several turns of the event loop, so that none of them holds it for a frame.
+    // Within 3 ms, so that a job that runs over and the paint of what was made still fit a frame.
     QElapsedTimer spent;
     spent.start();
-    while (!m_libraryJobs.isEmpty() && spent.elapsed() < 4) {
+    while (!m_libraryJobs.isEmpty() && spent.nsecsElapsed() < 3'000'000) {
         const std::function<QWidget*()> job = m_libraryJobs.takeFirst();
         QWidget* made = job();
         // Polished now, inside this turn's share, not all together when the layout shows them.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <array>
 
@@ -168,11 +169,24 @@ QPixmap pixmap(const QString& iconName, QSize size, qreal devicePixelRatio, Appe
 {
     if (!has(iconName) || size.isEmpty())
         return {};
-    QPixmap pm(size * devicePixelRatio);
+    // The picker draws a picture per muscle group each time it opens; its figure's outline is a
+    // path union that costs more than the drawing.
+    const QString key = u"muscleArt:%1:%2x%3@%4:%5"_s.arg(iconName)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio)
+                            .arg(appearance == Appearance::Dark ? 1 : 0);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = QPixmap(size * devicePixelRatio);
     pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(Qt::transparent);
-    QPainter painter(&pm);
-    draw(painter, QRectF(QPointF(0, 0), QSizeF(size)), iconName, appearance);
+    {
+        QPainter painter(&pm);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(size)), iconName, appearance);
+    }
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

@@ -117,38 +117,39 @@ std::optional<bool> SessionColumn::recordOf(int card) const
     return bool(digest.records[size_t(card)]);
 }
 
-QList<LazyColumn::Item> SessionColumn::itemsFor(int from, int n) const
+QList<LazyColumn::Run> SessionColumn::itemsFor(int from, int n) const
 {
-    QList<Item> items;
-    items.reserve(n);
+    QList<Run> runs;
     const int end = from + n;
     int i = from;
     if (i == 0 && i < end) {
-        items.append(itemOf(Piece::Header, false));
+        runs.append({itemOf(Piece::Header, false)});
         ++i;
     }
-    // Card by card from the first one concerned, a card's sets at a time (they all have the
+    // Card by card from the first one concerned, a card's sets in one run (they all have the
     // same item), without a lookup per piece.
     const Part first = i < end ? partAt(i) : Part{Piece::Header};
-    for (size_t card = first.card < 0 ? m_shape.cards.size() : size_t(first.card); card < m_shape.cards.size() && i < end; ++card) {
+    const size_t firstCard = first.card < 0 ? m_shape.cards.size() : size_t(first.card);
+    runs.reserve(qsizetype(std::min<size_t>(size_t(n), (m_shape.cards.size() - firstCard) * 3 + 2)));
+    for (size_t card = firstCard; card < m_shape.cards.size() && i < end; ++card) {
         const Card& c = m_shape.cards[card];
         if (i == c.first) {
-            items.append(itemOf(Piece::Head, i == 1));
+            runs.append({itemOf(Piece::Head, i == 1)});
             ++i;
         }
         const int sets = std::min(end, c.first + 1 + c.sets) - i;
         if (sets > 0) {
-            items.insert(items.size(), sets, itemOf(Piece::Set, false));
+            runs.append({itemOf(Piece::Set, false), sets});
             i += sets;
         }
         if (i < end && m_hooks.cardFooter && i == c.first + 1 + c.sets) {
-            items.append(itemOf(Piece::Footer, false));
+            runs.append({itemOf(Piece::Footer, false)});
             ++i;
         }
     }
     for (; i < end; ++i)
-        items.append(itemFor(i));
-    return items;
+        runs.append({itemFor(i)});
+    return runs;
 }
 
 void SessionColumn::prepareWhileWaiting()
@@ -267,7 +268,7 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     if (same < now.count || now.count != old.count) {
         const int removed = old.count - same - sameEnd;
         const int added = now.count - same - sameEnd;
-        const QList<Item> items = itemsFor(same, added);
+        const QList<Run> items = itemsFor(same, added);
         const Piece last = partAt(now.count - 1).kind;
         setBottomMargin(kMargin + (last == Piece::Header || last == Piece::ColumnFooter ? 0 : kCardPad));
         splice(same, removed, items);

@@ -98,7 +98,7 @@ private:
     static Item itemOf(Piece kind, bool afterHeader);
     // The digest's record mark of the card, while the column shows the store's digest.
     std::optional<bool> recordOf(int card) const;
-    QList<Item> itemsFor(int from, int n) const;
+    QList<Run> itemsFor(int from, int n) const;
     QWidget* create(int index, QWidget* parent);
     void dropped(QWidget* widget);
     void updateBuilt();

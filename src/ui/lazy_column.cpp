@@ -93,7 +93,7 @@ int LazyColumn::offsetOf(int index) const
 
 int LazyColumn::itemTop(int index) const
 {
-    return offsetOf(index) + m_slots[size_t(index)].item.gap;
+    return offsetOf(index) + itemOf(m_slots[size_t(index)]).gap;
 }
 
 int LazyColumn::contentHeight() const
@@ -125,9 +125,41 @@ std::pair<int, int> LazyColumn::visibleItems() const
     return {itemAt(top), itemAt(top + viewport()->height())};
 }
 
+size_t LazyColumn::builtPlace(int index) const
+{
+    return size_t(std::lower_bound(m_builtAt.begin(), m_builtAt.end(), index) - m_builtAt.begin());
+}
+
 QWidget* LazyColumn::widget(int index) const
 {
-    return index >= 0 && index < count() ? m_slots[size_t(index)].widget : nullptr;
+    const size_t at = builtPlace(index);
+    return at < m_builtAt.size() && m_builtAt[at] == index ? m_builtWidgets[at] : nullptr;
+}
+
+int LazyColumn::kindOf(const Item& item)
+{
+    const auto [it, added] = m_kindIndex.try_emplace({item.gap, item.inset, item.estimate}, int(m_kinds.size()));
+    if (added)
+        m_kinds.push_back(item);
+    return it->second;
+}
+
+void LazyColumn::compactKinds()
+{
+    std::vector<int> renumbered(m_kinds.size(), -1);
+    std::vector<Item> kept;
+    for (Slot& s : m_slots) {
+        int& to = renumbered[size_t(s.kind)];
+        if (to < 0) {
+            to = int(kept.size());
+            kept.push_back(m_kinds[size_t(s.kind)]);
+        }
+        s.kind = to;
+    }
+    m_kinds = std::move(kept);
+    m_kindIndex.clear();
+    for (size_t k = 0; k < m_kinds.size(); ++k)
+        m_kindIndex.emplace(std::tuple{m_kinds[k].gap, m_kinds[k].inset, m_kinds[k].estimate}, int(k));
 }
 
 int LazyColumn::indexOf(const QWidget* w) const
@@ -136,28 +168,31 @@ int LazyColumn::indexOf(const QWidget* w) const
         w = w->parentWidget();
     if (!w)
         return -1;
-    for (int i : m_builtAt) {
-        if (m_slots[size_t(i)].widget == w)
-            return i;
-    }
-    return -1;
+    const auto at = std::find(m_builtWidgets.begin(), m_builtWidgets.end(), w);
+    return at == m_builtWidgets.end() ? -1 : m_builtAt[size_t(at - m_builtWidgets.begin())];
 }
 
 QRect LazyColumn::itemRect(int index) const
 {
     const Slot& s = m_slots[size_t(index)];
-    return {s.item.inset, itemTop(index) - verticalScrollBar()->value(), viewport()->width() - 2 * s.item.inset, heightOf(s)};
+    const int inset = itemOf(s).inset;
+    return {inset, itemTop(index) - verticalScrollBar()->value(), viewport()->width() - 2 * inset, heightOf(s)};
 }
 
-void LazyColumn::splice(int at, int remove, const QList<Item>& items)
+template <class Fill>
+void LazyColumn::spliceSlots(int at, int remove, size_t added, Fill fill)
 {
     for (int i = at; i < at + remove; ++i)
         dropWidget(i);
     m_slots.erase(m_slots.begin() + at, m_slots.begin() + at + remove);
-    // Made in place: a long session's items are copied once.
-    const auto place = m_slots.insert(m_slots.begin() + at, size_t(items.size()), Slot{});
-    std::transform(items.cbegin(), items.cend(), place, [](const Item& item) { return Slot{item}; });
-    const int shift = int(items.size()) - remove;
+    if (m_slots.empty()) {
+        m_kinds.clear();
+        m_kindIndex.clear();
+    }
+    fill(m_slots.insert(m_slots.begin() + at, added, Slot{}));
+    if (m_kinds.size() > 2 * m_slots.size() + 64)
+        compactKinds();
+    const int shift = int(added) - remove;
     for (int& i : m_builtAt) {
         if (i >= at + remove)
             i += shift;
@@ -167,24 +202,43 @@ void LazyColumn::splice(int at, int remove, const QList<Item>& items)
     layoutItems();
 }
 
+void LazyColumn::splice(int at, int remove, const QList<Item>& items)
+{
+    spliceSlots(at, remove, size_t(items.size()), [&](auto place) {
+        std::transform(items.cbegin(), items.cend(), place, [this](const Item& item) { return Slot{kindOf(item)}; });
+    });
+}
+
+void LazyColumn::splice(int at, int remove, const QList<Run>& runs)
+{
+    size_t added = 0;
+    for (const Run& run : runs)
+        added += size_t(std::max(0, run.count));
+    spliceSlots(at, remove, added, [&](auto place) {
+        for (const Run& run : runs)
+            place = std::fill_n(place, std::max(0, run.count), Slot{kindOf(run.item)});
+    });
+}
+
 void LazyColumn::setItem(int index, const Item& item)
 {
     Slot& s = m_slots[size_t(index)];
-    if (s.item.gap == item.gap && s.item.inset == item.inset && s.item.estimate == item.estimate)
+    const Item& was = itemOf(s);
+    if (was.gap == item.gap && was.inset == item.inset && was.estimate == item.estimate)
         return;
     const int before = spanOf(s);
-    s.item = item;
+    s.kind = kindOf(item);
     m_shapeChanged = true;
     spanChanged(index, spanOf(s) - before);
-    if (s.widget)
+    if (widget(index))
         measure(index);
 }
 
 bool LazyColumn::measure(int index)
 {
     Slot& s = m_slots[size_t(index)];
-    QWidget* w = s.widget;
-    const int width = std::max(1, viewport()->width() - 2 * s.item.inset);
+    QWidget* w = widget(index);
+    const int width = std::max(1, viewport()->width() - 2 * itemOf(s).inset);
     // A minimum size hint of a height-for-width widget is its height at its narrowest: not this one's.
     const int h = std::clamp(w->hasHeightForWidth() ? w->heightForWidth(width)
                                                     : std::max(w->sizeHint().height(), w->minimumSizeHint().height()),
@@ -199,29 +253,30 @@ bool LazyColumn::measure(int index)
 
 void LazyColumn::build(int index)
 {
-    Slot& s = m_slots[size_t(index)];
-    if (s.widget || !m_create)
+    if (widget(index) || !m_create)
         return;
-    s.widget = m_create(index, viewport());
-    if (!s.widget)
+    QWidget* w = m_create(index, viewport());
+    if (!w)
         return;
     ++m_built;
     ++m_builtInEvent;
-    m_builtAt.insert(std::lower_bound(m_builtAt.begin(), m_builtAt.end(), index), index);
+    const size_t at = builtPlace(index);
+    m_builtAt.insert(m_builtAt.begin() + qsizetype(at), index);
+    m_builtWidgets.insert(m_builtWidgets.begin() + qsizetype(at), w);
     measure(index);
-    const QRect r = itemRect(index);
-    s.widget->setGeometry(r);
-    s.widget->show();
+    w->setGeometry(itemRect(index));
+    w->show();
 }
 
 void LazyColumn::dropWidget(int index)
 {
-    Slot& s = m_slots[size_t(index)];
-    if (!s.widget)
+    const size_t at = builtPlace(index);
+    if (at == m_builtAt.size() || m_builtAt[at] != index)
         return;
-    QWidget* w = std::exchange(s.widget, nullptr);
+    QWidget* w = m_builtWidgets[at];
     --m_built;
-    m_builtAt.erase(std::lower_bound(m_builtAt.begin(), m_builtAt.end(), index));
+    m_builtAt.erase(m_builtAt.begin() + qsizetype(at));
+    m_builtWidgets.erase(m_builtWidgets.begin() + qsizetype(at));
     if (m_drop)
         m_drop(index, w);
     else
@@ -252,8 +307,8 @@ void LazyColumn::updateScrollBar()
 
 void LazyColumn::placeWidgets()
 {
-    for (int i : m_builtAt)
-        m_slots[size_t(i)].widget->setGeometry(itemRect(i));
+    for (size_t k = 0; k < m_builtAt.size(); ++k)
+        m_builtWidgets[k]->setGeometry(itemRect(m_builtAt[k]));
 }
 
 std::vector<QRect> LazyColumn::shownRects() const
@@ -311,7 +366,7 @@ void LazyColumn::layoutItems()
         const auto [first, last] = visibleItems();
         bool built = false;
         for (int i = first; i <= last && !cut; ++i) {
-            if (!m_slots[size_t(i)].widget) {
+            if (!widget(i)) {
                 cut = budgetSpent();
                 if (!cut) {
                     build(i);
@@ -326,14 +381,14 @@ void LazyColumn::layoutItems()
     // Far from the viewport: dropped, unless it holds the focus.
     const int top = bar->value() - 2 * m_overscan, bottom = bar->value() + viewport()->height() + 2 * m_overscan;
     for (int i : std::vector<int>(m_builtAt)) {
-        if ((offsetOf(i) > bottom || offsetOf(i + 1) < top) && !holdsFocus(m_slots[size_t(i)].widget))
+        if ((offsetOf(i) > bottom || offsetOf(i + 1) < top) && !holdsFocus(widget(i)))
             dropWidget(i);
     }
     // Only the items within the overscan can still be waiting for a slice.
     bool pending = false;
     if (!m_slots.empty()) {
         for (int i = itemAt(top + m_overscan), end = itemAt(bottom - m_overscan); i <= end && !pending; ++i)
-            pending = !m_slots[size_t(i)].widget && offsetOf(i) <= bottom - m_overscan && offsetOf(i + 1) >= top + m_overscan;
+            pending = !widget(i) && offsetOf(i) <= bottom - m_overscan && offsetOf(i + 1) >= top + m_overscan;
     }
     placeWidgets();
     m_inLayout = false;
@@ -354,7 +409,7 @@ void LazyColumn::layoutItems()
         {
             // With the item's gap, where what is painted under it may start.
             const int item = visibleItems().first + int(k);
-            const int gap = item < count() ? m_slots[size_t(item)].item.gap : 0;
+            const int gap = item < count() ? itemOf(m_slots[size_t(item)]).gap : 0;
             const int top = std::min(k < shownAfter.size() ? shownAfter[k].top() : viewport()->height(),
                                      k < shownBefore.size() ? shownBefore[k].top() : viewport()->height()) - gap;
             changed = QRect(0, top, viewport()->width(), viewport()->height() - top);
@@ -387,15 +442,15 @@ void LazyColumn::buildSlice()
             // What the viewport shows, from the top; then nearest to the viewport: below, above.
             int next = -1;
             for (int i = first; i <= last && next < 0; ++i) {
-                if (!m_slots[size_t(i)].widget)
+                if (!widget(i))
                     next = i;
             }
             for (int i = last + 1; next < 0 && i < count() && offsetOf(i) <= top + viewport()->height() + m_overscan; ++i) {
-                if (!m_slots[size_t(i)].widget)
+                if (!widget(i))
                     next = i;
             }
             for (int i = first - 1; next < 0 && i >= 0 && offsetOf(i + 1) >= top - m_overscan; --i) {
-                if (!m_slots[size_t(i)].widget)
+                if (!widget(i))
                     next = i;
             }
             if (next < 0)
@@ -435,13 +490,13 @@ QWidget* LazyColumn::scrollToItem(int index)
     QScrollBar* bar = verticalScrollBar();
     updateScrollBar();
     const int top = itemTop(index), h = heightOf(m_slots[size_t(index)]);
-    const int gap = m_slots[size_t(index)].item.gap;
+    const int gap = itemOf(m_slots[size_t(index)]).gap;
     if (top - gap < bar->value())
         bar->setValue(top - gap);
     else if (top + h > bar->value() + viewport()->height())
         bar->setValue(top + h - viewport()->height());
     layoutItems();
-    return m_slots[size_t(index)].widget;
+    return widget(index);
 }
 
 void LazyColumn::paintUnder(QPainter&, int, int) {}
@@ -493,7 +548,7 @@ bool LazyColumn::viewportEvent(QEvent* event)
 
 QWidget* LazyColumn::focusableIn(int index, bool first) const
 {
-    QWidget* item = m_slots[size_t(index)].widget;
+    QWidget* item = widget(index);
     if (!item)
         return nullptr;
     QWidget* found = nullptr;
@@ -514,7 +569,7 @@ bool LazyColumn::focusNextPrevChild(bool next)
     if (at < 0)
         return QAbstractScrollArea::focusNextPrevChild(next);
     // Within the item, in its own order.
-    QWidget* item = m_slots[size_t(at)].widget;
+    QWidget* item = widget(at);
     QList<QWidget*> inItem;
     for (QWidget* w = item->nextInFocusChain(); w && w != item; w = w->nextInFocusChain()) {
         if (item->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(item) && w->isEnabled())

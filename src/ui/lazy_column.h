@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
+#include <tuple>
 #include <vector>
 
 class QPainter;
@@ -23,6 +25,11 @@ public:
         int gap = 0;       // space above the item
         int inset = 0;     // space left and right
         int estimate = 40; // height until built
+    };
+    // Items alike in a row, as most of a long column's are: spliced without a list of them all.
+    struct Run {
+        Item item;
+        int count = 1;
     };
     // Makes the widget of an item, a child of `parent`.
     using Create = std::function<QWidget*(int index, QWidget* parent)>;
@@ -44,6 +51,7 @@ public:
     int count() const { return int(m_slots.size()); }
     // Replaces `remove` items from `at` by `items`; widgets of the other items stay as they are.
     void splice(int at, int remove, const QList<Item>& items);
+    void splice(int at, int remove, const QList<Run>& runs);
     void setItem(int index, const Item& item);
     QWidget* widget(int index) const;
     // The item whose widget is, or holds, `w`; -1 when none.
@@ -71,13 +79,23 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // One per item, kept small: a long column's slots are its largest part. Its item is one of
+    // the few kinds the column has; its widget, when built, is in m_builtWidgets.
     struct Slot {
-        Item item;
+        int kind = 0;
         int height = -1; // as last measured
-        QWidget* widget = nullptr;
     };
-    int heightOf(const Slot& s) const { return s.height >= 0 ? s.height : s.item.estimate; }
-    int spanOf(const Slot& s) const { return s.item.gap + heightOf(s); }
+    const Item& itemOf(const Slot& s) const { return m_kinds[size_t(s.kind)]; }
+    int kindOf(const Item& item);
+    // Forgets the kinds no item has any more (a column whose items vary without end).
+    void compactKinds();
+    int heightOf(const Slot& s) const { return s.height >= 0 ? s.height : itemOf(s).estimate; }
+    int spanOf(const Slot& s) const { return itemOf(s).gap + heightOf(s); }
+    // Where the item is or would be in m_builtAt.
+    size_t builtPlace(int index) const;
+    // Replaces `remove` slots from `at` by `added` new ones, which `fill` makes from their first.
+    template <class Fill>
+    void spliceSlots(int at, int remove, size_t added, Fill fill);
     void ensureOffsets() const;
     void spanChanged(int index, int delta);
     // The top of the item's gap: the spans of all items above it.
@@ -102,11 +120,14 @@ private:
     Create m_create;
     Drop m_drop;
     std::vector<Slot> m_slots;
+    std::vector<Item> m_kinds;
+    std::map<std::tuple<int, int, int>, int> m_kindIndex;
     // The items' spans (gap and height) as a Fenwick tree, rebuilt after a splice.
     mutable std::vector<int> m_tree{0};
     mutable bool m_treeStale = false;
-    // The items that have a widget, in order.
+    // The items that have a widget, in order, and their widgets.
     std::vector<int> m_builtAt;
+    std::vector<QWidget*> m_builtWidgets;
     int m_bottom = 0;
     int m_overscan = 900;
     int m_built = 0;

@@ -246,6 +246,7 @@ private slots:
                                "8:base=1;muscle=CVADRICEPS", "9:base=1;muscle=CHEST", "10:user=0"});
         const auto visible = pickerVisibleExercises(all);
         QCOMPARE(ids(visible), QString("1,4,5,6,7,8,9,10"));
+        QCOMPARE(ids(pickerVisibleExercises(visible)), ids(visible)); // all pass: the same list
         QCOMPARE(ids(pickerPersonalExercises(visible)), QString("6,10"));
         QStringList groups;
         for (const auto& [code, count] : pickerLibraryGroups(visible))
@@ -263,6 +264,7 @@ private slots:
         QStringList specs;
         for (int i = 1; i <= 13; ++i)
             specs.append(QString("%1:base=1;fav=1;used=2024-02-%2 08:00:00").arg(i).arg(i, 2, 10, QChar('0')));
+        specs.append("19:base=1;used=2024-03-01 08:00:00"); // the same date as 22, before it
         specs.append("20:base=1;fav=1");
         specs.append("21:base=1;used=");
         specs.append("22:base=1;used=2024-03-01 08:00:00");
@@ -270,8 +272,9 @@ private slots:
         const auto visible = pickerVisibleExercises(list(specs));
         const auto favorites = pickerFavoriteStrip(visible);
         QCOMPARE(ids(favorites), QString("13,12,11,10,9,8,7,6,5,4,3,2"));
-        // The 13th favourite shows among the recents; an empty date comes last.
-        QCOMPARE(ids(pickerRecentStrip(visible, favorites)), QString("22,1,21"));
+        // The 13th favourite shows among the recents; an empty date comes last; equal dates keep
+        // the list's order.
+        QCOMPARE(ids(pickerRecentStrip(visible, favorites)), QString("19,22,1,21"));
     }
 
     void searchActiveAndTexts_data()
@@ -410,6 +413,13 @@ private slots:
                 QVERIFY(!MuscleArt::pixmap(icon, QSize(40, 40)).isNull());
         }
         QVERIFY(MuscleArt::pixmap("", QSize(40, 40)).isNull());
+        // Kept pictures are per appearance, size and scale.
+        const QString icon = muscleIconName(QStringLiteral("CHEST"));
+        const QImage light = MuscleArt::pixmap(icon, QSize(40, 40), 1.0, Appearance::Light).toImage();
+        QVERIFY(MuscleArt::pixmap(icon, QSize(40, 40), 1.0, Appearance::Dark).toImage() != light);
+        QCOMPARE(MuscleArt::pixmap(icon, QSize(40, 40), 1.0, Appearance::Light).toImage(), light);
+        QCOMPARE(MuscleArt::pixmap(icon, QSize(40, 40), 2.0, Appearance::Light).size(), QSize(80, 80));
+        QCOMPARE(MuscleArt::pixmap(icon, QSize(30, 30), 1.0, Appearance::Light).size(), QSize(30, 30));
     }
 
     // --- The list against the web service ---

@@ -59,10 +59,16 @@ private slots:
         QTest::addColumn<int>("spliceAt");
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("added");
-        QTest::newRow("few, grown in the middle") << 40 << 10 << 2 << 7;
-        QTest::newRow("many, shrunk near the top") << 20'000 << 3 << 500 << 1;
-        QTest::newRow("many, appended") << 20'000 << 20'000 << 0 << 300;
-        QTest::newRow("emptied and refilled") << 1'000 << 0 << 1'000 << 999;
+        QTest::addColumn<bool>("asRuns");   // the new items passed as runs of equal ones
+        QTest::addColumn<bool>("distinct"); // nearly every item of its own kind
+        QTest::newRow("few, grown in the middle") << 40 << 10 << 2 << 7 << false << false;
+        QTest::newRow("many, shrunk near the top") << 20'000 << 3 << 500 << 1 << false << false;
+        QTest::newRow("many, appended") << 20'000 << 20'000 << 0 << 300 << false << false;
+        QTest::newRow("emptied and refilled") << 1'000 << 0 << 1'000 << 999 << false << false;
+        QTest::newRow("runs in the middle") << 2'000 << 700 << 40 << 900 << true << false;
+        QTest::newRow("runs appended") << 20'000 << 20'000 << 0 << 3'000 << true << false;
+        QTest::newRow("kinds of the removed forgotten") << 1'000 << 5 << 990 << 6 << false << true;
+        QTest::newRow("kinds forgotten, runs added") << 1'000 << 2 << 995 << 40 << true << true;
     }
     void itemsStackByTheirHeights()
     {
@@ -70,6 +76,8 @@ private slots:
         QFETCH(int, spliceAt);
         QFETCH(int, removed);
         QFETCH(int, added);
+        QFETCH(bool, asRuns);
+        QFETCH(bool, distinct);
         LazyColumn column;
         // Measured heights differ from the estimates, so built and unbuilt items mix.
         column.setBuilder([](int index, QWidget* parent) {
@@ -77,7 +85,11 @@ private slots:
             w->setFixedHeight(20 + index % 7 * 9);
             return w;
         });
-        const auto item = [](int i) { return LazyColumn::Item{i % 3 * 5, 8, 30 + i % 5}; };
+        const auto item = [distinct](int i) {
+            // Runs: the new items come four alike at a time.
+            const int k = i >= 1000 && !distinct ? 1000 + (i - 1000) / 4 : i;
+            return LazyColumn::Item{k % 3 * 5, 8 + k % 2, 30 + (distinct ? k % 700 : k % 5)};
+        };
         QList<LazyColumn::Item> list;
         for (int i = 0; i < items; ++i)
             list.append(item(i));
@@ -89,13 +101,34 @@ private slots:
         QList<LazyColumn::Item> more;
         for (int i = 0; i < added; ++i)
             more.append(item(1000 + i));
-        column.splice(spliceAt, removed, more);
+        if (asRuns) {
+            QList<LazyColumn::Run> runs;
+            for (const LazyColumn::Item& it : more) {
+                const bool same = !runs.isEmpty() && runs.last().item.gap == it.gap && runs.last().item.inset == it.inset
+                               && runs.last().item.estimate == it.estimate;
+                if (same)
+                    ++runs.last().count;
+                else
+                    runs.append({it});
+            }
+            QVERIFY(runs.size() < more.size() || distinct);
+            column.splice(spliceAt, removed, runs);
+        } else {
+            column.splice(spliceAt, removed, more);
+        }
         QCOMPARE(column.count(), items - removed + added);
-        // The gap each item was given, in the order after the splice.
+        // The item each place was given, in the order after the splice.
         std::vector<int> gaps;
+        std::vector<LazyColumn::Item> given;
         for (int i = 0; i < column.count(); ++i) {
             const int source = i < spliceAt ? i : i < spliceAt + added ? 1000 + i - spliceAt : i - added + removed;
+            given.push_back(item(source));
             gaps.push_back(item(source).gap);
+        }
+        // The new items have their own estimates until built.
+        for (int i = spliceAt; i < spliceAt + added; ++i) {
+            if (!column.widget(i))
+                QCOMPARE(column.itemRect(i).height(), given[size_t(i)].estimate);
         }
         QScrollBar* bar = column.verticalScrollBar();
         for (const double at : {0.0, 0.5, 1.0, 0.25}) {
@@ -117,6 +150,9 @@ private slots:
                 QVERIFY(w);
                 QCOMPARE(w->geometry(), column.itemRect(i));
             }
+            // Every item keeps its own inset.
+            for (int i = 0; i < column.count(); ++i)
+                QCOMPARE(column.itemRect(i).left(), given[size_t(i)].inset);
         }
     }
 };
