@@ -289,32 +289,29 @@ int main(int argc, char** argv)
     const double floor = bench::idleFloorMs();
     std::printf("workouts list screen: idle floor %.1f ms\n", floor);
 
-    // Keystrokes in the search field: from the key to the repainted list, the main thread's gap.
+    // Keystrokes in the search field: from the key to the window's repaint of the list, and the
+    // main thread's longest gap around it.
     {
         auto* search = view->findChild<QLineEdit*>(u"searchField"_s);
+        view->activateWindow();
+        search->setFocus();
+        QApplication::processEvents();
         QList<double> walls, gaps;
-        QPixmap frame(view->size());
         const QString word = u"piept"_s;
         for (int r = 0; r < 6; ++r) {
             for (int i = 0; i < 2 * word.size(); ++i) {
                 const bool typing = i < word.size();
                 bench::GapMeter meter;
                 meter.start();
-                QElapsedTimer t;
-                t.start();
-                QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key(word.at(i).toUpper().unicode()) : Qt::Key_Backspace,
-                                Qt::NoModifier, typing ? QString(word.at(i)) : QString());
-                QApplication::sendEvent(search, &press);
-                QApplication::processEvents();
-                view->render(&frame);
-                walls.append(double(t.nsecsElapsed()) / 1e6);
+                walls.append(bench::keyToRepaintMs(search, typing ? Qt::Key(word.at(i).toUpper().unicode()) : Qt::Key_Backspace,
+                                                   typing ? QString(word.at(i)) : QString()));
                 bench::spin(30);
                 meter.stop();
                 gaps.append(meter.longestMs());
             }
         }
-        std::printf("workouts list screen, 5000 workouts: a keystroke in the search to the repainted list, median %.1f ms, "
-                    "worst %.1f ms; longest main-thread gap around it median %.1f ms, worst %.1f ms (target < 8 ms)\n",
+        std::printf("workouts list screen, 5000 workouts: a keystroke in the search to the window's repaint, median %.1f ms, "
+                    "worst %.1f ms (target < 8 ms); longest main-thread gap around it median %.1f ms, worst %.1f ms\n",
                     median(walls), *std::max_element(walls.begin(), walls.end()), median(gaps),
                     *std::max_element(gaps.begin(), gaps.end()));
     }

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -69,6 +71,37 @@ inline void spin(int ms)
     t.start();
     while (t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// From a key typed in `field` to the repaint of its window it causes (what the backing store
+// flushes), or 1 s when nothing is repainted.
+inline double keyToRepaintMs(QLineEdit* field, int key, const QString& text)
+{
+    struct Painted : QObject {
+        QWidget* window = nullptr;
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window)
+                seen = true;
+            return false;
+        }
+    } painted;
+    painted.window = field->window();
+    qApp->installEventFilter(&painted);
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &release);
+    while (!painted.seen && t.elapsed() < 1000)
+        QApplication::processEvents();
+    // The paint being delivered, and its flush.
+    QApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    qApp->removeEventFilter(&painted);
+    return ms;
 }
 
 inline double idleFloorMs(int ms = 1000)

@@ -9,7 +9,11 @@
 #include "ui/status_badge.h"
 
 #include <QAbstractItemView>
+#include <QCache>
+#include <QCoreApplication>
+#include <QDate>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -92,6 +96,55 @@ qreal titleWidthIn(const QRect& rect, const Workout& w, const WorkoutRowState& s
     return std::max<qreal>(0, width - soloCapsule(state.appearance).size().width() - kLineSpacing);
 }
 
+void paintRow(QPainter& painter, const QRect& rect, const Workout& w, const WorkoutRowState& state);
+
+// Rows painted before, as they were painted: a list repaints the same rows at every change of
+// its filter, scroll or hover, and a row's texts are shaped several times each.
+struct RowKey {
+    qint64 id;
+    QSize size;
+    qreal dpr;
+    bool showSource, pressed;
+    Appearance appearance;
+    QString language; // the texts and dates are the interface language's
+    bool operator==(const RowKey&) const = default;
+};
+size_t qHash(const RowKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.id, k.size.width(), k.size.height(), k.dpr, k.showSource, k.pressed, int(k.appearance),
+                      k.language);
+}
+// What of a workout its row shows: a reloaded row of the same id may show something else.
+struct RowLook {
+    std::optional<QString> title, workoutDate, workoutTime, sessionStart, sessionFinish, status, workedGroups;
+    bool hasTrainer = false;
+    std::optional<qint64> totalSeconds, pauseSeconds;
+    std::optional<double> volume;
+    explicit RowLook(const Workout& w)
+        : title(w.title), workoutDate(w.workoutDate), workoutTime(w.workoutTime), sessionStart(w.sessionStart),
+          sessionFinish(w.sessionFinish), status(w.status), workedGroups(w.workedGroups),
+          hasTrainer(w.trainerID.has_value()), totalSeconds(w.totalSeconds), pauseSeconds(w.pauseSeconds),
+          volume(w.volume)
+    {
+    }
+    bool operator==(const RowLook&) const = default;
+};
+struct PaintedRow {
+    RowLook look;
+    QPixmap pixmap;
+};
+QCache<RowKey, PaintedRow>& paintedRows()
+{
+    // About 16 MB of pixmaps, counted in kilobytes; gone with the application, as pixmaps must.
+    static QCache<RowKey, PaintedRow> cache(16 * 1024);
+    static const bool cleared = [] {
+        qAddPostRoutine([] { paintedRows().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return cache;
+}
+
 } // namespace
 
 namespace WorkoutRowPainter {
@@ -118,6 +171,65 @@ void paint(QPainter& painter, const QRect& rect, const Workout& w, const Workout
 {
     if (rect.isEmpty())
         return;
+    // A scaled or rotated painter would blur a kept pixmap: painted as it is.
+    if (!painter.device() || painter.transform().type() > QTransform::TxTranslate) {
+        paintRow(painter, rect, w, state);
+        return;
+    }
+    const qreal dpr = painter.device()->devicePixelRatioF();
+    const RowKey key{w.id, rect.size(), dpr, state.showSource, state.pressed, state.appearance, StringsStore::languageCode()};
+    QCache<RowKey, PaintedRow>& cache = paintedRows();
+    const PaintedRow* kept = cache.object(key);
+    if (!kept || !(kept->look == RowLook(w))) {
+        auto* row = new PaintedRow{RowLook(w), QPixmap(rect.size() * dpr)};
+        row->pixmap.setDevicePixelRatio(dpr);
+        row->pixmap.fill(Qt::transparent);
+        {
+            QPainter p(&row->pixmap);
+            paintRow(p, QRect(QPoint(0, 0), rect.size()), w, state);
+        }
+        const qsizetype kilobytes = qsizetype(row->pixmap.width()) * row->pixmap.height() * 4 / 1024 + 1;
+        kept = row;
+        if (!cache.insert(key, row, kilobytes)) {
+            // Larger than the whole cache: drawn once from here (insert has deleted it).
+            paintRow(painter, rect, w, state);
+            return;
+        }
+    }
+    painter.drawPixmap(rect.topLeft(), kept->pixmap);
+}
+
+void warmUp()
+{
+    static bool warmed = false;
+    if (std::exchange(warmed, true))
+        return;
+    Workout w;
+    w.title = QString::fromLatin1("Antrenament: piept, spate, picioare"); // any words: their glyphs
+    w.workoutDate = QDate::currentDate().toString(Qt::ISODate);
+    w.workoutTime = u"18:30:00"_s;
+    w.sessionStart = w.workoutDate.value() + u" 18:35:00"_s;
+    w.sessionFinish = w.workoutDate.value() + u" 19:42:00"_s;
+    w.status = u"COMPLETED"_s;
+    w.totalSeconds = 4020;
+    w.pauseSeconds = 610;
+    w.volume = 12'487.5;
+    w.workedGroups = u"CHEST,BACK,LEGS,SHOULDERS,ARMS"_s;
+    QImage image(420, height(w), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    WorkoutRowState state;
+    state.showSource = true;
+    // Drawn, not kept: the sample is no list's row.
+    paintRow(painter, image.rect(), w, state);
+}
+
+} // namespace WorkoutRowPainter
+
+namespace {
+
+void paintRow(QPainter& painter, const QRect& rect, const Workout& w, const WorkoutRowState& state)
+{
     const Appearance a = state.appearance;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -195,7 +307,7 @@ void paint(QPainter& painter, const QRect& rect, const Workout& w, const Workout
     painter.restore();
 }
 
-} // namespace WorkoutRowPainter
+} // namespace
 
 WorkoutRow::WorkoutRow(Workout workout, bool showSource, QWidget* parent)
     : QWidget(parent), m_workout(std::move(workout)), m_showSource(showSource)

@@ -33,6 +33,9 @@ QSize sizeHint(const Workout& workout, const WorkoutRowState& state = {});
 bool titleElided(const QRect& rect, const Workout& workout, const WorkoutRowState& state = {});
 // Paints the row's content into rect (no background).
 void paint(QPainter& painter, const QRect& rect, const Workout& workout, const WorkoutRowState& state = {});
+// Once a process: paints a sample row off screen, so that what a first row loads (its fonts'
+// glyphs, the date formatter) is loaded while a list waits for its rows, not in its first frame.
+void warmUp();
 } // namespace WorkoutRowPainter
 
 // One workout in a short list. Long lists use WorkoutListModel with WorkoutRowDelegate.

@@ -12,6 +12,7 @@
 #include "ui/navigator.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
+#include "ui/workout_row.h"
 #include "workouts/workouts_inputs.h"
 
 #include <QButtonGroup>
@@ -28,6 +29,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -336,6 +338,13 @@ void WorkoutsListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_controller->load();
+    // While the rows are on their way, after the screen's own first frame.
+    if (m_model->rowCount() == 0) {
+        QTimer::singleShot(30, this, [this] {
+            if (m_model->rowCount() == 0)
+                WorkoutRowPainter::warmUp();
+        });
+    }
 }
 
 void WorkoutsListView::rebuildWeeks()

@@ -188,6 +188,54 @@ private slots:
         QVERIFY2(solo ? soloPixels > 40 : soloPixels == 0, qPrintable(QString::number(soloPixels)));
     }
 
+    // Rows are kept as painted: a row of the same id whose shown fields changed is painted anew,
+    // as a row never painted before would be; one painted lower in its list is the same row.
+    void keptRowFollowsItsWorkout_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* f : {"title", "date", "time", "start", "status", "duration", "pauses", "volume", "groups", "trainer"})
+            QTest::newRow(f) << QString(f);
+    }
+    void keptRowFollowsItsWorkout()
+    {
+        QFETCH(QString, field);
+        Workout base = workout(41, T("Picioare"), T("PLANNED"));
+        base.totalSeconds = 1800;
+        base.pauseSeconds = 120;
+        base.volume = 900;
+        base.workedGroups = T("LEGS");
+        Workout changed = base;
+        if (field == "title") changed.title = T("Spate");
+        if (field == "date") changed.workoutDate = T("2024-05-02");
+        if (field == "time") changed.workoutTime = T("18:30:00");
+        if (field == "start") changed.sessionStart = T("2024-05-01 18:05:00");
+        if (field == "status") changed.status = T("COMPLETED");
+        if (field == "duration") changed.totalSeconds = 2400;
+        if (field == "pauses") changed.pauseSeconds = 300;
+        if (field == "volume") changed.volume = 1250;
+        if (field == "groups") changed.workedGroups = T("BACK");
+        if (field == "trainer") changed.trainerID = 7;
+        const QImage before = paintRow(base, true, 420);
+        QCOMPARE(paintRow(base, true, 420), before);
+        const QImage after = paintRow(changed, true, 420);
+        Workout fresh = changed;
+        fresh.id = 4100 + QTest::currentDataTag()[0];
+        QCOMPARE(after, paintRow(fresh, true, 420));
+        QVERIFY(after != before);
+
+        QImage lower(420, after.height() + 37, QImage::Format_ARGB32_Premultiplied);
+        lower.fill(Color::ztlBackground(Appearance::Light));
+        {
+            QPainter p(&lower);
+            WorkoutRowState state;
+            state.showSource = true;
+            state.appearance = Appearance::Light;
+            WorkoutRowPainter::paint(p, QRect(0, 37, 420, after.height()), changed, state);
+        }
+        QCOMPARE(lower.copy(0, 37, 420, after.height()), after);
+        QVERIFY(paintRow(changed, true, 420, Appearance::Dark) != after);
+    }
+
     void fixedTextsLookedUpOrNot()
     {
         // The title fallback is shown verbatim; the stats labels and SOLO are looked up.
