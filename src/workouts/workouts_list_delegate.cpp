@@ -6,6 +6,7 @@
 #include "ui/workout_row.h"
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +21,31 @@ namespace ztl {
 namespace {
 
 constexpr int kTitleRowHeight = 34;
+
+// One outline for the fill and the clip: the first row of a week rounds the top corners, the
+// last the bottom ones. Simplifying a path is the dearest step of a row, and the rows of a list
+// have few sizes: each outline is made once.
+QPainterPath cardOutline(QSizeF size, bool first, bool last)
+{
+    // Sizes in quarter pixels, the ends in the low bits.
+    static QHash<quint64, QPainterPath> made;
+    const quint64 key = quint64(qRound64(size.width() * 4)) << 34 | quint64(qRound64(size.height() * 4)) << 2
+                      | (first ? 2 : 0) | (last ? 1 : 0);
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
+    const QRectF card(QPointF(0, 0), size);
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    shape.addRoundedRect(card, WorkoutsListDelegate::cardRadius, WorkoutsListDelegate::cardRadius);
+    if (!first)
+        shape.addRect(card.adjusted(0, 0, 0, -card.height() / 2));
+    if (!last)
+        shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
+    // A window resized by hand passes through many widths.
+    if (made.size() > 256)
+        made.clear();
+    return *made.insert(key, shape.simplified());
+}
 
 } // namespace
 
@@ -56,15 +82,7 @@ void WorkoutsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool last = position & WorkoutListModel::LastInSection;
     // One card per week: the first row rounds the top corners, the last the bottom ones.
     const QRectF card = rect.adjusted(0, 0, 0, last ? -10 : 0);
-    QPainterPath shape;
-    shape.setFillRule(Qt::WindingFill);
-    shape.addRoundedRect(card, cardRadius, cardRadius);
-    if (!first)
-        shape.addRect(card.adjusted(0, 0, 0, -card.height() / 2));
-    if (!last)
-        shape.addRect(card.adjusted(0, card.height() / 2, 0, 0));
-    // One outline for the fill and the clip: simplifying a path is the dearest step of a row.
-    const QPainterPath outline = shape.simplified();
+    const QPainterPath outline = cardOutline(card.size(), first, last).translated(card.topLeft());
     painter->fillPath(outline, Color::ztlCard(a));
     painter->setClipPath(outline);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver) && option.state.testFlag(QStyle::State_Enabled);
