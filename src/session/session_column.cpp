@@ -268,10 +268,10 @@ void SessionColumn::render(const QString& badge, const std::optional<QString>& n
     if (same < now.count || now.count != old.count) {
         const int removed = old.count - same - sameEnd;
         const int added = now.count - same - sameEnd;
-        const QList<Run> items = itemsFor(same, added);
+        const QList<Run> runs = itemsFor(same, added);
         const Piece last = partAt(now.count - 1).kind;
         setBottomMargin(kMargin + (last == Piece::Header || last == Piece::ColumnFooter ? 0 : kCardPad));
-        splice(same, removed, items);
+        splice(same, removed, runs);
         // The piece after the change has a new neighbour above it.
         if (same + added < count())
             setItem(same + added, itemFor(same + added));
