@@ -45,10 +45,11 @@ void WorkoutsListFilter::setKept(const QList<int>& kept)
 
 void WorkoutsListFilter::refilter()
 {
-    invalidateFilter();
-    // The rows left standing may start or end their week's card now.
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {WorkoutListModel::PositionRole});
+    // One layout change, not a removal or insert per range: a keystroke scatters hundreds of
+    // ranges over 5,000 rows, and the proxy updated its mapping and every view at each (most of
+    // the keystroke). Views lay every row out again at a layout change, card edges included;
+    // the rows that stay keep their persistent indices.
+    invalidate();
 }
 
 void WorkoutsListFilter::markKept(const QList<int>& kept)

@@ -10,8 +10,8 @@ namespace ztl {
 // The week list's view of the loaded workouts: the source holds every loaded workout in its
 // week, this proxy shows the ones the search and the pickers keep, and a week only while one
 // of its workouts is shown. Filtering the sorted weeks gives the same rows as grouping the kept
-// workouts, and a keystroke becomes row removals and inserts in ranges. The card edges
-// (PositionRole) follow the shown rows.
+// workouts, and a keystroke is a layout change: no reset, the rows that stay keep their
+// indices. The card edges (PositionRole) follow the shown rows.
 class WorkoutsListFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:

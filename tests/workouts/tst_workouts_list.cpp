@@ -324,10 +324,10 @@ private slots:
         QCOMPARE(Formatters::displayPattern(u"weekSection"_s, u"d MMM yyyy"_s).format(QDate(2024, 4, 8)), u"8 Apr 2024"_s);
     }
 
-    // Typing narrows and widens the weeks by removing and inserting rows: the rows that stay
-    // keep their indices' identity, nothing resets, and the shown rows are the weeks of the
-    // kept workouts with their cards' edges.
-    void searchUpdatesRowsInRanges()
+    // Typing narrows and widens the weeks in one layout change each: the rows that stay keep
+    // their indices' identity, nothing resets, and the shown rows are the weeks of the kept
+    // workouts with their cards' edges.
+    void searchChangesTheLayoutInPlace()
     {
         const auto entries = workoutsListEntries(workouts({
             {1, u"2024-05-01"_s, u"Piept"_s},
@@ -355,16 +355,19 @@ private slots:
         const QPersistentModelIndex spate = model.index(1, 0); // "Săptămâna asta: 2 1"
         QCOMPARE(WorkoutListModel::workoutAt(spate)->id, 2);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        for (const QString& search : {u"s"_s, u"sp"_s, u"spate"_s, u"sp"_s, u""_s}) {
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        const QPersistentModelIndex picioare = model.index(4, 0); // "Săptămâna trecută: 3"
+        QCOMPARE(WorkoutListModel::workoutAt(picioare)->id, 3);
+        const QList<QString> searches{u"s"_s, u"sp"_s, u"spate"_s, u"sp"_s, u""_s};
+        for (const QString& search : searches) {
             apply(search);
             QVERIFY(spate.isValid());
             QCOMPARE(WorkoutListModel::workoutAt(spate)->id, 2);
         }
         QCOMPARE(resets.size(), 0);
-        QVERIFY(removed.size() > 0);
-        QVERIFY(inserted.size() > 0);
+        QCOMPARE(layouts.size(), searches.size());
+        // A row filtered out is gone for good: its index does not come back with the row.
+        QVERIFY(!picioare.isValid());
         // Nothing left, and back.
         apply(u"xyz"_s);
         QCOMPARE(model.rowCount(), 0);
