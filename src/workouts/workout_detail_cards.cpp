@@ -464,6 +464,12 @@ DetailExerciseColumn::DetailExerciseColumn(QList<WorkoutExercise> exercises, API
             bar->setValue(bar->value() + m_shift);
     });
     scroll.viewport()->installEventFilter(this);
+    m_around.setSingleShot(true);
+    m_around.setInterval(0);
+    connect(&m_around, &QTimer::timeout, this, [this] {
+        const QScopedValueRollback around(m_buildAround, true);
+        syncCards();
+    });
 }
 
 DetailExerciseColumn::~DetailExerciseColumn()
@@ -595,6 +601,7 @@ bool DetailExerciseColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scroll.viewport() && event->type() == QEvent::Resize)
         syncCards();
+
     return QWidget::eventFilter(watched, event);
 }
 
@@ -614,6 +621,13 @@ void DetailExerciseColumn::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     syncCards();
+}
+
+void DetailExerciseColumn::paintEvent(QPaintEvent*)
+{
+    // The frame with the cards shown is under way: those around them come after it.
+    if (std::exchange(m_aroundAfterPaint, false))
+        m_around.start();
 }
 
 void DetailExerciseColumn::syncCards()
@@ -648,11 +662,19 @@ void DetailExerciseColumn::syncCards()
     }
     // The first row on screen stays where it is when the cards above it take their heights.
     const int anchor = std::max(0, firstAfter(top) - 1);
+    // What the viewport shows is built now; the cards around it after the frame, which they
+    // would otherwise lengthen by as much again.
+    const int shownLast = std::min(last, std::max(anchor, firstAfter(top + viewport->height()) - 1));
+    bool around = false;
     int shift = 0;
     bool changed = false;
     for (int row = first; row <= last; ++row) {
         if (m_cards.contains(row))
             continue;
+        if (!m_buildAround && (row < anchor || row > shownLast)) {
+            around = true;
+            continue;
+        }
         auto* card = new DetailExerciseCard(row + 1, m_exercises.at(row), m_api, this);
         connect(card, &DetailExerciseCard::photoRequested, this, &DetailExerciseColumn::photoRequested);
         m_cards.emplace(row, card);
@@ -675,6 +697,8 @@ void DetailExerciseColumn::syncCards()
         card->setGeometry(0, topOf(row), width, m_heights[size_t(row)]);
         card->show();
     }
+    if (around)
+        m_aroundAfterPaint = true;
 }
 
 DetailExerciseCard* DetailExerciseColumn::showRow(int row)

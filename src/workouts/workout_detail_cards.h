@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <QUrl>
 
@@ -180,6 +181,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -209,6 +211,11 @@ private:
     mutable QHash<int, int> m_totals;
     std::map<int, DetailExerciseCard*> m_cards;
     bool m_syncing = false;
+    // The cards around the viewport wait for the column's next paint; a zero timer then builds
+    // them.
+    QTimer m_around;
+    bool m_aroundAfterPaint = false;
+    bool m_buildAround = false;
     bool m_atBottom = false;
     bool m_pendingShift = false;
     int m_shift = 0;

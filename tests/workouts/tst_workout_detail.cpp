@@ -676,6 +676,15 @@ private slots:
         QTRY_VERIFY(view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s));
         QVERIFY(view->findChildren<DetailExerciseCard*>().size() < 40);
         QVERIFY(cardsInOrder(view->findChildren<DetailExerciseCard*>()));
+        // The cards below the viewport follow its first frame, so that a wheel step finds them.
+        const QWidget* viewport = view->findChild<QScrollArea*>(u"detailScroll"_s)->viewport();
+        const auto builtBelow = [&] {
+            const auto cards = view->findChildren<DetailExerciseCard*>();
+            return std::any_of(cards.begin(), cards.end(), [viewport](DetailExerciseCard* c) {
+                return c->mapTo(viewport, QPoint(0, 0)).y() > viewport->height() + 150;
+            });
+        };
+        QTRY_VERIFY(builtBelow());
 
         QScrollBar* bar = view->findChild<QScrollArea*>(u"detailScroll"_s)->verticalScrollBar();
         const auto lastShown = [&] {
