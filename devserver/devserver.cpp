@@ -290,7 +290,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerClientHandlers(*this, planned, sessions, measurements);
     registerPartnersHandlers(*this, planned, sessions);
     registerProfileHandlers(*this);
-    registerHomeHandlers(*this);
+    registerHomeHandlers(*this, sessions);
 }
 
 DevServer::~DevServer() = default;

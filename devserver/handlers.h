@@ -50,6 +50,8 @@ public:
     virtual QJsonObject sessionExercise(const QJsonObject& line) = 0;
     // The finished sessions of one client (a profile id), oldest first.
     virtual QList<QJsonObject> finishedSessions(qint64 clientId) const = 0;
+    // The workout's session still open, if any.
+    virtual std::optional<QJsonObject> openSessionOf(qint64 workoutId) const = 0;
 };
 std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
@@ -72,7 +74,8 @@ void registerPartnersHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts
                               std::shared_ptr<SessionStore> sessions);
 // Profile and account, and the health imports.
 void registerProfileHandlers(DevServer& server);
-// The dashboard is built from the workouts and progress that the other handlers answer.
-void registerHomeHandlers(DevServer& server);
+// The dashboard is built from the workouts, progress and free workout that the other handlers
+// answer, and the sets of the sessions they hold.
+void registerHomeHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
 
 } // namespace ztl::dev

@@ -111,6 +111,13 @@ public:
         return out;
     }
 
+    std::optional<QJsonObject> openSessionOf(qint64 workoutId) const override
+    {
+        if (const QJsonObject* open = const_cast<Execution*>(this)->openSession(workoutId))
+            return *open;
+        return std::nullopt;
+    }
+
     QJsonObject sessionExercise(const QJsonObject& line) override
     {
         return sessionExercises({{u"exercises"_s, QJsonArray{line}}}).first().toObject();

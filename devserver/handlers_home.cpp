@@ -2,8 +2,9 @@
 // notifications_delete.
 //
 // The dashboard is built for each request from what the service holds for the signed-in user
-// (a trainer in personal mode is their own client): the workouts workouts_list shows them, and
-// the weights of progress_data. Every account gets its own sample notifications at the first
+// (a trainer in personal mode is their own client): the workouts workouts_list shows them, the
+// weights of progress_data, the free workout free_active names, and the sets of the active
+// workout's open session. Every account gets its own sample notifications at the first
 // request after a reset, one of every type, read and unread.
 #include "handlers.h"
 
@@ -34,9 +35,15 @@ QString dayOf(const QJsonObject& w)
     return w.value(u"workout_date"_s).toString().left(10);
 }
 
+bool isFree(const QJsonObject& w)
+{
+    const QJsonValue v = w.value(u"is_free"_s);
+    return v.toBool() || v.toInteger() == 1;
+}
+
 class Home {
 public:
-    explicit Home(DevServer& server) : m_server(server) {}
+    Home(DevServer& server, std::shared_ptr<SessionStore> sessions) : m_server(server), m_sessions(std::move(sessions)) {}
 
     void reset() { m_notifications.clear(); }
 
@@ -44,6 +51,8 @@ public:
     {
         const QJsonArray workouts = arrayReply(m_server.answerAs(u"workouts_list"_s, Method::Get, ctx));
         const QJsonObject progress = objectReply(m_server.answerAs(u"progress_data"_s, Method::Get, ctx));
+        const QJsonObject free = objectReply(m_server.answerAs(u"free_active"_s, Method::Get, ctx));
+        const qint64 runningFree = free.value(u"active"_s).toBool() ? free.value(u"workout_id"_s).toInteger() : 0;
         const QDate today = QDate::currentDate();
         const QString todayKey = today.toString(u"yyyy-MM-dd"_s);
 
@@ -54,8 +63,12 @@ public:
             const QJsonObject w = v.toObject();
             const QString status = w.value(u"status"_s).toString();
             const QString day = dayOf(w);
-            if (status == u"IN_PROGRESS"_s)
-                inProgress.append(w);
+            if (status == u"IN_PROGRESS"_s) {
+                // A free workout the service no longer runs cannot be continued: free_active
+                // and the dashboard name the same one.
+                if (!isFree(w) || w.value(u"id"_s).toInteger() == runningFree)
+                    inProgress.append(w);
+            }
             else if (day == todayKey && status != u"COMPLETED"_s)
                 todays.append(w);
             else if (status == u"SCHEDULED"_s && day > todayKey)
@@ -76,7 +89,7 @@ public:
         if (!inProgress.isEmpty()) {
             const QJsonObject active = inProgress.first().toObject();
             reply.insert(u"active_workout"_s, active);
-            reply.insert(u"active_progress"_s, QJsonObject{{u"total"_s, 12}, {u"done"_s, 5}});
+            reply.insert(u"active_progress"_s, setCounts(active.value(u"id"_s).toInteger()));
         }
         for (const QJsonArray& list : {todays, upcoming}) {
             for (const QJsonValue& v : list) {
@@ -167,6 +180,22 @@ public:
     }
 
 private:
+    // The sets of the workout's open session: all of them, and those ticked.
+    QJsonObject setCounts(qint64 workoutId) const
+    {
+        qint64 total = 0, done = 0;
+        if (const auto session = m_sessions->openSessionOf(workoutId)) {
+            for (const QJsonValue& e : session->value(u"exercises"_s).toArray()) {
+                for (const QJsonValue& set : e.toObject().value(u"sets"_s).toArray()) {
+                    ++total;
+                    if (set.toObject().value(u"status"_s).toString() == u"COMPLETED"_s)
+                        ++done;
+                }
+            }
+        }
+        return {{u"total"_s, total}, {u"done"_s, done}};
+    }
+
     QList<QJsonObject>& notificationsOf(RequestContext& ctx)
     {
         const qint64 user = ctx.account ? ctx.account->id : 0;
@@ -216,15 +245,16 @@ private:
     }
 
     DevServer& m_server;
+    std::shared_ptr<SessionStore> m_sessions;
     QHash<qint64, QList<QJsonObject>> m_notifications;
     qint64 m_nextId = 80001;
 };
 
 } // namespace
 
-void registerHomeHandlers(DevServer& server)
+void registerHomeHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions)
 {
-    auto h = std::make_shared<Home>(server);
+    auto h = std::make_shared<Home>(server, std::move(sessions));
     auto on = [h](Reply (Home::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"dashboard"_s, Method::Get, Access::Session, on(&Home::dashboard));

@@ -327,8 +327,10 @@ public:
         copy.insert(u"client_id"_s, client);
         copy.insert(u"workout_date"_s, ctx.body.value(u"workout_date"_s));
         copy.insert(u"status"_s, u"SCHEDULED"_s);
-        // A copy is a new plan: the source's session stays with the source.
-        for (const QString& key : {u"session_start"_s, u"session_finish"_s, u"total_seconds"_s, u"pause_seconds"_s, u"volume"_s})
+        // A copy is a new plan: the source's session stays with the source, and a copy of a
+        // free workout is planned like any other (run by session_start, not free_active's).
+        for (const QString& key : {u"session_start"_s, u"session_finish"_s, u"total_seconds"_s, u"pause_seconds"_s,
+                                   u"volume"_s, u"is_free"_s})
             copy.remove(key);
         if (const QString title = ctx.body.value(u"title"_s).toString(); !title.isEmpty())
             copy.insert(u"title"_s, title);

@@ -331,8 +331,14 @@ QString relativeDateText(const std::optional<QString>& text, const QDateTime& no
                                              status);
     if (U_FAILURE(status))
         return kNoValue;
-    const RelativeOffset offset = relativeOffset(*date, now);
     icu::UnicodeString out;
+    // The service's clock may run a little ahead of ours: a moment just written reads "now",
+    // never "in 0 sec." or "in 1 sec.".
+    if (const qint64 ahead = now.secsTo(*date); ahead >= 0 && ahead < 60) {
+        formatter.format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, out, status);
+        return U_FAILURE(status) ? kNoValue : fromIcu(out);
+    }
+    const RelativeOffset offset = relativeOffset(*date, now);
     formatter.formatNumeric(static_cast<double>(offset.value), offset.unit, out, status);
     if (U_FAILURE(status))
         return kNoValue;

@@ -84,6 +84,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     close->setAccessibleName(localized(u"Închide"_s));
     Theme::setStyleRole(*close, StyleRole::CircleButton);
     auto* title = label(localized(u"Alege exercițiu"_s), TextStyle::Title3, QFont::Bold, Tone::Primary, root);
+    setWindowTitle(title->text()); // the window's own, not the application's name
     title->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(close);
     titleRow->addWidget(title, 1);

@@ -66,6 +66,11 @@ QHash<QString, QList<LibraryExercise>> trainerGroupByMuscle(const QList<LibraryE
     return groups;
 }
 
+QString trainerGroupLabel(const QString& key)
+{
+    return key.isEmpty() ? localized(u"Alte exerciții"_s) : muscleGroupName(key);
+}
+
 QStringList trainerGroupOrder(const QHash<QString, QList<LibraryExercise>>& groups)
 {
     QStringList keys = groups.keys();
@@ -210,7 +215,7 @@ QVariant TrainerGroupModel::data(const QModelIndex& index, int role) const
     const TrainerGroup& g = m_groups.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return muscleGroupName(g.key);
+        return trainerGroupLabel(g.key);
     case KeyRole:
         return g.key;
     case CountRole:

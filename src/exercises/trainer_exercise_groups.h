@@ -32,6 +32,9 @@ QList<LibraryExercise> trainerTabExercises(const QList<LibraryExercise>& all, in
 // CVADRICEPS and ABS become GLUTES, CALVES, LEGS and ABDOMEN; everything else (the empty
 // text too) is its own key. Exact comparison.
 QString trainerGroupKey(const std::optional<QString>& muscleGroup);
+// A group's label: the muscle group's name; exercises without a group are "Alte exerciții"
+// (their tile would otherwise have no label at all).
+QString trainerGroupLabel(const QString& key);
 QHash<QString, QList<LibraryExercise>> trainerGroupByMuscle(const QList<LibraryExercise>& exercises);
 // The keys of a grouping in card order (groupOrderLess over muscleGroupOrder).
 QStringList trainerGroupOrder(const QHash<QString, QList<LibraryExercise>>& groups);

@@ -126,7 +126,7 @@ QWidget* TrainerExercisesView::buildGroupPage(const QString& key)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 10, 16, 0);
     layout->setSpacing(8);
-    m_groupTitle = plainTextLabel(muscleGroupName(key), TextStyle::Footnote, page, QFont::DemiBold);
+    m_groupTitle = plainTextLabel(trainerGroupLabel(key), TextStyle::Footnote, page, QFont::DemiBold);
     m_groupTitle->setObjectName(u"groupTitle"_s);
     Theme::setStyleRole(*m_groupTitle, StyleRole::Secondary);
     layout->addWidget(m_groupTitle);

@@ -136,7 +136,7 @@ void DashboardController::repeatWorkout(const Workout& workout)
     m_state.repeatingID = workout.id;
     emit repeatChanged();
     const auto copy = planning::repeatCopy(workout, m_services.auth.profileID(), m_services.clock.now().date());
-    planning::workoutDuplicate(m_services.api, copy, this, [this](Result<RepeatTarget> r) {
+    planning::workoutRepeat(m_services.api, copy, this, [this](Result<RepeatTarget> r) {
         if (r) {
             m_state.repeatTarget = *r;
             m_services.broadcasts.post(broadcast::workoutsChanged);

@@ -25,6 +25,7 @@
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "workouts/workouts_inputs.h"
 
 #include <QHBoxLayout>
@@ -175,9 +176,13 @@ QWidget* DashboardView::kpiRow()
         auto* v = new QVBoxLayout(area);
         v->setContentsMargins(9, 9, 9, 9);
         v->setSpacing(2);
-        auto* head = plainTextLabel(localized(title), TextStyle::Caption2, area);
+        // Four to a row at 420 px: "Antrenamente" shrinks to fit rather than lose its end.
+        auto* head = new TwoLineLabel(area);
+        head->setFont(Theme::font(TextStyle::Caption2));
+        head->setSingleLine(true);
+        head->setShrinkTo(0.7);
+        head->setFullText(localized(title));
         Theme::setStyleRole(*head, StyleRole::Secondary);
-        head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         v->addWidget(head);
         auto* figure = new QHBoxLayout;
         figure->setSpacing(2);

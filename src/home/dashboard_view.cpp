@@ -51,6 +51,12 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
     m_stack = new NavigationStack(root, this);
     m_stack->setObjectName(u"homeStack"_s);
     outer->addWidget(m_stack);
+    // The home's own stack keeps this view shown while a pushed screen covers the home: back
+    // at the root is an appearance of the home too.
+    connect(m_stack, &NavigationStack::depthChanged, this, [this](int depth) {
+        if (depth == 1 && isVisible())
+            appeared();
+    });
 
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +102,11 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
 void DashboardView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    appeared();
+}
+
+void DashboardView::appeared()
+{
     // The appearance's load and the second one its handler starts.
     m_controller->load();
     m_controller->load();

@@ -41,6 +41,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Each appearance of the home loads it: shown, or back at its stack's root.
+    void appeared();
     void refresh();
     void rebuildContent();
     void buildClientHome(QVBoxLayout* column);

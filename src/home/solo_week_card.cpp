@@ -210,25 +210,45 @@ void SoloWeekCard::rebuild()
     }
     m_summary->setText(weekSummary(count));
 
-    while (auto* item = m_dayList->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The rows stay while they show the same workouts: the home's second load arrives about a
+    // second after the first, and a row rebuilt then went between a click's press and release
+    // (or inside the click of its own "Repetă azi").
+    const QList<Workout> shown = effect ? days[*effect] : QList<Workout>();
+    const bool sameRows = m_rowsBuilt && effect.has_value() == m_rowsHadDay && shown == m_rowWorkouts;
+    if (!sameRows) {
+        m_rowsBuilt = true;
+        m_rowsHadDay = effect.has_value();
+        m_rowWorkouts = shown;
+        m_repeatButtons.clear();
+        while (auto* item = m_dayList->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        if (effect)
+            buildRows(shown);
     }
-    if (!effect)
-        return;
+    for (qsizetype i = 0; i < m_repeatButtons.size(); ++i)
+        showRepeatState(*m_repeatButtons[i], m_rowWorkouts[i]);
+}
+
+void SoloWeekCard::buildRows(const QList<Workout>& workouts)
+{
     auto* divider = new QFrame(this);
     divider->setFixedHeight(1);
     divider->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*divider, StyleRole::Card2);
     m_dayList->addWidget(divider);
-    if (days[*effect].isEmpty()) {
+    if (workouts.isEmpty()) {
         auto* none = plainTextLabel(localized(u"Niciun antrenament în această zi."_s), TextStyle::Subheadline, this);
         none->setObjectName(u"noWorkoutThatDay"_s);
         Theme::setStyleRole(*none, StyleRole::Secondary);
         m_dayList->addWidget(none);
         return;
     }
-    for (const Workout& w : days[*effect]) {
+    for (const Workout& w : workouts) {
         auto* row = new QWidget(this);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -240,17 +260,21 @@ void SoloWeekCard::rebuild()
         auto* repeat = new QPushButton(localized(u"Repetă azi"_s), row);
         repeat->setObjectName(u"repeatToday"_s);
         repeat->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
-        const bool busy = m_repeatingID == w.id;
-        repeat->setIcon(busy ? QIcon() : Icons::icon(u"arrow.clockwise", ThemeColor::Accent, 16));
-        if (busy)
-            repeat->setText(localized(u"Repetă azi"_s) + u" …"_s);
-        repeat->setEnabled(m_canRepeat && !m_repeatingID);
         Theme::setStyleRole(*repeat, StyleRole::Tinted);
         ringWhenFocused(*repeat, 8);
         connect(repeat, &QPushButton::clicked, this, [this, w] { emit repeatRequested(w); });
         line->addWidget(repeat);
+        m_repeatButtons.append(repeat);
         m_dayList->addWidget(row);
     }
+}
+
+void SoloWeekCard::showRepeatState(QPushButton& repeat, const Workout& w) const
+{
+    const bool busy = m_repeatingID == w.id;
+    repeat.setIcon(busy ? QIcon() : Icons::icon(u"arrow.clockwise", ThemeColor::Accent, 16));
+    repeat.setText(busy ? localized(u"Repetă azi"_s) + u" …"_s : localized(u"Repetă azi"_s));
+    repeat.setEnabled(m_canRepeat && !m_repeatingID);
 }
 
 } // namespace ztl::home

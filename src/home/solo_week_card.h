@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -35,6 +36,8 @@ signals:
 
 private:
     void rebuild();
+    void buildRows(const QList<Workout>& workouts);
+    void showRepeatState(QPushButton& repeat, const Workout& w) const;
 
     QDate m_today;
     WeekView m_view;
@@ -46,6 +49,11 @@ private:
     QList<QToolButton*> m_days;
     QLabel* m_summary;
     QVBoxLayout* m_dayList;
+    // The rows under the strip, kept while they show the same workouts.
+    bool m_rowsBuilt = false;
+    bool m_rowsHadDay = false;
+    QList<Workout> m_rowWorkouts;
+    QList<QPushButton*> m_repeatButtons;
 };
 
 } // namespace ztl::home

@@ -174,7 +174,7 @@ void DuplicateSheet::duplicate()
     const planning::WorkoutCopy copy = planning::duplicateCopy(m_workout, m_date->date(), m_title->text());
     // The copy is made even when the sheet closes meanwhile: the client is the context.
     QPointer<DuplicateSheet> self(this);
-    planning::workoutDuplicate(m_services.api, copy, &m_services.api, [self](Result<RepeatTarget> r) {
+    planning::workoutDuplicate(m_services.api, copy, &m_services.api, [self](Result<Sent> r) {
         if (!self)
             return;
         if (r) {

@@ -62,14 +62,33 @@ QJsonObject duplicateBody(const WorkoutCopy& copy)
     return body;
 }
 
-void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done)
+namespace {
+
+// Neither kind of copy is sent without a client to copy for.
+template <typename T>
+bool refusedWithoutClient(const WorkoutCopy& copy, QObject* context, Done<T>& done)
 {
-    if (!copy.clientID) {
-        QTimer::singleShot(0, context, [done = std::move(done)] {
-            done(std::unexpected(APIError::server(u"Profilul nu este încărcat. Încearcă din nou."_s)));
-        });
+    if (copy.clientID)
+        return false;
+    QTimer::singleShot(0, context, [done = std::move(done)] {
+        done(std::unexpected(APIError::server(u"Profilul nu este încărcat. Încearcă din nou."_s)));
+    });
+    return true;
+}
+
+} // namespace
+
+void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<Sent> done)
+{
+    if (refusedWithoutClient(copy, context, done))
         return;
-    }
+    postUnread(api, u"workout_duplicate"_s, duplicateBody(copy), context, std::move(done));
+}
+
+void workoutRepeat(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done)
+{
+    if (refusedWithoutClient(copy, context, done))
+        return;
     api.post<WorkoutDuplicateResponse>(u"workout_duplicate"_s, duplicateBody(copy), context,
                                        [done = std::move(done), title = copy.runTitle](Result<WorkoutDuplicateResponse> r) {
                                            if (!r)

@@ -46,8 +46,12 @@ WorkoutCopy duplicateCopy(const Workout& workout, QDate date, const QString& tit
 WorkoutCopy repeatCopy(const Workout& workout, std::optional<qint64> clientID, QDate today);
 // The body of workout_duplicate: the ids, the day in ASCII Gregorian digits, the title when given.
 QJsonObject duplicateBody(const WorkoutCopy& copy);
-// The copy's id comes back in the reply; a reply without one is a failure.
-void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done);
+// The duplicate sheet's copy: any successful reply counts as done, its body is not read (a
+// reply without the copy's id is still a copy made).
+void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<Sent> done);
+// "Repetă azi": the copy is run at once, so its id must come back; a reply without one is a
+// failure.
+void workoutRepeat(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done);
 // trainer_clients with `per` (one page of that many clients).
 void trainerClients(APIClient& api, int per, QObject* context, Done<ClientsResponse> done);
 

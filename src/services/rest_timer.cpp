@@ -83,6 +83,7 @@ void RestTimer::start(int seconds, const QString& exercise, bool sound, const QO
     m_remaining = seconds;
     m_currentExercise = exercise;
     const qint64 now = m_clock->elapsedMs();
+    m_startMs = now;
     m_endMs = now + qint64(seconds) * 1000;
     m_restCompleted = false;
     m_completionSoundPlayed = false;
@@ -150,7 +151,15 @@ void RestTimer::finishRest(bool suspended)
 
 void RestTimer::stop(bool silent)
 {
-    const int elapsed = m_total - std::max(m_remaining, 0);
+    // The seconds the rest ran, from its start to now or to its end if that came first. Not
+    // total - remaining: an adjustment raises total to the new remaining, and the wait so far
+    // would be lost.
+    int elapsed = 0;
+    if (m_isRunning && m_startMs && m_endMs) {
+        const qint64 ranMs = std::min(m_clock->elapsedMs(), *m_endMs) - *m_startMs;
+        elapsed = int(std::max<qint64>(0, (ranMs + 500) / 1000));
+    }
+    m_startMs.reset();
     delete m_timer;
     m_timer = nullptr;
     m_endMs.reset();

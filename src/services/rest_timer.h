@@ -84,6 +84,7 @@ private:
     bool m_completionSoundPlayed = false;
     bool m_soundEnabled = true;
     QTimer* m_timer = nullptr;
+    std::optional<qint64> m_startMs;
     std::optional<qint64> m_endMs;
     std::optional<qint64> m_lastTickMs;
     bool m_observing = false;

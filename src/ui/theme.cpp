@@ -106,6 +106,8 @@ const QStringList& fontFiles()
 QFont textFont(TextStyle style, QFont::Weight weight)
 {
     QFont f(Theme::fontFamily());
+    // Inter has no emoji ("💪" in the rest's notice): the colour-emoji face comes next.
+    f.setFamilies({Theme::fontFamily(), u"Noto Color Emoji"_s});
     f.setStyleHint(QFont::SansSerif); // the desktop's sans-serif if Inter is missing
     // The sizes are the original platform's points, one logical pixel each; Qt's points are
     // 1/72 inch and would draw a third larger at 96 dpi.

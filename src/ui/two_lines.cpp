@@ -4,6 +4,9 @@
 #include <QResizeEvent>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ztl {
 
 QStringList twoLines(const QString& text, const QFont& font, int width, int lastWidth)
@@ -50,6 +53,13 @@ void TwoLineLabel::setSingleLine(bool single)
     relayout();
 }
 
+void TwoLineLabel::setShrinkTo(qreal factor)
+{
+    m_shrinkTo = std::clamp(factor, 0.1, 1.0);
+    m_base = font();
+    relayout();
+}
+
 void TwoLineLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
@@ -60,6 +70,17 @@ void TwoLineLabel::resizeEvent(QResizeEvent* event)
 void TwoLineLabel::relayout()
 {
     const int w = std::max(1, contentsRect().width());
+    if (m_single && m_shrinkTo < 1.0 && m_base.pixelSize() > 0) {
+        QFont fitted = m_base;
+        const int smallest = int(std::ceil(m_base.pixelSize() * m_shrinkTo));
+        for (int px = m_base.pixelSize(); px >= smallest; --px) {
+            fitted.setPixelSize(px);
+            if (QFontMetrics(fitted).horizontalAdvance(m_full) <= w)
+                break;
+        }
+        if (fitted != font())
+            setFont(fitted);
+    }
     const QString shown = m_single ? QFontMetrics(font()).elidedText(m_full, Qt::ElideRight, w)
                                    : twoLines(m_full, font(), w, w).join(u'\n');
     if (shown != text())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ public:
     QString fullText() const { return m_full; }
     // One line, elided at the label's width (a short name in a narrow tile).
     void setSingleLine(bool single);
+    // On one line, the font first shrinks down to `factor` of the label's font to fit, and
+    // only then is the text elided (a tile's title four to a row at 420 px).
+    void setShrinkTo(qreal factor);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,6 +34,8 @@ private:
     void relayout();
     QString m_full;
     bool m_single = false;
+    qreal m_shrinkTo = 1.0;
+    QFont m_base;
 };
 
 } // namespace ztl

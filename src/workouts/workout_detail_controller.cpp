@@ -157,7 +157,7 @@ void WorkoutDetailController::repeatToday()
     m_state.repeating = true;
     emit repeatChanged();
     const auto copy = planning::repeatCopy(m_state.detail, m_services.auth.profileID(), m_services.clock.now().date());
-    planning::workoutDuplicate(m_services.api, copy, this, [this](Result<RepeatTarget> r) {
+    planning::workoutRepeat(m_services.api, copy, this, [this](Result<RepeatTarget> r) {
         if (r) {
             m_state.repeatTarget = *r;
             m_services.broadcasts.post(broadcast::workoutsChanged);

@@ -189,7 +189,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         using T = std::optional<QString>;
         // Against 2024-05-10 12:00:00 local time.
-        QTest::newRow("now") << "en" << T("2024-05-10 12:00:00") << "in 0 sec.";
+        QTest::newRow("now") << "en" << T("2024-05-10 12:00:00") << "now";
         QTest::newRow("59 s") << "en" << T("2024-05-10 11:59:01") << "59 sec. ago";
         QTest::newRow("60 s") << "en" << T("2024-05-10 11:59:00") << "1 min. ago";
         QTest::newRow("59 min 59 s") << "en" << T("2024-05-10 11:00:01") << "59 min. ago";
@@ -204,6 +204,10 @@ private slots:
         QTest::newRow("11 months") << "en" << T("2023-05-10 12:00:01") << "11 mo. ago";
         QTest::newRow("1 year") << "en" << T("2023-05-10 12:00:00") << "1 yr. ago";
         QTest::newRow("future") << "en" << T("2024-05-12 12:00:00") << "in 2 days";
+        QTest::newRow("ro this second") << "ro" << T("2024-05-10 12:00:00") << "acum";
+        QTest::newRow("ro server 1 s ahead") << "ro" << T("2024-05-10 12:00:01") << "acum";
+        QTest::newRow("ro 59 s ahead") << "ro" << T("2024-05-10 12:00:59") << "acum";
+        QTest::newRow("ro 1 min ahead") << "ro" << T("2024-05-10 12:01:00") << "peste 1 min.";
         QTest::newRow("ro past") << "ro" << T("2024-05-10 11:57:00") << "acum 3 min.";
         QTest::newRow("ro days") << "ro" << T("2024-05-07 12:00:00") << "acum 3 zile";
         QTest::newRow("ro future") << "ro" << T("2026-05-10 12:00:00") << "peste 2 ani";

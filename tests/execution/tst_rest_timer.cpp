@@ -201,8 +201,43 @@ private slots:
         r.clock.advance(1000);
         r.rest.tick();
         QVERIFY(!r.rest.isRunning());
-        QCOMPARE(r.ended, QList<int>{100});
+        // Cut short by the -15 at 95 s: the rest ran 95 s of the 100 it had.
+        QCOMPARE(r.ended, QList<int>{95});
         QCOMPARE(r.beep.count, 1);
+    }
+
+    // Whatever the adjustments, a stop reports the seconds from the rest's start: raising
+    // total to the new remaining must not eat the wait so far.
+    void stopAfterAdjustReportsTheTimeRan_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QList<int>>("steps"); // seconds to wait, then an adjustment (0: none)
+        QTest::addColumn<int>("waitBeforeStop");
+        QTest::addColumn<int>("reported");
+        QTest::newRow("+15 after 2 s") << 90 << QList<int>{2, 15} << 0 << 2;
+        QTest::newRow("+15 after 40 s") << 90 << QList<int>{40, 15} << 0 << 40;
+        QTest::newRow("+15 after 40 s, 10 s more") << 90 << QList<int>{40, 15} << 10 << 50;
+        QTest::newRow("+15 twice") << 60 << QList<int>{3, 15, 4, 15} << 1 << 8;
+        QTest::newRow("-15 after 10 s") << 90 << QList<int>{10, -15} << 5 << 15;
+        QTest::newRow("-15 then +15") << 90 << QList<int>{20, -15, 5, 15} << 5 << 30;
+        QTest::newRow("+15, run out") << 30 << QList<int>{10, 15} << 60 << 45;
+        QTest::newRow("no adjustment, run out") << 30 << QList<int>{} << 60 << 30;
+    }
+    void stopAfterAdjustReportsTheTimeRan()
+    {
+        QFETCH(int, length);
+        QFETCH(QList<int>, steps);
+        QFETCH(int, waitBeforeStop);
+        QFETCH(int, reported);
+        Rig r;
+        r.rest.start(length, "", true);
+        for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+            r.passSeconds(steps[i]);
+            r.rest.adjust(steps[i + 1]);
+        }
+        r.passSeconds(waitBeforeStop);
+        r.rest.stop(true); // the skip, the pop-up's Escape: nothing when already ended
+        QCOMPARE(r.ended, QList<int>{reported});
     }
 
     void remainingText_data()

@@ -220,6 +220,14 @@ private slots:
         for (const auto& g : model.groups())
             got.append(int(g.exercises.size()));
         QCOMPARE(got, counts);
+        // Every card has a label; the group without a muscle has its own.
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            const QString label = index.data().toString();
+            QVERIFY2(!label.isEmpty(), qPrintable(index.data(TrainerGroupModel::KeyRole).toString()));
+            if (index.data(TrainerGroupModel::KeyRole).toString().isEmpty())
+                QCOMPARE(label, QStringLiteral("Alte exerciții"));
+        }
         // Each card keeps the exercises in list order.
         for (const auto& g : model.groups())
             QVERIFY(std::is_sorted(g.exercises.begin(), g.exercises.end(),

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -165,6 +166,60 @@ private slots:
         QTRY_COMPARE(alerts, QStringList{u"Eroare: Nu merge."_s});
         QCOMPARE(execution.asked.size(), 1);
         QTRY_VERIFY(!home->controller().state().repeatError);
+    }
+
+    // Back on the home from a screen its own stack pushed is an appearance: the home loads.
+    void backAtTheHomeLoadsIt()
+    {
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        auto* pushed = new QLabel(u"pushed"_s);
+        home->stack().push(pushed, u"Ecran"_s);
+        QTRY_VERIFY(!home->controller().state().loading);
+        server->clearRequests();
+        home->stack().pop();
+        QVERIFY(server->waitForRequests(u"dashboard"_s));
+    }
+
+    // The home's second load hands the card the same workouts between the press and the
+    // release of a click, and the click's own handler hands them again with the copy in
+    // flight: the row and its button stay, the click lands once.
+    void aClickSurvivesTheCardsNewInputs()
+    {
+        const QDate today = QDate::currentDate();
+        home::SoloWeekCard card(today);
+        Workout done;
+        done.id = 42;
+        done.title = u"Spate"_s;
+        done.status = u"COMPLETED"_s;
+        done.workoutDate = today.toString(u"yyyy-MM-dd"_s);
+        card.setInputs({done}, std::nullopt, true);
+        card.resize(420, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QPointer<QPushButton> repeat = card.findChild<QPushButton*>(u"repeatToday"_s);
+        QVERIFY(repeat);
+        int asked = 0;
+        connect(&card, &home::SoloWeekCard::repeatRequested, this, [&](const Workout& w) {
+            ++asked;
+            QCOMPARE(w.id, 42);
+            card.setInputs({done}, w.id, true); // the controller's busy mark, inside the click
+        });
+        QTest::mousePress(repeat, Qt::LeftButton);
+        card.setInputs({done}, std::nullopt, true);
+        QVERIFY(repeat);
+        QTest::mouseRelease(repeat, Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QVERIFY(repeat);
+        QVERIFY(!repeat->isEnabled());
+        QCOMPARE(repeat->text(), u"Repetă azi …"_s);
+        // Other workouts do build new rows; the old ones go after the event that asked.
+        Workout other = done;
+        other.id = 43;
+        card.setInputs({other}, std::nullopt, true);
+        QCOMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 2);
+        QTRY_COMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 1);
+        QVERIFY(!repeat);
     }
 
     // A trainer outside personal mode sees the client home: no bell, the summary, the

@@ -236,9 +236,9 @@ private slots:
                               {u"title"_s, u" "_s}}));
     }
 
-    // One operation copies for the sheet and for "Repetă azi": the copy's id comes back with
-    // the title it runs under; a reply without an id fails, and no client refuses before sending.
-    void workoutDuplicateReadsTheCopy_data()
+    // "Repetă azi" runs the copy: its id comes back with the title it runs under; a reply
+    // without an id fails, and no client refuses before sending.
+    void workoutRepeatReadsTheCopy_data()
     {
         QTest::addColumn<bool>("hasClient");
         QTest::addColumn<QByteArray>("reply"); // empty: the service's own answer
@@ -248,7 +248,7 @@ private slots:
         QTest::newRow("id as text") << true << QByteArray(R"({"success":true,"id":"9"})") << u"Răspuns invalid de la server."_s;
         QTest::newRow("no client") << false << QByteArray() << u"Profilul nu este încărcat. Încearcă din nou."_s;
     }
-    void workoutDuplicateReadsTheCopy()
+    void workoutRepeatReadsTheCopy()
     {
         QFETCH(bool, hasClient);
         QFETCH(QByteArray, reply);
@@ -259,8 +259,8 @@ private slots:
         if (!reply.isEmpty())
             (*server)->failNext(u"workout_duplicate"_s, 200, reply);
         std::optional<Result<RepeatTarget>> got;
-        planning::workoutDuplicate(context->api, planning::repeatCopy(source, std::nullopt, QDate(2031, 1, 1)), this,
-                                   [&got](Result<RepeatTarget> r) { got = std::move(r); });
+        planning::workoutRepeat(context->api, planning::repeatCopy(source, std::nullopt, QDate(2031, 1, 1)), this,
+                                [&got](Result<RepeatTarget> r) { got = std::move(r); });
         QTRY_VERIFY(got.has_value());
         QCOMPARE(server->requests(u"workout_duplicate"_s).size(), hasClient ? 1 : 0);
         if (!failure.isEmpty()) {
@@ -336,6 +336,27 @@ private slots:
         QCOMPARE(copy.title, std::optional<QString>(u"Copie"_s));
         QCOMPARE(copy.workoutDate, std::optional<QString>(QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd")));
         QCOMPARE(copy.status, std::optional<QString>(u"SCHEDULED"_s));
+    }
+
+    // The sheet does not read the reply: any successful answer closes it and the list reloads.
+    void duplicateSheetTakesAnySuccess_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("success without id") << QByteArray(R"({"success":true})");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("id as text") << QByteArray(R"({"success":1,"id":"9"})");
+    }
+    void duplicateSheetTakesAnySuccess()
+    {
+        QFETCH(QByteArray, reply);
+        auto view = shownTab();
+        DuplicateSheet sheet(*context, view->controller().state().workouts.first());
+        sheet.show();
+        (*server)->failNext(u"workout_duplicate"_s, 200, reply);
+        QTest::mouseClick(sheet.findChild<QPushButton*>(u"createCopyButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(!sheet.isVisible());
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        QCOMPARE(sheet.error(), std::nullopt);
     }
 
     // Escape on a changed copy asks before throwing it away; an untouched sheet closes at once.

@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
@@ -13,6 +15,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ztl;
@@ -287,6 +290,32 @@ private slots:
         const QRawFont used = QRawFont::fromFont(Theme::font(TextStyle::Headline));
         QCOMPARE(used.familyName(), "Inter");
         QVERIFY(used.supportsCharacter(QChar(0x0219)) && used.supportsCharacter(QChar(0x021B)));
+    }
+
+    // Inter has no emoji: "Seria următoare te așteaptă 💪" draws the arm from the colour-emoji
+    // face behind it, in colour, not a box in the text's own colour.
+    void emojiFallBackToColour()
+    {
+        QVERIFY(Theme::loadFonts());
+        QVERIFY(Theme::font(TextStyle::Body).families().contains(QStringLiteral("Noto Color Emoji")));
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            QFont f = Theme::font(TextStyle::Body);
+            f.setPixelSize(32);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf8("💪"));
+        }
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+            }
+        }
+        QVERIFY2(coloured > 50, qPrintable(QString::number(coloured)));
     }
 
     void styleSheets_data()

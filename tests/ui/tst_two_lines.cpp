@@ -53,6 +53,41 @@ private slots:
         QTRY_COMPARE(label.text(), u"Antebrațe"_qs);
     }
 
+    // A tile's title shrinks to fit before it elides, never below its floor, and grows back.
+    void shrinksBeforeEliding_data()
+    {
+        QTest::addColumn<double>("widthShare"); // of the text's width at the label's own size
+        QTest::addColumn<bool>("shrunk");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("fits") << 1.2 << false << false;
+        QTest::newRow("a little short") << 0.92 << true << false;
+        QTest::newRow("far too short") << 0.4 << true << true;
+    }
+    void shrinksBeforeEliding()
+    {
+        QFETCH(double, widthShare);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, elided);
+        TwoLineLabel label;
+        QFont font = label.font();
+        font.setPixelSize(11);
+        label.setFont(font);
+        label.setSingleLine(true);
+        label.setShrinkTo(0.7);
+        label.setFullText(u"Antrenamente"_qs);
+        const int full = QFontMetrics(font).horizontalAdvance(u"Antrenamente"_qs);
+        label.resize(int(full * widthShare), 30);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTRY_COMPARE(label.font().pixelSize() < 11, shrunk);
+        QVERIFY(label.font().pixelSize() >= 8);
+        QCOMPARE(label.text().endsWith(u'…'), elided);
+        QVERIFY(QFontMetrics(label.font()).horizontalAdvance(label.text()) <= label.contentsRect().width());
+        label.resize(full * 2, 30);
+        QTRY_COMPARE(label.font().pixelSize(), 11);
+        QCOMPARE(label.text(), u"Antrenamente"_qs);
+    }
+
     // Inside a push button (the builder's chosen exercise) the second line is not cut off: the
     // button grows with it.
     void labelGrowsItsButton()
