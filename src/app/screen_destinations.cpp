@@ -140,6 +140,29 @@ QWidget* openMeasurementForm(Services& services, QWidget& opener, const Measurem
     return presented(opener, form);
 }
 
+// A dialog shown as the content of another sheet is a child widget there: its cancel, Escape
+// and accept hide it and report `finished`, which the owning sheet takes as its close.
+QWidget* embedded(QDialog* content, const std::function<void()>& closed)
+{
+    content->setWindowFlags(Qt::Widget);
+    if (closed)
+        QObject::connect(content, &QDialog::finished, content, closed);
+    return content;
+}
+
+QWidget* makeBuilderContent(Services& services, QWidget& parent, const SheetContent<BuilderInputs>& content)
+{
+    return embedded(new WorkoutBuilderView(services, content.inputs, &parent), content.closed);
+}
+
+QWidget* makeExecutionContent(Services& services, QWidget& parent, const SheetContent<ExecutionInputs>& content)
+{
+    auto* screen = new WorkoutExecutionView(services, content.inputs, &parent);
+    if (content.closed)
+        QObject::connect(screen, &WorkoutExecutionView::closeRequested, screen, content.closed);
+    return screen;
+}
+
 QWidget* pushPartners(Services& services, NavigationStack& stack, const PartnersInputs&)
 {
     auto* screen = new partners::PartnersView(services);
@@ -179,6 +202,8 @@ void registerScreens(Services& services)
     n.add<BuilderInputs>([&services](QWidget& opener, const BuilderInputs& inputs) -> QWidget* {
         return presented(opener, new WorkoutBuilderView(services, inputs));
     });
+    n.add<SheetContent<BuilderInputs>>(with(makeBuilderContent));
+    n.add<SheetContent<ExecutionInputs>>(with(makeExecutionContent));
     n.add<DuplicateWorkoutInputs>([&services](QWidget& opener, const DuplicateWorkoutInputs& inputs) -> QWidget* {
         return presented(opener, new DuplicateSheet(services, inputs.workout));
     });

@@ -3,10 +3,10 @@
 #include "clients/client_detail_cards.h"
 #include "clients/client_detail_controller.h"
 #include "clients/client_forms_view.h"
+#include "clients/client_workout_sheet.h"
 #include "clients/clients_logic.h"
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
-#include "planning/planning_inputs.h"
 #include "progress/progress_inputs.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
@@ -136,7 +136,11 @@ void ClientDetailView::renderCards()
         actions.newWorkout = [self] { if (self) self->newWorkout(); };
         actions.existingWorkout = [self] { if (self) self->existingWorkout(); };
         actions.openWorkout = [self](const Workout& w) { if (self) self->m_services.navigator.open(*self, WorkoutDetailInputs{w}); };
-        actions.coachMode = [self](qint64 id, const QString& title) { if (self) self->openCoachMode(id, title); };
+        // The card's Coach Mode is a screen on the page's own stack, not the workout sheet.
+        actions.coachMode = [self](qint64 id, const QString& title) {
+            if (self)
+                self->m_services.navigator.open(*self, ExecutionInputs{id, title, self->m_inputs.clientID, self->m_inputs.clientName});
+        };
         actions.editWeight = [self](const WeightMeasurement& w) {
             if (self)
                 self->m_services.navigator.open(*self, MeasurementFormSheetInputs{self->m_inputs.clientID, self->m_inputs.clientName,
@@ -188,23 +192,7 @@ void ClientDetailView::addNote()
 
 void ClientDetailView::newWorkout()
 {
-    // A created workout goes straight to its execution; the reload then comes when the page
-    // is shown again. A builder closed without a workout reloads at once.
-    auto created = std::make_shared<bool>(false);
-    QPointer<ClientDetailView> self(this);
-    BuilderInputs inputs;
-    inputs.clientID = m_inputs.clientID;
-    inputs.clientName = m_inputs.clientName;
-    inputs.onCreated = [self, created](qint64 id, const QString& title) {
-        *created = true;
-        if (self)
-            QMetaObject::invokeMethod(self, [self, id, title] { if (self) self->openCoachMode(id, title); }, Qt::QueuedConnection);
-    };
-    QWidget* builder = m_services.navigator.open(*this, inputs);
-    whenClosed(builder, this, [self, created] {
-        if (self && !*created)
-            self->reload();
-    });
+    workoutSheet().showNewWorkout();
 }
 
 void ClientDetailView::existingWorkout()
@@ -212,24 +200,28 @@ void ClientDetailView::existingWorkout()
     m_controller->load();
     // The list is of the reply held now; the reload started above refreshes the page under it.
     const ClientDetailState& s = m_controller->state();
-    const QList<Workout> workouts = existingWorkouts(s.data ? s.data->workouts.value_or(QList<Workout>()) : QList<Workout>());
-    auto* sheet = new ExistingWorkoutsSheet(workouts);
-    auto chosen = std::make_shared<bool>(false);
-    connect(sheet, &ExistingWorkoutsSheet::chosen, this, [this, chosen](qint64 id, const QString& title) {
-        *chosen = true;
-        openCoachMode(id, title);
-    });
-    connect(sheet, &QDialog::finished, this, [this, chosen] {
-        if (!*chosen)
-            reload();
-    });
-    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
-    presentSheet(this, sheet);
+    workoutSheet().showExistingWorkouts(
+        existingWorkouts(s.data ? s.data->workouts.value_or(QList<Workout>()) : QList<Workout>()));
 }
 
 void ClientDetailView::openCoachMode(qint64 workoutID, const QString& title)
 {
-    m_services.navigator.open(*this, ExecutionInputs{workoutID, title, m_inputs.clientID, m_inputs.clientName});
+    workoutSheet().showCoachMode(workoutID, title);
+}
+
+ClientWorkoutSheet& ClientDetailView::workoutSheet()
+{
+    if (!m_workoutSheet) {
+        m_workoutSheet = new ClientWorkoutSheet(m_services, m_inputs);
+        // Whatever it showed and however it closed, one reload; a next workout gets a new sheet.
+        connect(m_workoutSheet, &QDialog::finished, this, [this] {
+            m_workoutSheet->deleteLater();
+            m_workoutSheet.clear();
+            reload();
+        });
+        presentSheet(this, m_workoutSheet);
+    }
+    return *m_workoutSheet;
 }
 
 } // namespace ztl

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "clients/client_workout_sheet.h"
 #include "clients/clients_inputs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -17,9 +19,10 @@ namespace clients {
 class ClientDetailController;
 } // namespace clients
 
+
 // One client's page: the cards, the toolbar menu (measurements, note) and the workout menu
 // (the builder with the client fixed, or a workout picked from the client's own), each ending
-// in the execution screen in Coach Mode. Every sheet that closes reloads the page once.
+// in Coach Mode in the same workout sheet. Every sheet that closes reloads the page once.
 class ClientDetailView : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +36,10 @@ public:
     void addNote();
     void newWorkout();
     void existingWorkout();
-    // Pushes the execution screen for the workout, in Coach Mode for this client.
+    // The workout sheet shows the workout's execution, in Coach Mode for this client.
     void openCoachMode(qint64 workoutID, const QString& title);
+    // The workout sheet while it is open.
+    ClientWorkoutSheet* openWorkoutSheet() const { return m_workoutSheet; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +48,8 @@ private:
     void refresh();
     void renderCards();
     void reload();
+    // The open workout sheet, or a new one presented over the page.
+    ClientWorkoutSheet& workoutSheet();
 
     Services& m_services;
     ClientDetailInputs m_inputs;
@@ -54,6 +61,7 @@ private:
     QLabel* m_deleteError = nullptr;
     std::optional<QString> m_shownError;
     quint64 m_renderedVersion = ~quint64(0);
+    QPointer<ClientWorkoutSheet> m_workoutSheet;
 };
 
 } // namespace ztl

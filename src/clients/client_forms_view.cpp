@@ -240,10 +240,7 @@ ExistingWorkoutsSheet::ExistingWorkoutsSheet(const QList<Workout>& workouts, QWi
         rows->setSpacing(6);
         for (const Workout& w : workouts) {
             auto* row = new WorkoutChoice(w, content);
-            connect(row, &QPushButton::clicked, this, [this, id = w.id, title = workoutTitle(w)] {
-                emit chosen(id, title);
-                accept();
-            });
+            connect(row, &QPushButton::clicked, this, [this, id = w.id, title = workoutTitle(w)] { emit chosen(id, title); });
             rows->addWidget(row);
         }
         rows->addStretch(1);

@@ -64,7 +64,8 @@ private:
 };
 
 // The client's workouts that are not completed, to run one in Coach Mode: a row hands its
-// workout's id and the title as shown to `chosen` and closes the sheet.
+// workout's id and the title as shown to `chosen`; "Anulează" rejects it. Shown as the content
+// of the client's workout sheet, which replaces it on a choice.
 class ExistingWorkoutsSheet : public QDialog {
     Q_OBJECT
 public:

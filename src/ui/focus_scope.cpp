@@ -64,6 +64,15 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
     return stops;
 }
 
+bool focusFirstStop(QWidget& root, Qt::FocusReason reason)
+{
+    const QList<QWidget*> stops = tabStopsInReadingOrder(root);
+    if (stops.isEmpty())
+        return false;
+    focusAndReveal(*stops.first(), reason);
+    return true;
+}
+
 void focusAndReveal(QWidget& target, Qt::FocusReason reason)
 {
     target.setFocus(reason);

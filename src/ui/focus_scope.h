@@ -26,6 +26,10 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget& root);
 // does: a focus set directly leaves a control scrolled out of sight.
 void focusAndReveal(QWidget& target, Qt::FocusReason reason);
 
+// Gives the focus to the first stop of `root` in reading order (a screen that replaced another
+// takes the keyboard over); false when `root` has none.
+bool focusFirstStop(QWidget& root, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 // Moves the focus to the stop after (or before) the focused one, wrapping around, so that Tab
 // stays inside `root`: a cover over a screen keeps the keyboard off the controls under it.
 // False when `root` has no stop.

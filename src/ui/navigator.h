@@ -77,6 +77,16 @@ private:
     std::unordered_map<std::type_index, std::any> m_destinations;
 };
 
+// The screen of `Inputs` made as the content of a sheet its opener owns, a child of `parent`
+// for the sheet to place, instead of a sheet or a pushed screen of its own: a sheet that shows
+// one screen after another in the same window. `closed` runs when the screen asks to be closed
+// (its cancel, its own close once it is done).
+template <class Inputs>
+struct SheetContent {
+    Inputs inputs;
+    std::function<void()> closed;
+};
+
 // Runs `closed` on `context` when a screen the navigator opened is done: a sheet when it
 // finishes (accepted, cancelled or dismissed), a pushed screen when its stack deletes it.
 // Nothing happens for a null screen.

@@ -5,15 +5,21 @@
 #include "clients/client_detail_view.h"
 #include "clients/client_forms_view.h"
 #include "clients/client_list_controller.h"
+#include "clients/client_workout_sheet.h"
 #include "clients/clients_inputs.h"
+#include "execution/workout_execution_view.h"
+#include "planning/workout_builder_view.h"
+#include "session/session_views.h"
 #include "clients/trainer_clients_view.h"
 #include "execution/execution_inputs.h"
 #include "planning/planning_inputs.h"
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
 #include "support/fake_destination.h"
+#include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/navigation_stack.h"
+#include "ui/navigator.h"
 #include "ui/theme.h"
 #include "ui/two_lines.h"
 
@@ -54,6 +60,9 @@ QStringList cardOrder(QWidget& detail)
 class TestClientScreens : public test::AppTestCase {
     Q_OBJECT
 
+    // The alerts' titles, each answered with its first button.
+    QStringList asked;
+
     std::unique_ptr<NavigationStack> shownList(TrainerClientsView*& list)
     {
         list = new TrainerClientsView(*context);
@@ -77,10 +86,19 @@ private slots:
     void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
     void init()
     {
+        asked.clear();
+        Alerts::setResponder([this](const QString& title, const QString&, const QList<AlertButton>&) {
+            asked.append(title);
+            return 0;
+        });
         startApp();
         QVERIFY(fixture->signIn());
     }
-    void cleanup() { stopApp(); }
+    void cleanup()
+    {
+        Alerts::setResponder({});
+        stopApp();
+    }
 
     // Rows, the count line, a search that finds nothing, the segments and the row that opens.
     void listScreen()
@@ -182,7 +200,8 @@ private slots:
     void detailOpensOtherScreens()
     {
         test::FakeDestination<ExecutionInputs> execution(context->navigator);
-        test::FakeDestination<BuilderInputs> builder(context->navigator);
+        test::FakeDestination<SheetContent<BuilderInputs>> builder(context->navigator);
+        test::FakeDestination<SheetContent<ExecutionInputs>> sheetExecution(context->navigator);
         test::FakeDestination<MeasurementFormSheetInputs> form(context->navigator);
         ClientDetailView* detail = nullptr;
         auto stack = shownDetail(203, u"Ana-Maria Ștefănescu"_s, detail);
@@ -193,37 +212,160 @@ private slots:
         QCOMPARE(execution.asked.first().coachClientID, std::optional<qint64>(203));
         QCOMPARE(execution.asked.first().coachClientName, std::optional<QString>(u"Ana-Maria Ștefănescu"_s));
 
+        // The builder and the execution are the content of one workout sheet, not screens of
+        // their own.
         detail->newWorkout();
         QCOMPARE(builder.asked.size(), 1);
-        QCOMPARE(builder.asked.first().clientID, std::optional<qint64>(203));
-        QVERIFY(!builder.asked.first().editWorkoutID);
-        builder.asked.first().onCreated(777, u""_s);
-        QTRY_COMPARE(execution.asked.size(), 2);
-        QCOMPARE(execution.asked.last(), (ExecutionInputs{777, u""_s, 203, u"Ana-Maria Ștefănescu"_s}));
+        QCOMPARE(builder.asked.first().inputs.clientID, std::optional<qint64>(203));
+        QVERIFY(!builder.asked.first().inputs.editWorkoutID);
+        QVERIFY(detail->openWorkoutSheet());
+        builder.asked.first().inputs.onCreated(777, u""_s);
+        QCOMPARE(sheetExecution.asked.size(), 1);
+        QCOMPARE(sheetExecution.asked.last().inputs, (ExecutionInputs{777, u""_s, 203, u"Ana-Maria Ștefănescu"_s}));
+        QCOMPARE(execution.asked.size(), 1);
+        QCOMPARE(detail->openWorkoutSheet()->mode(), ClientWorkoutSheet::Mode::CoachMode);
+        qsizetype loads = server->requests(u"client_detail"_s).size();
+        sheetExecution.asked.last().closed();
+        QTRY_VERIFY(!detail->openWorkoutSheet());
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
 
-        const qsizetype loads = server->requests(u"client_detail"_s).size();
+        loads = server->requests(u"client_detail"_s).size();
         detail->addMeasurement();
         QCOMPARE(form.asked.size(), 1);
         QCOMPARE(form.asked.first().clientID, std::optional<qint64>(203));
         form.asked.first().closed();
         QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
 
-        // "Antrenament existent" reloads first; a row runs its workout, a cancel reloads.
+        // "Antrenament existent" reloads first; a row runs its workout in the same sheet, a
+        // cancel reloads.
         detail->existingWorkout();
         QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 2);
-        auto* sheet = openDialog<ExistingWorkoutsSheet>();
-        QVERIFY(sheet);
+        auto* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet && sheet->isVisible());
         const auto rows = sheet->findChildren<QPushButton*>(u"existingWorkout"_s);
         QVERIFY(!rows.isEmpty());
         rows.first()->click();
-        QCOMPARE(execution.asked.size(), 3);
-        QCOMPARE(execution.asked.last().coachClientID, std::optional<qint64>(203));
+        QCOMPARE(sheetExecution.asked.size(), 2);
+        QCOMPARE(sheetExecution.asked.last().inputs.coachClientID, std::optional<qint64>(203));
+        QCOMPARE(execution.asked.size(), 1);
         QTest::qWait(50);
+        QVERIFY(sheet->isVisible());
         QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 2);
+        sheet->reject();
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 3);
         detail->existingWorkout();
-        QTRY_VERIFY(openDialog<ExistingWorkoutsSheet>());
-        openDialog<ExistingWorkoutsSheet>()->reject();
-        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 4);
+        QTRY_VERIFY(detail->openWorkoutSheet());
+        detail->openWorkoutSheet()->findChild<ExistingWorkoutsSheet*>()->reject();
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 5);
+        QTRY_VERIFY(!detail->openWorkoutSheet());
+    }
+
+    // With the real builder and execution: one save is one workout and one session, shown in
+    // the same sheet in place of the builder; the summary's "Gata" closes the sheet and the
+    // page reloads once.
+    void workoutSheetRunsTheNewWorkout()
+    {
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(203, u"Ana-Maria Ștefănescu"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        detail->newWorkout();
+        ClientWorkoutSheet* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        auto* builder = sheet->findChild<WorkoutBuilderView*>();
+        QVERIFY(builder && builder->isVisible());
+        QVERIFY(!builder->isWindow());
+        QTRY_VERIFY(builder->controller().state().phase == LoadPhase::Ready && !builder->controller().state().exercises.isEmpty());
+        auto* title = builder->findChild<QLineEdit*>(u"titleField"_s);
+        QTRY_COMPARE(sheet->focusWidget(), static_cast<QWidget*>(title));
+        QTest::keyClicks(title, u"Spate"_s);
+        builder->controller().addExercise(builder->controller().state().exercises.first(), PickerTarget::newLine);
+        auto* save = builder->findChild<QPushButton*>(u"saveButton"_s);
+        QTRY_VERIFY(save->isEnabled());
+        const qsizetype loads = server->requests(u"client_detail"_s).size();
+        QTest::mouseClick(save, Qt::LeftButton);
+
+        QTRY_VERIFY(sheet->findChild<WorkoutExecutionView*>());
+        auto* execution = sheet->findChild<WorkoutExecutionView*>();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->mode(), ClientWorkoutSheet::Mode::CoachMode);
+        QTRY_VERIFY(!sheet->findChild<WorkoutBuilderView*>());
+        QCOMPARE(execution->controller().inputs().title, u"Spate"_s);
+        QCOMPARE(execution->controller().inputs().coachClientID, std::optional<qint64>(203));
+        QVERIFY(execution->isAncestorOf(sheet->focusWidget()));
+        QTRY_VERIFY(execution->controller().sets().session().has_value());
+        QTest::qWait(100);
+        QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
+        QCOMPARE(server->requests(u"session_start"_s).size(), 1);
+        QCOMPARE(server->requests(u"client_detail"_s).size(), loads);
+        QCOMPARE(stack->depth(), 2); // nothing pushed behind the sheet
+
+        execution->controller().requestFinish();
+        QTRY_VERIFY(execution->findChild<SessionSummaryView*>());
+        auto* done = execution->findChild<SessionSummaryView*>()->findChild<QPushButton*>(u"summaryDone"_s);
+        QTRY_COMPARE(sheet->focusWidget(), static_cast<QWidget*>(done));
+        QTest::keyClick(done, Qt::Key_Space);
+        QTRY_VERIFY(!detail->openWorkoutSheet());
+        QTRY_VERIFY(!openDialog<ClientWorkoutSheet>());
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+        QTest::qWait(100);
+        QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+        QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
+        QCOMPARE(asked, QStringList{u"Mai ai serii necompletate. Finalizezi oricum?"_s});
+    }
+
+    // Every way out of the sheet, from each of its contents, closes it with one reload and no
+    // question.
+    void workoutSheetCloses_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("coachMode");
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("builder, Escape") << false << false << QString();
+        QTest::newRow("builder, Anulează") << false << false << u"cancelButton"_s;
+        QTest::newRow("existing, Escape") << true << false << QString();
+        QTest::newRow("existing, Anulează") << true << false << u"cancelButton"_s;
+        QTest::newRow("Coach Mode, Escape") << true << true << QString();
+        QTest::newRow("Coach Mode, Înapoi") << true << true << u"backButton"_s;
+    }
+    void workoutSheetCloses()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, coachMode);
+        QFETCH(QString, closer);
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(203, u"Ana-Maria Ștefănescu"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        qsizetype loads = server->requests(u"client_detail"_s).size();
+        if (existing) {
+            detail->existingWorkout();
+            ++loads;
+        } else {
+            detail->newWorkout();
+        }
+        ClientWorkoutSheet* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads);
+        if (coachMode) {
+            QPushButton* row = sheet->findChild<QPushButton*>(u"existingWorkout"_s);
+            QVERIFY(row);
+            QTest::keyClick(row, Qt::Key_Space);
+            QTRY_VERIFY(sheet->findChild<WorkoutExecutionView*>());
+            QTRY_VERIFY(!sheet->findChild<ExistingWorkoutsSheet*>());
+            QTRY_VERIFY(sheet->findChild<WorkoutExecutionView*>()->controller().sets().session().has_value());
+        } else if (!existing) {
+            QTRY_VERIFY(sheet->findChild<WorkoutBuilderView*>()->controller().state().phase == LoadPhase::Ready);
+        }
+        QVERIFY(sheet->content()->isAncestorOf(sheet->focusWidget()));
+        if (closer.isEmpty())
+            QTest::keyClick(sheet->focusWidget(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(sheet->content()->findChild<QAbstractButton*>(closer), Qt::LeftButton);
+        QTRY_VERIFY(!detail->openWorkoutSheet());
+        QTRY_VERIFY(!openDialog<ClientWorkoutSheet>());
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+        QTest::qWait(100);
+        QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+        QCOMPARE(asked, QStringList());
     }
 
     // The note sheet: blank text cannot be saved; a save closes it and the detail reloads.
