@@ -68,9 +68,10 @@ MainTabView::MainTabView(Services& context, QWidget* parent) : QWidget(parent), 
 void MainTabView::build()
 {
     // A mode card that had the focus goes with the tabs it sits in: the focus moves to the new
-    // bar, or the keyboard would be left with none.
+    // bar, or the keyboard would be left with none. So does a keyboard already left with none
+    // (the profile's mode button is disabled while its request runs, and Qt drops the focus).
     QWidget* focused = window()->focusWidget();
-    const bool hadFocus = m_tabs && focused && m_tabs->isAncestorOf(focused);
+    const bool hadFocus = m_tabs && (!focused || m_tabs->isAncestorOf(focused));
     delete m_tabs;
     m_clientTabs = m_context.auth.isClientSide();
     m_syncedOnShow = false;

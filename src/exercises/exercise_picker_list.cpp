@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -183,6 +184,10 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
             emit added(*e);
     });
     connect(m_view, &QListView::customContextMenuRequested, this, &ExercisePickerListV2::showContextMenu);
+    m_view->installEventFilter(this);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        m_delegate->setKeyPart({}, std::nullopt);
+    });
 
     if (in.showsPersonalButton) {
         auto* bar = new QWidget(this);
@@ -297,6 +302,44 @@ void ExercisePickerListV2::confirmDelete(const LibraryExercise& exercise)
                      if (button == 0)
                          m_controller->deleteExercise(exercise);
                  });
+}
+
+bool ExercisePickerListV2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress)
+        return onListKey(static_cast<const QKeyEvent&>(*event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ExercisePickerListV2::onListKey(const QKeyEvent& key)
+{
+    using Hit = ExerciseRowV2::Hit;
+    const QModelIndex current = m_view->currentIndex();
+    const auto exercise = m_model->exerciseAt(current);
+    if (!exercise || key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const std::optional<Hit> on = m_delegate->keyPart(current);
+    const auto moveTo = [&](std::optional<Hit> part) {
+        m_delegate->setKeyPart(current, part);
+        m_view->viewport()->update(m_view->visualRect(current));
+        return true;
+    };
+    switch (key.key()) {
+    case Qt::Key_Right: return moveTo(on ? Hit::Favorite : Hit::Preview);
+    case Qt::Key_Left: return on ? moveTo(*on == Hit::Favorite ? std::optional(Hit::Preview) : std::nullopt) : false;
+    case Qt::Key_Escape: return on ? moveTo(std::nullopt) : false;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!on)
+            return false;
+        if (*on == Hit::Preview)
+            openPreview(*exercise);
+        else
+            toggleFavorite(*exercise);
+        return true;
+    default: return false;
+    }
 }
 
 void ExercisePickerListV2::showContextMenu(const QPoint& pos)

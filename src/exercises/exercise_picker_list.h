@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -86,9 +87,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    // Right walks from the current row to its ⓘ and ☆, Left back; Space or Enter presses the
+    // one the keyboard is on.
+    bool onListKey(const QKeyEvent& key);
     void showError(const QString& text);
     void showContextMenu(const QPoint& pos);
 

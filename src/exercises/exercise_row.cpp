@@ -140,7 +140,8 @@ void ExerciseRowV2::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(Qt::NoPen);
     painter->setBrush(face);
     painter->drawRoundedRect(QRectF(card), 12, 12);
-    if (option.state & QStyle::State_HasFocus)
+    const std::optional<Hit> keyOn = keyPart(index);
+    if (option.state & QStyle::State_HasFocus && !keyOn)
         paintFocusRing(*painter, QRectF(card), 12);
 
     const QRect thumbRect = thumbnailRect(row);
@@ -192,7 +193,22 @@ void ExerciseRowV2::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setFont(Theme::font(TextStyle::Title3));
     painter->setPen(starred ? Color::ztlAccent() : Color::ztlTextSecondary());
     painter->drawText(star, Qt::AlignCenter, starText(starred));
+    if (keyOn && option.state & QStyle::State_HasFocus) {
+        const QRect part = *keyOn == Hit::Favorite ? star : info;
+        paintFocusRing(*painter, QRectF(part.adjusted(2, 4, -2, -4)), 8);
+    }
     painter->restore();
+}
+
+void ExerciseRowV2::setKeyPart(const QModelIndex& index, std::optional<Hit> part)
+{
+    m_keyIndex = part ? QPersistentModelIndex(index) : QPersistentModelIndex();
+    m_keyPart = part;
+}
+
+std::optional<ExerciseRowV2::Hit> ExerciseRowV2::keyPart(const QModelIndex& index) const
+{
+    return m_keyIndex.isValid() && m_keyIndex == index ? m_keyPart : std::nullopt;
 }
 
 bool ExerciseRowV2::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

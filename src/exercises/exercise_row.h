@@ -2,6 +2,7 @@
 
 #include "models/library_exercise.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -55,6 +56,11 @@ public:
     // The thumbnail's address (the width-240 picture); none without a path.
     std::optional<QUrl> thumbnailURL(const LibraryExercise& exercise) const;
 
+    // The keyboard's place in the row of `index`: its ⓘ (Preview) or its star (Favorite), which
+    // get the ring instead of the card; none is the row itself.
+    void setKeyPart(const QModelIndex& index, std::optional<Hit> part);
+    std::optional<Hit> keyPart(const QModelIndex& index) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -74,6 +80,8 @@ private:
     APIClient& m_api;
     MemoryImageCache& m_images;
     mutable QSet<QUrl> m_failed; // not asked again for this delegate's life
+    QPersistentModelIndex m_keyIndex;
+    std::optional<Hit> m_keyPart;
 };
 
 } // namespace ztl

@@ -124,6 +124,13 @@ void DashboardView::refresh()
                                          : localized(u"Notificări"_s));
         m_bell->setToolTip(m_bell->accessibleName());
     }
+    // Each reply builds the home anew, never under a click.
+    m_swap.request([this] { showState(); });
+}
+
+void DashboardView::showState()
+{
+    const DashboardState& s = m_controller->state();
     if (s.showsSpinner()) {
         m_area->setCurrentIndex(0);
         return;
@@ -155,6 +162,7 @@ DashboardView::~DashboardView()
 
 void DashboardView::rebuildContent()
 {
+    const auto focus = m_scroll->widget() ? focusMarkIn(*m_scroll->widget()) : std::nullopt;
     // The week card keeps its shown week and picked day across rebuilds.
     if (m_weekCard)
         m_weekCard->setParent(nullptr);
@@ -170,7 +178,7 @@ void DashboardView::rebuildContent()
     else
         buildClientHome(column);
     column->addStretch(1);
-    m_scroll->setWidget(content);
+    ContentSwap::replace(*m_scroll, content, focus);
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

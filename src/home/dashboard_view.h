@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/dashboard_controller.h"
+#include "ui/content_swap.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,6 +45,7 @@ private:
     // Each appearance of the home loads it: shown, or back at its stack's root.
     void appeared();
     void refresh();
+    void showState();
     void rebuildContent();
     void buildClientHome(QVBoxLayout* column);
     void buildSoloHome(QVBoxLayout* column);
@@ -70,6 +72,7 @@ private:
     QPointer<home::SoloWeekCard> m_weekCard;
     QPointer<QWidget> m_stepsBanner; // loads today's steps itself: kept across rebuilds
     bool m_showingRepeatError = false;
+    ContentSwap m_swap{*this};
 };
 
 } // namespace ztl

@@ -269,15 +269,30 @@ void WorkoutBuilderView::showEvent(QShowEvent* event)
 
 void WorkoutBuilderView::keyPressEvent(QKeyEvent* event)
 {
-    // Enter in a field ends the edit; it never reaches a button of the sheet. On a focused
-    // button or box it presses that one.
+    // Enter on a focused button or box presses that one; in a field it saves the form when
+    // the form can be saved, and never reaches a button of the sheet.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled())
-            button->animateClick();
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            if (button->isEnabled())
+                button->animateClick();
+        } else if (m_save->isVisible() && m_controller->canSave()) {
+            m_controller->save();
+        }
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool WorkoutBuilderView::focusNextPrevChild(bool next)
+{
+    // From the bar into the form Qt's walk passes by the scroll area, which follows the focus
+    // only for a walk that starts inside it.
+    if (!QDialog::focusNextPrevChild(next))
+        return false;
+    if (QWidget* now = focusWidget(); now && m_scroll->widget()->isAncestorOf(now))
+        m_scroll->ensureWidgetVisible(now);
+    return true;
 }
 
 void WorkoutBuilderView::refresh()

@@ -27,8 +27,8 @@ class BuilderLineCard;
 class BusyIndicator;
 
 // The screen on which one scheduled workout is planned or changed, shown as a sheet: the
-// details (title, date, time slot, client, notes) and the exercise lines. Enter never saves:
-// only "Salvează" does.
+// details (title, date, time slot, client, notes) and the exercise lines. Enter in a field
+// saves when the form can be saved, as "Salvează" does.
 class WorkoutBuilderView : public QDialog {
     Q_OBJECT
 public:
@@ -52,6 +52,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildDetails();

@@ -1,6 +1,10 @@
 #include "ui/mac_scaled.h"
 
+#include "ui/focus_scope.h"
 #include "ui/theme.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QFocusEvent>
 #include <QGraphicsProxyWidget>
@@ -85,6 +89,9 @@ MacScaled::MacScaled(QWidget* content, QWidget* parent)
     m_view->setResizeAnchor(QGraphicsView::NoAnchor);
     m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setFocusProxy(m_view);
+    // Inside the scene Qt does not move the keyboard on when its control goes: it stays on a
+    // hidden control or on none, and only the view holds the window's focus.
+    qApp->installEventFilter(this);
 
     applyBackground();
     connect(&Theme::instance(), &Theme::appearanceChanged, this, &MacScaled::applyBackground);
@@ -164,6 +171,56 @@ void MacScaled::applyBackground()
     p.setColor(QPalette::Window, background);
     setPalette(p);
     setAutoFillBackground(true);
+}
+
+bool MacScaled::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::FocusIn && type != QEvent::Hide) || !watched->isWidgetType() || !m_content)
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (type == QEvent::FocusIn && m_content->isAncestorOf(widget)) {
+        if (m_focused != widget) {
+            if (m_focused)
+                disconnect(m_focused, &QObject::destroyed, this, nullptr);
+            m_focused = widget;
+            m_focusScopes.clear();
+            for (QWidget* up = widget->parentWidget(); up && up != m_content; up = up->parentWidget())
+                m_focusScopes.append(up);
+            connect(widget, &QObject::destroyed, this, &MacScaled::keepKeyboardInContent);
+        }
+    } else if (type == QEvent::Hide && m_focused && (widget == m_focused || widget->isAncestorOf(m_focused))) {
+        keepKeyboardInContent();
+    }
+    return false;
+}
+
+void MacScaled::keepKeyboardInContent()
+{
+    // After the event loop: whoever removed the control may hand the keyboard on itself.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_proxy || !m_content || !m_view->hasFocus())
+            return;
+        QWidget* now = m_content->focusWidget();
+        if (!now || now == m_content || !now->isVisible() || !(now->focusPolicy() & Qt::TabFocus)) {
+            // The first control where the keyboard was: the nearest part still shown.
+            now = nullptr;
+            m_focusScopes.append(m_content);
+            for (const QPointer<QWidget>& scope : std::as_const(m_focusScopes)) {
+                if (!scope || !scope->isVisible())
+                    continue;
+                if (const QList<QWidget*> stops = tabStopsInReadingOrder(*scope); !stops.isEmpty()) {
+                    now = stops.first();
+                    break;
+                }
+            }
+        }
+        if (!now)
+            return;
+        now->setFocus(Qt::OtherFocusReason);
+        if (!m_proxy->hasFocus())
+            m_proxy->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void MacScaled::focusContentIfNone()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
@@ -65,9 +66,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
+    // The control holding the keyboard went (deleted, or hidden): the keyboard goes to a shown
+    // control of the content, the first one near where it was.
+    void keepKeyboardInContent();
     void applyBackground();
     void focusContentIfNone();
 
@@ -76,6 +81,8 @@ private:
     QGraphicsProxyWidget* m_proxy = nullptr;
     QPointer<QWidget> m_content;
     ScaledGeometry m_geometry;
+    QPointer<QWidget> m_focused;
+    QList<QPointer<QWidget>> m_focusScopes;
 };
 
 } // namespace ztl

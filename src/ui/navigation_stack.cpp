@@ -148,7 +148,7 @@ void NavigationStack::removePage(int index)
     m_stack->setCurrentWidget(m_pages.isEmpty() ? m_root : m_pages.last().page.data());
     if (entry.returnFocus && entry.returnFocus->isVisible() && index == int(m_pages.size()))
         entry.returnFocus->setFocus(Qt::OtherFocusReason); // back where the user left it
-    else if (QWidget* now = top())
+    else if (QWidget* now = top(); now && !focusFirstStop(*now))
         now->setFocus();
     emit depthChanged(depth());
 }

@@ -16,6 +16,8 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -308,6 +310,53 @@ private slots:
         clientTabs.show();
         QCOMPARE(syncs.count(), 1);
         QVERIFY(server->waitForRequests("strings_get"));
+    }
+
+    // By keyboard alone in the assembled window: Shift+Tab from the last tab ("Profil") enters
+    // its screen, and after each mode switch from the profile's button (the tabs rebuilt under
+    // it) a shown control inside the content holds the keyboard, and Tab goes on from it.
+    void keyboardStaysInTheContent()
+    {
+        signIn(sample::trainer);
+        QVERIFY(auth->canPersonal());
+        RootView root(*context, *secrets, {});
+        root.resize(420, 760);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        QWindow* win = root.windowHandle();
+        const auto profileTab = [&]() -> QPushButton* {
+            auto* tabs = root.content()->findChild<TabView*>();
+            if (!tabs)
+                return nullptr;
+            const int profile = tabs->count() - 1;
+            tabs->setCurrentIndex(profile);
+            tabs->tabButton(profile)->setFocus(Qt::TabFocusReason);
+            auto* mode = tabs->widget(profile)->findChild<QPushButton*>("modeButton");
+            return mode && mode->isVisible() ? mode : nullptr;
+        };
+        const auto holdsTheKeyboard = [&] {
+            QWidget* now = root.content()->focusWidget();
+            return now && now->isVisible() && (now->focusPolicy() & Qt::TabFocus)
+                   && root.findChild<MacScaled*>()->view()->scene()->focusItem();
+        };
+        for (const char* tabsAfter : {"clientTabs", "trainerTabs"}) {
+            QPushButton* mode = nullptr;
+            QTRY_VERIFY((mode = profileTab()));
+            auto* tabs = root.content()->findChild<TabView*>();
+            QWidget* tab = tabs->tabButton(tabs->count() - 1);
+            QCOMPARE(root.content()->focusWidget(), tab);
+            QTest::keyClick(win, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(tabs->widget(tabs->count() - 1)->isAncestorOf(root.content()->focusWidget()));
+            mode->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(win, Qt::Key_Space);
+            QTRY_COMPARE(root.content()->findChild<TabView*>()->objectName(), QString(tabsAfter));
+            QTRY_VERIFY(holdsTheKeyboard());
+            QWidget* before = root.content()->focusWidget();
+            QTest::keyClick(win, Qt::Key_Tab);
+            QVERIFY(holdsTheKeyboard());
+            QVERIFY(root.content()->focusWidget() != before);
+        }
     }
 
     void personalModeSwitchFollowsTheReply()

@@ -644,14 +644,22 @@ private slots:
         QVERIFY(server->requests("custom_exercise_delete").isEmpty());
     }
 
-    void rowClicksPickPreviewAndStar()
+    // One exercise in a shown list, its star's toggle answered.
+    std::unique_ptr<ExercisePickerListV2> shownListOfOne()
     {
         handle("exercise_favorite_toggle", "{\"success\":true}");
         PickerListInputs in;
         in.exercises = list({"5:base=1;name=Fandări"});
-        ExercisePickerListV2 list(*context, in);
-        list.resize(420, 500);
-        list.show();
+        auto shown = std::make_unique<ExercisePickerListV2>(*context, in);
+        shown->resize(420, 500);
+        shown->show();
+        return shown;
+    }
+
+    void rowClicksPickPreviewAndStar()
+    {
+        const auto shown = shownListOfOne();
+        ExercisePickerListV2& list = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QSignalSpy added(&list, &ExercisePickerListV2::added);
         QListView& view = list.view();
@@ -666,6 +674,42 @@ private slots:
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, ExerciseRowV2::starRect(row).center());
         QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
         QCOMPARE(added.count(), 1);
+    }
+
+    // The keyboard reaches a row's ⓘ and ☆: Right walks from the row to them, Left and Escape
+    // back; Space or Enter presses the one it is on, and on the row itself picks.
+    void rowKeysReachPreviewAndStar_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("right, space: preview") << QList<int>{Qt::Key_Right, Qt::Key_Space} << "preview";
+        QTest::newRow("right, enter: preview") << QList<int>{Qt::Key_Right, Qt::Key_Return} << "preview";
+        QTest::newRow("right twice, space: star") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space} << "star";
+        QTest::newRow("past the star stays on it") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << "star";
+        QTest::newRow("right, left, enter: pick") << QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_Return} << "pick";
+        QTest::newRow("right twice, left: preview") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Space} << "preview";
+        QTest::newRow("escape leaves the star") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Escape, Qt::Key_Return} << "pick";
+    }
+    void rowKeysReachPreviewAndStar()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, outcome);
+        const auto shown = shownListOfOne();
+        ExercisePickerListV2& list = *shown;
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QSignalSpy added(&list, &ExercisePickerListV2::added);
+        QListView& view = list.view();
+        view.setFocus(Qt::TabFocusReason);
+        view.setCurrentIndex(list.model().index(1, 0));
+        QVERIFY(list.model().exerciseAt(view.currentIndex()));
+        for (int key : keys)
+            QTest::keyClick(&view, Qt::Key(key));
+        QTest::qWait(50);
+        QCOMPARE(bool(list.openSheet()), outcome == "preview");
+        QCOMPARE(added.count(), outcome == "pick" ? 1 : 0);
+        QCOMPARE(server->requests("exercise_favorite_toggle").size(), outcome == "star" ? 1 : 0);
+        if (list.openSheet())
+            list.openSheet()->close();
     }
 
     // --- The picker ---

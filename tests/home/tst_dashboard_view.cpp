@@ -222,6 +222,41 @@ private slots:
         QVERIFY(!repeat);
     }
 
+    // A reply that comes between the press and the release of a click on the home waits for
+    // the release: the pressed button is still there and takes the click, and the home is
+    // built anew after it. A rebuild keeps the keyboard on the same control.
+    void aReplyDuringAClickWaitsForItsRelease()
+    {
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        QTRY_VERIFY(!home->controller().state().loading);
+        QPointer<QPushButton> toggle = home->findChild<QPushButton*>(u"completedToggle"_s);
+        QVERIFY(toggle);
+        QPointer<QWidget> content = home->findChild<QWidget*>(u"homeContent"_s);
+        QTest::mousePress(toggle, Qt::LeftButton);
+        QVERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        server->clearRequests();
+        home->controller().load();
+        QVERIFY(server->waitForRequests(u"dashboard"_s));
+        QTRY_VERIFY(!server->requests(u"progress_data"_s).isEmpty());
+        QTest::qWait(100);
+        QVERIFY(toggle);
+        QCOMPARE(home->findChild<QWidget*>(u"homeContent"_s), content.data());
+        QTest::mouseRelease(toggle, Qt::LeftButton);
+        QTRY_VERIFY(!content);
+        QTRY_VERIFY(home->findChild<QPushButton*>(u"completedToggle"_s)->text().endsWith(u"▲"_s));
+
+        toggle = home->findChild<QPushButton*>(u"completedToggle"_s);
+        toggle->setFocus(Qt::TabFocusReason);
+        content = home->findChild<QWidget*>(u"homeContent"_s);
+        home->controller().load();
+        QTRY_VERIFY(!content);
+        auto* now = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(now);
+        QCOMPARE(now->objectName(), u"completedToggle"_s);
+        QVERIFY(home->isAncestorOf(now));
+    }
+
     // A trainer outside personal mode sees the client home: no bell, the summary, the
     // timeline whose completed section opens with its toggle.
     void clientHome()

@@ -594,25 +594,79 @@ private slots:
         QCOMPARE(view.controller().state().title, u"Spate"_s);
     }
 
-    void enterNeverSavesAndTabWalksTheLine()
+    // Enter in a field saves a form that can be saved, once, as "Salvează" does, and does
+    // nothing otherwise; Tab walks the line.
+    void enterInAFieldSavesWhenItCan_data()
+    {
+        QTest::addColumn<bool>("savable");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("title") << true << u"titleField"_s;
+        QTest::newRow("date") << true << u"dateField"_s;
+        QTest::newRow("sets of the line") << true << u"sets"_s;
+        QTest::newRow("title, no exercise chosen") << false << u"titleField"_s;
+    }
+    void enterInAFieldSavesWhenItCan()
+    {
+        QFETCH(bool, savable);
+        QFETCH(QString, field);
+        WorkoutBuilderView view(*context, inputsFor(201, savable ? sampleExercise(1) : std::nullopt));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTRY_COMPARE(view.lineCards().size(), savable ? 1 : 0);
+        QTRY_VERIFY(view.controller().state().phase == LoadPhase::Ready);
+        QCOMPARE(view.findChild<QPushButton*>(u"saveButton"_s)->isEnabled(), savable);
+        auto* title = view.findChild<QLineEdit*>(u"titleField"_s);
+        title->setFocus();
+        QTest::keyClicks(title, u"Piept"_s);
+        QWidget* target = field == u"sets"_s ? view.lineCards().first()->setsField() : view.findChild<QWidget*>(field);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+        if (savable) {
+            QTRY_COMPARE(alerts.size(), 1);
+            QCOMPARE(alerts.first().first, u"Succes"_s);
+            QTRY_VERIFY(!view.isVisible());
+        } else {
+            QTest::qWait(50);
+            QVERIFY(view.isVisible());
+        }
+        QCOMPARE(server->requests(u"workout_create"_s).size(), savable ? 1 : 0);
+        if (savable)
+            QCOMPARE(server->requests(u"workout_create"_s).first().json().value(u"title"_s).toString(), u"Piept"_s);
+    }
+
+    void tabWalksTheLine()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
         view.show();
         QTRY_COMPARE(view.lineCards().size(), 1);
-        auto* title = view.findChild<QLineEdit*>(u"titleField"_s);
-        title->setFocus();
-        QTest::keyClicks(title, u"Piept"_s);
-        QTest::keyClick(title, Qt::Key_Return);
-        QTest::keyClick(&view, Qt::Key_Enter);
-        QTest::qWait(50);
-        QVERIFY(server->requests(u"workout_create"_s).isEmpty());
-        QVERIFY(view.isVisible());
         BuilderLineCard* card = view.lineCards().first();
         card->setsField()->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), card->findChild<QWidget*>(u"reps"_s)->findChild<QLineEdit*>());
         QVERIFY(view.findChild<QPushButton*>(u"saveButton"_s)->isEnabled());
         QVERIFY(!view.findChild<QPushButton*>(u"saveButton"_s)->isDefault());
+    }
+
+    // Tab from "Salvează" goes into the form and the form scrolls to show where it went, also
+    // when the form was scrolled to its end.
+    void tabFromSaveShowsItsStop()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, 4));
+        view.resize(420, 600);
+        auto* scroll = view.findChild<QScrollArea*>(u"builderForm"_s);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        auto* save = view.findChild<QPushButton*>(u"saveButton"_s);
+        save->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(save, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY(now && scroll->widget()->isAncestorOf(now));
+        const QRect shown = QRect(now->mapTo(scroll->viewport(), QPoint(0, 0)), now->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(now->objectName()));
+        QTest::keyClick(now, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(save));
     }
 
     // Opened as a sheet of a phone-wide or a full-screen window, with a long exercise name and
@@ -1026,7 +1080,7 @@ private slots:
     }
 
     // Tab follows the reading order: the details, each line from its exercise to its last
-    // field, then "Adaugă exercițiu"; Enter presses a focused button or box, never saves.
+    // field, then "Adaugă exercițiu"; Enter presses a focused button or box and does not save.
     void tabOrderAndEnterOnButtons()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
@@ -1059,7 +1113,6 @@ private slots:
         toggle->setFocus(Qt::TabFocusReason);
         QTest::keyClick(toggle, Qt::Key_Return);
         QTRY_VERIFY(c.state().items.at(1).advOpen);
-        QTest::keyClick(first->setsField(), Qt::Key_Enter);
         QTest::qWait(50);
         QVERIFY(server->requests(u"workout_create"_s).isEmpty());
         QVERIFY(view.isVisible());

@@ -1,6 +1,7 @@
 // The content scaling: the geometry rule as a table, and real windows (clicks, typing, focus,
 // screenshots written to the gallery folder).
 #include "ui/mac_scaled.h"
+#include "ui/navigation_stack.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cmath>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ztl::Appearance)
 
@@ -296,6 +298,73 @@ private slots:
         QCOMPARE(second.root->size(), macScaledGeometry(QSizeF(1000, 1290)).contentSize.toSize());
         QTest::keyClick(mac.windowHandle(), 'x');
         QCOMPARE(second.edit->text(), QString("x"));
+    }
+
+    // A control with the keyboard that goes (a screen that closes itself from its "Gata", the
+    // control the keyboard returns to rebuilt meanwhile, a card column rebuilt under it) leaves
+    // the keyboard on a visible control inside the content, not on the hosting view alone:
+    // Tab and typing go on without a click.
+    void keyboardStaysInTheContent_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("screen closes itself") << u"close"_s;
+        QTest::newRow("screen closes, control below rebuilt") << u"closeRebuilt"_s;
+        QTest::newRow("focused control deleted") << u"delete"_s;
+        QTest::newRow("focused control hidden") << u"hide"_s;
+    }
+    void keyboardStaysInTheContent()
+    {
+        QFETCH(QString, change);
+        auto* root = new QWidget;
+        auto* rootColumn = new QVBoxLayout(root);
+        auto* field = new QLineEdit(root);
+        auto* row = new QPushButton(u"Ioana Marin"_s, root);
+        auto* after = new QPushButton(u"Ana Pop"_s, root);
+        rootColumn->addWidget(field);
+        rootColumn->addWidget(row);
+        rootColumn->addWidget(after);
+        rootColumn->addStretch(1);
+        auto* stack = new NavigationStack(root);
+        MacScaled mac(stack);
+        mac.resize(420, 800);
+        QVERIFY(showActive(mac));
+        QWindow* win = mac.windowHandle();
+        row->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(row->hasFocus());
+
+        QPointer<QPushButton> gone;
+        if (change.startsWith(u"close")) {
+            auto* screen = new QWidget;
+            auto* done = new QPushButton(u"Gata"_s, screen);
+            (new QVBoxLayout(screen))->addWidget(done);
+            QObject::connect(done, &QPushButton::clicked, screen, &QObject::deleteLater);
+            stack->push(screen, u"Sesiune"_s, true);
+            QTRY_VERIFY(done->hasFocus());
+            if (change == u"closeRebuilt")
+                delete row;
+            gone = done;
+        } else {
+            gone = row;
+        }
+        if (change == u"delete")
+            delete row;
+        else if (change == u"hide")
+            row->hide();
+        else
+            QTest::keyClick(win, Qt::Key_Space);
+        QTRY_VERIFY(gone.isNull() || !gone->isVisible());
+        QTest::qWait(20);
+        QVERIFY(mac.view()->scene()->focusItem());
+        QWidget* now = stack->focusWidget();
+        QVERIFY(now && now->isVisible() && stack->isAncestorOf(now));
+        QVERIFY(now->focusPolicy() & Qt::TabFocus);
+        if (change == u"close")
+            QCOMPARE(now, static_cast<QWidget*>(row));
+        QTest::keyClick(win, Qt::Key_Tab);
+        QVERIFY(stack->focusWidget() && stack->focusWidget() != now);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(win, 'x');
+        QCOMPARE(field->text(), u"x"_s);
     }
 };
 

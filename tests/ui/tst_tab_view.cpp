@@ -75,6 +75,43 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), last);
     }
 
+    // In the scaled host, as the application shows the bar: Shift+Tab, as a keyboard sends it
+    // (Backtab with Shift held), leaves any tab for the last control of its screen, the last
+    // tab ("Profil") included.
+    void backtabLeavesEveryTabInTheScaledHost_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 1;
+        QTest::newRow("last") << 2;
+    }
+    void backtabLeavesEveryTabInTheScaledHost()
+    {
+        QFETCH(int, tab);
+        auto* tabs = new TabView;
+        QList<QPushButton*> lasts;
+        for (const char* title : {"Clienți", "Antrenamente", "Profil"}) {
+            auto* screen = new QWidget;
+            auto* column = new QVBoxLayout(screen);
+            column->addWidget(new QLineEdit(screen));
+            lasts.append(new QPushButton(QString::fromUtf8(title), screen));
+            column->addWidget(lasts.last());
+            tabs->addTab(screen, QString::fromUtf8(title), u"person"_qs);
+        }
+        MacScaled mac(tabs);
+        mac.resize(420, 800);
+        mac.show();
+        mac.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mac));
+        tabs->setCurrentIndex(tab);
+        tabs->tabButton(tab)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(tabs->focusWidget(), static_cast<QWidget*>(tabs->tabButton(tab)));
+        QTest::keyClick(mac.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(tabs->focusWidget(), static_cast<QWidget*>(lasts.at(tab)));
+        QTest::keyClick(mac.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(tabs->focusWidget(), static_cast<QWidget*>(tabs->tabButton(tab)));
+    }
+
     // Controls a screen adds once the window exists (a home rebuilt after its load) join the
     // end of the window's chain, behind the bar: Tab still reaches them in reading order, and
     // leaves the screen for the bar only after the last one.

@@ -1,0 +1,268 @@
+#pragma once
+
+// Drives the assembled application as a person does: clicks on what they can see (a button's
+// text or accessible name, in the window or in the sheet on top of it), keys to the focused
+// widget, waits for what they would wait for. Only the modal sheet on top takes clicks and keys
+// when one is open, as on the desktop.
+#include "app/root_view.h"
+#include "app/zentrel_app.h"
+#include "session/session_views.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QtTest>
+
+#include <functional>
+
+namespace ztl::test {
+
+using namespace Qt::StringLiterals;
+
+class JourneyDriver {
+public:
+    explicit JourneyDriver(ZentrelApp& app) : m_app(app) {}
+
+    QWidget* content() const { return m_app.rootView() ? m_app.rootView()->content() : nullptr; }
+
+    // The modal sheet on top, if any: then the window behind it takes no input.
+    static QDialog* sheet()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            // offscreen has no window activation: the newest visible modal dialog.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                    modal = d;
+            }
+        }
+        return qobject_cast<QDialog*>(modal);
+    }
+
+    // Where the person's input goes now: the sheet on top, else the window's content.
+    QWidget* scope() const
+    {
+        if (QDialog* d = sheet())
+            return d;
+        return content();
+    }
+
+    static QString plain(QString text) { return text.remove(u'&').simplified(); }
+
+    // Whether the person sees `w` (it and its ancestors shown, some of it inside its window).
+    static bool seen(const QWidget* w)
+    {
+        return w && w->isVisible() && !w->visibleRegion().isEmpty();
+    }
+
+    // The visible buttons of the scope whose text or accessible name is `text` (case aside),
+    // or begins with it when `prefix`.
+    QList<QAbstractButton*> buttons(const QString& text, bool prefix = false) const
+    {
+        QList<QAbstractButton*> out;
+        QWidget* s = scope();
+        if (!s)
+            return out;
+        const QString wanted = plain(text);
+        const auto matches = [&](const QString& candidate) {
+            const QString c = plain(candidate);
+            return prefix ? c.startsWith(wanted, Qt::CaseInsensitive) : c.compare(wanted, Qt::CaseInsensitive) == 0;
+        };
+        for (QAbstractButton* b : s->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && (matches(b->text()) || matches(b->accessibleName())))
+                out.append(b);
+        }
+        return out;
+    }
+
+    // Scrolls every scroll area around `w` to show it, as a person scrolls to what they look for.
+    static void reveal(QWidget* w)
+    {
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(w))
+                area->ensureWidgetVisible(w, 8, 8);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QAbstractButton* button(const QString& text, bool prefix = false) const
+    {
+        const auto found = buttons(text, prefix);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // Waits for a visible, enabled button and clicks it; false (with a warning) when none came.
+    bool click(const QString& text, bool prefix = false, int timeoutMs = 8000)
+    {
+        QAbstractButton* b = nullptr;
+        (void)QTest::qWaitFor([&] {
+            b = button(text, prefix);
+            return b && b->isEnabled();
+        }, timeoutMs);
+        if (!b || !b->isEnabled()) {
+            qWarning("no enabled button \"%s\" in %s", qPrintable(text), scope() ? scope()->metaObject()->className() : "nothing");
+            return false;
+        }
+        QPointer<QAbstractButton> shown = b;
+        reveal(b);
+        // A reply may have built the screen anew meanwhile: the same button, where it is now.
+        if (QAbstractButton* again = button(text, prefix); again && again != shown) {
+            b = again;
+            reveal(b);
+        } else if (!shown) {
+            qWarning("button \"%s\" went", qPrintable(text));
+            return false;
+        }
+        if (!seen(b)) {
+            QString chain;
+            for (QWidget* w = b; w; w = w->parentWidget())
+                chain += QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                         + QString::number(w->y()) + u'/' + QString::number(w->height()) + u" < "_s;
+            qWarning("button \"%s\" is out of sight: %s", qPrintable(text), qPrintable(chain));
+            return false;
+        }
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        return true;
+    }
+
+    // Clicks a widget the journey found by what it shows (a day of a strip, a row).
+    static void clickOn(QWidget* w)
+    {
+        reveal(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // The widget that holds the keyboard in the scope.
+    QWidget* focus() const
+    {
+        QWidget* s = scope();
+        return s ? s->focusWidget() : nullptr;
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = focus();
+        if (!target)
+            target = scope();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+
+    void type(const QString& text)
+    {
+        if (QWidget* target = focus())
+            QTest::keyClicks(target, text);
+    }
+
+    // The focus is on a widget the person can see, inside the scope (not only on the view that
+    // hosts the scaled content).
+    bool focusIsSeen() const
+    {
+        QWidget* f = focus();
+        return f && scope() && scope()->isAncestorOf(f) && seen(f);
+    }
+
+    // Presses Tab (or Shift+Tab) until the focus is on the button `text`; at most `steps` keys.
+    bool tabTo(const QString& text, bool backwards = false, int steps = 80)
+    {
+        const auto named = [&](QWidget* w) {
+            auto* b = qobject_cast<QAbstractButton*>(w);
+            return b && (plain(b->text()).compare(plain(text), Qt::CaseInsensitive) == 0
+                         || plain(b->accessibleName()).compare(plain(text), Qt::CaseInsensitive) == 0);
+        };
+        const auto isTab = [](QWidget* w) { return w && w->objectName().startsWith(u"tab."_s); };
+        QAbstractButton* target = button(text);
+        for (int i = 0; i <= steps; ++i) {
+            if (named(focus()))
+                return true;
+            // A tab bar is one stop of the Tab chain; its tabs are reached with the arrows.
+            if (isTab(focus()) && isTab(target) && focus()->parentWidget() == target->parentWidget()) {
+                key(Qt::Key_Right);
+                continue;
+            }
+            key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        qWarning("Tab never reached \"%s\" (focus on %s \"%s\")", qPrintable(text),
+                 focus() ? focus()->metaObject()->className() : "nothing", focus() ? qPrintable(focus()->objectName()) : "");
+        return false;
+    }
+
+    // Tabs to the button and presses Space on it, as a keyboard user does.
+    bool activate(const QString& text, bool backwards = false)
+    {
+        (void)QTest::qWaitFor([&] { return button(text) && button(text)->isEnabled(); }, 8000);
+        if (!tabTo(text, backwards))
+            return false;
+        key(Qt::Key_Space);
+        return true;
+    }
+
+    // The first visible label of the scope (or of `in`) whose text contains `text`.
+    QLabel* label(const QString& text, QWidget* in = nullptr) const
+    {
+        QWidget* s = in ? in : scope();
+        if (!s)
+            return nullptr;
+        for (QLabel* l : s->findChildren<QLabel*>()) {
+            if (l->isVisible() && l->text().contains(text))
+                return l;
+        }
+        return nullptr;
+    }
+
+    // Every widget of `screen` inside its parent, and every one-line label wide enough for its
+    // text: a cut at the window's width shows as one of these. Scrolling content and what a
+    // scroll area clips are the exceptions, as are painted texts (checked by their own tests).
+    static QStringList cuts(QWidget* screen)
+    {
+        QStringList out;
+        if (!screen)
+            return out;
+        for (QWidget* w : screen->findChildren<QWidget*>()) {
+            QWidget* parent = w->parentWidget();
+            if (!w->isVisible() || !parent || w->isWindow() || w->width() <= 0 || w->height() <= 0)
+                continue;
+            if (insideScrolling(w))
+                continue;
+            if (!parent->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+                out.append(describe(w) + u" cut by "_s + describe(parent));
+        }
+        for (QLabel* l : screen->findChildren<QLabel*>()) {
+            // A session's bar title gives way to the finish button by design.
+            if (dynamic_cast<SessionBarTitle*>(l))
+                continue;
+            if (!seen(l) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull())
+                continue;
+            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            if (needed > l->contentsRect().width() + 1)
+                out.append(u"label \""_s + l->text() + u"\" needs "_s + QString::number(needed) + u" of "_s
+                           + QString::number(l->contentsRect().width()));
+        }
+        return out;
+    }
+
+private:
+    static bool insideScrolling(const QWidget* w)
+    {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w))
+                return true;
+        }
+        return false;
+    }
+
+    static QString describe(const QWidget* w)
+    {
+        return QString::fromLatin1(w->metaObject()->className()) + u" \""_s + w->objectName() + u"\" "_s
+               + QString::number(w->x()) + u","_s + QString::number(w->y()) + u" "_s + QString::number(w->width()) + u"x"_s
+               + QString::number(w->height());
+    }
+
+    ZentrelApp& m_app;
+};
+
+} // namespace ztl::test

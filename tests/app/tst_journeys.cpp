@@ -1,0 +1,531 @@
+// The user's journeys through the assembled application (the real root view, every screen
+// registered as the application registers them) against the local web service, driven only
+// through the window: a click on what can be seen, a key to the focused widget. After each step
+// the screen on top, its texts, the keyboard's place and what the web service received are
+// checked; each journey runs by mouse and by keyboard alone, at 420 px and at a full screen.
+#include "api/language_bundle.h"
+#include "app/root_view.h"
+#include "app/zentrel_app.h"
+#include "journey_driver.h"
+#include "platform/preference_keys.h"
+#include "platform/secret_store.h"
+#include "session/session_views.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/navigation_stack.h"
+#include "ui/tab_view.h"
+#include "ui/theme.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+namespace sample = ztl::test::sample;
+
+namespace {
+
+enum class Input { Mouse, Keyboard };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+// A step of a journey that checks inside itself: its failure ends the journey there.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+class TestJourneys : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestServer> m_server;
+    std::unique_ptr<test::ScopedPreferences> m_prefs;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<ZentrelApp> m_app;
+    std::unique_ptr<test::JourneyDriver> m_d;
+    Input m_input = Input::Mouse;
+    QSize m_size;
+    QStringList m_alerts;
+    int m_shots = 0;
+
+    test::JourneyDriver& d() const { return *m_d; }
+
+    // The application as main() builds it, at the journey's window size.
+    void launch()
+    {
+        RootView::resetSplashDecisionForTesting();
+        m_app = std::make_unique<ZentrelApp>(**m_prefs, *m_secrets);
+        m_d = std::make_unique<test::JourneyDriver>(*m_app);
+        m_app->start();
+        // The window opens at its design width and may be widened a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->window()->maximumWidth() >= m_size.width(), 3000);
+        m_app->window()->resize(m_size);
+        QTRY_COMPARE(m_app->window()->size(), m_size);
+        QTRY_VERIFY_WITH_TIMEOUT(d().content() && d().content()->objectName() != u"SplashView"_s, 8000);
+    }
+
+    void quit()
+    {
+        m_d.reset();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A step by the journey's input: a click, or Tab to the control and Space on it.
+    bool press(const QString& text, bool prefix = false)
+    {
+        if (m_input == Input::Mouse || prefix)
+            return d().click(text, prefix);
+        return d().activate(text);
+    }
+
+    // After every step: the keyboard is on a widget the person can see, inside the window or
+    // the sheet on top.
+    void focusSeen(const char* step)
+    {
+        shot(step);
+        QVERIFY2(QTest::qWaitFor([&] { return d().focusIsSeen(); }, 3000),
+                 qPrintable(u"no visible focus after: "_s + QString::fromUtf8(step) + u" (focus on "_s
+                            + (d().focus() ? QString::fromLatin1(d().focus()->metaObject()->className()) + u' '
+                                                 + d().focus()->objectName()
+                                           : u"nothing"_s)
+                            + u')'));
+    }
+
+    // With ZTL_JOURNEY_SHOTS set to a folder, each step's window (and sheet) is kept there as
+    // a picture, to look at the walk afterwards.
+    void shot(const char* step)
+    {
+        const QString dir = qEnvironmentVariable("ZTL_JOURNEY_SHOTS");
+        if (dir.isEmpty())
+            return;
+        test::settleLayouts();
+        QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-' + QString::fromLatin1(QTest::currentDataTag())
+                       + u'-' + QString::number(++m_shots).rightJustified(2, u'0') + u'-' + QString::fromUtf8(step);
+        name.replace(QRegularExpression(u"[^A-Za-z0-9-]+"_s), u"_"_s);
+        QDir().mkpath(dir);
+        m_app->window()->grab().save(dir + u'/' + name + u".png"_s);
+        if (QDialog* sheet = d().sheet())
+            sheet->grab().save(dir + u'/' + name + u"-sheet.png"_s);
+    }
+
+    void noCuts(QWidget* screen, const char* step)
+    {
+        test::settleLayouts();
+        const QStringList cuts = test::JourneyDriver::cuts(screen);
+        if (!cuts.isEmpty())
+            shot(step);
+        QVERIFY2(cuts.isEmpty(), qPrintable(QString::fromUtf8(step) + u": "_s + cuts.join(u"; "_s)));
+    }
+
+    void signIn(const sample::Credentials& account)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        // The sign-in screen opens with the keyboard in the e-mail field.
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(d().focus()));
+        d().type(QString::fromUtf8(account.email));
+        d().key(Qt::Key_Tab);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(d().focus()));
+        d().type(QString::fromUtf8(account.password));
+        if (m_input == Input::Keyboard)
+            d().key(Qt::Key_Return);
+        else
+            QVERIFY(d().click(u"Intră în cont"_s, true));
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+        STEP(focusSeen("sign-in"));
+    }
+
+    TabView* tabs() const
+    {
+        if (auto* t = d().content()->findChild<TabView*>(u"clientTabs"_s))
+            return t;
+        return d().content()->findChild<TabView*>(u"trainerTabs"_s);
+    }
+
+    // The screen on top of the current tab's navigation stack.
+    QWidget* screenOnTop() const
+    {
+        QWidget* tab = tabs()->widget(tabs()->currentIndex());
+        for (auto* stack : tab->findChildren<NavigationStack*>()) {
+            if (stack->isVisible() && stack->depth() > 1)
+                return stack->top();
+        }
+        return tab;
+    }
+
+    // Back a week at a time, each trained day in turn, until the week card shows a workout
+    // titled `title` with its "Repetă azi"; that button.
+    QAbstractButton* repeatUnder(const QString& title)
+    {
+        QWidget* card = d().content()->findChild<QWidget*>(u"soloWeekCard"_s);
+        if (!card) {
+            for (QWidget* w : d().content()->findChildren<QWidget*>()) {
+                if (QString::fromLatin1(w->metaObject()->className()) == u"ztl::home::SoloWeekCard"_s && w->isVisible())
+                    card = w;
+            }
+        }
+        if (!card)
+            return nullptr;
+        for (int week = 0; week < 6; ++week) {
+            const auto days = card->findChildren<QToolButton*>();
+            for (QToolButton* day : days) {
+                if (!day->accessibleName().endsWith(u": antrenat"_s) || !day->isEnabled())
+                    continue;
+                test::JourneyDriver::clickOn(day);
+                for (QLabel* l : card->findChildren<QLabel*>()) {
+                    if (!l->isVisible() || l->text() != title)
+                        continue;
+                    for (QWidget* row = l->parentWidget(); row && row != card; row = row->parentWidget()) {
+                        for (auto* b : row->findChildren<QPushButton*>(u"repeatToday"_s))
+                            return b;
+                    }
+                }
+            }
+            QAbstractButton* previous = nullptr;
+            for (QToolButton* b : card->findChildren<QToolButton*>()) {
+                if (b->accessibleName() == u"Săptămâna anterioară"_s)
+                    previous = b;
+            }
+            if (!previous)
+                return nullptr;
+            test::JourneyDriver::clickOn(previous);
+        }
+        return nullptr;
+    }
+
+    // The first open set of the execution screen on top, or of the exercise named `exercise`.
+    QAbstractButton* openSet(const QString& exercise) const
+    {
+        QWidget* screen = screenOnTop();
+        const auto y = [screen](QWidget* w) { return w->mapTo(screen, QPoint()).y(); };
+        int below = std::numeric_limits<int>::min();
+        if (!exercise.isEmpty()) {
+            for (auto* header : screen->findChildren<SessionExerciseHeader*>()) {
+                if (header->isVisible() && header->nameLines().join(u' ') == exercise)
+                    below = y(header);
+            }
+            if (below == std::numeric_limits<int>::min())
+                return nullptr; // not shown yet
+        }
+        QAbstractButton* first = nullptr;
+        for (QAbstractButton* tick : d().buttons(u"Bifează seria"_s, true)) {
+            if (y(tick) > below && (!first || y(tick) < y(first)))
+                first = tick;
+        }
+        return first;
+    }
+
+    // Ticks `count` sets of the execution screen on top (of `exercise` when named), each rest
+    // skipped, dismissed with Escape, extended by "+15s" then skipped, in turn; the column
+    // scrolls like a person's.
+    void tickSets(int count, const QString& exercise = {})
+    {
+        for (int i = 0; i < count; ++i) {
+            QAbstractButton* tick = nullptr;
+            for (int page = 0; page < 30 && !(tick = openSet(exercise)); ++page) {
+                if (auto* area = screenOnTop()->findChild<QAbstractScrollArea*>(u"sessionScroll"_s))
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + area->viewport()->height() / 2);
+                QTest::qWait(20);
+            }
+            QVERIFY2(tick, "no set left to tick");
+            const qsizetype logs = m_server->requests(u"set_complete"_s).size();
+            test::JourneyDriver::clickOn(tick);
+            QVERIFY(m_server->waitForRequests(u"set_complete"_s, int(logs) + 1));
+            if (!QTest::qWaitFor([&] { return d().button(u"Sari peste"_s) != nullptr; }, 2000))
+                continue; // no rest for this exercise
+            const qsizetype rests = m_server->requests(u"rest_log"_s).size();
+            QTest::qWait(1100); // a second of rest, so that its seconds are above 0
+            switch (i % 3) {
+            case 0:
+                QVERIFY(d().click(u"Sari peste"_s));
+                break;
+            case 1:
+                d().key(Qt::Key_Escape);
+                break;
+            default:
+                QVERIFY(d().click(u"+15s"_s));
+                QVERIFY(d().click(u"Sari peste"_s));
+                break;
+            }
+            QTRY_VERIFY(!d().button(u"Sari peste"_s));
+            QVERIFY2(m_server->waitForRequests(u"rest_log"_s, int(rests) + 1), "a rest was not logged");
+            const QJsonObject log = m_server->requests(u"rest_log"_s).last().json();
+            QVERIFY2(log.value(u"seconds"_s).toInteger() >= 1,
+                     qPrintable(QJsonDocument(log).toJson(QJsonDocument::Compact)));
+        }
+    }
+
+    // In the exercise picker on top: searches for `name` and takes its row, by the journey's
+    // input; then "ADAUGĂ ȘI EXECUTĂ" in the sheet that follows.
+    void pickExercise(const QString& name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Alege exercițiu"_s, 8000);
+        STEP(focusSeen("the picker"));
+        // The search has the keyboard from the first key.
+        QVERIFY(qobject_cast<QLineEdit*>(d().focus()));
+        d().type(name);
+        QListView* list = nullptr;
+        QModelIndex row;
+        (void)QTest::qWaitFor(([&] {
+            for (auto* v : d().sheet()->findChildren<QListView*>(u"exerciseList"_s)) {
+                if (!v->isVisible() || !v->model())
+                    continue;
+                for (int r = 0; r < v->model()->rowCount(); ++r) {
+                    const QModelIndex i = v->model()->index(r, 0);
+                    if (i.data().toString() == name) {
+                        list = v;
+                        row = i;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }), 8000);
+        if (!list) {
+            for (auto* v : d().sheet()->findChildren<QListView*>()) {
+                qDebug() << v->objectName() << v->isVisible() << (v->model() ? v->model()->rowCount() : -1);
+                for (int r = 0; v->model() && r < qMin(5, v->model()->rowCount()); ++r)
+                    qDebug() << "  " << v->model()->index(r, 0).data();
+            }
+        }
+        QVERIFY2(list, qPrintable(name));
+        if (m_input == Input::Mouse) {
+            list->scrollTo(row);
+            const QRect r = list->visualRect(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 120, r.center().y()));
+        } else {
+            for (int i = 0; i < 10 && d().focus() != list; ++i)
+                d().key(Qt::Key_Tab);
+            QCOMPARE(d().focus(), static_cast<QWidget*>(list));
+            while (list->currentIndex() != row)
+                d().key(Qt::Key_Down);
+            d().key(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
+        STEP(focusSeen("the add-exercise sheet"));
+        STEP(noCuts(d().sheet(), "the add-exercise sheet"));
+        QVERIFY(press(u"ADAUGĂ ȘI EXECUTĂ"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+        QVERIFY(m_server->waitForRequests(u"free_add_exercise"_s));
+    }
+
+    void toPersonalMode()
+    {
+        QVERIFY(press(u"Antrenamente"_s));
+        QVERIFY(press(u"Mod personal"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
+        STEP(focusSeen("personal mode"));
+        QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<QWidget*>(u"homeContent"_s), 8000);
+    }
+
+    // The row's input and window size; the application started and the trainer signed in.
+    void startJourney()
+    {
+        QFETCH(Input, input);
+        QFETCH(QSize, size);
+        m_input = input;
+        m_size = size;
+        STEP(launch());
+        STEP(signIn(sample::trainer));
+    }
+
+    // "Termină antrenamentul" on the execution screen on top, its summary, then "Gata".
+    void finishWorkout()
+    {
+        QVERIFY(press(u"Termină antrenamentul"_s));
+        QVERIFY(m_server->waitForRequests(u"session_complete"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
+        STEP(focusSeen("the summary"));
+        STEP(noCuts(screenOnTop(), "the summary"));
+        QVERIFY(press(u"Gata"_s));
+        QTRY_VERIFY(!d().label(u"Antrenament finalizat!"_s));
+        STEP(focusSeen("Gata"));
+    }
+
+    int ticked() const { return int(d().buttons(u"Debifează seria"_s, true).size()); }
+
+    // The ticked sets under the exercise named `exercise` (the last exercise's, for the last).
+    int tickedUnder(const QString& exercise) const
+    {
+        QWidget* screen = screenOnTop();
+        const auto y = [screen](QWidget* w) { return w->mapTo(screen, QPoint()).y(); };
+        std::optional<int> top;
+        for (auto* header : screen->findChildren<SessionExerciseHeader*>()) {
+            if (header->isVisible() && header->nameLines().join(u' ') == exercise)
+                top = y(header);
+        }
+        int count = 0;
+        for (QAbstractButton* b : d().buttons(u"Debifează seria"_s, true))
+            count += top && y(b) > *top;
+        return count;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Theme::applyTo(*qApp);
+        LanguageBundle::install();
+        qRegisterMetaType<Input>();
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<test::TestServer>();
+        m_prefs = std::make_unique<test::ScopedPreferences>();
+        (*m_prefs)->set(prefs::serverBaseURL, m_server->baseUrlText());
+        // A Romanian trainer, whatever this machine's locale.
+        (*m_prefs)->set(prefs::appLanguage, u"ro"_s);
+        (*m_prefs)->set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        m_secrets = SecretStore::inMemory();
+        // The person finishes a workout with sets left and turns down anything else (the
+        // update's download among them); every alert is kept to be checked.
+        m_alerts.clear();
+        Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>& buttons) {
+            m_alerts.append(title + u": "_s + message);
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].text == u"Finalizează oricum"_s || buttons[i].text == u"Finalizează"_s)
+                    return i;
+            }
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].role == AlertButton::Role::Cancel)
+                    return i;
+            }
+            return int(buttons.size()) - 1;
+        });
+    }
+
+    void cleanup()
+    {
+        quit();
+        Alerts::setResponder({});
+        m_secrets.reset();
+        m_prefs.reset();
+        m_server.reset();
+    }
+
+    void personalMode_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("mouse, 420 px") << Input::Mouse << QSize(420, 860);
+        QTest::newRow("keyboard, 420 px") << Input::Keyboard << QSize(420, 860);
+        QTest::newRow("mouse, full screen") << Input::Mouse << QSize(1600, 1000);
+        QTest::newRow("keyboard, full screen") << Input::Keyboard << QSize(1600, 1000);
+    }
+    // Personal mode: "Repetă azi" under a past free workout runs the copy as a planned workout;
+    // back on Acasă the home loads again and shows it in progress with its own counts;
+    // "CONTINUĂ ANTRENAMENTUL" continues it and it can be finished; back to trainer mode.
+    void personalMode()
+    {
+        STEP(startJourney());
+
+        STEP(toPersonalMode());
+        STEP(noCuts(tabs()->widget(0), "Acasă"));
+
+        // The copy of a past free workout opens in the execution screen.
+        m_server->clearRequests();
+        QAbstractButton* repeat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((repeat = repeatUnder(u"Antrenament liber"_s)) != nullptr, 8000);
+        QTRY_VERIFY(repeat->isEnabled());
+        test::JourneyDriver::clickOn(repeat);
+        QVERIFY(m_server->waitForRequests(u"workout_duplicate"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()),
+                                  u"ztl::WorkoutExecutionView"_s, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        STEP(focusSeen("the copy's screen"));
+        STEP(noCuts(screenOnTop(), "the copy's screen"));
+        STEP(tickSets(2));
+
+        // "Înapoi": the home loads again and shows the copy in progress, 2 of its 6 sets done.
+        m_server->clearRequests();
+        QVERIFY(press(u"Înapoi"_s));
+        QVERIFY(m_server->waitForRequests(u"dashboard"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
+        QTRY_VERIFY(d().label(u"2 / 6 serii"_s));
+        STEP(focusSeen("back on Acasă"));
+
+        // It continues in the execution screen, not the free workout's start.
+        QVERIFY(press(u"CONTINUĂ ANTRENAMENTUL"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()),
+                                  u"ztl::WorkoutExecutionView"_s, 8000);
+        QVERIFY(!d().label(u"Niciun antrenament liber activ"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        STEP(tickSets(4));
+
+        STEP(finishWorkout());
+        QTRY_VERIFY_WITH_TIMEOUT(!d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
+
+        // Back to trainer mode from the profile.
+        QVERIFY(press(u"Profil"_s));
+        QVERIFY(press(u"Înapoi la modul antrenor"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"trainerTabs"_s), 8000);
+        STEP(focusSeen("trainer mode"));
+    }
+
+    void freeWorkoutAcrossARestart_data() { personalMode_data(); }
+    // A free workout with two exercises, sets ticked in each; the application ends and starts
+    // again: every ticked set is back, and the workout is finished from where it was left.
+    void freeWorkoutAcrossARestart()
+    {
+        STEP(startJourney());
+        STEP(toPersonalMode());
+
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENT LIBER"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Niciun antrenament liber activ"_s), 8000);
+        STEP(focusSeen("the free workout's start"));
+        STEP(noCuts(screenOnTop(), "the free workout's start"));
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
+        STEP(pickExercise(u"Împins la piept"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        STEP(focusSeen("the first exercise added"));
+        STEP(tickSets(2));
+        QVERIFY(press(u"Adaugă exercițiu"_s));
+        STEP(pickExercise(u"Genuflexiuni"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()), u"ztl::FreeWorkoutView"_s, 8000);
+        STEP(tickSets(1, u"Genuflexiuni"_s));
+        QTRY_COMPARE(ticked(), 3);
+        QCOMPARE(tickedUnder(u"Genuflexiuni"_s), 1);
+        STEP(noCuts(screenOnTop(), "the free workout"));
+
+        // Ended and started again: the session comes back with its three ticked sets.
+        quit();
+        STEP(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
+        STEP(focusSeen("the start again"));
+        QVERIFY(press(u"CONTINUĂ ANTRENAMENTUL"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()), u"ztl::FreeWorkoutView"_s, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(ticked(), 3, 8000);
+        shot("the workout again");
+        QStringList names;
+        const auto headers = screenOnTop()->findChildren<SessionExerciseHeader*>();
+        for (auto* header : headers)
+            names.append(header->nameLines().join(u' '));
+        QCOMPARE(names, (QStringList{u"Împins la piept"_s, u"Genuflexiuni"_s}));
+        QCOMPARE(tickedUnder(u"Genuflexiuni"_s), 1);
+
+        STEP(finishWorkout());
+        QTRY_VERIFY_WITH_TIMEOUT(!d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
+    }
+};
+
+QTEST_MAIN(TestJourneys)
+#include "tst_journeys.moc"
