@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLocale>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QtPlugin>
@@ -115,6 +116,45 @@ inline std::optional<AxisTicks> axisTicks(double lower, double upper)
     // "+ 0.0" turns a -0 into 0, which labels without a sign.
     t.anchor = std::ceil(lower / t.interval - 1e-9) * t.interval + 0.0;
     return t;
+}
+
+// Where the label of the line's point `at` goes, all in the chart's coordinates (y downwards):
+// centred over the point and moved sideways to stay inside `plot`; then above the line as it
+// runs under the label (`line`: the drawn points, x ascending), or below it when the plot has
+// no room above, `gap` away from the point and the line. Only where neither side has the room
+// does it lie over the line, on the side with more of it; it never leaves the plot.
+inline QRectF annotationRect(const QRectF& plot, const QList<QPointF>& line, QPointF at, QSizeF size, double gap)
+{
+    const double left = std::max(plot.left(), std::min(at.x() - size.width() / 2, plot.right() - size.width()));
+    const double right = left + size.width();
+    double top = at.y(), bottom = at.y();
+    const auto take = [&](double y) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF& a = line.at(i);
+        const QPointF& b = line.at(i + 1);
+        if (b.x() < left || a.x() > right)
+            continue;
+        if (b.x() - a.x() <= 0) {
+            take(a.y());
+            take(b.y());
+            continue;
+        }
+        // The segment's ends where the label's columns cut it.
+        for (double x : {std::max(left, a.x()), std::min(right, b.x())})
+            take(a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    }
+    const double above = top - gap - size.height();
+    const double below = bottom + gap;
+    double y = above;
+    if (above < plot.top() && below + size.height() <= plot.bottom())
+        y = below;
+    else if (above < plot.top())
+        y = top - plot.top() >= plot.bottom() - bottom ? plot.top() : plot.bottom() - size.height();
+    y = std::max(plot.top(), std::min(y, plot.bottom() - size.height()));
+    return {QPointF(left, y), size};
 }
 
 // The module, loaded on the first call; nothing when it cannot be loaded.

@@ -161,7 +161,8 @@ private:
     void drawLine(const ChartSpec& spec)
     {
         m_shownCount = shownCount(chart()->plotArea());
-        const QList<QPointF> shown = decimatedPoints(spec.points, m_shownCount);
+        m_shown = decimatedPoints(spec.points, m_shownCount);
+        const QList<QPointF>& shown = m_shown;
         QColor faint = spec.color;
         faint.setAlphaF(float(spec.pointOpacity));
         if (m_smooth) {
@@ -257,7 +258,13 @@ private:
         m_last->setVisible(annotated && m_spec.points.size() > 1);
         if (!annotated)
             return;
-        auto place = [this](QGraphicsSimpleTextItem* item, const QPointF& at, const QString& text) {
+        const QRectF plot = chart()->plotArea();
+        // The line where the chart draws it: the labels keep off it.
+        QList<QPointF> line;
+        line.reserve(m_shown.size());
+        for (const QPointF& value : std::as_const(m_shown))
+            line.append(chart()->mapToPosition(value, m_ends));
+        auto place = [&](QGraphicsSimpleTextItem* item, const QPointF& at, const QString& text) {
             item->setText(text);
             item->setBrush(m_spec.text);
             QFont f = font();
@@ -267,10 +274,7 @@ private:
                 f.setPixelSize(std::max(9, f.pixelSize() * 85 / 100));
             item->setFont(f);
             const QPointF p = chart()->mapToPosition(at, m_ends);
-            const QRectF r = item->boundingRect();
-            const QRectF plot = chart()->plotArea();
-            const double left = std::clamp(p.x() - r.width() / 2, plot.left(), plot.right() - r.width());
-            item->setPos(left, p.y() - r.height() - 6);
+            item->setPos(annotationRect(plot, line, p, item->boundingRect().size(), 6).topLeft());
         };
         place(m_first, m_spec.points.first(), m_spec.firstLabel);
         place(m_last, m_spec.points.last(), m_spec.lastLabel);
@@ -280,6 +284,7 @@ private:
     ChartSpec m_spec;
     static constexpr qsizetype kSmoothPoints = 150;
     qsizetype m_shownCount = 0;
+    QList<QPointF> m_shown; // the points the line is drawn through
     QSplineSeries* m_smooth = nullptr;
     QLineSeries* m_straight = nullptr;
     QScatterSeries* m_points = nullptr;

@@ -5,6 +5,7 @@
 #include "progress/progress_logic.h"
 #include "support/test_support.h"
 
+#include <QLineF>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -289,6 +290,60 @@ private slots:
         QVERIFY(std::is_sorted(thin.cbegin(), thin.cend(), [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }));
         QVERIFY(thin.contains(line.at(count / 3)));
         QVERIFY(thin.contains(line.at(2 * count / 3)));
+    }
+
+    // The last point's label ("81.3 kg") keeps off the line and inside the plot: in a chart of a
+    // 420 px window and of a wide one, the last point at the top, the bottom or the middle of the
+    // range, the line coming to it from above or below or zigzagging under the label.
+    void endLabelKeepsOffTheLine_data()
+    {
+        QTest::addColumn<QRectF>("plot");
+        QTest::addColumn<QList<double>>("values");
+        QList<double> zigzag;
+        for (int i = 0; i < 60; ++i)
+            zigzag.append(i % 2 ? 82.6 : 80.0);
+        zigzag.append(81.3);
+        const std::pair<const char*, QList<double>> series[] = {
+            {"rising to the top", {78.0, 78.4, 79.1, 79.8, 80.6, 81.3}},
+            {"falling to the bottom", {84.0, 83.6, 83.1, 82.4, 81.9, 81.3}},
+            {"dropping onto the last", {80.0, 80.4, 84.5, 81.3}},
+            {"climbing onto the last", {84.0, 83.1, 79.0, 81.3}},
+            {"flat", {81.3, 81.3, 81.3}},
+            {"zigzag under the label", zigzag},
+        };
+        for (const auto& [name, values] : series) {
+            QTest::addRow("420 px, %s", name) << QRectF(36, 12, 344, 176) << values;
+            QTest::addRow("1600 px, %s", name) << QRectF(40, 12, 1480, 260) << values;
+        }
+    }
+    void endLabelKeepsOffTheLine()
+    {
+        QFETCH(QRectF, plot);
+        QFETCH(QList<double>, values);
+        // Placed as the chart places them: a day of room on either side, the domain of the tab.
+        const YDomain domain = progress::chartYDomain(points(values));
+        QList<QPointF> line;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            line.append({plot.left() + plot.width() * double(i + 1) / double(values.size() + 1),
+                         plot.bottom() - plot.height() * (values.at(i) - domain.lower) / (domain.upper - domain.lower)});
+        const QRectF label = annotationRect(plot, line, line.last(), QSizeF(56, 17), 6);
+        const auto where = [&] {
+            return u"label %1,%2 %3x%4, last point %5,%6"_s.arg(label.x()).arg(label.y()).arg(label.width())
+                .arg(label.height()).arg(line.last().x()).arg(line.last().y());
+        };
+        QVERIFY2(plot.contains(label), qPrintable(where()));
+        QCOMPARE(label.size(), QSizeF(56, 17));
+        // Clear of the line's stroke, and of the last point's dot.
+        const QRectF clear = label.adjusted(-1.5, -1.5, 1.5, 1.5);
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            const QLineF segment(line.at(i), line.at(i + 1));
+            bool crosses = clear.contains(segment.p1()) || clear.contains(segment.p2());
+            const QPointF corners[] = {clear.topLeft(), clear.topRight(), clear.bottomRight(), clear.bottomLeft()};
+            for (int k = 0; k < 4 && !crosses; ++k)
+                crosses = segment.intersects(QLineF(corners[k], corners[(k + 1) % 4]), nullptr) == QLineF::BoundedIntersection;
+            QVERIFY2(!crosses, qPrintable(where() + u", segment %1"_s.arg(i)));
+        }
+        QVERIFY2(!label.adjusted(-4, -4, 4, 4).contains(line.last()), qPrintable(where()));
     }
 
     void weightTexts_data()
