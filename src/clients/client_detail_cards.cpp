@@ -124,11 +124,12 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     row->addWidget(iconLabel(u"person.crop.circle.fill"_s, Color::ztlInfo(), 40, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    // An address has no blanks to wrap at: on two lines, then elided, so a narrow window keeps
-    // the menu button in view.
+    // An address broken at any letter reads as two; on one line, elided in the middle where
+    // it does not fit, a narrow window keeps the menu button in view.
     auto* email = new TwoLineLabel(card);
     email->setObjectName(u"clientEmail"_s);
     email->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+    email->setSingleLine(true, Qt::ElideMiddle);
     email->setFullText(headerEmail(d));
     texts->addWidget(email);
     auto* objective = secondary(headerObjective(d), card, TextStyle::Subheadline);

@@ -44,12 +44,15 @@ void TwoLineLabel::setFullText(const QString& text)
     m_full = text;
     // Plain text: a name that looks like markup is shown as it is.
     setToolTip(text.toHtmlEscaped());
+    // A screen reader reads the whole text, not what the width left of it.
+    setAccessibleName(text);
     relayout();
 }
 
-void TwoLineLabel::setSingleLine(bool single)
+void TwoLineLabel::setSingleLine(bool single, Qt::TextElideMode elide)
 {
     m_single = single;
+    m_elide = elide;
     relayout();
 }
 
@@ -81,7 +84,7 @@ void TwoLineLabel::relayout()
         if (fitted != font())
             setFont(fitted);
     }
-    const QString shown = m_single ? QFontMetrics(font()).elidedText(m_full, Qt::ElideRight, w)
+    const QString shown = m_single ? QFontMetrics(font()).elidedText(m_full, m_elide, w)
                                    : twoLines(m_full, font(), w, w).join(u'\n');
     if (shown != text())
         setText(shown);

@@ -13,16 +13,17 @@ namespace ztl {
 // variants with long names can still be told apart without the row growing for short ones.
 QStringList twoLines(const QString& text, const QFont& font, int width, int lastWidth);
 
-// A label that shows its text by that rule (or on one elided line) at its own width, the whole text as its tooltip. It
-// never asks for more width than it is given.
+// A label that shows its text by that rule (or on one elided line) at its own width, the whole
+// text as its tooltip and accessible name. It never asks for more width than it is given.
 class TwoLineLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TwoLineLabel(QWidget* parent = nullptr);
     void setFullText(const QString& text);
     QString fullText() const { return m_full; }
-    // One line, elided at the label's width (a short name in a narrow tile).
-    void setSingleLine(bool single);
+    // One line, elided at the label's width (a short name in a narrow tile); an address is
+    // elided in the middle, so that both its start and its domain stay.
+    void setSingleLine(bool single, Qt::TextElideMode elide = Qt::ElideRight);
     // On one line, the font first shrinks down to `factor` of the label's font to fit, and
     // only then is the text elided (a tile's title four to a row at 420 px).
     void setShrinkTo(qreal factor);
@@ -34,6 +35,7 @@ private:
     void relayout();
     QString m_full;
     bool m_single = false;
+    Qt::TextElideMode m_elide = Qt::ElideRight;
     qreal m_shrinkTo = 1.0;
     QFont m_base;
 };

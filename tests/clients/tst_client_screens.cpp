@@ -72,10 +72,10 @@ class TestClientScreens : public test::AppTestCase {
         return stack;
     }
 
-    std::unique_ptr<NavigationStack> shownDetail(qint64 id, const QString& name, ClientDetailView*& detail)
+    std::unique_ptr<NavigationStack> shownDetail(qint64 id, const QString& name, ClientDetailView*& detail, int width = 420)
     {
         auto stack = std::make_unique<NavigationStack>(new QWidget);
-        stack->resize(420, 820);
+        stack->resize(width, 820);
         stack->show();
         detail = new ClientDetailView(*context, ClientDetailInputs{id, name});
         stack->push(detail, name);
@@ -192,6 +192,46 @@ private slots:
         QCOMPARE(cardOrder(*empty), (QStringList{u"headerCard"_s, u"workoutsCard"_s, u"weightsCard"_s}));
         QVERIFY(empty->findChild<QLabel*>(u"noWorkouts"_s));
         QVERIFY(empty->findChild<QLabel*>(u"noWeights"_s));
+    }
+
+    // The header's address stays on one line at any width: whole where it fits, else elided in
+    // the middle (its start and its domain kept), never broken at a letter; the whole address
+    // in its tooltip and its accessible name.
+    void headerEmailOnOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qint64>("client");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("long at 420 px") << 420 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << true;
+        QTest::newRow("none at 420 px") << 420 << qint64(202) << u"—"_s << false;
+        QTest::newRow("long at 1600 px") << 1600 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << false;
+    }
+    void headerEmailOnOneLine()
+    {
+        QFETCH(int, width);
+        QFETCH(qint64, client);
+        QFETCH(QString, address);
+        QFETCH(bool, elided);
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(client, u"Client"_s, detail, width);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        test::settleLayouts();
+        auto* email = detail->findChild<TwoLineLabel*>(u"clientEmail"_s);
+        const QString shown = email->text();
+        QVERIFY2(!shown.contains(u'\n'), qPrintable(shown));
+        QVERIFY(email->height() < 2 * email->fontMetrics().lineSpacing());
+        QVERIFY(email->fontMetrics().horizontalAdvance(shown) <= email->contentsRect().width());
+        if (elided) {
+            const qsizetype cut = shown.indexOf(u'…');
+            QVERIFY2(cut > 0 && cut < shown.size() - 1, qPrintable(shown));
+            QVERIFY(address.startsWith(shown.left(cut)));
+            QVERIFY(address.endsWith(shown.mid(cut + 1)));
+        } else {
+            QCOMPARE(shown, address);
+        }
+        QCOMPARE(email->toolTip(), address);
+        QCOMPARE(email->accessibleName(), address);
     }
 
     // Coach Mode, the builder with the client fixed and its created workout, the picker of
