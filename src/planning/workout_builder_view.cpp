@@ -3,6 +3,8 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "planning/builder_line_card.h"
+#include "planning/client_chooser_sheet.h"
+#include "planning/planning_sheets.h"
 #include "ui/focus_ring.h"
 #include "exercises/exercises_inputs.h"
 #include "services/services.h"
@@ -27,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -235,14 +236,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     face->addWidget(chevron);
     m_clientMenu->setMinimumHeight(face->sizeHint().height());
     rows->addWidget(m_clientMenu);
-    connect(m_clientMenu, &QPushButton::clicked, this, [this] {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(u"clientMenuPopup"_s);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        for (const TrainerClient& c : m_controller->state().clients)
-            menu->addAction(c.displayName(), m_controller, [this, id = c.id] { m_controller->pickClient(id); });
-        popupMenu(menu, m_clientMenu);
-    });
+    connect(m_clientMenu, &QPushButton::clicked, this, &WorkoutBuilderView::openClientChooser);
 
     m_notes = new QPlainTextEdit(card);
     m_notes->setObjectName(u"notesField"_s);
@@ -362,6 +356,17 @@ void WorkoutBuilderView::renderClientRow()
     const auto name = m_controller->pickedClientName();
     m_clientChoice->setText(name ? *name : s.clients.isEmpty() ? localized(u"Se încarcă…"_s) : localized(u"Alege clientul"_s));
     Theme::setStyleRole(*m_clientChoice, name ? StyleRole::AccentText : StyleRole::Secondary);
+}
+
+void WorkoutBuilderView::openClientChooser()
+{
+    if (m_clientChooser)
+        return;
+    // Made without a parent: openSheet makes it a window of the sheet's own window.
+    auto* sheet = new ClientChooserSheet(m_controller->state().clients);
+    connect(sheet, &ClientChooserSheet::picked, m_controller, &WorkoutBuilderController::pickClient);
+    m_clientChooser = sheet;
+    openSheet(this, sheet);
 }
 
 void WorkoutBuilderView::openChooser(int targetID)

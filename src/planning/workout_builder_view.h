@@ -45,6 +45,8 @@ public:
     // The exercise picker while it is open.
     QDialog* exerciseChooser() const { return m_chooser; }
     void openChooser(int targetID);
+    // The client chooser while it is open.
+    QDialog* clientChooser() const { return m_clientChooser; }
     // A phone's screen: the form at open holds little, the lines arrive after the loads.
     QSize sizeHint() const override;
 
@@ -76,6 +78,7 @@ private:
     void placeInTabChain(BuilderLineCard* card);
     void placeCardsInTabChain();
     void renderClientRow();
+    void openClientChooser();
     void showSavedAlert();
 
     Services& m_services;
@@ -104,6 +107,7 @@ private:
     QTimer m_buildSlice;
     QLabel* m_error = nullptr;
     QPointer<QDialog> m_chooser;
+    QPointer<QDialog> m_clientChooser;
     std::shared_ptr<ExercisePickerFeed> m_chooserFeed;
     int m_chooserTarget = PickerTarget::newLine;
     qsizetype m_shownLibrarySize = -1;

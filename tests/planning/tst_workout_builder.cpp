@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QListView>
 #include <QDir>
@@ -90,6 +91,13 @@ struct ResizeCount : QObject {
     }
 };
 
+// Types `text` key by key, letters beyond Latin-1 ("ă", "ș") too.
+void typeInto(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 int builtCards(const WorkoutBuilderView& view)
 {
     const auto cards = view.lineCards();
@@ -133,6 +141,21 @@ class TestWorkoutBuilder : public test::AppTestCase {
         view.resize(560, 900);
         view.show();
         return QTest::qWaitFor([&] { return view.controller().state().phase != LoadPhase::Loading; });
+    }
+
+    // Clicks the builder's client button, once its clients are there, and waits for the chooser
+    // it opens to take the keyboard.
+    static QDialog* openClientChooser(WorkoutBuilderView& view)
+    {
+        if (!view.isVisible())
+            view.show();
+        auto* button = view.findChild<QPushButton*>(u"clientMenu"_s);
+        if (!QTest::qWaitForWindowActive(&view) || !QTest::qWaitFor([&] { return button->isVisible() && button->isEnabled(); }))
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QDialog* sheet = view.clientChooser();
+        const auto typingThere = [sheet] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == sheet; };
+        return sheet && QTest::qWaitFor(typingThere) ? sheet : nullptr;
     }
 
     QJsonObject storedWorkout(qint64 id)
@@ -1197,6 +1220,122 @@ private slots:
         fixed.show();
         QVERIFY(!fixed.findChild<QPushButton*>(u"clientMenu"_s)->isVisible());
         QCOMPARE(fixed.findChild<QLabel*>(u"fixedClient"_s)->text(), u"—"_s);
+    }
+
+    // The client button opens a sheet with a search over the clients: typing narrows the list
+    // by name, letter case and diacritics aside.
+    void clientChooserFilters_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("names"); // none: every client, in the builder's order
+        QTest::newRow("nothing typed") << QString() << QStringList();
+        QTest::newRow("with diacritics") << u"Tănase"_s << QStringList{u"Monica Tănase"_s, u"Ștefania Tănase"_s, u"Monica Tănase"_s};
+        QTest::newRow("without diacritics") << u"stef"_s << QStringList{u"Ana-Maria Ștefănescu"_s, u"Ștefania Tănase"_s};
+        QTest::newRow("upper case") << u"IOANA"_s << QStringList{u"Ioana Marin"_s};
+        QTest::newRow("blanks around") << u"  marin "_s << QStringList{u"Ioana Marin"_s};
+        QTest::newRow("no one") << u"xyz"_s << QStringList();
+    }
+    void clientChooserFilters()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        WorkoutBuilderView view(*context);
+        QDialog* sheet = openClientChooser(view);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), u"Programare pentru client"_s);
+        auto* list = sheet->findChild<QListView*>(u"clientList"_s);
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto shown = [&] {
+            QStringList out;
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                out.append(list->model()->index(row, 0).data().toString());
+            return out;
+        };
+        QStringList all;
+        for (const TrainerClient& c : view.controller().state().clients)
+            all.append(c.displayName());
+        QCOMPARE(all.size(), 65);
+        QCOMPARE(shown(), all);
+        // Typed where the keyboard is when the sheet opens.
+        QCOMPARE(QApplication::focusWidget(), sheet->findChild<QLineEdit*>(u"searchField"_s));
+        typeInto(QApplication::focusWidget(), query);
+        QCOMPARE(shown(), query.isEmpty() ? all : names);
+        // Wiping the search brings every client back.
+        sheet->findChild<QLineEdit*>(u"searchField"_s)->clear();
+        QCOMPARE(shown(), all);
+        sheet->reject();
+    }
+
+    // A click or Enter on a row sets the builder's client and its button's text; Escape closes
+    // the sheet and keeps the client chosen before. Neither reaches the builder behind it.
+    void clientChooserPicks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("client");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("click") << u"click"_s << qint64(339) << u"Ștefania Tănase"_s;
+        QTest::newRow("keyboard") << u"keyboard"_s << qint64(339) << u"Ștefania Tănase"_s;
+        QTest::newRow("escape") << u"escape"_s << qint64(201) << u"Ioana Marin"_s;
+    }
+    void clientChooserPicks()
+    {
+        QFETCH(QString, how);
+        QFETCH(qint64, client);
+        QFETCH(QString, name);
+        WorkoutBuilderView view(*context);
+        view.resize(420, 820);
+        auto* choice = view.findChild<QLabel*>(u"clientChoice"_s);
+        view.controller().pickClient(201);
+        QDialog* sheet = openClientChooser(view);
+        QVERIFY(sheet);
+        QCOMPARE(choice->text(), u"Ioana Marin"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"stef"_s);
+        auto* list = sheet->findChild<QListView*>(u"clientList"_s);
+        QCOMPARE(list->model()->rowCount(), 2);
+        if (how == u"click") {
+            const QModelIndex row = list->model()->index(1, 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(list->currentIndex().row(), 0);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, how == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        QTRY_VERIFY(!view.clientChooser());
+        QCOMPARE(view.controller().client(), std::optional<qint64>(client));
+        QCOMPARE(choice->text(), name);
+        QVERIFY(view.isVisible());
+        QVERIFY(alerts.isEmpty());
+    }
+
+    // Opened from the builder in a phone-wide window, the chooser lies inside the window, its
+    // search and rows inside the sheet.
+    void clientChooserFitsANarrowWindow()
+    {
+        QWidget window;
+        window.setGeometry(QRect(QPoint(0, 0), QSize(420, 820)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* view = new WorkoutBuilderView(*context);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        presentSheet(&window, view);
+        QDialog* sheet = openClientChooser(*view);
+        QVERIFY(sheet);
+        test::settleLayouts();
+        QVERIFY2(window.geometry().contains(sheet->geometry()),
+                 qPrintable(u"%1,%2 %3x%4"_s.arg(sheet->x()).arg(sheet->y()).arg(sheet->width()).arg(sheet->height())));
+        auto* list = sheet->findChild<QListView*>(u"clientList"_s);
+        for (QWidget* part : {sheet->findChild<QWidget*>(u"searchBox"_s), static_cast<QWidget*>(list)}) {
+            const QRect r(part->mapTo(sheet, QPoint(0, 0)), part->size());
+            QVERIFY2(sheet->rect().contains(r), qPrintable(part->objectName()));
+        }
+        // Several rows at once, each as wide as the list.
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(first.height() >= 36);
+        QVERIFY(list->viewport()->height() >= 5 * first.height());
+        QCOMPARE(first.width(), list->viewport()->width());
+        view->close();
     }
 
     void gallery_data()
