@@ -124,12 +124,13 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     row->addWidget(iconLabel(u"person.crop.circle.fill"_s, Color::ztlInfo(), 40, card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    // An address broken at any letter reads as two; on one line, elided in the middle where
-    // it does not fit, a narrow window keeps the menu button in view.
+    // An address broken at any letter reads as two: on two lines it breaks after its "@" or a
+    // ".", and only a second line still too long is elided, so a narrow window keeps the menu
+    // button in view.
     auto* email = new TwoLineLabel(card);
     email->setObjectName(u"clientEmail"_s);
     email->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-    email->setSingleLine(true, Qt::ElideMiddle);
+    email->setBreakAfter(u"@."_s);
     email->setFullText(headerEmail(d));
     texts->addWidget(email);
     auto* objective = secondary(headerObjective(d), card, TextStyle::Subheadline);

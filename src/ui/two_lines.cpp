@@ -63,6 +63,12 @@ void TwoLineLabel::setShrinkTo(qreal factor)
     relayout();
 }
 
+void TwoLineLabel::setBreakAfter(const QString& marks)
+{
+    m_breakAfter = marks;
+    relayout();
+}
+
 void TwoLineLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
@@ -84,8 +90,22 @@ void TwoLineLabel::relayout()
         if (fitted != font())
             setFont(fitted);
     }
-    const QString shown = m_single ? QFontMetrics(font()).elidedText(m_full, m_elide, w)
-                                   : twoLines(m_full, font(), w, w).join(u'\n');
+    QString shown;
+    if (m_single) {
+        shown = QFontMetrics(font()).elidedText(m_full, m_elide, w);
+    } else if (m_breakAfter.isEmpty()) {
+        shown = twoLines(m_full, font(), w, w).join(u'\n');
+    } else {
+        // A zero-width space after each mark is where the line may break; none is shown.
+        constexpr QChar breakHere(0x200B);
+        QString marked;
+        for (QChar c : m_full) {
+            marked += c;
+            if (m_breakAfter.contains(c))
+                marked += breakHere;
+        }
+        shown = twoLines(marked, font(), w, w).join(u'\n').remove(breakHere);
+    }
     if (shown != text())
         setText(shown);
 }

@@ -24,6 +24,9 @@ public:
     // One line, elided at the label's width (a short name in a narrow tile); an address is
     // elided in the middle, so that both its start and its domain stay.
     void setSingleLine(bool single, Qt::TextElideMode elide = Qt::ElideRight);
+    // On two lines, the first ends after one of `marks` where one fits (an address after its
+    // "@" or a ".", never inside a word of it), else at a word or anywhere as usual.
+    void setBreakAfter(const QString& marks);
     // On one line, the font first shrinks down to `factor` of the label's font to fit, and
     // only then is the text elided (a tile's title four to a row at 420 px).
     void setShrinkTo(qreal factor);
@@ -38,6 +41,7 @@ private:
     Qt::TextElideMode m_elide = Qt::ElideRight;
     qreal m_shrinkTo = 1.0;
     QFont m_base;
+    QString m_breakAfter;
 };
 
 } // namespace ztl

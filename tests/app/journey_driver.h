@@ -7,6 +7,7 @@
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "session/session_views.h"
+#include "support/test_support.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -14,7 +15,9 @@
 #include <QDialog>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -133,6 +136,8 @@ public:
     // Clicks a widget the journey found by what it shows (a day of a strip, a row).
     static void clickOn(QWidget* w)
     {
+        // Where the person sees it: after the layouts have placed it.
+        settleLayouts();
         reveal(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
@@ -152,10 +157,23 @@ public:
         QTest::keyClick(target, Qt::Key(key), modifiers);
     }
 
+    // Types `text` into the focused widget; a letter beyond ASCII ("ț") comes as a key with
+    // its text, as an input method sends it.
     void type(const QString& text)
     {
-        if (QWidget* target = focus())
-            QTest::keyClicks(target, text);
+        for (QChar c : text) {
+            QWidget* target = focus();
+            if (!target)
+                return;
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(target, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
     }
 
     // The focus is on a widget the person can see, inside the scope (not only on the view that
@@ -191,6 +209,38 @@ public:
         return false;
     }
 
+    // Presses Tab until the focus is on `target` (or inside it); at most `steps` keys.
+    bool tabToWidget(QWidget* target, int steps = 120)
+    {
+        for (int i = 0; i <= steps; ++i) {
+            if (focus() && (focus() == target || target->isAncestorOf(focus())))
+                return true;
+            key(Qt::Key_Tab);
+        }
+        qWarning("Tab never reached %s", qPrintable(target->objectName()));
+        return false;
+    }
+
+    // Types `text` over what the field holds, after a click on it or Tab to it.
+    bool fill(QLineEdit* field, const QString& text, bool byKeyboard)
+    {
+        if (!field || !QTest::qWaitFor([&] { return field->isVisible() && field->isEnabled(); }, 8000)) {
+            qWarning("no field to fill with \"%s\"", qPrintable(text));
+            return false;
+        }
+        if (byKeyboard) {
+            if (!tabToWidget(field))
+                return false;
+        } else {
+            clickOn(field);
+        }
+        if (focus() != field)
+            return false;
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(text);
+        return field->text() == text;
+    }
+
     // Tabs to the button and presses Space on it, as a keyboard user does.
     bool activate(const QString& text, bool backwards = false)
     {
@@ -198,6 +248,43 @@ public:
         if (!tabTo(text, backwards))
             return false;
         key(Qt::Key_Space);
+        return true;
+    }
+
+    // Picks `text` in the pop-up menu that is open: a click on it, or Down to it and Enter.
+    bool chooseFromMenu(const QString& text, bool byKeyboard)
+    {
+        QMenu* menu = nullptr;
+        // A menu of the scaled content is a pop-up of its scene, not of the application.
+        (void)QTest::qWaitFor([&] {
+            for (QWidget* w : QApplication::allWidgets()) {
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                    menu = m;
+            }
+            return menu != nullptr;
+        }, 3000);
+        if (!menu) {
+            qWarning("no menu open for \"%s\"", qPrintable(text));
+            return false;
+        }
+        QAction* wanted = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (plain(a->text()) == plain(text))
+                wanted = a;
+        }
+        if (!wanted) {
+            qWarning("no \"%s\" in the menu", qPrintable(text));
+            return false;
+        }
+        if (!byKeyboard) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(wanted).center());
+            return true;
+        }
+        for (int i = 0; i < 10 && menu->activeAction() != wanted; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        if (menu->activeAction() != wanted)
+            return false;
+        QTest::keyClick(menu, Qt::Key_Return);
         return true;
     }
 

@@ -164,7 +164,10 @@ class TestJourneys : public QObject {
     QWidget* screenOnTop() const
     {
         QWidget* tab = tabs()->widget(tabs()->currentIndex());
-        for (auto* stack : tab->findChildren<NavigationStack*>()) {
+        auto stacks = tab->findChildren<NavigationStack*>();
+        if (auto* own = qobject_cast<NavigationStack*>(tab))
+            stacks.prepend(own);
+        for (auto* stack : stacks) {
             if (stack->isVisible() && stack->depth() > 1)
                 return stack->top();
         }
@@ -275,7 +278,7 @@ class TestJourneys : public QObject {
 
     // In the exercise picker on top: searches for `name` and takes its row, by the journey's
     // input; then "ADAUGĂ ȘI EXECUTĂ" in the sheet that follows.
-    void pickExercise(const QString& name)
+    void pickExercise(const QString& name, bool thenAddSheet = true)
     {
         QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Alege exercițiu"_s, 8000);
         STEP(focusSeen("the picker"));
@@ -319,6 +322,8 @@ class TestJourneys : public QObject {
                 d().key(Qt::Key_Down);
             d().key(Qt::Key_Return);
         }
+        if (!thenAddSheet)
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
         STEP(focusSeen("the add-exercise sheet"));
         STEP(noCuts(d().sheet(), "the add-exercise sheet"));

@@ -194,42 +194,47 @@ private slots:
         QVERIFY(empty->findChild<QLabel*>(u"noWeights"_s));
     }
 
-    // The header's address stays on one line at any width: whole where it fits, else elided in
-    // the middle (its start and its domain kept), never broken at a letter; the whole address
-    // in its tooltip and its accessible name.
-    void headerEmailOnOneLine_data()
+    // The header's address is shown whole where two lines can hold it: on one line where it
+    // fits, else broken after its "@" or a ".", never inside a word of it; the whole address in
+    // its tooltip and its accessible name.
+    void headerEmailBreaksAtItsMarks_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<qint64>("client");
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("elided");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("at 420 px") << 420 << qint64(201) << u"ioana.marin@zentrel.example"_s << true;
         QTest::newRow("long at 420 px") << 420 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << true;
         QTest::newRow("none at 420 px") << 420 << qint64(202) << u"—"_s << false;
         QTest::newRow("long at 1600 px") << 1600 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << false;
     }
-    void headerEmailOnOneLine()
+    void headerEmailBreaksAtItsMarks()
     {
         QFETCH(int, width);
         QFETCH(qint64, client);
         QFETCH(QString, address);
-        QFETCH(bool, elided);
+        QFETCH(bool, broken);
         ClientDetailView* detail = nullptr;
         auto stack = shownDetail(client, u"Client"_s, detail, width);
         QTRY_VERIFY(detail->controller().state().data.has_value());
         test::settleLayouts();
         auto* email = detail->findChild<TwoLineLabel*>(u"clientEmail"_s);
-        const QString shown = email->text();
-        QVERIFY2(!shown.contains(u'\n'), qPrintable(shown));
-        QVERIFY(email->height() < 2 * email->fontMetrics().lineSpacing());
-        QVERIFY(email->fontMetrics().horizontalAdvance(shown) <= email->contentsRect().width());
-        if (elided) {
-            const qsizetype cut = shown.indexOf(u'…');
-            QVERIFY2(cut > 0 && cut < shown.size() - 1, qPrintable(shown));
-            QVERIFY(address.startsWith(shown.left(cut)));
-            QVERIFY(address.endsWith(shown.mid(cut + 1)));
+        const QStringList lines = email->text().split(u'\n');
+        QCOMPARE(lines.size(), broken ? 2 : 1);
+        if (broken) {
+            // Too long for two lines, the second is elided at its end.
+            const QString first = lines.first();
+            QVERIFY2(first.endsWith(u'@') || first.endsWith(u'.'), qPrintable(first));
+            QString second = lines.last();
+            if (second.endsWith(u'…'))
+                second.chop(1);
+            QVERIFY2(address.startsWith(first + second), qPrintable(lines.join(u" | "_s)));
         } else {
-            QCOMPARE(shown, address);
+            QCOMPARE(lines.first(), address);
         }
+        for (const QString& line : lines)
+            QVERIFY(email->fontMetrics().horizontalAdvance(line) <= email->contentsRect().width());
+        QVERIFY(email->height() >= lines.size() * email->fontMetrics().height());
         QCOMPARE(email->toolTip(), address);
         QCOMPARE(email->accessibleName(), address);
     }
