@@ -245,7 +245,9 @@ public:
     bool activate(const QString& text, bool backwards = false)
     {
         (void)QTest::qWaitFor([&] { return button(text) && button(text)->isEnabled(); }, 8000);
-        if (!tabTo(text, backwards))
+        // A chain the screen is still building may put the control behind the focus: the
+        // person then goes the other way.
+        if (!tabTo(text, backwards) && !tabTo(text, !backwards))
             return false;
         key(Qt::Key_Space);
         return true;

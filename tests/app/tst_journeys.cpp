@@ -214,10 +214,13 @@ class TestJourneys : public QObject {
         return nullptr;
     }
 
+    // Where a workout runs: Coach Mode's sheet from a client's page, else the screen on top.
+    QWidget* executionScreen() const { return d().sheet() ? static_cast<QWidget*>(d().sheet()) : screenOnTop(); }
+
     // The first open set of the execution screen on top, or of the exercise named `exercise`.
     QAbstractButton* openSet(const QString& exercise) const
     {
-        QWidget* screen = screenOnTop();
+        QWidget* screen = executionScreen();
         const auto y = [screen](QWidget* w) { return w->mapTo(screen, QPoint()).y(); };
         int below = std::numeric_limits<int>::min();
         if (!exercise.isEmpty()) {
@@ -244,7 +247,7 @@ class TestJourneys : public QObject {
         for (int i = 0; i < count; ++i) {
             QAbstractButton* tick = nullptr;
             for (int page = 0; page < 30 && !(tick = openSet(exercise)); ++page) {
-                if (auto* area = screenOnTop()->findChild<QAbstractScrollArea*>(u"sessionScroll"_s))
+                if (auto* area = executionScreen()->findChild<QAbstractScrollArea*>(u"sessionScroll"_s))
                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + area->viewport()->height() / 2);
                 QTest::qWait(20);
             }
@@ -302,13 +305,6 @@ class TestJourneys : public QObject {
             }
             return false;
         }), 8000);
-        if (!list) {
-            for (auto* v : d().sheet()->findChildren<QListView*>()) {
-                qDebug() << v->objectName() << v->isVisible() << (v->model() ? v->model()->rowCount() : -1);
-                for (int r = 0; v->model() && r < qMin(5, v->model()->rowCount()); ++r)
-                    qDebug() << "  " << v->model()->index(r, 0).data();
-            }
-        }
         QVERIFY2(list, qPrintable(name));
         if (m_input == Input::Mouse) {
             list->scrollTo(row);
@@ -424,6 +420,128 @@ private slots:
         m_secrets.reset();
         m_prefs.reset();
         m_server.reset();
+    }
+
+    void trainersDay_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("mouse, 420 px") << Input::Mouse << QSize(420, 860);
+        QTest::newRow("mouse, full screen") << Input::Mouse << QSize(1600, 1000);
+    }
+    // The trainer's day: a client found by search, a note on their page, a new workout with a
+    // weight progression run at once in Coach Mode, a rest ended each way, the summary, and back
+    // on the page one workout more, completed.
+    void trainersDay()
+    {
+        STEP(startJourney());
+        const bool keys = m_input == Input::Keyboard;
+
+        // Clienți: the search, then the client's row.
+        QLineEdit* search = nullptr;
+        for (auto* field : d().content()->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->placeholderText().startsWith(u"Caută client"_s))
+                search = field;
+        }
+        QVERIFY(search);
+        QVERIFY(d().fill(search, u"Ana-Maria"_s, keys));
+        auto* list = d().content()->findChild<QListView*>(u"clientsList"_s);
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1
+                                     && list->model()->index(0, 0).data().toString().contains(u"Ana-Maria"_s), 8000);
+        if (keys) {
+            QVERIFY(d().tabToWidget(list));
+            if (!list->currentIndex().isValid())
+                d().key(Qt::Key_Down);
+            d().key(Qt::Key_Return);
+        } else {
+            const QRect r = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(screenOnTop()->objectName(), u"ClientDetailView"_s, 8000);
+        QWidget* detail = screenOnTop();
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Antrenament"_s), 8000);
+        STEP(focusSeen("the client's page"));
+        STEP(noCuts(detail, "the client's page"));
+
+        // A note.
+        QVERIFY(press(u"Adaugă"_s));
+        QVERIFY(d().chooseFromMenu(u"Adaugă notă"_s, keys));
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->objectName() == u"AddNoteSheet"_s, 8000);
+        STEP(focusSeen("the note"));
+        d().type(u"Genunchiul stâng e mai bine."_s);
+        QVERIFY(press(u"Salvează"_s));
+        QVERIFY(m_server->waitForRequests(u"client_add_note"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Genunchiul stâng e mai bine."_s), 8000);
+        STEP(focusSeen("the note saved"));
+
+        // "+ Antrenament" → "Antrenament nou": the builder, with a weight progression.
+        m_server->clearRequests();
+        QVERIFY(press(u"Antrenament"_s));
+        QVERIFY(d().chooseFromMenu(u"Antrenament nou"_s, keys));
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->findChild<QLineEdit*>(u"titleField"_s), 8000);
+        QDialog* sheet = d().sheet();
+        STEP(focusSeen("the builder"));
+        QVERIFY(d().fill(sheet->findChild<QLineEdit*>(u"titleField"_s), u"Forță"_s, keys));
+        // The builder opens with one line, waiting for its exercise.
+        QVERIFY(press(u"ALEGE EXERCIȚIUL"_s));
+        STEP(pickExercise(u"Împins la piept"_s, false));
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() == sheet && sheet->findChild<QWidget*>(u"builderLine0"_s), 8000);
+        QWidget* line = sheet->findChild<QWidget*>(u"builderLine0"_s);
+        const auto field = [line](const char* name) {
+            auto* cell = line->findChild<QWidget*>(QString::fromLatin1(name));
+            return cell ? cell->findChild<QLineEdit*>() : nullptr;
+        };
+        QVERIFY(d().fill(field("sets"), u"5"_s, keys));
+        QVERIFY(d().fill(field("reps"), u"8"_s, keys));
+        QVERIFY(d().fill(field("rest"), u"3"_s, keys));
+        QVERIFY(press(u"⚙ Opțiuni avansate"_s));
+        QTRY_VERIFY(d().button(u"Creștere pe serii"_s));
+        QVERIFY(press(u"Creștere pe serii"_s));
+        const QStringList weights{u"40"_s, u"42.5"_s, u"45"_s, u"47.5"_s, u"50"_s};
+        for (int k = 0; k < weights.size(); ++k) {
+            QLineEdit* cell = nullptr;
+            QTRY_VERIFY((cell = field(qPrintable(u"setWeight%1"_s.arg(k + 1)))));
+            QVERIFY(d().fill(cell, weights[k], keys));
+        }
+        STEP(noCuts(sheet, "the builder"));
+        if (keys)
+            d().key(Qt::Key_Return); // Enter in a field saves
+        else
+            QVERIFY(press(u"Salvează"_s));
+
+        // Coach Mode takes the builder's place in the same sheet: one workout, one session.
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        QCOMPARE(d().sheet(), sheet);
+        QVERIFY(!sheet->findChild<QLineEdit*>(u"titleField"_s) || !sheet->findChild<QLineEdit*>(u"titleField"_s)->isVisible());
+        STEP(focusSeen("Coach Mode"));
+        QCOMPARE(m_server->requests(u"workout_create"_s).size(), 1);
+        const QJsonObject created = m_server->requests(u"workout_create"_s).first().json();
+        QVERIFY2(QJsonDocument(created).toJson().contains("42.5"), QJsonDocument(created).toJson().constData());
+        STEP(tickSets(3));
+        // The fourth rest runs out.
+        const qsizetype rests = m_server->requests(u"rest_log"_s).size();
+        QAbstractButton* tick = openSet({});
+        QVERIFY(tick);
+        test::JourneyDriver::clickOn(tick);
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Sari peste"_s), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d().button(u"Sari peste"_s), 8000);
+        QVERIFY(m_server->waitForRequests(u"rest_log"_s, int(rests) + 1));
+        QCOMPARE(m_server->requests(u"rest_log"_s).last().json().value(u"seconds"_s).toInteger(), 3);
+        QCOMPARE(m_server->requests(u"rest_log"_s).size(), 4);
+        STEP(tickSets(1));
+        STEP(noCuts(sheet, "Coach Mode"));
+
+        STEP(finishWorkout());
+        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+        QCOMPARE(m_server->requests(u"workout_create"_s).size(), 1);
+        QCOMPARE(m_server->requests(u"session_start"_s).size(), 1);
+        QCOMPARE(m_server->requests(u"session_complete"_s).size(), 1);
+        QVERIFY(m_server->waitForRequests(u"client_detail"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Forță"_s, screenOnTop()), 8000);
+        STEP(focusSeen("back on the client's page"));
+        STEP(noCuts(screenOnTop(), "back on the client's page"));
     }
 
     void personalMode_data()
