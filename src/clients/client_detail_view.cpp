@@ -99,6 +99,12 @@ void ClientDetailView::reload()
 
 void ClientDetailView::refresh()
 {
+    // Each reply builds the cards anew, never under a click.
+    m_swap.request([this] { showState(); });
+}
+
+void ClientDetailView::showState()
+{
     const ClientDetailState& s = m_controller->state();
     switch (m_controller->content()) {
     case ClientDetailContent::Loading: m_area->setCurrentIndex(0); return;
@@ -167,8 +173,7 @@ void ClientDetailView::renderCards()
             column->addWidget(card);
         column->addStretch(1);
         const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-        delete m_scroll->takeWidget();
-        m_scroll->setWidget(content);
+        ContentSwap::replace(*m_scroll, content, m_scroll->widget() ? focusMarkIn(*m_scroll->widget()) : std::nullopt);
         m_scroll->verticalScrollBar()->setValue(scrolled);
     }
     m_deleteError->setText(s.deleteError.value_or(QString()));

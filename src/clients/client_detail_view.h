@@ -2,6 +2,7 @@
 
 #include "clients/client_workout_sheet.h"
 #include "clients/clients_inputs.h"
+#include "ui/content_swap.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,7 @@ protected:
 
 private:
     void refresh();
+    void showState();
     void renderCards();
     void reload();
     // The open workout sheet, or a new one presented over the page.
@@ -62,6 +64,7 @@ private:
     std::optional<QString> m_shownError;
     quint64 m_renderedVersion = ~quint64(0);
     QPointer<ClientWorkoutSheet> m_workoutSheet;
+    ContentSwap m_swap{*this};
 };
 
 } // namespace ztl

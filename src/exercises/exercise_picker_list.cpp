@@ -315,6 +315,8 @@ bool ExercisePickerListV2::onListKey(const QKeyEvent& key)
 {
     using Hit = ExerciseRowV2::Hit;
     const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return false;
     const auto exercise = m_model->exerciseAt(current);
     if (!exercise || key.modifiers() & ~Qt::KeypadModifier)
         return false;

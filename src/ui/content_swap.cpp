@@ -94,7 +94,10 @@ void ContentSwap::replace(QScrollArea& area, QWidget* content, const std::option
 std::optional<FocusMark> focusMarkIn(const QWidget& content)
 {
     QWidget* focused = content.focusWidget();
-    if (!focused || focused == &content || !content.isAncestorOf(focused) || !focused->hasFocus())
+    // The window's own focus control, also while a sheet over the window holds the keyboard:
+    // it is where the keyboard comes back when the sheet closes. (A control the keyboard left
+    // for another part of the window stays its subtree's focus child, and is not marked.)
+    if (!focused || focused == &content || !content.isAncestorOf(focused) || content.window()->focusWidget() != focused)
         return std::nullopt;
     FocusMark mark{QString::fromLatin1(focused->metaObject()->className()), focused->objectName(), shownText(*focused), 0};
     for (QWidget* w : content.findChildren<QWidget*>()) {

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QGraphicsView>
 #include <QLabel>
@@ -197,8 +198,14 @@ public:
         for (int i = 0; i <= steps; ++i) {
             if (named(focus()))
                 return true;
-            // A tab bar is one stop of the Tab chain; its tabs are reached with the arrows.
+            // A tab bar is one stop of the Tab chain, as is an exclusive group of buttons (its
+            // checked one): the others are reached with the arrows.
             if (isTab(focus()) && isTab(target) && focus()->parentWidget() == target->parentWidget()) {
+                key(Qt::Key_Right);
+                continue;
+            }
+            if (auto* on = qobject_cast<QAbstractButton*>(focus());
+                on && target && on->group() && on->group() == target->group() && on->group()->exclusive()) {
                 key(Qt::Key_Right);
                 continue;
             }

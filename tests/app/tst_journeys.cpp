@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/navigation_stack.h"
+#include "ui/workout_list_model.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
 
@@ -422,13 +423,7 @@ private slots:
         m_server.reset();
     }
 
-    void trainersDay_data()
-    {
-        QTest::addColumn<Input>("input");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("mouse, 420 px") << Input::Mouse << QSize(420, 860);
-        QTest::newRow("mouse, full screen") << Input::Mouse << QSize(1600, 1000);
-    }
+    void trainersDay_data() { personalMode_data(); }
     // The trainer's day: a client found by search, a note on their page, a new workout with a
     // weight progression run at once in Coach Mode, a rest ended each way, the summary, and back
     // on the page one workout more, completed.
@@ -539,7 +534,17 @@ private slots:
         QCOMPARE(m_server->requests(u"session_start"_s).size(), 1);
         QCOMPARE(m_server->requests(u"session_complete"_s).size(), 1);
         QVERIFY(m_server->waitForRequests(u"client_detail"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Forță"_s, screenOnTop()), 8000);
+        // The page lists it, completed, among the client's workouts.
+        const auto listed = [&]() -> QString {
+            auto* workouts = screenOnTop()->findChild<QListView*>(u"clientWorkouts"_s);
+            for (int r = 0; workouts && r < workouts->model()->rowCount(); ++r) {
+                const QModelIndex row = workouts->model()->index(r, 0);
+                if (row.data().toString() == u"Forță"_s)
+                    return row.data(WorkoutListModel::WorkoutRole).value<Workout>().status.value_or(QString());
+            }
+            return {};
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), u"COMPLETED"_s, 8000);
         STEP(focusSeen("back on the client's page"));
         STEP(noCuts(screenOnTop(), "back on the client's page"));
     }
