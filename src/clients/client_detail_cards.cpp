@@ -131,6 +131,7 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     email->setObjectName(u"clientEmail"_s);
     email->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
     email->setBreakAfter(u"@."_s);
+    email->setShrinkTo(0.8);
     email->setFullText(headerEmail(d));
     texts->addWidget(email);
     auto* objective = secondary(headerObjective(d), card, TextStyle::Subheadline);

@@ -79,33 +79,34 @@ void TwoLineLabel::resizeEvent(QResizeEvent* event)
 void TwoLineLabel::relayout()
 {
     const int w = std::max(1, contentsRect().width());
-    if (m_single && m_shrinkTo < 1.0 && m_base.pixelSize() > 0) {
+    // A zero-width space after each mark is where a line may break; none is shown.
+    constexpr QChar breakHere(0x200B);
+    QString marked;
+    for (QChar c : m_full) {
+        marked += c;
+        if (m_breakAfter.contains(c))
+            marked += breakHere;
+    }
+    const auto layOut = [&](const QFont& f) {
+        if (m_single)
+            return QFontMetrics(f).elidedText(m_full, m_elide, w);
+        return twoLines(marked, f, w, w).join(u'\n').remove(breakHere);
+    };
+    const auto whole = [&](const QString& shown) { return QString(shown).remove(u'\n') == m_full; };
+    // The font shrinks down to its factor for the text to be shown whole, and only then is it
+    // elided.
+    if (m_shrinkTo < 1.0 && m_base.pixelSize() > 0) {
         QFont fitted = m_base;
         const int smallest = int(std::ceil(m_base.pixelSize() * m_shrinkTo));
         for (int px = m_base.pixelSize(); px >= smallest; --px) {
             fitted.setPixelSize(px);
-            if (QFontMetrics(fitted).horizontalAdvance(m_full) <= w)
+            if (whole(layOut(fitted)))
                 break;
         }
         if (fitted != font())
             setFont(fitted);
     }
-    QString shown;
-    if (m_single) {
-        shown = QFontMetrics(font()).elidedText(m_full, m_elide, w);
-    } else if (m_breakAfter.isEmpty()) {
-        shown = twoLines(m_full, font(), w, w).join(u'\n');
-    } else {
-        // A zero-width space after each mark is where the line may break; none is shown.
-        constexpr QChar breakHere(0x200B);
-        QString marked;
-        for (QChar c : m_full) {
-            marked += c;
-            if (m_breakAfter.contains(c))
-                marked += breakHere;
-        }
-        shown = twoLines(marked, font(), w, w).join(u'\n').remove(breakHere);
-    }
+    const QString shown = layOut(font());
     if (shown != text())
         setText(shown);
 }

@@ -27,8 +27,9 @@ public:
     // On two lines, the first ends after one of `marks` where one fits (an address after its
     // "@" or a ".", never inside a word of it), else at a word or anywhere as usual.
     void setBreakAfter(const QString& marks);
-    // On one line, the font first shrinks down to `factor` of the label's font to fit, and
-    // only then is the text elided (a tile's title four to a row at 420 px).
+    // The font first shrinks down to `factor` of the label's font for the text to be shown
+    // whole, and only then is it elided (a tile's title four to a row at 420 px, an address
+    // beside a button).
     void setShrinkTo(qreal factor);
 
 protected:

@@ -203,10 +203,11 @@ private slots:
         QTest::addColumn<qint64>("client");
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("broken");
-        QTest::newRow("at 420 px") << 420 << qint64(201) << u"ioana.marin@zentrel.example"_s << true;
-        QTest::newRow("long at 420 px") << 420 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << true;
-        QTest::newRow("none at 420 px") << 420 << qint64(202) << u"—"_s << false;
-        QTest::newRow("long at 1600 px") << 1600 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << false;
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("at 420 px") << 420 << qint64(201) << u"ioana.marin@zentrel.example"_s << true << true;
+        QTest::newRow("long at 420 px") << 420 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << true << false;
+        QTest::newRow("none at 420 px") << 420 << qint64(202) << u"—"_s << false << true;
+        QTest::newRow("long at 1600 px") << 1600 << qint64(339) << u"stefania.tanase339@zentrel.example"_s << false << true;
     }
     void headerEmailBreaksAtItsMarks()
     {
@@ -214,6 +215,7 @@ private slots:
         QFETCH(qint64, client);
         QFETCH(QString, address);
         QFETCH(bool, broken);
+        QFETCH(bool, whole);
         ClientDetailView* detail = nullptr;
         auto stack = shownDetail(client, u"Client"_s, detail, width);
         QTRY_VERIFY(detail->controller().state().data.has_value());
@@ -229,6 +231,8 @@ private slots:
             if (second.endsWith(u'…'))
                 second.chop(1);
             QVERIFY2(address.startsWith(first + second), qPrintable(lines.join(u" | "_s)));
+            if (whole)
+                QCOMPARE(first + lines.last(), address); // the font gave way first
         } else {
             QCOMPARE(lines.first(), address);
         }
