@@ -173,7 +173,7 @@ void ClientDetailView::renderCards()
             column->addWidget(card);
         column->addStretch(1);
         const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-        ContentSwap::replace(*m_scroll, content, m_scroll->widget() ? focusMarkIn(*m_scroll->widget()) : std::nullopt);
+        ContentSwap::replace(*m_scroll, content, focusMarkIn(m_scroll->widget()));
         m_scroll->verticalScrollBar()->setValue(scrolled);
     }
     m_deleteError->setText(s.deleteError.value_or(QString()));

@@ -162,7 +162,7 @@ DashboardView::~DashboardView()
 
 void DashboardView::rebuildContent()
 {
-    const auto focus = m_scroll->widget() ? focusMarkIn(*m_scroll->widget()) : std::nullopt;
+    const auto focus = focusMarkIn(m_scroll->widget());
     // The week card keeps its shown week and picked day across rebuilds.
     if (m_weekCard)
         m_weekCard->setParent(nullptr);

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -23,6 +22,17 @@ bool matches(const QWidget& w, const FocusMark& mark)
 {
     return QString::fromLatin1(w.metaObject()->className()) == mark.className && w.objectName() == mark.objectName
         && shownText(w) == mark.text;
+}
+
+// The control of `content` that `mark` names, if it has one.
+QWidget* findMarked(const QWidget& content, const FocusMark& mark)
+{
+    int seen = 0;
+    for (QWidget* w : content.findChildren<QWidget*>()) {
+        if (matches(*w, mark) && seen++ == mark.nth)
+            return w;
+    }
+    return nullptr;
 }
 
 // Waits for the release of every mouse button, then runs its task once.
@@ -91,8 +101,11 @@ void ContentSwap::replace(QScrollArea& area, QWidget* content, const std::option
     }
 }
 
-std::optional<FocusMark> focusMarkIn(const QWidget& content)
+std::optional<FocusMark> focusMarkIn(const QWidget* of)
 {
+    if (!of)
+        return std::nullopt;
+    const QWidget& content = *of;
     QWidget* focused = content.focusWidget();
     // The window's own focus control, also while a sheet over the window holds the keyboard:
     // it is where the keyboard comes back when the sheet closes. (A control the keyboard left
@@ -107,16 +120,6 @@ std::optional<FocusMark> focusMarkIn(const QWidget& content)
             ++mark.nth;
     }
     return mark;
-}
-
-QWidget* findMarked(const QWidget& content, const FocusMark& mark)
-{
-    int seen = 0;
-    for (QWidget* w : content.findChildren<QWidget*>()) {
-        if (matches(*w, mark) && seen++ == mark.nth)
-            return w;
-    }
-    return nullptr;
 }
 
 } // namespace ztl

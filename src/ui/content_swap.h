@@ -18,9 +18,8 @@ struct FocusMark {
     QString text;
     int nth = 0; // among the controls of `content` with the same three
 };
-std::optional<FocusMark> focusMarkIn(const QWidget& content);
-// The control of `content` that `mark` names, if it has one.
-QWidget* findMarked(const QWidget& content, const FocusMark& mark);
+// None for no content.
+std::optional<FocusMark> focusMarkIn(const QWidget* content);
 
 // A screen that builds its content anew for each reply swaps it through this: never while a
 // mouse button is held (the pressed button must still be there for its release), the old
@@ -33,7 +32,6 @@ public:
     // Runs `rebuild` now, or after the release that ends the press under way; a request made
     // while one waits replaces it.
     void request(std::function<void()> rebuild);
-    bool waiting() const { return bool(m_waiting); }
 
     // Puts `content` in `area` in place of its old one, with the keyboard on the control `mark`
     // names (taken from the old content before the rebuild moved anything out of it).

@@ -205,8 +205,9 @@ void MacScaled::keepKeyboardInContent()
         if (!now || now == m_content || !now->isVisible() || !(now->focusPolicy() & Qt::TabFocus)) {
             // The first control where the keyboard was: the nearest part still shown.
             now = nullptr;
-            m_focusScopes.append(m_content);
-            for (const QPointer<QWidget>& scope : std::as_const(m_focusScopes)) {
+            QList<QPointer<QWidget>> scopes = m_focusScopes;
+            scopes.append(m_content);
+            for (const QPointer<QWidget>& scope : std::as_const(scopes)) {
                 if (!scope || !scope->isVisible())
                     continue;
                 if (const QList<QWidget*> stops = tabStopsInReadingOrder(*scope); !stops.isEmpty()) {

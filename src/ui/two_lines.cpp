@@ -81,11 +81,10 @@ void TwoLineLabel::relayout()
     const int w = std::max(1, contentsRect().width());
     // A zero-width space after each mark is where a line may break; none is shown.
     constexpr QChar breakHere(0x200B);
-    QString marked;
-    for (QChar c : m_full) {
-        marked += c;
-        if (m_breakAfter.contains(c))
-            marked += breakHere;
+    QString marked = m_full;
+    for (qsizetype i = marked.size(); i-- > 0;) {
+        if (m_breakAfter.contains(marked.at(i)))
+            marked.insert(i + 1, breakHere);
     }
     const auto layOut = [&](const QFont& f) {
         if (m_single)
