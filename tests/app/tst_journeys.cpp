@@ -175,10 +175,17 @@ class TestJourneys : public QObject {
         return tab;
     }
 
-    // Back a week at a time, each trained day in turn, until the week card shows a workout
-    // titled `title` with its "Repetă azi"; that button.
+    // From this week back a week at a time, each trained day in turn, until the week card shows
+    // a workout titled `title` with its "Repetă azi"; that button.
     QAbstractButton* repeatUnder(const QString& title)
     {
+        const auto chevron = [](QWidget* card, const QString& name) -> QAbstractButton* {
+            for (QToolButton* b : card->findChildren<QToolButton*>()) {
+                if (b->accessibleName() == name)
+                    return b;
+            }
+            return nullptr;
+        };
         QWidget* card = d().content()->findChild<QWidget*>(u"soloWeekCard"_s);
         if (!card) {
             for (QWidget* w : d().content()->findChildren<QWidget*>()) {
@@ -188,12 +195,15 @@ class TestJourneys : public QObject {
         }
         if (!card)
             return nullptr;
+        for (QAbstractButton* next; (next = chevron(card, u"Săptămâna următoare"_s)) && next->isEnabled();)
+            test::JourneyDriver::clickOn(next);
         for (int week = 0; week < 6; ++week) {
             const auto days = card->findChildren<QToolButton*>();
             for (QToolButton* day : days) {
                 if (!day->accessibleName().endsWith(u": antrenat"_s) || !day->isEnabled())
                     continue;
                 test::JourneyDriver::clickOn(day);
+                QCoreApplication::processEvents(); // the day's new rows are shown after the event
                 for (QLabel* l : card->findChildren<QLabel*>()) {
                     if (!l->isVisible() || l->text() != title)
                         continue;
@@ -203,16 +213,37 @@ class TestJourneys : public QObject {
                     }
                 }
             }
-            QAbstractButton* previous = nullptr;
-            for (QToolButton* b : card->findChildren<QToolButton*>()) {
-                if (b->accessibleName() == u"Săptămâna anterioară"_s)
-                    previous = b;
-            }
+            QAbstractButton* previous = chevron(card, u"Săptămâna anterioară"_s);
             if (!previous)
                 return nullptr;
             test::JourneyDriver::clickOn(previous);
         }
         return nullptr;
+    }
+
+    // "Repetă azi" under the workout titled `title`: its copy opens in the execution screen,
+    // `ticks` sets are ticked, and back on Acasă the home shows it in progress with `counts`.
+    void repeatToday(const QString& title, int ticks, const QString& counts)
+    {
+        m_server->clearRequests();
+        QAbstractButton* repeat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((repeat = repeatUnder(title)) != nullptr, 8000);
+        QTRY_VERIFY(repeat->isEnabled());
+        test::JourneyDriver::clickOn(repeat);
+        QVERIFY(m_server->waitForRequests(u"workout_duplicate"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()),
+                                  u"ztl::WorkoutExecutionView"_s, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        STEP(focusSeen("the copy's screen"));
+        STEP(noCuts(screenOnTop(), "the copy's screen"));
+        STEP(tickSets(ticks));
+
+        m_server->clearRequests();
+        QVERIFY(press(u"Înapoi"_s));
+        QVERIFY(m_server->waitForRequests(u"dashboard"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
+        QTRY_VERIFY(d().label(counts));
+        STEP(focusSeen("back on Acasă"));
     }
 
     // Where a workout runs: Coach Mode's sheet from a client's page, else the screen on top.
@@ -560,7 +591,8 @@ private slots:
     }
     // Personal mode: "Repetă azi" under a past free workout runs the copy as a planned workout;
     // back on Acasă the home loads again and shows it in progress with its own counts;
-    // "CONTINUĂ ANTRENAMENTUL" continues it and it can be finished; back to trainer mode.
+    // "CONTINUĂ ANTRENAMENTUL" continues it and it can be finished; then the copy of a planned
+    // workout the same way; back to trainer mode.
     void personalMode()
     {
         STEP(startJourney());
@@ -568,27 +600,9 @@ private slots:
         STEP(toPersonalMode());
         STEP(noCuts(tabs()->widget(0), "Acasă"));
 
-        // The copy of a past free workout opens in the execution screen.
-        m_server->clearRequests();
-        QAbstractButton* repeat = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((repeat = repeatUnder(u"Antrenament liber"_s)) != nullptr, 8000);
-        QTRY_VERIFY(repeat->isEnabled());
-        test::JourneyDriver::clickOn(repeat);
-        QVERIFY(m_server->waitForRequests(u"workout_duplicate"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()),
-                                  u"ztl::WorkoutExecutionView"_s, 8000);
-        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
-        STEP(focusSeen("the copy's screen"));
-        STEP(noCuts(screenOnTop(), "the copy's screen"));
-        STEP(tickSets(2));
-
-        // "Înapoi": the home loads again and shows the copy in progress, 2 of its 6 sets done.
-        m_server->clearRequests();
-        QVERIFY(press(u"Înapoi"_s));
-        QVERIFY(m_server->waitForRequests(u"dashboard"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
-        QTRY_VERIFY(d().label(u"2 / 6 serii"_s));
-        STEP(focusSeen("back on Acasă"));
+        // The copy of a past free workout runs in the execution screen; "Înapoi": the home
+        // loads again and shows the copy in progress, 2 of its 6 sets done.
+        STEP(repeatToday(u"Antrenament liber"_s, 2, u"2 / 6 serii"_s));
 
         // It continues in the execution screen, not the free workout's start.
         QVERIFY(press(u"CONTINUĂ ANTRENAMENTUL"_s));
@@ -600,6 +614,9 @@ private slots:
 
         STEP(finishWorkout());
         QTRY_VERIFY_WITH_TIMEOUT(!d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
+
+        // The copy of a planned workout the same way.
+        STEP(repeatToday(u"Push acasă"_s, 1, u"1 / 10 serii"_s));
 
         // Back to trainer mode from the profile.
         QVERIFY(press(u"Profil"_s));
