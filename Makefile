@@ -1,7 +1,7 @@
 # Thin wrapper: the real build is CMake (see CMakePresets.json).
 PRESET ?= default
 
-.PHONY: all deps configure build build-app run test test-sanitized test-clang-sanitized bench clean
+.PHONY: all deps configure build build-app run test test-sanitized test-clang-sanitized bench package clean
 
 all: build
 
@@ -44,6 +44,11 @@ run: build-app
 
 bench: build
 	@scripts/run-bench
+
+# The Debian package, in build/ (see "Install" in the README).
+package: build-app
+	@cmake --build --preset $(PRESET) --target ztl_desktop_icons
+	@cd build && cpack
 
 clean:
 	rm -rf build build-debug build-clang-asan build-clang-tsan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -22,5 +23,19 @@ QString title();
 // width and may be widened after. Each call schedules its own widening; nothing happens for a
 // null widget or once the window is gone. Main thread.
 void configureMacWindow(QWidget* window);
+
+// The window's size, place and maximised state, to be given back to restoreWindowPlace at the
+// next start.
+QByteArray windowPlace(const QWidget& window);
+// Gives the top-level window `window` the place it had, on the screen it was on, or kept inside
+// the screens there are now; with the window's limits as widened, since the user chose that
+// size. False (the window unchanged) for an empty or unreadable place.
+bool restoreWindowPlace(QWidget& window, const QByteArray& place);
+// The title and limits of a window whose place was restored: as configureMacWindow's once
+// widened, so that nothing narrows it again.
+void keepWidenedWindow(QWidget* window);
+
+// Brings the window to the front: shown, no longer minimised, raised and asked for the keyboard.
+void raiseDesktopWindow(QWidget* window);
 
 } // namespace ztl

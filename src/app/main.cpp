@@ -1,5 +1,6 @@
 #include "api/crash_reporter.h"
 #include "api/stored_credentials.h"
+#include "app/desktop_window.h"
 #include "app/first_frame.h"
 #include "api/language_bundle.h"
 #include "app/zentrel_app.h"
@@ -7,13 +8,17 @@
 #include "platform/diagnostics.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "platform/single_instance.h"
 #include "ui/button_keys.h"
 #include "ui/theme.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -58,8 +63,23 @@ int main(int argc, char* argv[])
     parser.addOption(storedSignInOption);
     parser.process(app);
 
-    auto prefs = parser.isSet(settingsOption) ? ztl::Preferences::atFile(parser.value(settingsOption))
-                                              : ztl::Preferences::standard();
+    // One instance per preferences file: a later start raises the running one's window.
+    const QString prefsPath = parser.isSet(settingsOption) ? QFileInfo(parser.value(settingsOption)).absoluteFilePath()
+                                                           : ztl::Preferences::standardPath();
+    ztl::SingleInstance instance(prefsPath);
+    switch (instance.claim(QCoreApplication::arguments())) {
+    case ztl::SingleInstance::Role::Secondary:
+        return 0;
+    case ztl::SingleInstance::Role::Unanswered:
+        std::fprintf(stderr, "zentrel: another instance with the preferences %s is running and does not answer\n",
+                     qPrintable(prefsPath));
+        return 1;
+    case ztl::SingleInstance::Role::Primary:
+    case ztl::SingleInstance::Role::Unguarded:
+        break;
+    }
+
+    auto prefs = parser.isSet(settingsOption) ? ztl::Preferences::atFile(prefsPath) : ztl::Preferences::standard();
     ztl::Preferences::setShared(prefs.get());
     ztl::StringsStore::usePreferences(prefs.get());
     if (parser.isSet(serverOption))
@@ -85,7 +105,13 @@ int main(int argc, char* argv[])
     }
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());
     zentrel.start();
-    ztl::firstFrame::after(zentrel.window(), &app, [] { ztl::SystemDiagnostics::shared().start(); });
+    QObject::connect(&instance, &ztl::SingleInstance::anotherStart, &zentrel,
+                     [&zentrel] { ztl::raiseDesktopWindow(zentrel.window()); });
+    ztl::firstFrame::after(zentrel.window(), &app, [] {
+        ztl::SystemDiagnostics::shared().start();
+        // After the first frame: the icon loads Qt's SVG icon engine.
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/ztl/app-icon.svg")));
+    });
     // The window is painted from the event loop, so the watch set up now sees its first frame.
     if (parser.isSet(probeOption)) {
         const bool untilSignIn = parser.value(probeOption) == u"sign-in";

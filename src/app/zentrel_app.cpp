@@ -7,10 +7,12 @@
 #include "app/screen_destinations.h"
 #include "app/update_check.h"
 #include "platform/broadcasts.h"
+#include "platform/preference_keys.h"
 #include "platform/push_platform.h"
 #include "platform_gui/desktop_notifications.h"
 #include "ui/theme.h"
 
+#include <QEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -43,7 +45,21 @@ ZentrelApp::ZentrelApp(Preferences& prefs, SecretStore& secrets, QObject* parent
 
 ZentrelApp::~ZentrelApp()
 {
+    if (m_window && m_window->isVisible())
+        rememberWindowPlace();
     m_window.reset();
+}
+
+bool ZentrelApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Close)
+        rememberWindowPlace();
+    return QObject::eventFilter(watched, event);
+}
+
+void ZentrelApp::rememberWindowPlace()
+{
+    m_prefs.set(prefs::windowPlace, windowPlace(*m_window));
 }
 
 void ZentrelApp::start()
@@ -56,12 +72,14 @@ void ZentrelApp::start()
 
     RootServices services;
     services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(context().api, this); };
-    services.configureWindow = [](QWidget* window) { configureMacWindow(window); };
+    m_window->resize(420, 760);
+    const bool placed = restoreWindowPlace(*m_window, m_prefs.get(prefs::windowPlace));
+    m_window->installEventFilter(this);
+    services.configureWindow = [placed](QWidget* window) { placed ? keepWidenedWindow(window) : configureMacWindow(window); };
     services.checkUpdate = [this](QWidget* parent) { checkMacUpdate(context().api.baseURL(), parent, &context().api.transport()); };
     services.deferToFirstFrame = true;
     m_root = new RootView(context(), m_secrets, std::move(services), m_window.get());
     layout->addWidget(m_root);
-    m_window->resize(420, 760);
     // A splash due by the time is the whole first frame; without one the root view's connecting
     // view is. Either way the style sheet and the content come right after it.
     firstFrame::after(m_window.get(), this, [this] {

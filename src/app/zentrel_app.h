@@ -27,11 +27,15 @@ public:
     // Shows the window with the splash when one is due by the time (else with the connecting
     // view alone, unscaled, before the style sheet), and
     // right after that first frame applies the style sheet, builds the content and starts the
-    // launch services and the session restore.
+    // launch services and the session restore. A window closed before opens where it was left.
     void start();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showContent();
+    void rememberWindowPlace();
 
     Preferences& m_prefs;
     SecretStore& m_secrets;

@@ -75,7 +75,9 @@ bool canInvite(const PartnersOverview& o)
 QString inviteNotice(const PartnersOverview& o)
 {
     if (isSuspended(o))
-        return localized(u"Funcția a fost suspendată — contactează suport@zentrel.ro"_s);
+        // The text is looked up as written; the address in it is the product's, a build setting.
+        return localized(u"Funcția a fost suspendată — contactează suport@zentrel.ro"_s)
+            .replace(u"suport@zentrel.ro"_s, QStringLiteral(ZTL_SUPPORT_EMAIL));
     if (canInvite(o))
         return {};
     if (o.reason == u"NO_SOLO_WORKOUT"_s)

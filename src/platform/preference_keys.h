@@ -19,6 +19,8 @@ inline const PrefKey<double> lastSplashAt{u"last_splash_at"_s, 0.0};
 inline const PrefKey<QString> pendingPushToken{u"pendingPushToken"_s, {}};
 inline const PrefKey<QString> pushLastError{u"pushLastError"_s, {}};
 inline const PrefKeyFamily<bool> macUpdatePrompted{u"macUpdatePrompted-"_s, false};
+// The desktop window's size, place and maximised state when it was last closed.
+inline const PrefKey<QByteArray> windowPlace{u"ztl_window_place"_s, {}};
 
 // Free workout (removed at sign-out)
 inline const PrefKey<QByteArray> freeSession{u"ztl_free_session"_s, {}};

@@ -262,12 +262,15 @@ Preferences::~Preferences()
     g_shared.compare_exchange_strong(self, nullptr);
 }
 
+QString Preferences::standardPath()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(ZTL_BUNDLE_ID), QStringLiteral("preferences"))
+        .fileName();
+}
+
 std::unique_ptr<Preferences> Preferences::standard()
 {
-    const QString path = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral(ZTL_BUNDLE_ID),
-                                   QStringLiteral("preferences"))
-                             .fileName();
-    return privateFile(path, true);
+    return privateFile(standardPath(), true);
 }
 
 std::unique_ptr<Preferences> Preferences::atFile(const QString& path)

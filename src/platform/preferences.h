@@ -63,6 +63,8 @@ public:
 
     // An INI file in the user's configuration directory (the organisation is the bundle id).
     static std::unique_ptr<Preferences> standard();
+    // The path of standard()'s file.
+    static QString standardPath();
     // An INI file at the given path (a settings directory of its own, as `make run` uses).
     static std::unique_ptr<Preferences> atFile(const QString& path);
     // Nothing stored anywhere: for tests.

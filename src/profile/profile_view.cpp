@@ -523,7 +523,7 @@ QWidget* ProfileView::appInfo()
                                             profile::appVersionText(version.isEmpty() ? std::nullopt : std::optional<QString>(version),
                                                                     std::nullopt),
                                             false, box));
-    box->layout()->addWidget(new LabeledRow(localized(u"Site"_s), u"zentrel.ro"_s, false, box));
+    box->layout()->addWidget(new LabeledRow(localized(u"Site"_s), QUrl(QStringLiteral(ZTL_SITE_URL)).host(), false, box));
     return box;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/modules.h"
 
-#include <QCoreApplication>
 #include <QLibrary>
 #include <QThreadPool>
 
@@ -23,9 +22,7 @@ void preloadChartsModule()
         return;
     QThreadPool::globalInstance()->start([] {
         // Loaded and left loaded: the plugin loader's own load then only counts a reference.
-        const QStringList places{QCoreApplication::applicationDirPath() + u'/' + QLatin1StringView(ZTL_CHARTS_MODULE_NAME),
-                                 QString::fromUtf8(ZTL_CHARTS_MODULE_PATH)};
-        for (const QString& place : places) {
+        for (const QString& place : modulePlaces(ZTL_CHARTS_MODULE_NAME, ZTL_CHARTS_MODULE_PATH)) {
             QLibrary library(place);
             if (library.load())
                 return;

@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<std::optional<QString>>("reason");
         QTest::addColumn<bool>("form");
         QTest::addColumn<QString>("notice");
-        const QString suspendedText = u"Funcția a fost suspendată — contactează suport@zentrel.ro"_s;
+        const QString suspendedText = u"Funcția a fost suspendată — contactează "_s + QStringLiteral(ZTL_SUPPORT_EMAIL);
         const QString shortText = u"Fă un antrenament liber ca să activezi partenerii"_s;
         const QString longText = u"Partenerii de antrenament sunt disponibili pentru conturile Solo și pentru clienții care au "
                                  "făcut cel puțin un antrenament liber."_s;

@@ -343,6 +343,19 @@ private slots:
         QCOMPARE(view.findChild<QPushButton*>(u"modeButton"_s)->text(), u"Înapoi la modul antrenor"_s);
     }
 
+    // The site shown is the product's own, a build setting (a reserved example host by default).
+    void siteIsTheBuildSetting()
+    {
+        ProfileView view(*context);
+        auto* section = view.findChild<QWidget*>(u"appSection"_s);
+        QVERIFY(section);
+        QStringList texts;
+        for (auto* label : section->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(QUrl(QStringLiteral(ZTL_SITE_URL)).host()), qPrintable(texts.join(u" | ")));
+        QVERIFY(!texts.join(u' ').contains(u"zentrel.ro"_s));
+    }
+
     void superadminSeesTheServer()
     {
         auth->logout();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLockFile>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace ztl {
+
+// One running instance of the application per user and preferences file. The first start holds
+// a lock and listens on a local socket in the user's private runtime directory; a later start
+// with the same preferences hands its arguments over that socket and exits, so no two processes
+// write one preferences file or one local copy of the free workout. Plain POSIX sockets: the
+// program does not load QtNetwork at start. Main thread.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        Primary,    // this process runs the application and hears later starts
+        Secondary,  // the running instance took this start's arguments: exit
+        Unanswered, // another instance holds the lock and did not take them: exit with an error
+        Unguarded,  // no lock could be made here: run without the guard
+    };
+
+    // `key` is what two starts share (the preferences file's absolute path); `directory` where
+    // the lock and the socket live, empty for the user's runtime directory.
+    explicit SingleInstance(const QString& key, const QString& directory = {}, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Claims the instance for this process, or hands `arguments` to the one that has it,
+    // waiting at most `timeoutMs` for it to answer.
+    Role claim(const QStringList& arguments, int timeoutMs = 3000);
+
+    QString socketPath() const { return m_socketPath; }
+
+    // A message longer than this is not read (nothing this program sends comes near it).
+    static constexpr qsizetype maximumMessageBytes = 64 * 1024;
+
+signals:
+    // The arguments of a later start (its program name first).
+    void anotherStart(const QStringList& arguments);
+
+private:
+    struct Peer;
+    bool listen();
+    void accept();
+    void readFrom(Peer* peer);
+    void drop(Peer* peer);
+
+    QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;
+    int m_listener = -1;
+    QSocketNotifier* m_acceptNotifier = nullptr;
+    std::vector<std::unique_ptr<Peer>> m_peers;
+};
+
+} // namespace ztl

@@ -1,0 +1,83 @@
+// Two starts of the program with one preferences file: the second hands over to the first,
+// which raises its window, and exits before it opens a window or its preferences; one with
+// other preferences runs beside it, and once the first has ended the next start runs.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestSingleStart : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static QString writeSettings(const QString& path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[General]\nserver_base_url=http://127.0.0.1:9\n");
+        return path;
+    }
+
+    std::unique_ptr<QProcess> start(const QString& settings, const QStringList& extra = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(env);
+        process->start(ZTL_APP_PATH, QStringList{"--settings", settings, "--no-keyring"} + extra);
+        return process;
+    }
+
+    // The running instance listens once its socket is in the user's runtime directory.
+    static bool listening()
+    {
+        return !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"*.socket"}, QDir::System).isEmpty();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
+    }
+
+    void aSecondStartRaisesTheFirst()
+    {
+        const QString settings = writeSettings(m_dir.filePath("preferences.ini"));
+        auto first = start(settings);
+        QVERIFY(first->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+
+        // A window would report its first frame: the second start makes none, and exits at once.
+        auto second = start(settings, {"--startup-probe", "first-frame"});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(!second->readAllStandardOutput().contains("first-frame-ns"));
+        // The first was asked to come forward (the offscreen platform says it cannot).
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += first->readAllStandardError()).contains("raise()"), 5000);
+        QVERIFY2(first->state() == QProcess::Running, said.constData());
+
+        // Other preferences: an instance of its own.
+        auto other = start(writeSettings(m_dir.filePath("other.ini")), {"--startup-probe", "first-frame"});
+        QVERIFY(other->waitForFinished(30000));
+        QCOMPARE(other->exitCode(), 0);
+        QVERIFY(other->readAllStandardOutput().contains("first-frame-ns"));
+
+        // Once the first has ended, the next start with its preferences runs.
+        first->terminate();
+        QVERIFY(first->waitForFinished(10000));
+        auto next = start(settings, {"--startup-probe", "first-frame"});
+        QVERIFY(next->waitForFinished(30000));
+        QCOMPARE(next->exitCode(), 0);
+        QVERIFY(next->readAllStandardOutput().contains("first-frame-ns"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleStart)
+#include "tst_single_start.moc"
