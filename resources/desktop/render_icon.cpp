@@ -1,6 +1,5 @@
 // Renders the application's SVG icon to the PNG sizes of the icon theme, at build time.
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -9,7 +8,8 @@
 
 int main(int argc, char* argv[])
 {
-    QGuiApplication app(argc, argv);
+    // No text in the drawing: no display or font machinery needed.
+    QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: render_icon <icon.svg> <size> <out.png>\n");

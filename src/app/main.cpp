@@ -9,6 +9,7 @@
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "platform/single_instance.h"
+#include "platform/termination.h"
 #include "ui/button_keys.h"
 #include "ui/theme.h"
 
@@ -103,6 +104,7 @@ int main(int argc, char* argv[])
         if (parser.isSet(storedSignInOption))
             ztl::StoredCredentials::save(*memorySecrets, {u"trainer@example.invalid"_s, u"-"_s, u"trainer"_s});
     }
+    ztl::quitOnTerminationSignals();
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());
     zentrel.start();
     QObject::connect(&instance, &ztl::SingleInstance::anotherStart, &zentrel,

@@ -3,15 +3,15 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -49,15 +49,14 @@ QStringList decode(QByteArrayView body)
     return arguments;
 }
 
-bool fillAddress(const QString& path, sockaddr_un& address)
+// An address in the abstract namespace: a zero byte, then the name.
+socklen_t fillAddress(const QByteArray& name, sockaddr_un& address)
 {
-    const QByteArray native = QFile::encodeName(path);
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (native.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    return true;
+    const qsizetype size = qMin<qsizetype>(name.size(), qsizetype(sizeof address.sun_path) - 1);
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(size));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(size));
 }
 
 int localSocket()
@@ -87,18 +86,17 @@ bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
 }
 
 // Hands the message to the instance listening at `path` and waits for its answer.
-bool deliver(const QString& path, const QByteArray& message, const QDeadlineTimer& deadline)
+bool deliver(const QByteArray& name, const QByteArray& message, const QDeadlineTimer& deadline)
 {
     sockaddr_un address;
-    if (!fillAddress(path, address))
-        return false;
+    const socklen_t length = fillAddress(name, address);
     int fd = -1;
     // The running instance may hold the lock and not listen yet: it is starting too.
     for (;;) {
         fd = localSocket();
         if (fd < 0)
             return false;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0)
             break;
         ::close(fd);
         fd = -1;
@@ -130,16 +128,15 @@ struct SingleInstance::Peer {
     QByteArray buffer;
 };
 
-SingleInstance::SingleInstance(const QString& key, const QString& directory, QObject* parent) : QObject(parent)
+SingleInstance::SingleInstance(const QString& preferencesPath, QObject* parent)
+    : QObject(parent), m_lockPath(preferencesPath + QStringLiteral(".instance"))
 {
-    QString place = directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : directory;
-    if (place.isEmpty())
+    // The path's digest keeps the name short; the user's id keeps two users apart.
+    const QByteArray digest = QCryptographicHash::hash(preferencesPath.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    m_socketName = QByteArrayLiteral(ZTL_BUNDLE_ID "-") + QByteArray::number(::geteuid()) + '-' + digest;
+    if (!QDir().mkpath(QFileInfo(m_lockPath).absolutePath()))
         return;
-    // The key is a path: its digest keeps the socket's name short and free of separators.
-    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString name = QStringLiteral(ZTL_BUNDLE_ID "-") + QString::fromLatin1(digest);
-    m_socketPath = QDir(place).filePath(name + QStringLiteral(".socket"));
-    m_lock = std::make_unique<QLockFile>(QDir(place).filePath(name + QStringLiteral(".lock")));
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
     // Only a lock whose process is gone is stale, however old it is.
     m_lock->setStaleLockTime(0);
 }
@@ -150,7 +147,6 @@ SingleInstance::~SingleInstance()
     if (m_listener >= 0) {
         delete m_acceptNotifier;
         ::close(m_listener);
-        QFile::remove(m_socketPath);
     }
 }
 
@@ -160,25 +156,22 @@ SingleInstance::Role SingleInstance::claim(const QStringList& arguments, int tim
         return Role::Unguarded;
     if (m_lock->tryLock(0)) {
         if (!listen())
-            qWarning("Later starts cannot reach this one: no socket at %s", qPrintable(m_socketPath));
+            qWarning("Later starts cannot reach this one: the local socket is taken");
         return Role::Primary;
     }
     if (m_lock->error() != QLockFile::LockFailedError)
         return Role::Unguarded;
-    return deliver(m_socketPath, encode(arguments), QDeadlineTimer(timeoutMs)) ? Role::Secondary : Role::Unanswered;
+    return deliver(m_socketName, encode(arguments), QDeadlineTimer(timeoutMs)) ? Role::Secondary : Role::Unanswered;
 }
 
 bool SingleInstance::listen()
 {
     sockaddr_un address;
-    if (!fillAddress(m_socketPath, address))
-        return false;
-    // A socket left by an instance that crashed: the lock says nobody listens on it.
-    QFile::remove(m_socketPath);
+    const socklen_t length = fillAddress(m_socketName, address);
     const int fd = localSocket();
     if (fd < 0)
         return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 8) != 0) {
         ::close(fd);
         return false;
     }

@@ -14,10 +14,13 @@ class QTimer;
 namespace ztl {
 
 // One running instance of the application per user and preferences file. The first start holds
-// a lock and listens on a local socket in the user's private runtime directory; a later start
-// with the same preferences hands its arguments over that socket and exits, so no two processes
-// write one preferences file or one local copy of the free workout. Plain POSIX sockets: the
-// program does not load QtNetwork at start. Main thread.
+// a lock beside the preferences file and listens on a local socket; a later start with the same
+// preferences hands its arguments over that socket and exits, so no two processes write one
+// preferences file or one local copy of the free workout. The lock lives with the file it
+// guards, whatever the environment of each start; the socket is in Linux's abstract namespace
+// (no file to go stale), named after the user and the file, and both ends check that the other
+// is the same user. Plain POSIX sockets: the program does not load QtNetwork at start. Main
+// thread.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -25,19 +28,20 @@ public:
         Primary,    // this process runs the application and hears later starts
         Secondary,  // the running instance took this start's arguments: exit
         Unanswered, // another instance holds the lock and did not take them: exit with an error
-        Unguarded,  // no lock could be made here: run without the guard
+        Unguarded,  // no lock could be made beside the file: run without the guard
     };
 
-    // `key` is what two starts share (the preferences file's absolute path); `directory` where
-    // the lock and the socket live, empty for the user's runtime directory.
-    explicit SingleInstance(const QString& key, const QString& directory = {}, QObject* parent = nullptr);
+    // `preferencesPath` is the preferences file's absolute path (its folder is made if missing).
+    explicit SingleInstance(const QString& preferencesPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Claims the instance for this process, or hands `arguments` to the one that has it,
     // waiting at most `timeoutMs` for it to answer.
     Role claim(const QStringList& arguments, int timeoutMs = 3000);
 
-    QString socketPath() const { return m_socketPath; }
+    QString lockPath() const { return m_lockPath; }
+    // The socket's name in the abstract namespace (without its leading zero byte).
+    QByteArray socketName() const { return m_socketName; }
 
     // A message longer than this is not read (nothing this program sends comes near it).
     static constexpr qsizetype maximumMessageBytes = 64 * 1024;
@@ -53,7 +57,8 @@ private:
     void readFrom(Peer* peer);
     void drop(Peer* peer);
 
-    QString m_socketPath;
+    QString m_lockPath;
+    QByteArray m_socketName; // in the abstract namespace: no leading zero byte here
     std::unique_ptr<QLockFile> m_lock;
     int m_listener = -1;
     QSocketNotifier* m_acceptNotifier = nullptr;

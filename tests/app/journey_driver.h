@@ -155,6 +155,12 @@ public:
         QWidget* target = focus();
         if (!target)
             target = scope();
+        // Keys go to the window in front, as the desktop sends them: some controls (the arrows
+        // in a group of buttons) act on the application's focus, not on the widget they get.
+        if (target && QApplication::activeWindow() != target->window()) {
+            target->window()->activateWindow();
+            (void)QTest::qWaitForWindowActive(target->window(), 1000);
+        }
         QTest::keyClick(target, Qt::Key(key), modifiers);
     }
 
@@ -206,7 +212,10 @@ public:
             }
             if (auto* on = qobject_cast<QAbstractButton*>(focus());
                 on && target && on->group() && on->group() == target->group() && on->group()->exclusive()) {
+                // The arrow toward the next one: a group laid out in a column goes down.
                 key(Qt::Key_Right);
+                if (focus() == on)
+                    key(Qt::Key_Down);
                 continue;
             }
             key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);

@@ -81,6 +81,8 @@ class TestJourneys : public QObject {
         m_app->window()->resize(m_size);
         QTRY_COMPARE(m_app->window()->size(), m_size);
         QTRY_VERIFY_WITH_TIMEOUT(d().content() && d().content()->objectName() != u"SplashView"_s, 8000);
+        // A person waits for the splash to go before anything under it can be reached.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->rootView()->splash(), 8000);
     }
 
     void quit()

@@ -1,7 +1,7 @@
 // Two starts of the program with one preferences file: the second hands over to the first,
 // which raises its window, and exits before it opens a window or its preferences; one with
-// other preferences runs beside it, and once the first has ended the next start runs.
-#include <QDir>
+// other preferences runs beside it; the first ended by a signal quits cleanly, and then the
+// next start runs.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,17 +32,13 @@ class TestSingleStart : public QObject {
         return process;
     }
 
-    // The running instance listens once its socket is in the user's runtime directory.
-    static bool listening()
-    {
-        return !QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({"*.socket"}, QDir::System).isEmpty();
-    }
+    // The running instance has claimed its place once its lock is beside its preferences.
+    static bool claimed(const QString& settings) { return QFile::exists(settings + ".instance"); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY(!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
     }
 
     void aSecondStartRaisesTheFirst()
@@ -50,7 +46,7 @@ private slots:
         const QString settings = writeSettings(m_dir.filePath("preferences.ini"));
         auto first = start(settings);
         QVERIFY(first->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(listening(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(claimed(settings), 20000);
 
         // A window would report its first frame: the second start makes none, and exits at once.
         auto second = start(settings, {"--startup-probe", "first-frame"});
@@ -69,9 +65,15 @@ private slots:
         QCOMPARE(other->exitCode(), 0);
         QVERIFY(other->readAllStandardOutput().contains("first-frame-ns"));
 
-        // Once the first has ended, the next start with its preferences runs.
+        // Ended by a signal (as at the end of a session), it quits as by its own quit: its
+        // window's place is written. Then the next start with its preferences runs.
         first->terminate();
         QVERIFY(first->waitForFinished(10000));
+        QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first->exitCode(), 0);
+        QFile kept(settings);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll().contains("ztl_window_place="));
         auto next = start(settings, {"--startup-probe", "first-frame"});
         QVERIFY(next->waitForFinished(30000));
         QCOMPARE(next->exitCode(), 0);

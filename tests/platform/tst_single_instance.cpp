@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstddef>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -25,8 +26,8 @@ class TestSingleInstance : public QObject {
     // event loop, as two processes would.
     Role laterStart(const QString& key, const QStringList& arguments, int timeoutMs = 3000)
     {
-        auto result = QtConcurrent::run([this, key, arguments, timeoutMs] {
-            SingleInstance later(key, m_dir.path());
+        auto result = QtConcurrent::run([key, arguments, timeoutMs] {
+            SingleInstance later(key);
             return later.claim(arguments, timeoutMs);
         });
         while (!result.isFinished())
@@ -34,15 +35,15 @@ class TestSingleInstance : public QObject {
         return result.result();
     }
 
-    // Connects to `path` and sends `bytes` as they are; whether the instance answered.
-    static bool sendRaw(const QString& path, const QByteArray& bytes)
+    // Connects to the instance's socket and sends `bytes` as they are; whether it answered.
+    static bool sendRaw(const QByteArray& name, const QByteArray& bytes)
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const QByteArray native = QFile::encodeName(path);
-        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
             ::close(fd);
             return false;
         }
@@ -60,61 +61,54 @@ class TestSingleInstance : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
+    QString prefs(const QString& name) const { return m_dir.filePath(name + u".ini"_qs); }
+
     // The first start runs; a later one with the same preferences hands its arguments to it
     // and is told to exit; one with other preferences runs beside it.
     void aLaterStartIsHandedOver()
     {
-        SingleInstance first(u"/home/u/.config/z/preferences.ini"_qs, m_dir.path());
+        SingleInstance first(prefs(u"preferences"_qs));
         QSignalSpy starts(&first, &SingleInstance::anotherStart);
         QCOMPARE(first.claim({u"zentrel"_qs}), Role::Primary);
 
         const QStringList arguments{u"zentrel"_qs, u"--server"_qs, u"https://api.example"_qs, u"ș ț ă\nnou"_qs};
-        QCOMPARE(laterStart(u"/home/u/.config/z/preferences.ini"_qs, arguments), Role::Secondary);
+        QCOMPARE(laterStart(prefs(u"preferences"_qs), arguments), Role::Secondary);
         QTRY_COMPARE(starts.size(), 1);
         QCOMPARE(starts.at(0).at(0).toStringList(), arguments);
 
         // Several in turn are all heard.
-        QCOMPARE(laterStart(u"/home/u/.config/z/preferences.ini"_qs, {u"zentrel"_qs}), Role::Secondary);
+        QCOMPARE(laterStart(prefs(u"preferences"_qs), {u"zentrel"_qs}), Role::Secondary);
         QTRY_COMPARE(starts.size(), 2);
 
-        SingleInstance other(u"/tmp/make-run/preferences.ini"_qs, m_dir.path());
+        SingleInstance other(m_dir.filePath(u"make-run/preferences.ini"_qs));
         QCOMPARE(other.claim({u"zentrel"_qs}), Role::Primary);
     }
 
-    // An instance that ended (or crashed) leaves the place free for the next start.
+    // An instance that ended, or crashed and left its lock, leaves the place free for the next.
     void theNextStartAfterTheEnd()
     {
-        const QString key = u"ended"_qs;
-        QString socket;
+        const QString key = prefs(u"ended"_qs);
         {
-            SingleInstance first(key, m_dir.path());
+            SingleInstance first(key);
             QCOMPARE(first.claim({}), Role::Primary);
-            socket = first.socketPath();
-            QVERIFY(QFile::exists(socket));
+            QVERIFY(QFile::exists(first.lockPath()));
         }
-        QVERIFY(!QFile::exists(socket));
-        SingleInstance next(key, m_dir.path());
+        SingleInstance next(key);
         QCOMPARE(next.claim({}), Role::Primary);
     }
 
-    void aCrashedInstanceLeftItsFiles()
+    void aCrashedInstanceLeftItsLock()
     {
-        const QString key = u"crashed"_qs;
-        SingleInstance probe(key, m_dir.path());
-        const QString socket = probe.socketPath();
-        const QString lock = socket.chopped(int(qstrlen(".socket"))) + u".lock"_qs;
-        // The lock of a process that is gone (no such id) and its socket file.
-        QFile lockFile(lock);
+        SingleInstance probe(prefs(u"crashed"_qs));
+        // The lock of a process that is gone (no such id).
+        QFile lockFile(probe.lockPath());
         QVERIFY(lockFile.open(QIODevice::WriteOnly));
         lockFile.write(QByteArray::number(std::numeric_limits<int>::max() - 7) + "\nzentrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         lockFile.close();
-        QFile stale(socket);
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.close();
 
         QCOMPARE(probe.claim({}), Role::Primary);
         QSignalSpy starts(&probe, &SingleInstance::anotherStart);
-        QCOMPARE(laterStart(key, {u"zentrel"_qs}), Role::Secondary);
+        QCOMPARE(laterStart(prefs(u"crashed"_qs), {u"zentrel"_qs}), Role::Secondary);
         QTRY_COMPARE(starts.size(), 1);
     }
 
@@ -122,10 +116,9 @@ private slots:
     // beside it.
     void aRunningInstanceThatDoesNotAnswer()
     {
-        SingleInstance probe(u"silent"_qs, m_dir.path());
-        QLockFile held(probe.socketPath().chopped(int(qstrlen(".socket"))) + u".lock"_qs);
+        QLockFile held(SingleInstance(prefs(u"silent"_qs)).lockPath());
         QVERIFY(held.tryLock(0));
-        QCOMPARE(laterStart(u"silent"_qs, {u"zentrel"_qs}, 300), Role::Unanswered);
+        QCOMPARE(laterStart(prefs(u"silent"_qs), {u"zentrel"_qs}, 300), Role::Unanswered);
     }
 
     // What is not a whole message of the right size is dropped unanswered, and the instance
@@ -147,19 +140,23 @@ private slots:
     void messagesNotReadAsArguments()
     {
         QFETCH(QByteArray, bytes);
-        SingleInstance first(QString::fromLatin1(QTest::currentDataTag()), m_dir.path());
+        const QString key = prefs(QString::fromLatin1(QTest::currentDataTag()));
+        SingleInstance first(key);
         QSignalSpy starts(&first, &SingleInstance::anotherStart);
         QCOMPARE(first.claim({}), Role::Primary);
-        QVERIFY(!sendRaw(first.socketPath(), bytes));
+        QVERIFY(!sendRaw(first.socketName(), bytes));
         QCOMPARE(starts.size(), 0);
-        QCOMPARE(laterStart(QString::fromLatin1(QTest::currentDataTag()), {u"zentrel"_qs}), Role::Secondary);
+        QCOMPARE(laterStart(key, {u"zentrel"_qs}), Role::Secondary);
         QTRY_COMPARE(starts.size(), 1);
     }
 
     // No place for the lock: the start runs without the guard rather than not at all.
     void noPlaceForTheLock()
     {
-        SingleInstance nowhere(u"k"_qs, m_dir.filePath(u"missing/folder"_qs));
+        QFile file(m_dir.filePath(u"a-file"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SingleInstance nowhere(m_dir.filePath(u"a-file/preferences.ini"_qs));
         QCOMPARE(nowhere.claim({}), Role::Unguarded);
     }
 };
