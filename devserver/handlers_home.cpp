@@ -8,11 +8,14 @@
 // request after a reset, one of every type, read and unread.
 #include "handlers.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +42,37 @@ bool isFree(const QJsonObject& w)
 {
     const QJsonValue v = w.value(u"is_free"_s);
     return v.toBool() || v.toInteger() == 1;
+}
+
+// The home's greeting picture: drawn here (a sunrise over a running track), as the sample has
+// no pictures of its own.
+const QString heroPrefix = u"/uploads/hero/"_s;
+const QString heroPicturePath = u"uploads/hero/home.jpg"_s;
+
+QByteArray heroPicture()
+{
+    QImage image(840, 320, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 320);
+    sky.setColorAt(0, QColor(0xF9, 0x8B, 0x3C));
+    sky.setColorAt(0.55, QColor(0xF6, 0xC1, 0x6A));
+    sky.setColorAt(1, QColor(0x2E, 0x7D, 0x6B));
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 244, 214, 220));
+    p.drawEllipse(QPointF(620, 170), 70, 70);
+    p.setBrush(QColor(0xB4, 0x4A, 0x2C));
+    p.drawRect(0, 230, 840, 90);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 4));
+    for (int lane = 0; lane < 4; ++lane)
+        p.drawLine(QPointF(0, 245 + lane * 22), QPointF(840, 235 + lane * 26));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
 }
 
 class Home {
@@ -128,6 +162,7 @@ public:
                                                 {u"unit"_s, u"kg"_s}});
         }
         reply.insert(u"stats"_s, stats);
+        reply.insert(u"hero_bg"_s, heroPicturePath);
         if (ctx.role() == u"CLIENT"_s) {
             reply.insert(u"coach_note"_s,
                          QJsonObject{{u"content"_s, u"Bravo pentru săptămâna trecută! Azi ținem pauzele scurte."_s},
@@ -258,6 +293,11 @@ void registerHomeHandlers(DevServer& server, std::shared_ptr<SessionStore> sessi
     auto on = [h](Reply (Home::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"dashboard"_s, Method::Get, Access::Session, on(&Home::dashboard));
+    server.addPrefixHandler(heroPrefix, Method::Get, [](RequestContext& ctx) {
+        if (ctx.request.path != u'/' + heroPicturePath)
+            return Reply::error(404, u"Fișierul nu există."_s);
+        return Reply::bytes(heroPicture(), "image/jpeg");
+    });
     server.addHandler(u"notifications_list"_s, Method::Get, Access::Session, on(&Home::list));
     server.addHandler(u"notifications_read"_s, Method::Post, Access::Session, on(&Home::read));
     server.addHandler(u"notifications_delete"_s, Method::Post, Access::Session, on(&Home::remove));

@@ -1996,6 +1996,10 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>Calories appear after sessions of ≥ 5 minutes — the same estimate we send to Apple Health.</translation>
     </message>
     <message>
+        <source>Caloriile apar după sesiuni de ≥ 5 minute.</source>
+        <translation>Calories appear after sessions of ≥ 5 minutes.</translation>
+    </message>
+    <message>
         <source>Nu există înregistrări de grăsime corporală.</source>
         <translation>There are no body fat entries.</translation>
     </message>

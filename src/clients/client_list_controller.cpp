@@ -28,7 +28,7 @@ void ClientListController::load()
     m_state.error.reset();
     delete m_load;
     m_load = new QObject(this);
-    trainerClients(m_api, m_state.searchText, m_load, [this, load = m_load.data()](Result<ClientsResponse> r) {
+    trainerClients(m_api, m_state.searchText, kClientsPerRequest, m_load, [this, load = m_load.data()](Result<ClientsResponse> r) {
         load->deleteLater();
         if (!r) {
             m_state.error = r.error().errorDescription();

@@ -24,17 +24,17 @@ void acknowledged(APIClient& api, const QString& action, const QJsonObject& body
 
 } // namespace
 
-QueryItems trainerClientsQuery(const QString& searchText)
+QueryItems trainerClientsQuery(const QString& searchText, int per)
 {
-    QueryItems query{{u"per"_s, QString::number(kClientsPerRequest)}};
+    QueryItems query{{u"per"_s, QString::number(per)}};
     if (!searchText.isEmpty())
         query.append({u"q"_s, searchText});
     return query;
 }
 
-void trainerClients(APIClient& api, const QString& searchText, QObject* context, Done<ClientsResponse> done)
+void trainerClients(APIClient& api, const QString& searchText, int per, QObject* context, Done<ClientsResponse> done)
 {
-    api.get<ClientsResponse>(u"trainer_clients"_s, trainerClientsQuery(searchText), context, std::move(done));
+    api.get<ClientsResponse>(u"trainer_clients"_s, trainerClientsQuery(searchText, per), context, std::move(done));
 }
 
 void approvalsList(APIClient& api, QObject* context, Done<QList<ApprovalRow>> done)

@@ -16,9 +16,11 @@ using ztl::Sent;
 // At most this many clients per request; the service does the searching.
 inline constexpr int kClientsPerRequest = 50;
 
-// GET trainer_clients: `per` always, `q` exactly as typed and only when it is not empty.
-QueryItems trainerClientsQuery(const QString& searchText);
-void trainerClients(APIClient& api, const QString& searchText, QObject* context, Done<ClientsResponse> done);
+// GET trainer_clients: `per` always, `q` exactly as typed and only when it is not empty. The
+// one request of the action: the client list searches with it, the workout builder lists its
+// client choice.
+QueryItems trainerClientsQuery(const QString& searchText, int per = kClientsPerRequest);
+void trainerClients(APIClient& api, const QString& searchText, int per, QObject* context, Done<ClientsResponse> done);
 
 // GET approvals_list: the pending approvals, none when the reply has no list.
 void approvalsList(APIClient& api, QObject* context, Done<QList<ApprovalRow>> done);

@@ -152,10 +152,13 @@ void HealthSectionView::render()
         if (hadFocus)
             button->setFocus(Qt::OtherFocusReason);
     }
+    // With no health store here, nothing is read from it or saved to it: no footer says so.
     m_footer->setText(
-        c == Connection::Connected
+        c == Connection::Unavailable ? QString()
+        : c == Connection::Connected
             ? localized(u"Antrenamentele finalizate se salvează automat în Apple Health (durată + calorii — reale dacă Apple le măsoară, estimate altfel). Greutatea adăugată în Progres se salvează în Health, iar greutățile din alte surse ajung în istoricul tău. Pașii de azi apar pe Acasă. Permisiunile se pot revoca din Setări > Health > Acces date."_s)
             : localized(u"Citim greutatea, pulsul, energia și pașii din Apple Health; salvăm acolo antrenamentele finalizate și greutatea introdusă în Zentrel."_s));
+    m_footer->setVisible(!m_footer->text().isEmpty());
 }
 
 void HealthSectionView::openPermissionSheet()

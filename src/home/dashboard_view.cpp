@@ -190,7 +190,7 @@ void DashboardView::buildClientHome(QVBoxLayout* column)
     auto inset = [column](QWidget* w) { addInset(column, w); };
 
     // The greeting on the brand gradient.
-    auto* hero = new HeroBackdrop(parent);
+    auto* hero = new HeroBackdrop(parent, &m_services.images, s.data ? m_services.api.absoluteURL(s.data->heroBg) : std::nullopt);
     hero->setObjectName(u"greetingHero"_s);
     hero->setFixedHeight(160);
     auto* heroColumn = new QVBoxLayout(hero);

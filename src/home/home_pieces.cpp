@@ -1,6 +1,7 @@
 #include "home/home_pieces.h"
 
 #include "core/interface_language.h"
+#include "ui/cached_image.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegion>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -114,21 +116,72 @@ void PressArea::paintEvent(QPaintEvent* event)
     paintFocusRingIfFocused(p, *this, QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12);
 }
 
+namespace {
+
+constexpr qreal kHeroRadius = 14;
+
+QPainterPath heroShape(const QRect& r)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(r), kHeroRadius, kHeroRadius);
+    return shape;
+}
+
+// Over the picture (or the gradient): darker towards the texts at the bottom.
+class HeroShade : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(heroShape(rect()));
+        QLinearGradient shade(QPointF(0, 0), QPointF(0, height()));
+        shade.setColorAt(0, QColor(0, 0, 0, 0));
+        shade.setColorAt(1, QColor(0, 0, 0, 191));
+        p.fillRect(rect(), shade);
+    }
+};
+
+} // namespace
+
+HeroBackdrop::HeroBackdrop(QWidget* parent, MemoryImageCache* cache, std::optional<QUrl> picture) : QFrame(parent)
+{
+    // Made first, so that the block's texts lie over them.
+    if (picture) {
+        m_picture = cache ? new CachedImage(*cache, picture, ContentMode::Fill, nullptr, this)
+                          : new CachedImage(picture, ContentMode::Fill, nullptr, this);
+        m_picture->setObjectName(u"heroPicture"_s);
+        // While it is missing, the gradient painted below shows through.
+        m_picture->setPlaceholderColor(Qt::transparent);
+        m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_shade = new HeroShade(this);
+    m_shade->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HeroBackdrop::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (m_picture) {
+        m_picture->setGeometry(rect());
+        // The block's rounded corners cut the picture too.
+        m_picture->setMask(QRegion(heroShape(rect()).toFillPolygon().toPolygon()));
+    }
+    m_shade->setGeometry(rect());
+}
+
 void HeroBackdrop::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 14, 14);
-    p.setClipPath(shape);
+    p.setClipPath(heroShape(rect()));
     QLinearGradient brand(rect().topLeft(), rect().bottomRight());
     brand.setColorAt(0, QColor::fromRgbF(0.02f, 0.52f, 0.78f));
     brand.setColorAt(1, QColor::fromRgbF(0.06f, 0.09f, 0.16f));
     p.fillRect(rect(), brand);
-    QLinearGradient shade(QPointF(0, 0), QPointF(0, height()));
-    shade.setColorAt(0, QColor(0, 0, 0, 0));
-    shade.setColorAt(1, QColor(0, 0, 0, 191));
-    p.fillRect(rect(), shade);
 }
 
 } // namespace ztl::home

@@ -5,6 +5,7 @@
 #include "ui/theme.h"
 
 #include <QFrame>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,11 @@
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+
+namespace ztl {
+class CachedImage;
+class MemoryImageCache;
+} // namespace ztl
 
 namespace ztl::home {
 
@@ -40,13 +46,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The greeting's block: the brand gradient under a shade that darkens towards the texts.
+// The greeting's block: the brand gradient, or the picture at `picture` filling the block once
+// it has loaded, under a shade that darkens towards the texts.
 class HeroBackdrop : public QFrame {
 public:
-    using QFrame::QFrame;
+    explicit HeroBackdrop(QWidget* parent = nullptr, MemoryImageCache* cache = nullptr,
+                          std::optional<QUrl> picture = std::nullopt);
+    // The picture's view, under the shade; none without an address.
+    CachedImage* picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CachedImage* m_picture = nullptr;
+    QWidget* m_shade = nullptr;
 };
 
 } // namespace ztl::home

@@ -36,11 +36,6 @@ void workoutDelete(APIClient& api, qint64 id, QObject* context, Done<Sent> done)
     postUnread(api, u"workout_delete"_s, {{u"id"_s, id}}, context, std::move(done));
 }
 
-void trainerClients(APIClient& api, int per, QObject* context, Done<ClientsResponse> done)
-{
-    api.get<ClientsResponse>(u"trainer_clients"_s, {{u"per"_s, QString::number(per)}}, context, std::move(done));
-}
-
 WorkoutCopy duplicateCopy(const Workout& workout, QDate date, const QString& title)
 {
     return {workout.id, workout.clientID.value_or(0), date, title, title};

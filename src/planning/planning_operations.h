@@ -3,7 +3,6 @@
 #include "api/api_client.h"
 #include "api/operations.h"
 #include "models/library_exercise.h"
-#include "models/trainer_client.h"
 #include "models/workout.h"
 #include "models/workout_copy.h"
 #include "planning/builder_lines.h"
@@ -52,8 +51,6 @@ void workoutDuplicate(APIClient& api, const WorkoutCopy& copy, QObject* context,
 // "Repetă azi": the copy is run at once, so its id must come back; a reply without one is a
 // failure.
 void workoutRepeat(APIClient& api, const WorkoutCopy& copy, QObject* context, Done<RepeatTarget> done);
-// trainer_clients with `per` (one page of that many clients).
-void trainerClients(APIClient& api, int per, QObject* context, Done<ClientsResponse> done);
 
 // The text a screen shows for a failure.
 QString failureText(const APIError& error);

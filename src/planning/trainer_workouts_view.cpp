@@ -266,9 +266,6 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(Icons::icon(u"doc.on.doc", ThemeColor::Accent, 18), localized(u"Folosește"_s), this,
                     [this, workout] { openDuplicate(workout); });
-    const ButtonLabel edit = editButtonLabel();
-    menu->addAction(Icons::icon(edit.symbol, ThemeColor::Text, 18), edit.text, this,
-                    [this, id = workout.id] { openBuilder(id); });
     menu->addSeparator();
     const ButtonLabel remove = deleteButtonLabel();
     menu->addAction(Icons::icon(remove.symbol, ThemeColor::Danger, 18), remove.text, this,
@@ -276,11 +273,9 @@ void TrainerWorkoutsView::showRowMenu(const QPoint& position)
     popupMenuAt(menu, m_list, m_list->viewport()->mapToGlobal(position));
 }
 
-void TrainerWorkoutsView::openBuilder(std::optional<qint64> editWorkoutID)
+void TrainerWorkoutsView::openBuilder()
 {
-    BuilderInputs inputs;
-    inputs.editWorkoutID = editWorkoutID;
-    auto* builder = new WorkoutBuilderView(m_services, std::move(inputs));
+    auto* builder = new WorkoutBuilderView(m_services, BuilderInputs{});
     // Saved, cancelled or closed: the list reloads.
     connect(builder, &QDialog::finished, this, [this] { m_controller->load(); });
     openSheet(this, builder);

@@ -40,7 +40,7 @@ public:
     // Shown above the list (the mode switch cards, while the account may switch).
     void setHeader(QWidget* header);
 
-    void openBuilder(std::optional<qint64> editWorkoutID = std::nullopt);
+    void openBuilder();
     void openDuplicate(const Workout& workout);
     void confirmDelete(const Workout& workout);
 

@@ -1,6 +1,7 @@
 #include "planning/workout_builder_controller.h"
 
 #include "api/auth_store.h"
+#include "clients/clients_operations.h"
 #include "core/formatters.h"
 #include "exercises/exercise_operations.h"
 #include "models/exercise_order.h"
@@ -13,6 +14,11 @@
 using namespace Qt::StringLiterals;
 
 namespace ztl {
+
+namespace {
+// The builder's client choice lists one page of this many of the trainer's clients.
+constexpr int kBuilderClientsPerRequest = 100;
+} // namespace
 
 // One load or library refresh: both first requests run at once and are judged in order,
 // the library first.
@@ -140,7 +146,7 @@ void WorkoutBuilderController::loadClientsThen(std::function<void()> next)
         next();
         return;
     }
-    planning::trainerClients(m_services.api, 100, this, [this, next = std::move(next)](Result<ClientsResponse> r) {
+    clients::trainerClients(m_services.api, {}, kBuilderClientsPerRequest, this, [this, next = std::move(next)](Result<ClientsResponse> r) {
         // A failure is silent: the client choice keeps what it held.
         if (r)
             m_state.clients = r->clients.value_or(QList<TrainerClient>());

@@ -264,7 +264,7 @@ QString chartTitle(int chart)
     }
 }
 
-EmptyTexts chartEmptyTexts(int chart)
+EmptyTexts chartEmptyTexts(int chart, bool healthStore)
 {
     switch (chart) {
     case 0:
@@ -274,8 +274,10 @@ EmptyTexts chartEmptyTexts(int chart)
         return {u"chart.bar"_s, localized(u"Fără antrenamente finalizate"_s),
                 localized(u"Volumul apare după ce finalizezi sesiuni de antrenament."_s)};
     case 2:
+        // Without a health store nothing is sent to it: the text leaves that out.
         return {u"flame"_s, localized(u"Fără antrenamente finalizate"_s),
-                localized(u"Caloriile apar după sesiuni de ≥ 5 minute — aceeași estimare pe care o trimitem în Apple Health."_s)};
+                healthStore ? localized(u"Caloriile apar după sesiuni de ≥ 5 minute — aceeași estimare pe care o trimitem în Apple Health."_s)
+                            : localized(u"Caloriile apar după sesiuni de ≥ 5 minute."_s)};
     default:
         return {u"figure.stand"_s, localized(u"Fără măsurători"_s), localized(u"Nu există înregistrări de grăsime corporală."_s)};
     }

@@ -102,12 +102,13 @@ QString measurementCountText(const std::optional<ProgressData>& data);
 QString kcalTotalText(const QList<ChartPoint>& kcalPoints);
 ThemeColor weightTrendColor(const QList<ChartPoint>& weightPoints);
 
-// The chart card's title by the picker's value; and each chart's empty texts.
+// The chart card's title by the picker's value; and each chart's empty texts (the calorie
+// chart's names the health store only where there is one).
 QString chartTitle(int chart);
 struct EmptyTexts {
     QString icon, title, message;
 };
-EmptyTexts chartEmptyTexts(int chart);
+EmptyTexts chartEmptyTexts(int chart, bool healthStore);
 
 // Per exercise id, its sessions' heaviest weights by day (stable).
 using HistoryByExercise = QHash<qint64, QList<ChartPoint>>;

@@ -3,6 +3,7 @@
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
+#include "platform/health_kit_manager.h"
 #include "progress/progress_inputs.h"
 #include "progress/progress_screens.h"
 #include "progress/progress_views.h"
@@ -48,9 +49,9 @@ QToolButton* barButton(const QString& name, const QString& symbol, const QString
 
 // The entry card of the advanced analytics: a button painted with its fixed gradient (the
 // same in both appearances), white texts over it.
-class AdvancedCard final : public QPushButton {
+class AdvancedProgressCard final : public QPushButton {
 public:
-    explicit AdvancedCard(QWidget* parent) : QPushButton(parent)
+    explicit AdvancedProgressCard(QWidget* parent) : QPushButton(parent)
     {
         setObjectName(u"advancedProgressCard"_s);
         setMinimumHeight(76);
@@ -122,7 +123,7 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     auto* stackLayout = new QVBoxLayout(content);
     stackLayout->setContentsMargins(16, 16, 16, 16);
     stackLayout->setSpacing(14);
-    auto* advanced = new AdvancedCard(content);
+    auto* advanced = new AdvancedProgressCard(content);
     connect(advanced, &QPushButton::clicked, this, [this] {
         if (auto* stack = NavigationStack::of(this))
             stack->push(new AdvancedProgressView(m_services), localized(u"Progres avansat"_s));
@@ -227,7 +228,7 @@ void ProgressContentView::rebuildChart()
     m_chartTitle->setText(chartTitle(chart));
     const QList<ChartPoint>& points = chart == 0 ? s.weight : chart == 1 ? s.volume : chart == 2 ? s.kcal : s.fat;
     if (points.isEmpty())
-        m_chart->showEmpty(chartEmptyTexts(chart));
+        m_chart->showEmpty(chartEmptyTexts(chart, m_services.health.isHealthDataAvailable()));
     else if (chart == 0)
         m_chart->showLine(points, u"kg"_s);
     else if (chart == 1)

@@ -94,7 +94,10 @@ private slots:
         else
             QCOMPARE(rowDetail(section, u"healthStatusRow"_s), status);
         QCOMPARE(section.footerText().startsWith(u"Antrenamentele finalizate se salvează automat"_s), connectedFooter);
-        if (!connectedFooter)
+        // No store: no promise to read from it or save to it.
+        if (connection == Connection::Unavailable)
+            QVERIFY(section.footerText().isEmpty());
+        else if (!connectedFooter)
             QCOMPARE(section.footerText(), kNotConnectedFooter);
         // The watch notice follows the link.
         watch.applyEvent(u"workout_finished"_s);

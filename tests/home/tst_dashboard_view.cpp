@@ -5,6 +5,7 @@
 #include "api/auth_store.h"
 #include "execution/execution_inputs.h"
 #include "home/dashboard_view.h"
+#include "home/home_pieces.h"
 #include "home/solo_screens.h"
 #include "home/solo_week_card.h"
 #include "platform/broadcasts.h"
@@ -13,6 +14,7 @@
 #include "support/app_fixture.h"
 #include "support/fake_destination.h"
 #include "ui/alerts.h"
+#include "ui/cached_image.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
 #include "workouts/workouts_inputs.h"
@@ -274,6 +276,32 @@ private slots:
         toggle->click();
         QTRY_VERIFY(home->findChild<QPushButton*>(u"completedToggle"_s)->text().endsWith(u"▲"_s));
         QCOMPARE(home->findChildren<QWidget*>(u"timelineSection"_s).size(), sections + 1);
+    }
+
+    // The greeting's block shows the service's picture once it has loaded, and keeps the
+    // gradient while it loads and when it cannot.
+    void heroPicture_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("loaded") << false;
+        QTest::newRow("not found") << true;
+    }
+    void heroPicture()
+    {
+        QFETCH(bool, fails);
+        if (fails)
+            (*server)->failNext(u"/uploads/hero/home.jpg"_s, 404, {}, 100);
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        // The home is built anew for each of its loads: the block on screen at the end.
+        const auto hero = [&home] { return home->findChild<home::HeroBackdrop*>(u"greetingHero"_s); };
+        QVERIFY(hero() && hero()->picture());
+        QCOMPARE(hero()->picture()->url(), std::optional<QUrl>(api->baseURL() + u"/uploads/hero/home.jpg"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!server->requests(u"/uploads/hero/home.jpg"_s).isEmpty() && !hero()->picture()->isLoading()
+                                     && hero()->picture()->currentImage().isNull() == fails,
+                                 5000);
+        const QColor top = hero()->grab().toImage().pixelColor(hero()->width() / 2, 12);
+        QCOMPARE(top.red() > top.blue(), !fails);
     }
 
     void gallery_data()

@@ -291,20 +291,16 @@ private slots:
         QCOMPARE(detail.openers.first().data(), static_cast<QWidget*>(view.get()));
         QVERIFY(!view->findChild<WorkoutBuilderView*>());
 
+        // The row's menu copies or deletes; editing is the detail's (it knows the client).
         emit view->list()->customContextMenuRequested(view->list()->visualRect(row).center());
         auto* menu = view->findChild<QMenu*>(u"rowMenu"_s);
         QVERIFY(menu);
-        QAction* edit = nullptr;
+        QStringList entries;
         for (QAction* action : menu->actions()) {
-            if (action->text() == u"Modifică"_s)
-                edit = action;
+            if (!action->isSeparator())
+                entries << action->text();
         }
-        QVERIFY(edit);
-        edit->trigger();
-        auto* builder = view->findChild<WorkoutBuilderView*>();
-        QVERIFY(builder);
-        QCOMPARE(builder->controller().inputs().editWorkoutID, std::optional<qint64>(chosen.id));
-        delete builder;
+        QCOMPARE(entries, (QStringList{u"Folosește"_s, u"Șterge"_s}));
         menu->close();
     }
 
@@ -406,7 +402,6 @@ private slots:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<double>("heightShare");
         QTest::newRow("new workout") << u"new"_s << 0.9;
-        QTest::newRow("edit workout") << u"edit"_s << 0.9;
         QTest::newRow("duplicate") << u"duplicate"_s << 0.0;
     }
     void sheetsOpenAsLargeAsTheWindowAllows()
@@ -425,8 +420,6 @@ private slots:
         const Workout first = tab->controller().state().workouts.first();
         if (sheet == u"new"_s)
             tab->openBuilder();
-        else if (sheet == u"edit"_s)
-            tab->openBuilder(first.id);
         else
             tab->openDuplicate(first);
         QDialog* dialog = window.findChild<QDialog*>();

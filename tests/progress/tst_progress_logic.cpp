@@ -541,6 +541,26 @@ private slots:
     {
         QCOMPARE(romanianDay(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), u"5 mar. 2024"_s);
     }
+
+    // The calorie chart's empty text names the health store only where there is one; the
+    // other charts' texts do not depend on it.
+    void emptyChartTexts_data()
+    {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<bool>("healthStore");
+        QTest::addColumn<QString>("message");
+        const QString withStore = u"Caloriile apar după sesiuni de ≥ 5 minute — aceeași estimare pe care o trimitem în Apple Health."_s;
+        QTest::newRow("calories, a health store") << 2 << true << withStore;
+        QTest::newRow("calories, none") << 2 << false << u"Caloriile apar după sesiuni de ≥ 5 minute."_s;
+        QTest::newRow("volume, none") << 1 << false << u"Volumul apare după ce finalizezi sesiuni de antrenament."_s;
+    }
+    void emptyChartTexts()
+    {
+        QFETCH(int, chart);
+        QFETCH(bool, healthStore);
+        QFETCH(QString, message);
+        QCOMPARE(chartEmptyTexts(chart, healthStore).message, message);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgressLogic)
