@@ -3,6 +3,7 @@
 #include "devserver.h"
 
 #include <QDate>
+#include <QImage>
 #include <QJsonArray>
 
 #include <memory>
@@ -12,6 +13,9 @@ namespace ztl::dev {
 // A sample date written "{today}", "{today-3}" or "{today+1} 18:00:00": that day (and the rest of
 // the text), as of `today`; any other text as it is.
 QString resolveDay(const QString& text, QDate today);
+
+// The picture as the JPEG bytes the sample's pictures are served as.
+QByteArray jpeg(const QImage& image);
 
 // One function per subsystem, each in its own handlers_<subsystem>.cpp, called by the DevServer
 // constructor (see README.md).

@@ -6,7 +6,6 @@
 // Sample file: client_records.json (notes, recent sessions, open requests).
 #include "handlers.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -45,11 +44,7 @@ QByteArray photo(const QString& name)
     p.drawEllipse(QPointF(80, 62), 30, 30);
     p.drawEllipse(QRectF(30, 100, 100, 90));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
+    return jpeg(image);
 }
 
 class Clients {

@@ -65,15 +65,6 @@ QImage drawCard(qint64 seed, int width, int height)
     return image;
 }
 
-QByteArray jpeg(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
-}
-
 Reply jpegReply(const QByteArray& bytes)
 {
     return Reply::bytes(bytes, "image/jpeg");
@@ -343,6 +334,15 @@ void registerExerciseHandlers(DevServer& server)
     server.addHandler(u"custom_exercise_delete"_s, Method::Post, Access::Session, on(&Exercises::remove));
     server.addPathHandler(u"/thumb.php"_s, Method::Get, on(&Exercises::thumbnail));
     server.addPrefixHandler(u'/' + uploadsPrefix, Method::Get, on(&Exercises::upload));
+}
+
+QByteArray jpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
 }
 
 } // namespace ztl::dev

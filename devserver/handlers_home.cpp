@@ -8,7 +8,6 @@
 // request after a reset, one of every type, read and unread.
 #include "handlers.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -68,11 +67,7 @@ QByteArray heroPicture()
     for (int lane = 0; lane < 4; ++lane)
         p.drawLine(QPointF(0, 245 + lane * 22), QPointF(840, 235 + lane * 26));
     p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return bytes;
+    return jpeg(image);
 }
 
 class Home {
