@@ -26,10 +26,12 @@ ClientListContent ClientListController::content() const
 void ClientListController::load()
 {
     m_state.error.reset();
+    m_state.refreshing = !m_state.loading;
     delete m_load;
     m_load = new QObject(this);
     trainerClients(m_api, m_state.searchText, kClientsPerRequest, m_load, [this, load = m_load.data()](Result<ClientsResponse> r) {
         load->deleteLater();
+        m_state.refreshing = false;
         if (!r) {
             m_state.error = r.error().errorDescription();
             m_state.loading = false;

@@ -16,6 +16,7 @@ namespace clients {
 struct ClientListState {
     std::optional<ClientsResponse> data; // kept when a later load fails
     bool loading = true;                 // until the first load ends
+    bool refreshing = false;             // a later load runs
     std::optional<QString> error;
     QString searchText;
     int viewMode = 0; // 0 "Clienți", 1 "Aprobări"

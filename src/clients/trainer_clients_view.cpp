@@ -12,6 +12,7 @@
 #include "ui/icons.h"
 #include "ui/list_parts.h"
 #include "ui/navigator.h"
+#include "ui/refresh_button.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
 
@@ -22,7 +23,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +47,8 @@ TrainerClientsView::TrainerClientsView(Services& services, QWidget* parent)
     bar->setContentsMargins(16, 0, 16, 0);
     auto* title = plainTextLabel(localized(u"Clienți"_s), TextStyle::Title2, this, QFont::Bold);
     bar->addWidget(title, 1);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); });
+    bar->addWidget(m_reload);
     m_add = new QToolButton(this);
     m_add->setObjectName(u"newClientButton"_s);
     m_add->setIcon(Icons::icon(u"person.badge.plus", ThemeColor::Accent, 24));
@@ -74,8 +76,6 @@ TrainerClientsView::TrainerClientsView(Services& services, QWidget* parent)
     buildListPage(pages.listPage);
     column->addWidget(m_area, 1);
 
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &ClientListController::load);
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
     connect(m_controller, &ClientListController::clientsChanged, this, [this] { m_model->setClients(m_controller->clients()); });
     connect(m_controller, &ClientListController::changed, this, &TrainerClientsView::refresh);
@@ -187,6 +187,7 @@ void TrainerClientsView::openNewClientForm()
 void TrainerClientsView::refresh()
 {
     const ClientListState& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     m_clearSearch->setVisible(!s.searchText.isEmpty());
     m_add->setVisible(s.viewMode == 0);
     for (int mode = 0; mode < m_segments.size(); ++mode)

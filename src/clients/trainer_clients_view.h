@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace ztl {
 
+class RefreshButton;
 struct Services;
 
 namespace clients {
@@ -43,6 +44,7 @@ private:
     Services& m_services;
     clients::ClientListController* m_controller;
     clients::ClientListModel* m_model;
+    RefreshButton* m_reload = nullptr;
     QToolButton* m_add = nullptr;
     QLineEdit* m_search = nullptr;
     QToolButton* m_clearSearch = nullptr;

@@ -47,11 +47,13 @@ void DashboardController::load()
 {
     m_state.solo = m_services.auth.isSolo();
     m_state.error.reset();
+    m_state.refreshing = !m_state.loading;
     emit changed();
     dashboard(m_services.api, this, [this](Result<DashboardResponse> r) {
         if (!r) {
             m_state.error = r.error().errorDescription();
             m_state.loading = false;
+            m_state.refreshing = false;
             emit changed();
             emit loadEnded();
             return;
@@ -114,6 +116,7 @@ void DashboardController::finish()
 {
     reminders::schedule(m_services.localNotifications, m_state.reminderCandidates(), m_services.clock, this, [this] {
         m_state.loading = false;
+        m_state.refreshing = false;
         emit changed();
         emit loadEnded();
     });

@@ -18,6 +18,7 @@ struct DashboardState {
     std::optional<DashboardResponse> data; // last successful dashboard
     std::optional<ProgressData> prog;      // absent again after a failed progress_data
     bool loading = true;                   // until the first load ends
+    bool refreshing = false;               // a later load runs, to its last reply
     std::optional<QString> error;          // of the last failed dashboard
     std::optional<RepeatTarget> repeatTarget;
     std::optional<qint64> repeatingID;

@@ -20,6 +20,7 @@
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
+#include "ui/refresh_button.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 #include "workouts/workouts_inputs.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +66,8 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
     auto* brand = plainTextLabel(u"Zentrel"_s, TextStyle::Title2, root, QFont::Bold);
     brand->setObjectName(u"brandTitle"_s);
     bar->addWidget(brand, 1);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); }, root);
+    bar->addWidget(m_reload);
     m_bell = new QToolButton(root);
     m_bell->setObjectName(u"bell"_s);
     m_bell->setAutoRaise(true);
@@ -85,8 +87,6 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
     m_area->addWidget(m_scroll);
     column->addWidget(m_area, 1);
 
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &DashboardController::load);
     connect(m_controller, &DashboardController::changed, this, &DashboardView::refresh);
     connect(m_controller, &DashboardController::repeatChanged, this, [this] {
         if (m_weekCard) {
@@ -116,6 +116,7 @@ void DashboardView::refresh()
 {
     const DashboardState& s = m_controller->state();
     const bool solo = s.solo;
+    m_reload->setRefreshing(s.refreshing);
     m_bell->setVisible(solo);
     if (solo) {
         const bool unread = s.unreadCount > 0;

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace ztl {
 
 class NavigationStack;
+class RefreshButton;
 struct Services;
 
 namespace home {
@@ -65,6 +66,7 @@ private:
     Services& m_services;
     home::DashboardController* m_controller;
     NavigationStack* m_stack;
+    RefreshButton* m_reload;
     QToolButton* m_bell;
     QStackedWidget* m_area;
     QWidget* m_errorHolder;

@@ -70,7 +70,9 @@ void NotificationsController::load()
 void NotificationsController::fetch(std::function<void()> then)
 {
     m_state.error.reset();
+    m_state.refreshing = !m_state.loading;
     notificationsList(m_api, this, [this, then = std::move(then)](Result<NotificationsResponse> r) {
+        m_state.refreshing = false;
         if (r) {
             m_state.notifs = std::move(r->notifications).value_or(QList<AppNotification>());
             emit listChanged();

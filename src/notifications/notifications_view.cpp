@@ -10,6 +10,7 @@
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/refresh_button.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/workout_row_texts.h"
@@ -218,6 +219,8 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
     m_deleteRead = toolbarButton(u"trash"_s, u"Șterge cititele"_s, u"Șterge notificările citite"_s, this);
     m_deleteRead->setObjectName(u"deleteRead"_s);
     connect(m_deleteRead, &QToolButton::clicked, m_controller, &NotificationsController::deleteRead);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); });
+    top->addWidget(m_reload);
     top->addWidget(m_markAll);
     top->addWidget(m_deleteRead);
     column->addLayout(top);
@@ -289,8 +292,6 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
         if (index.isValid())
             showRowMenu(index.row(), m_list->viewport()->mapToGlobal(m_list->visualRect(index).center()));
     });
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &NotificationsController::load);
     connect(m_controller, &NotificationsController::listChanged, this, [this] {
         m_model->setNotifications(m_controller->state().visible());
         emit unreadCountChanged(m_controller->state().unreadCount());
@@ -310,6 +311,7 @@ void NotificationsView::showEvent(QShowEvent* event)
 void NotificationsView::refresh()
 {
     const auto& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     m_markAll->setEnabled(s.anyUnread());
     m_deleteRead->setEnabled(s.anyRead());
     auto replaceHolder = [this](QWidget* child) {

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace ztl {
 
+class RefreshButton;
 struct Services;
 
 namespace notifications {
@@ -76,6 +77,7 @@ private:
     QStackedWidget* m_area;
     QWidget* m_holder;
     QListView* m_list;
+    RefreshButton* m_reload;
     QToolButton* m_markAll;
     QToolButton* m_deleteRead;
     QList<QPushButton*> m_segments;

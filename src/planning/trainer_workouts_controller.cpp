@@ -61,8 +61,10 @@ void TrainerWorkoutsController::load()
     m_state.error.reset();
     if (m_state.phase == LoadPhase::Failed)
         m_state.phase = LoadPhase::Ready;
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     emit changed();
     planning::workoutsList(m_services.api, this, [this](Result<QList<Workout>> r) {
+        m_state.refreshing = false;
         if (r) {
             m_state.workouts = std::move(*r);
             m_model.setWorkouts(m_state.workouts);

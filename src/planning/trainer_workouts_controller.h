@@ -34,6 +34,7 @@ private:
 
 struct TrainerWorkoutsState {
     LoadPhase phase = LoadPhase::Loading;
+    bool refreshing = false; // a load after the first runs
     std::optional<QString> error;
     QString searchText;
     std::optional<QString> actionError;

@@ -14,6 +14,7 @@
 #include "ui/icons.h"
 #include "ui/list_parts.h"
 #include "ui/navigator.h"
+#include "ui/refresh_button.h"
 #include "ui/shared_views.h"
 #include "ui/status_badge.h"
 #include "ui/theme.h"
@@ -28,7 +29,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,6 +134,8 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     add->setIconSize(QSize(22, 22));
     add->setToolTip(localized(u"Antrenament nou"_s));
     ringWhenFocused(*add, 8);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); });
+    top->addWidget(m_reload);
     top->addWidget(add);
     m_column->addLayout(top);
     connect(add, &QToolButton::clicked, this, [this] { openBuilder(); });
@@ -169,8 +171,6 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     // Choosing a row opens the workout's detail on the stack the tab is placed in.
     onWorkoutChosen(*m_list, this, [this](const Workout& w) { m_services.navigator.open(*this, WorkoutDetailInputs{w}); });
 
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &TrainerWorkoutsController::load);
     refreshOnForeground(*this, [this] { m_controller->load(); });
 
     connect(m_controller, &TrainerWorkoutsController::changed, this, &TrainerWorkoutsView::refresh);
@@ -226,6 +226,7 @@ std::optional<Workout> TrainerWorkoutsView::currentWorkout() const
 void TrainerWorkoutsView::refresh()
 {
     const TrainerWorkoutsState& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     const bool any = m_controller->filtered().rowCount() > 0;
     if (s.phase == LoadPhase::Loading && s.workouts.isEmpty()) {
         m_area->setCurrentIndex(0);

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace ztl {
 
 class EmptyStateView;
+class RefreshButton;
 
 // A trainer's workout as a card: the title and the status badge, then the date and the
 // client's name.
@@ -59,6 +60,7 @@ private:
     QLineEdit* m_search = nullptr;
     QStackedWidget* m_area = nullptr;
     QListView* m_list = nullptr;
+    RefreshButton* m_reload = nullptr;
     EmptyStateView* m_errorView = nullptr;
     EmptyStateView* m_emptyView = nullptr;
     QWidget* m_errorHolder = nullptr;

@@ -47,10 +47,12 @@ ProgressTabController::ProgressTabController(APIClient& api, Now now, QObject* p
 void ProgressTabController::load()
 {
     m_state.error.reset();
+    m_state.refreshing = !m_state.loading;
     emit changed();
     // The controller is the context: a load outlives a tab switch, and a reply that arrives
     // after the tab is gone is dropped with it.
     progressData(m_api, this, [this](Result<ProgressData> r) {
+        m_state.refreshing = false;
         if (!r) {
             m_state.error = r.error().errorDescription();
             m_state.loading = false;

@@ -22,6 +22,7 @@ struct ProgressTabState {
     std::optional<ProgressData> data;
     QList<LibraryExercise> library;
     bool loading = true; // until the first load ends
+    bool refreshing = false; // a later load runs
     std::optional<QString> error;
     int chart = 0;
     Period period = Period::M3;

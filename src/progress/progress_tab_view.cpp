@@ -9,6 +9,7 @@
 #include "progress/progress_views.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
+#include "ui/refresh_button.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -103,9 +103,8 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 8, 12, 4);
     bar->addWidget(plainTextLabel(localized(u"Progres"_s), TextStyle::Title2, this, QFont::Bold), 1);
-    auto* reload = barButton(u"refreshButton"_s, u"arrow.clockwise"_s, localized(u"Reîncarcă"_s), this);
-    connect(reload, &QToolButton::clicked, m_controller, &ProgressTabController::load);
-    bar->addWidget(reload);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); });
+    bar->addWidget(m_reload);
     auto* add = barButton(u"addMeasurements"_s, u"plus"_s, localized(u"Adaugă măsurători"_s), this);
     connect(add, &QToolButton::clicked, this, &ProgressContentView::openAddSheet);
     bar->addWidget(add);
@@ -160,8 +159,6 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     m_laterTimer->setSingleShot(true);
     m_laterTimer->setInterval(0);
     connect(m_laterTimer, &QTimer::timeout, this, &ProgressContentView::runLater);
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &ProgressTabController::load);
     services.broadcasts.observe(broadcast::weightsImported, this, [this] { m_controller->load(); });
     connect(m_controller, &ProgressTabController::changed, this, &ProgressContentView::refresh);
     connect(m_controller, &ProgressTabController::figuresChanged, this, &ProgressContentView::rebuildSections);
@@ -189,6 +186,7 @@ void ProgressContentView::openAddSheet()
 void ProgressContentView::refresh()
 {
     const ProgressTabState& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     if (s.loading && !s.data) {
         m_area->setCurrentIndex(0);
         return;

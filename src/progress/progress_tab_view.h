@@ -11,6 +11,8 @@ class QVBoxLayout;
 
 namespace ztl {
 
+class RefreshButton;
+
 class NavigationStack;
 struct Services;
 
@@ -44,6 +46,7 @@ private:
 
     Services& m_services;
     ProgressTabController* m_controller;
+    RefreshButton* m_reload;
     QStackedWidget* m_area;
     QWidget* m_errorHolder;
     QVBoxLayout* m_tiles;

@@ -15,6 +15,7 @@
 #include "planning/planning_inputs.h"
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
+#include "support/refresh_check.h"
 #include "support/fake_destination.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
@@ -133,6 +134,15 @@ private slots:
         const QRect row = list->list().visualRect(list->list().model()->index(0, 0));
         QTest::mouseClick(list->list().viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(detail.asked, (QList<ClientDetailInputs>{{201, u"Ioana Marin"_s}}));
+    }
+
+    void listReloadsByItsButtonAndF5()
+    {
+        TrainerClientsView* list = nullptr;
+        auto stack = shownList(list);
+        QTRY_COMPARE(list->list().model()->rowCount(), 50);
+        test::checkRefresh(*list, *server, u"trainer_clients"_s);
+        QCOMPARE(list->list().model()->rowCount(), 50);
     }
 
     // The new-client sheet: "Creează" follows the rule; a success closes it and reloads the list.

@@ -13,6 +13,7 @@
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
 #include "support/fake_destination.h"
+#include "support/refresh_check.h"
 #include "ui/alerts.h"
 #include "ui/cached_image.h"
 #include "ui/navigation_stack.h"
@@ -276,6 +277,14 @@ private slots:
         toggle->click();
         QTRY_VERIFY(home->findChild<QPushButton*>(u"completedToggle"_s)->text().endsWith(u"▲"_s));
         QCOMPARE(home->findChildren<QWidget*>(u"timelineSection"_s).size(), sections + 1);
+    }
+
+    void reloadsByItsButtonAndF5()
+    {
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        test::checkRefresh(*home, *server, u"dashboard"_s);
+        QVERIFY(loaded(*home));
     }
 
     // The greeting's block shows the service's picture once it has loaded, and keeps the

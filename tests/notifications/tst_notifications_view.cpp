@@ -7,6 +7,7 @@
 #include "partners/partners_inputs.h"
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
+#include "support/refresh_check.h"
 #include "support/fake_destination.h"
 #include "ui/empty_state_view.h"
 #include "ui/theme.h"
@@ -90,6 +91,14 @@ private slots:
         QTRY_COMPARE(rows(*view), 0);
         QTRY_VERIFY(!deleteRead->isEnabled());
         QCOMPARE(view->findChild<EmptyStateView*>(u"notificationsEmpty"_s)->message(), u"Notificările tale vor apărea aici."_s);
+    }
+
+    void reloadsByItsButtonAndF5()
+    {
+        auto view = shownList();
+        QTRY_COMPARE(rows(*view), 12);
+        test::checkRefresh(*view, *server, u"notifications_list"_s);
+        QCOMPARE(rows(*view), 12);
     }
 
     // An unread row: delete and mark read; a read row: delete only.

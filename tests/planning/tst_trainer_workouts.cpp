@@ -4,6 +4,7 @@
 #include "planning/trainer_workouts_view.h"
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
+#include "support/refresh_check.h"
 #include "support/fake_destination.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -302,6 +303,15 @@ private slots:
         }
         QCOMPARE(entries, (QStringList{u"Folosește"_s, u"Șterge"_s}));
         menu->close();
+    }
+
+    void reloadsByItsButtonAndF5()
+    {
+        auto view = shownTab();
+        QTRY_VERIFY(view->controller().state().phase == LoadPhase::Ready);
+        const int rows = view->list()->model()->rowCount();
+        test::checkRefresh(*view, *server, u"workouts_list"_s);
+        QCOMPARE(view->list()->model()->rowCount(), rows);
     }
 
     void duplicateCreatesTheCopy()

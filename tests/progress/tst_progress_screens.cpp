@@ -9,6 +9,7 @@
 #include "progress/progress_tab_view.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
+#include "support/refresh_check.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/mac_scaled.h"
@@ -110,6 +111,14 @@ private slots:
         QTRY_COMPARE(server->requests(u"progress_data"_s).size(), 3);
         QTest::qWait(50);
         QCOMPARE(server->requests(u"exercises_list"_s).size(), 1);
+    }
+
+    void reloadsByItsButtonAndF5()
+    {
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        test::checkRefresh(*tab, *server, u"progress_data"_s);
+        QCOMPARE(area(*tab).currentIndex(), 2); // the content stays while it reloads
     }
 
     // Years of history give a growth per exercise: they are rows of one view, largest first,
