@@ -7,6 +7,7 @@
 #include "exercises/trainer_exercises_view.h"
 #include "health/health_imports.h"
 #include "home/dashboard_view.h"
+#include "notifications/notifications_texts.h"
 #include "notifications/notifications_view.h"
 #include "planning/trainer_workouts_view.h"
 #include "profile/profile_view.h"
@@ -14,6 +15,7 @@
 #include "ui/navigation_stack.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
+#include "ui/mac_scaled.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
 #include "workouts/workouts_tab_view.h"
@@ -88,7 +90,7 @@ void MainTabView::build()
         const int index = m_tabs->count();
         add(list, u"Notificări"_s, u"bell.fill"_s);
         connect(list, &NotificationsView::unreadCountChanged, m_tabs, [this, index](qsizetype unread) {
-            m_tabs->setBadge(index, unread > 0 ? QString::number(unread) : QString());
+            m_tabs->setBadge(index, unread > 0 ? QString::number(unread) : QString(), notificationsName(unread));
         });
     };
     if (m_clientTabs) {
@@ -112,6 +114,9 @@ void MainTabView::build()
         addNotifications();
         add(profileStack(c), u"Profil"_s, u"person.crop.circle.fill"_s);
     }
+    // The sidebar is the trainer's: the client tabs keep their bar at every width.
+    m_tabs->setSidebarAdaptable(!m_clientTabs);
+    MacScaled::setWideFrom(*this, m_clientTabs ? 0 : TabView::sidebarFrom);
     layout()->addWidget(m_tabs);
     if (hadFocus)
         m_tabs->tabButton(m_tabs->currentIndex())->setFocus(Qt::OtherFocusReason);

@@ -88,7 +88,10 @@ void TrainerExercisesView::focusSearch()
     if (!m_focusSearch || m_state->currentIndex() != 2 || m_stack->depth() != 1 || !isVisible())
         return;
     m_focusSearch = false;
-    if (!isAncestorOf(focusIn(*this)))
+    // Only a keyboard the change of tab left with no control: one walking the tabs by the
+    // arrows stays on them.
+    const QWidget* focused = focusIn(*this);
+    if (!focused || focused == window() || !focused->isVisible())
         m_searchField->setFocus(Qt::OtherFocusReason);
 }
 

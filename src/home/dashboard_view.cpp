@@ -1,7 +1,6 @@
 #include "home/dashboard_view.h"
 
 #include "api/auth_store.h"
-#include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
@@ -10,6 +9,7 @@
 #include "home/home_pieces.h"
 #include "home/solo_logic.h"
 #include "home/solo_week_card.h"
+#include "notifications/notifications_texts.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "services/services.h"
@@ -121,8 +121,7 @@ void DashboardView::refresh()
     if (solo) {
         const bool unread = s.unreadCount > 0;
         m_bell->setIcon(Icons::icon(unread ? u"bell.badge.fill" : u"bell", ThemeColor::Accent, 24));
-        m_bell->setAccessibleName(unread ? StringsStore::text(u"Notificări, %lld necitite"_s, {s.unreadCount})
-                                         : localized(u"Notificări"_s));
+        m_bell->setAccessibleName(notificationsName(s.unreadCount));
         m_bell->setToolTip(m_bell->accessibleName());
     }
     // Each reply builds the home anew, never under a click.

@@ -21,6 +21,8 @@ namespace ztl {
 
 namespace {
 
+constexpr char kWideFromProperty[] = "ztlWideFrom";
+
 // Calls back once the scene has taken the view's focus, so that an empty scene focus can be
 // given to the content.
 class ContentView final : public QGraphicsView {
@@ -67,12 +69,13 @@ protected:
 
 } // namespace
 
-ScaledGeometry macScaledGeometry(QSizeF window)
+ScaledGeometry macScaledGeometry(QSizeF window, qreal wideFrom)
 {
     const qreal w = std::max<qreal>(window.width(), 0);
     const qreal h = std::max<qreal>(window.height(), 0);
     const qreal s = std::clamp(h / macDesignHeight, qreal(1), macMaxScale);
-    const QSizeF content(std::min(w / s, macMaxContentWidth), h / s);
+    const bool wide = wideFrom > 0 && w / s >= wideFrom;
+    const QSizeF content(wide ? w / s : std::min(w / s, macMaxContentWidth), h / s);
     return {s, content, QPointF((w - content.width() * s) / 2, 0)};
 }
 
@@ -147,9 +150,15 @@ void MacScaled::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
+void MacScaled::setWideFrom(QWidget& content, qreal width)
+{
+    content.setProperty(kWideFromProperty, width);
+}
+
 void MacScaled::relayout()
 {
-    m_geometry = macScaledGeometry(QSizeF(size()));
+    const qreal wideFrom = m_content ? m_content->property(kWideFromProperty).toReal() : 0;
+    m_geometry = macScaledGeometry(QSizeF(size()), wideFrom);
     const QRectF frame(QPointF(0, 0), QSizeF(size()));
     m_view->setGeometry(rect());
     m_scene->setSceneRect(frame);
@@ -161,6 +170,14 @@ void MacScaled::relayout()
     m_proxy->setScale(m_geometry.scale);
     m_proxy->setPos(m_geometry.offset);
     m_proxy->resize(m_geometry.contentSize);
+    // A content whose form follows its width (the trainer's sidebar) asks for less room only
+    // once it has taken the new width and its layout has settled: it is given the frame again.
+    if (m_proxy->size() != m_geometry.contentSize) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_proxy)
+                m_proxy->resize(m_geometry.contentSize);
+        }, Qt::QueuedConnection);
+    }
 }
 
 void MacScaled::applyBackground()
@@ -176,6 +193,11 @@ void MacScaled::applyBackground()
 bool MacScaled::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::DynamicPropertyChange && watched == m_content
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kWideFromProperty) {
+        relayout();
+        return false;
+    }
     if ((type != QEvent::FocusIn && type != QEvent::Hide) || !watched->isWidgetType() || !m_content)
         return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -28,8 +28,9 @@ inline constexpr qreal macMaxScale = 1.5;
 inline constexpr qreal macMaxContentWidth = 820;
 
 // s = H / 860 clamped to [1, 1.5]; frame min(W / s, 820) x H / s; scaled frame top-aligned and
-// centred horizontally. Empty or invalid sizes count as 0 x 0.
-ScaledGeometry macScaledGeometry(QSizeF window);
+// centred horizontally. A content that lays itself out for wide frames (`wideFrom` > 0) takes
+// the whole W / s once that is at least `wideFrom`. Empty or invalid sizes count as 0 x 0.
+ScaledGeometry macScaledGeometry(QSizeF window, qreal wideFrom = 0);
 
 // Hosts one content widget at the design size and scales it up in tall windows, with
 // Color::ztlBackground (following the theme's appearance) beside and behind it.
@@ -52,6 +53,11 @@ public:
     // Deletes the current content and shows `content` in its place (a language change
     // rebuilds the whole content).
     void setContent(QWidget* content);
+
+    // Said by a content that has a form of its own for wide windows (the trainer's tabs with
+    // their sidebar): the unscaled width from which it takes the window's whole width; 0 for
+    // none. It may change while shown.
+    static void setWideFrom(QWidget& content, qreal width);
 
     // The geometry in effect for the current size.
     ScaledGeometry scaledGeometry() const { return m_geometry; }

@@ -268,6 +268,10 @@ const QString kStyleTemplate = QStringLiteral(
     "QToolButton[ztlRole=\"tab\"], QToolButton[ztlRole=\"tab\"]:pressed { color: @textSecondary;"
     " background: transparent; border: none; }\n"
     "QToolButton[ztlRole=\"tab\"]:checked { color: @accent; }\n"
+    "QToolButton[ztlRole=\"sidebarTab\"], QToolButton[ztlRole=\"sidebarTab\"]:pressed { color: @textSecondary;"
+    " background: transparent; border: none; border-radius: 8px; padding: 8px 10px; font-size: 15px; }\n"
+    "QToolButton[ztlRole=\"sidebarTab\"]:hover { background-color: @pressed; }\n"
+    "QToolButton[ztlRole=\"sidebarTab\"]:checked { color: @accent; background-color: @accentSoft; }\n"
 
     "QMenu { color: @text; background-color: @card; border: 1px solid @border; border-radius: 8px;"
     " padding: 4px; }\n"
@@ -287,6 +291,7 @@ const QString kStyleTemplate = QStringLiteral(
     "QPushButton[ztlRole=\"circleButton\"]:focus { border: 2px solid @accent; }\n"
     "QPushButton[ztlRole=\"plain\"]:focus, QToolButton:focus, QToolButton[ztlRole=\"tab\"]:focus"
     " { border: 2px solid @accent; border-radius: 8px; padding: 2px 4px; }\n"
+    "QToolButton[ztlRole=\"sidebarTab\"]:focus { border: 2px solid @accent; padding: 6px 8px; }\n"
     "*[ztlRole=\"searchBox\"] QToolButton:focus, *[ztlRole=\"field\"] QToolButton:focus"
     " { border: 2px solid @accent; border-radius: 6px; padding: 0; }\n"
     // On an accent fill an accent ring would vanish: the ring stands off the fill by a gap of
@@ -313,6 +318,7 @@ QString roleName(StyleRole role)
     case StyleRole::Tinted: return u"tinted"_s;
     case StyleRole::Field: return u"field"_s;
     case StyleRole::Tab: return u"tab"_s;
+    case StyleRole::SidebarTab: return u"sidebarTab"_s;
     case StyleRole::OnNavy: return u"onNavy"_s;
     case StyleRole::OnNavySecondary: return u"onNavySecondary"_s;
     case StyleRole::Warning: return u"warning"_s;

@@ -72,6 +72,7 @@ enum class StyleRole {
     Tinted,      // accent text on a soft accent fill
     Field,       // a frame drawn as a text field around borderless inner controls
     Tab,         // a tab bar button: secondary text, accent when checked
+    SidebarTab,  // a sidebar's tab entry: secondary text, accent on a soft accent fill when checked
     OnNavy,      // white text on the navy sign-in card (the same in both appearances)
     OnNavySecondary, // the sign-in card's blue-gray description text
     Warning,     // warning text colour

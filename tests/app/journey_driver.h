@@ -205,9 +205,11 @@ public:
             if (named(focus()))
                 return true;
             // A tab bar is one stop of the Tab chain, as is an exclusive group of buttons (its
-            // checked one): the others are reached with the arrows.
-            if (isTab(focus()) && isTab(target) && focus()->parentWidget() == target->parentWidget()) {
+            // checked one): the others are reached with the arrows (down a sidebar).
+            if (QWidget* on = focus(); isTab(on) && isTab(target) && on->parentWidget() == target->parentWidget()) {
                 key(Qt::Key_Right);
+                if (focus() == on)
+                    key(Qt::Key_Down);
                 continue;
             }
             if (auto* on = qobject_cast<QAbstractButton*>(focus());

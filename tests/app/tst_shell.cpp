@@ -11,10 +11,13 @@
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
+#include "ui/button_keys.h"
 #include "ui/mac_scaled.h"
+#include "ui/navigation_stack.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -26,6 +29,7 @@
 #include <QtTest>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 namespace sample = ztl::test::sample;
 
 namespace {
@@ -476,6 +480,133 @@ private slots:
         logout->click();
         QTRY_COMPARE(root.content()->objectName(), "LoginView");
         QCOMPARE(auth->state(), AuthStore::State::LoggedOut);
+    }
+    // The trainer's tabs take the sidebar in a wide window, given the window's whole width;
+    // at the design width, and the client tabs at every width, keep the bar under the design
+    // column. The unread count shows on the Notificări entry, read with its spoken name.
+    void sidebarIsTheTrainersInAWideWindow_data()
+    {
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("trainer, full screen") << QByteArray("ADMIN") << QSize(1600, 1000) << true;
+        QTest::newRow("trainer, 420 px") << QByteArray("ADMIN") << QSize(420, 860) << false;
+        QTest::newRow("solo, full screen") << QByteArray("SOLO") << QSize(1600, 1000) << false;
+    }
+    void sidebarIsTheTrainersInAWideWindow()
+    {
+        QFETCH(QByteArray, role);
+        QFETCH(QSize, window);
+        QFETCH(bool, sidebar);
+        signInAs(role.constData());
+        RootView root(*context, *secrets, {});
+        root.resize(window);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        auto* main = qobject_cast<MainTabView*>(root.content());
+        const ScaledGeometry g = macScaledGeometry(QSizeF(window), sidebar ? TabView::sidebarFrom : 0);
+        QTRY_COMPARE(main->width(), qRound(g.contentSize.width()));
+        QCOMPARE(main->tabs()->showsSidebar(), sidebar);
+        QVERIFY(sidebar || main->width() <= macMaxContentWidth);
+        QTRY_VERIFY(!main->tabs()->badge(3).isEmpty());
+        QToolButton* entry = main->tabs()->tabButton(3);
+        QVERIFY(entry->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name),
+                 u"Notificări, %1 necitite"_s.arg(main->tabs()->badge(3)));
+    }
+
+    // Resized across the threshold and back, live: the same content and tab, every tab's
+    // screens and what was pushed over one, the search typed, and the keyboard on the tab.
+    void sidebarFollowsTheWindowLive()
+    {
+        signIn(sample::trainer);
+        RootView root(*context, *secrets, {});
+        const QSize narrow(420, 860);
+        const QSize wide(1600, 1000);
+        root.resize(narrow);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        auto* main = qobject_cast<MainTabView*>(root.content());
+        TabView* tabs = main->tabs();
+        QList<QWidget*> screens;
+        for (int i = 0; i < tabs->count(); ++i)
+            screens.append(tabs->widget(i));
+        auto* search = tabs->widget(0)->findChild<QLineEdit*>();
+        QVERIFY(search);
+        search->setText(u"Ana"_s);
+        auto* stack = qobject_cast<NavigationStack*>(tabs->widget(1));
+        QVERIFY(stack);
+        auto* detail = new QLabel(u"Forță"_s);
+        stack->push(detail, u"Forță"_s);
+        tabs->setCurrentIndex(1);
+        tabs->tabButton(1)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(detail->isVisible());
+
+        for (const QSize& size : {wide, narrow, wide}) {
+            root.resize(size);
+            const bool sidebar = size == wide;
+            QTRY_COMPARE(main->width(), qRound(macScaledGeometry(QSizeF(size), TabView::sidebarFrom).contentSize.width()));
+            QCOMPARE(tabs->showsSidebar(), sidebar);
+            QCOMPARE(root.content(), main);
+            QCOMPARE(main->tabs(), tabs);
+            QCOMPARE(tabs->currentIndex(), 1);
+            for (int i = 0; i < tabs->count(); ++i)
+                QCOMPARE(tabs->widget(i), screens.at(i));
+            QCOMPARE(stack->top(), detail);
+            QVERIFY(detail->isVisible());
+            QCOMPARE(search->text(), u"Ana"_s);
+            QCOMPARE(root.content()->focusWidget(), tabs->tabButton(1));
+        }
+    }
+
+    // By keyboard alone in a full-screen window: the sidebar is one Tab stop, the arrows walk
+    // down it, Space and Enter press an entry, and Ctrl+1..Ctrl+5 choose a tab from a screen.
+    void sidebarByKeyboard()
+    {
+        installButtonKeys(*qobject_cast<QApplication*>(QCoreApplication::instance())); // as the application does
+        signIn(sample::trainer);
+        RootView root(*context, *secrets, {});
+        root.resize(1600, 1000);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        QTRY_COMPARE(root.content()->objectName(), "MainTabView");
+        TabView* tabs = qobject_cast<MainTabView*>(root.content())->tabs();
+        QTRY_VERIFY(tabs->showsSidebar());
+        QWindow* win = root.windowHandle();
+        const auto focused = [&] { return root.content()->focusWidget(); };
+        // From the first tab's screen, Tab comes to its entry after the screen's controls.
+        QTRY_VERIFY(tabs->widget(0)->isAncestorOf(focused()));
+        for (int i = 0; i < 40 && tabs->widget(0)->isAncestorOf(focused()); ++i)
+            QTest::keyClick(win, Qt::Key_Tab);
+        QCOMPARE(focused(), static_cast<QWidget*>(tabs->tabButton(0)));
+        for (int i = 1; i < tabs->count(); ++i) {
+            QTest::keyClick(win, Qt::Key_Down);
+            QCOMPARE(tabs->currentIndex(), i);
+            QVERIFY(tabs->widget(i)->isVisible());
+            // The screen coming in (the exercises once loaded) leaves the keyboard on the tabs.
+            QTest::qWait(100);
+            QCOMPARE(focused(), static_cast<QWidget*>(tabs->tabButton(i)));
+        }
+        QTest::keyClick(win, Qt::Key_Tab);
+        QVERIFY(tabs->widget(4)->isAncestorOf(focused()));
+        QTest::keyClick(win, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), static_cast<QWidget*>(tabs->tabButton(4)));
+
+        for (const auto& [entry, key] : {std::pair{1, Qt::Key_Space}, std::pair{2, Qt::Key_Return}}) {
+            tabs->tabButton(entry)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(win, key);
+            QCOMPARE(tabs->currentIndex(), entry);
+        }
+
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::keyClick(win, Qt::Key_Tab); // into the screen
+            QVERIFY(tabs->widget(tabs->currentIndex())->isAncestorOf(focused()));
+            QTest::keyClick(win, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
+            QCOMPARE(tabs->currentIndex(), i);
+            QCOMPARE(focused(), static_cast<QWidget*>(tabs->tabButton(i)));
+        }
     }
 };
 

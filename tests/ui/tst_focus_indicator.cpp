@@ -101,6 +101,16 @@ private slots:
                  Theme::setStyleRole(*b, StyleRole::Tab);
                  return b;
              }},
+            {"sidebar tab, the chosen one",
+             [](QWidget* p) {
+                 auto* b = new QToolButton(p);
+                 b->setText(QStringLiteral("Exerciții"));
+                 b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                 b->setCheckable(true);
+                 b->setChecked(true);
+                 Theme::setStyleRole(*b, StyleRole::SidebarTab);
+                 return b;
+             }},
             {"check box", [](QWidget* p) { return new QCheckBox(QStringLiteral("Favorit"), p); }},
             {"radio button", [](QWidget* p) { return new QRadioButton(QStringLiteral("Forță"), p); }},
             {"search field",

@@ -105,24 +105,33 @@ private slots:
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<QSizeF>("content");
         QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<qreal>("wideFrom");
 
-        QTest::newRow("smallest window") << QSizeF(420, 760) << 1.0 << QSizeF(420, 760) << QPointF(0, 0);
-        QTest::newRow("design height") << QSizeF(420, 860) << 1.0 << QSizeF(420, 860) << QPointF(0, 0);
+        QTest::newRow("smallest window") << QSizeF(420, 760) << 1.0 << QSizeF(420, 760) << QPointF(0, 0) << 0.0;
+        QTest::newRow("design height") << QSizeF(420, 860) << 1.0 << QSizeF(420, 860) << QPointF(0, 0) << 0.0;
         QTest::newRow("just above design height")
-            << QSizeF(420, 861) << 861.0 / 860 << QSizeF(420 * 860.0 / 861, 860) << QPointF(0, 0);
-        QTest::newRow("1075 high") << QSizeF(420, 1075) << 1.25 << QSizeF(336, 860) << QPointF(0, 0);
+            << QSizeF(420, 861) << 861.0 / 860 << QSizeF(420 * 860.0 / 861, 860) << QPointF(0, 0) << 0.0;
+        QTest::newRow("1075 high") << QSizeF(420, 1075) << 1.25 << QSizeF(336, 860) << QPointF(0, 0) << 0.0;
         QTest::newRow("1000 x 1290, cap reached")
-            << QSizeF(1000, 1290) << 1.5 << QSizeF(1000 / 1.5, 860) << QPointF(0, 0);
+            << QSizeF(1000, 1290) << 1.5 << QSizeF(1000 / 1.5, 860) << QPointF(0, 0) << 0.0;
         QTest::newRow("taller than the cap")
-            << QSizeF(420, 1600) << 1.5 << QSizeF(280, 1600 / 1.5) << QPointF(0, 0);
+            << QSizeF(420, 1600) << 1.5 << QSizeF(280, 1600 / 1.5) << QPointF(0, 0) << 0.0;
         QTest::newRow("wide, design height, centred")
-            << QSizeF(1000, 860) << 1.0 << QSizeF(820, 860) << QPointF(90, 0);
-        QTest::newRow("exactly 820 wide") << QSizeF(820, 700) << 1.0 << QSizeF(820, 700) << QPointF(0, 0);
-        QTest::newRow("wide at 1.25") << QSizeF(1400, 1075) << 1.25 << QSizeF(820, 860) << QPointF(187.5, 0);
-        QTest::newRow("wide at the cap") << QSizeF(2000, 1500) << 1.5 << QSizeF(820, 1000) << QPointF(385, 0);
-        QTest::newRow("tiny") << QSizeF(100, 50) << 1.0 << QSizeF(100, 50) << QPointF(0, 0);
-        QTest::newRow("empty") << QSizeF(0, 0) << 1.0 << QSizeF(0, 0) << QPointF(0, 0);
-        QTest::newRow("invalid") << QSizeF() << 1.0 << QSizeF(0, 0) << QPointF(0, 0);
+            << QSizeF(1000, 860) << 1.0 << QSizeF(820, 860) << QPointF(90, 0) << 0.0;
+        QTest::newRow("exactly 820 wide") << QSizeF(820, 700) << 1.0 << QSizeF(820, 700) << QPointF(0, 0) << 0.0;
+        QTest::newRow("wide at 1.25") << QSizeF(1400, 1075) << 1.25 << QSizeF(820, 860) << QPointF(187.5, 0) << 0.0;
+        QTest::newRow("wide at the cap") << QSizeF(2000, 1500) << 1.5 << QSizeF(820, 1000) << QPointF(385, 0) << 0.0;
+        QTest::newRow("tiny") << QSizeF(100, 50) << 1.0 << QSizeF(100, 50) << QPointF(0, 0) << 0.0;
+        QTest::newRow("empty") << QSizeF(0, 0) << 1.0 << QSizeF(0, 0) << QPointF(0, 0) << 0.0;
+        QTest::newRow("invalid") << QSizeF() << 1.0 << QSizeF(0, 0) << QPointF(0, 0) << 0.0;
+        // A content with a form of its own for wide windows, from 1040 on.
+        QTest::newRow("wide form, at 1.25") << QSizeF(1400, 1075) << 1.25 << QSizeF(1120, 860) << QPointF(0, 0) << 1040.0;
+        QTest::newRow("wide form, from exactly its width")
+            << QSizeF(1040, 860) << 1.0 << QSizeF(1040, 860) << QPointF(0, 0) << 1040.0;
+        QTest::newRow("wide form, a pixel short: the column")
+            << QSizeF(1039, 860) << 1.0 << QSizeF(820, 860) << QPointF(109.5, 0) << 1040.0;
+        QTest::newRow("wide form, short once scaled")
+            << QSizeF(1500, 1290) << 1.5 << QSizeF(820, 860) << QPointF(135, 0) << 1040.0;
     }
 
     void geometry()
@@ -131,7 +140,8 @@ private slots:
         QFETCH(qreal, scale);
         QFETCH(QSizeF, content);
         QFETCH(QPointF, offset);
-        const ScaledGeometry g = macScaledGeometry(window);
+        QFETCH(qreal, wideFrom);
+        const ScaledGeometry g = macScaledGeometry(window, wideFrom);
         QCOMPARE(g.scale, scale);
         QCOMPARE(g.contentSize, content);
         QCOMPARE(g.offset, offset);
@@ -227,23 +237,36 @@ private slots:
         QCOMPARE(own.pixelColor(markerInContent), Color::ztlAccent(appearance));
     }
 
+    // Also for a content with a form for wide windows, which may say so while shown.
+    void followsResize_data()
+    {
+        QTest::addColumn<qreal>("wideFrom");
+        QTest::newRow("design column") << 0.0;
+        QTest::newRow("wide form from 1040") << 1040.0;
+    }
     void followsResize()
     {
+        QFETCH(qreal, wideFrom);
         Content c;
         build(c);
+        MacScaled::setWideFrom(*c.root, wideFrom);
         MacScaled mac(c.root);
         mac.resize(420, 760);
         QVERIFY(showActive(mac));
-        const QSize sizes[] = {{420, 1075}, {1400, 1290}, {900, 760}, {420, 760}};
+        const QSize sizes[] = {{420, 1075}, {1400, 1290}, {1600, 1000}, {900, 760}, {420, 760}, {1600, 1000}};
         for (QSize size : sizes) {
             mac.resize(size);
-            const ScaledGeometry g = macScaledGeometry(QSizeF(size));
+            const ScaledGeometry g = macScaledGeometry(QSizeF(size), wideFrom);
             QTRY_COMPARE(mac.scaledGeometry(), g);
             QCOMPARE(c.root->size(), g.contentSize.toSize());
             const QPointF centre = QRectF(c.button->rect()).center();
             QTest::mouseClick(mac.windowHandle(), Qt::LeftButton, {}, mac.mapFromContent(c.button, centre).toPoint());
         }
-        QCOMPARE(c.clicks, 4);
+        QCOMPARE(c.clicks, 6);
+        const qreal other = wideFrom > 0 ? 0.0 : 1040.0;
+        MacScaled::setWideFrom(*c.root, other);
+        QCOMPARE(mac.scaledGeometry(), macScaledGeometry(QSizeF(1600, 1000), other));
+        QTRY_COMPARE(c.root->size(), mac.scaledGeometry().contentSize.toSize());
     }
 
     // A dialog opened from the content shows scaled over it; while modal it takes the clicks

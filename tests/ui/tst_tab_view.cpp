@@ -2,7 +2,9 @@
 #include "ui/navigation_stack.h"
 #include "ui/shared_views.h"
 #include "ui/tab_view.h"
+#include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGraphicsView>
 #include <QLabel>
@@ -18,33 +20,97 @@
 
 using namespace ztl;
 
-// The bar is one Tab stop: the arrows walk it, and the ring follows the chosen tab.
+namespace {
+
+// The trainer's five tabs, each screen with a field and a button; the third a navigation stack.
+QList<QWidget*> addFiveTabs(TabView& tabs)
+{
+    QList<QWidget*> screens;
+    for (const char* title : {"Clienți", "Antrenamente", "Exerciții", "Notificări", "Profil"}) {
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addWidget(new QLineEdit(page));
+        column->addWidget(new QPushButton(QString::fromUtf8(title), page));
+        QWidget* screen = screens.size() == 2 ? new NavigationStack(page) : page;
+        tabs.addTab(screen, QString::fromUtf8(title), u"person.fill"_qs);
+        screens.append(screen);
+    }
+    return screens;
+}
+
+// The tab view as the application shows it: the scaled window's content, given the whole
+// width from the sidebar's threshold on.
+struct ScaledTabs {
+    TabView* tabs = new TabView;
+    QList<QWidget*> screens = addFiveTabs(*tabs);
+    MacScaled mac{tabs};
+
+    explicit ScaledTabs(QSize window)
+    {
+        tabs->setSidebarAdaptable(true);
+        MacScaled::setWideFrom(*tabs, TabView::sidebarFrom);
+        mac.resize(window);
+    }
+    // The width the content is given in a window of that size.
+    static int contentWidth(QSize window)
+    {
+        return qRound(macScaledGeometry(QSizeF(window), TabView::sidebarFrom).contentSize.width());
+    }
+};
+
+// Shown as a window in the sidebar's form or the bar's; false when it did not come up so.
+[[nodiscard]] bool shownInForm(TabView& tabs, bool sidebar)
+{
+    tabs.setSidebarAdaptable(true);
+    tabs.resize(sidebar ? TabView::sidebarFrom : 420, 700);
+    tabs.show();
+    return QTest::qWaitForWindowActive(&tabs) && tabs.showsSidebar() == sidebar;
+}
+
+QWidget* badgeOf(QToolButton* entry)
+{
+    return entry->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+// The bar is one Tab stop: the arrows walk it, and the ring follows the chosen tab. A wide
+// sidebar-adaptable view shows the same entries as a sidebar.
 class TestTabView : public QObject {
     Q_OBJECT
 private slots:
     void arrowsChooseTheNextTab_data()
     {
+        QTest::addColumn<bool>("sidebar");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("to");
-        QTest::newRow("right") << 1 << int(Qt::Key_Right) << 2;
-        QTest::newRow("left") << 1 << int(Qt::Key_Left) << 0;
-        QTest::newRow("left at the first stays") << 0 << int(Qt::Key_Left) << 0;
-        QTest::newRow("right at the last stays") << 3 << int(Qt::Key_Right) << 3;
-        QTest::newRow("home") << 2 << int(Qt::Key_Home) << 0;
-        QTest::newRow("end") << 0 << int(Qt::Key_End) << 3;
+        QTest::newRow("right") << false << 1 << int(Qt::Key_Right) << 2;
+        QTest::newRow("left") << false << 1 << int(Qt::Key_Left) << 0;
+        QTest::newRow("left at the first stays") << false << 0 << int(Qt::Key_Left) << 0;
+        QTest::newRow("right at the last stays") << false << 3 << int(Qt::Key_Right) << 3;
+        QTest::newRow("home") << false << 2 << int(Qt::Key_Home) << 0;
+        QTest::newRow("end") << false << 0 << int(Qt::Key_End) << 3;
+        QTest::newRow("down in the bar stays") << false << 1 << int(Qt::Key_Down) << 1;
+        QTest::newRow("sidebar: down") << true << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("sidebar: up") << true << 1 << int(Qt::Key_Up) << 0;
+        QTest::newRow("sidebar: up at the first stays") << true << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("sidebar: down at the last stays") << true << 3 << int(Qt::Key_Down) << 3;
+        QTest::newRow("sidebar: home") << true << 2 << int(Qt::Key_Home) << 0;
+        QTest::newRow("sidebar: end") << true << 0 << int(Qt::Key_End) << 3;
+        QTest::newRow("sidebar: right stays") << true << 1 << int(Qt::Key_Right) << 1;
     }
 
     void arrowsChooseTheNextTab()
     {
+        QFETCH(bool, sidebar);
         QFETCH(int, from);
         QFETCH(int, key);
         QFETCH(int, to);
         TabView tabs;
         for (const char* title : {"Clienți", "Antrenamente", "Exerciții", "Profil"})
             tabs.addTab(new QLabel(title), QString::fromUtf8(title), u"person"_qs);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QVERIFY(shownInForm(tabs, sidebar));
         tabs.setCurrentIndex(from);
         tabs.tabButton(from)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tabs.tabButton(from), Qt::Key(key));
@@ -52,8 +118,17 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), tabs.tabButton(to));
     }
 
+    // Tab and Shift+Tab leave the bar (or the sidebar) for the chosen screen's first and last
+    // controls, and past them come back to the chosen tab.
+    void tabLeavesTheBarForTheChosenScreen_data()
+    {
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("bar") << false;
+        QTest::newRow("sidebar") << true;
+    }
     void tabLeavesTheBarForTheChosenScreen()
     {
+        QFETCH(bool, sidebar);
         TabView tabs;
         auto* second = new QWidget;
         auto* layout = new QVBoxLayout(second);
@@ -64,15 +139,17 @@ private slots:
         tabs.addTab(new QLineEdit, u"Clienți"_qs, u"person"_qs);
         tabs.addTab(second, u"Antrenamente"_qs, u"person"_qs);
         tabs.addTab(new QLineEdit, u"Profil"_qs, u"person"_qs);
-        tabs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QVERIFY(shownInForm(tabs, sidebar));
         tabs.setCurrentIndex(1);
         tabs.tabButton(1)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(tabs.tabButton(1), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), first);
-        tabs.tabButton(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(1));
         QTest::keyClick(tabs.tabButton(1), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), last);
+        QTest::keyClick(last, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs.tabButton(1));
     }
 
     // In the scaled host, as the application shows the bar: Shift+Tab, as a keyboard sends it
@@ -278,6 +355,215 @@ private slots:
             QTest::mouseClick(target, Qt::LeftButton, {}, middle);
         QCOMPARE(tabs->currentIndex(), 2);
         QCOMPARE(tabs->window()->focusWidget(), target);
+    }
+    void formFollowsTheWidth_data()
+    {
+        QTest::addColumn<bool>("adaptable");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("420 px: the bar") << true << QSize(420, 860) << false;
+        QTest::newRow("full screen: the sidebar") << true << QSize(1600, 1000) << true;
+        QTest::newRow("just wide enough") << true << QSize(TabView::sidebarFrom, 860) << true;
+        QTest::newRow("a pixel short") << true << QSize(TabView::sidebarFrom - 1, 860) << false;
+        QTest::newRow("full screen, not adaptable") << false << QSize(1600, 1000) << false;
+    }
+    // The sidebar on the left over the whole height, the entries down it and the screens in a
+    // column of the design width centred beside it; else the bar across the bottom.
+    void formFollowsTheWidth()
+    {
+        QFETCH(bool, adaptable);
+        QFETCH(QSize, window);
+        QFETCH(bool, sidebar);
+        ScaledTabs host(window);
+        TabView& tabs = *host.tabs;
+        tabs.setSidebarAdaptable(adaptable);
+        host.mac.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.mac));
+        QTRY_COMPARE(tabs.width(), ScaledTabs::contentWidth(window));
+        QCOMPARE(tabs.showsSidebar(), sidebar);
+        const QWidget* bar = tabs.findChild<QWidget*>(u"tabBar"_qs);
+        const QRect column = host.screens.first()->parentWidget()->geometry();
+        const QRect first = tabs.tabButton(0)->geometry();
+        const QRect second = tabs.tabButton(1)->geometry();
+        if (sidebar) {
+            QCOMPARE(bar->geometry(), QRect(0, 0, TabView::sidebarWidth, tabs.height()));
+            QCOMPARE(column.width(), std::min(int(macMaxContentWidth), tabs.width() - TabView::sidebarWidth));
+            QVERIFY(std::abs((column.left() - TabView::sidebarWidth) - (tabs.width() - 1 - column.right())) <= 1);
+            QCOMPARE(second.left(), first.left());
+            QVERIFY(second.top() > first.bottom());
+        } else {
+            QCOMPARE(bar->geometry().bottom(), tabs.height() - 1);
+            QCOMPARE(bar->width(), tabs.width());
+            QCOMPARE(column.width(), tabs.width());
+            QCOMPARE(second.top(), first.top());
+            QVERIFY(second.left() > first.right());
+        }
+    }
+
+    // Resized across the threshold and back, the view keeps the chosen tab, every screen and
+    // what was pushed over one, what was typed, and the keyboard where it was.
+    void formSwitchKeepsTheTabItsScreensAndTheFocus_data()
+    {
+        QTest::addColumn<bool>("onEntry");
+        QTest::newRow("keyboard on the tab") << true;
+        QTest::newRow("keyboard in the screen") << false;
+    }
+    void formSwitchKeepsTheTabItsScreensAndTheFocus()
+    {
+        QFETCH(bool, onEntry);
+        const QSize narrow(420, 860);
+        const QSize wide(1600, 1000);
+        ScaledTabs host(narrow);
+        TabView& tabs = *host.tabs;
+        host.mac.show();
+        host.mac.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host.mac));
+        tabs.setCurrentIndex(2);
+        auto* stack = static_cast<NavigationStack*>(host.screens.at(2));
+        auto* detail = new QWidget;
+        auto* field = new QLineEdit(detail);
+        (new QVBoxLayout(detail))->addWidget(field);
+        stack->push(detail, u"Împins la piept"_qs);
+        QTRY_VERIFY(field->isVisible());
+        field->setText(u"80"_qs);
+        QWidget* focus = onEntry ? static_cast<QWidget*>(tabs.tabButton(2)) : field;
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(tabs.focusWidget(), focus);
+
+        for (const QSize& size : {wide, narrow, wide}) {
+            host.mac.resize(size);
+            QTRY_COMPARE(tabs.width(), ScaledTabs::contentWidth(size));
+            QCOMPARE(tabs.showsSidebar(), size == wide);
+            QCOMPARE(tabs.currentIndex(), 2);
+            for (int i = 0; i < tabs.count(); ++i)
+                QCOMPARE(tabs.widget(i), host.screens.at(i));
+            QCOMPARE(stack->depth(), 2);
+            QCOMPARE(stack->top(), detail);
+            QCOMPARE(field->text(), u"80"_qs);
+            QVERIFY(field->isVisible());
+            QCOMPARE(tabs.focusWidget(), focus);
+            QVERIFY(tabs.tabButton(2)->isChecked());
+        }
+    }
+
+    // Ctrl+1..Ctrl+5 choose a tab in either form; from inside a screen the keyboard goes to the
+    // chosen tab. A running session covering the bar keeps its tab.
+    void ctrlDigitChoosesATab_data()
+    {
+        QTest::addColumn<bool>("sidebar");
+        QTest::addColumn<bool>("fromScreen");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("bar, Ctrl+4") << false << false << false << 4 << 3;
+        QTest::newRow("bar, Ctrl+1 from a field") << false << true << false << 1 << 0;
+        QTest::newRow("sidebar, Ctrl+5") << true << false << false << 5 << 4;
+        QTest::newRow("sidebar, Ctrl+2 from a field") << true << true << false << 2 << 1;
+        QTest::newRow("sidebar, under a running session") << true << true << true << 1 << 2;
+    }
+    void ctrlDigitChoosesATab()
+    {
+        QFETCH(bool, sidebar);
+        QFETCH(bool, fromScreen);
+        QFETCH(bool, fullScreen);
+        QFETCH(int, digit);
+        QFETCH(int, chosen);
+        TabView tabs;
+        const QList<QWidget*> screens = addFiveTabs(tabs);
+        QVERIFY(shownInForm(tabs, sidebar));
+        tabs.setCurrentIndex(2);
+        QWidget* focus = tabs.tabButton(2);
+        if (fullScreen) {
+            auto* session = new QLineEdit;
+            static_cast<NavigationStack*>(screens.at(2))->push(session, u"Antrenament"_qs, true);
+            QTRY_VERIFY(session->isVisible());
+            focus = session;
+        } else if (fromScreen) {
+            focus = screens.at(2)->findChild<QLineEdit*>();
+        }
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key(Qt::Key_1 + digit - 1), Qt::ControlModifier);
+        QCOMPARE(tabs.currentIndex(), chosen);
+        QCOMPARE(QApplication::focusWidget(), fullScreen ? focus : tabs.tabButton(chosen));
+    }
+
+    // The unread count shows on the entry in either form, where the form puts it, and follows
+    // the entry through a switch and a resize. A screen reader reads every entry as a page tab
+    // of a tab list: its name (the count's spoken name while it shows), and which is selected.
+    void badgeAndWhatAScreenReaderReads_data()
+    {
+        QTest::addColumn<bool>("sidebar");
+        QTest::newRow("bar, then the sidebar") << false;
+        QTest::newRow("sidebar, then the bar") << true;
+    }
+    void badgeAndWhatAScreenReaderReads()
+    {
+        QFETCH(bool, sidebar);
+        Theme::applyTo(*qApp);
+        TabView tabs;
+        for (const char* title : {"Clienți", "Antrenamente", "Exerciții", "Notificări", "Profil"})
+            tabs.addTab(new QLabel(title), QString::fromUtf8(title), u"bell.fill"_qs);
+        QVERIFY(shownInForm(tabs, sidebar));
+        const int narrow = 420;
+        const int wide = TabView::sidebarFrom + 100;
+        tabs.setBadge(3, u"5"_qs, u"Notificări, 5 necitite"_qs);
+        QToolButton* entry = tabs.tabButton(3);
+        const auto badgeIsWhereTheFormPutsIt = [&] {
+            QCoreApplication::processEvents();
+            const QWidget* badge = badgeOf(entry);
+            QVERIFY(badge && badge->isVisible());
+            QVERIFY(entry->rect().contains(badge->geometry()));
+            if (tabs.showsSidebar()) {
+                QVERIFY(entry->width() - 1 - badge->geometry().right() <= 16); // at the entry's end
+                QVERIFY(std::abs(badge->geometry().center().y() - entry->rect().center().y()) <= 1);
+            } else {
+                QVERIFY(badge->x() > entry->width() / 2); // over the symbol's upper right
+                QVERIFY(badge->x() <= entry->width() / 2 + 8);
+                QVERIFY(badge->y() < entry->height() / 3);
+            }
+            const QImage shot = entry->grab().toImage();
+            int danger = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    danger += shot.pixelColor(x, y) == Color::ztlDanger();
+            QVERIFY2(danger > 20, qPrintable(QString::number(danger)));
+        };
+        badgeIsWhereTheFormPutsIt();
+        tabs.resize(tabs.width() + 60, 700);
+        badgeIsWhereTheFormPutsIt();
+        tabs.resize(sidebar ? narrow : wide, 700);
+        QTRY_COMPARE(tabs.showsSidebar(), !sidebar);
+        badgeIsWhereTheFormPutsIt();
+
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(entry);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::PageTab);
+        QCOMPARE(read->text(QAccessible::Name), u"Notificări, 5 necitite"_qs);
+        QCOMPARE(read->parent()->role(), QAccessible::PageTabList);
+        const auto selected = [&] {
+            QList<int> out;
+            for (int i = 0; i < tabs.count(); ++i) {
+                if (QAccessible::queryAccessibleInterface(tabs.tabButton(i))->state().selected)
+                    out.append(i);
+            }
+            return out;
+        };
+        QCOMPARE(selected(), QList<int>{0});
+        QCOMPARE(QAccessible::queryAccessibleInterface(tabs.tabButton(0))->text(QAccessible::Name), u"Clienți"_qs);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(tabs.currentIndex(), 3);
+        QCOMPARE(selected(), QList<int>{3});
+
+        // A count without a spoken name is read as the description; none, and the title is back.
+        tabs.setBadge(3, u"7"_qs);
+        QCOMPARE(read->text(QAccessible::Name), u"Notificări"_qs);
+        QCOMPARE(read->text(QAccessible::Description), u"7"_qs);
+        tabs.setBadge(3, QString());
+        QVERIFY(!badgeOf(entry));
+        QCOMPARE(tabs.badge(3), QString());
+        QCOMPARE(read->text(QAccessible::Name), u"Notificări"_qs);
+        QCOMPARE(read->text(QAccessible::Description), QString());
     }
 };
 
