@@ -219,8 +219,6 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
     m_deleteRead = toolbarButton(u"trash"_s, u"Șterge cititele"_s, u"Șterge notificările citite"_s, this);
     m_deleteRead->setObjectName(u"deleteRead"_s);
     connect(m_deleteRead, &QToolButton::clicked, m_controller, &NotificationsController::deleteRead);
-    m_reload = new RefreshButton(this, [this] { m_controller->load(); });
-    top->addWidget(m_reload);
     top->addWidget(m_markAll);
     top->addWidget(m_deleteRead);
     column->addLayout(top);
@@ -255,7 +253,10 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
         m_segments.append(b);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_controller->setFilter(Filter(id)); });
-    filterRow->addWidget(picker);
+    filterRow->addWidget(picker, 1);
+    // Beside the filter: the bar above is full at 420 px with its two text buttons.
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); }, filterBar);
+    filterRow->addWidget(m_reload);
     column->addWidget(filterBar);
 
     m_area = new QStackedWidget(this);
