@@ -314,6 +314,9 @@ private slots:
         QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 3);
         detail->existingWorkout();
         QTRY_VERIFY(detail->openWorkoutSheet());
+        // Its own reload has reached the service before the cancel asks for the next one: on a
+        // loaded machine the count otherwise came one short.
+        QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 4);
         detail->openWorkoutSheet()->findChild<ExistingWorkoutsSheet*>()->reject();
         QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 5);
         QTRY_VERIFY(!detail->openWorkoutSheet());
