@@ -31,8 +31,10 @@ void TrainerExercisesController::load()
     m_state.error.reset();
     if (m_state.phase == LoadPhase::Failed)
         m_state.phase = LoadPhase::Ready;
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     emit changed();
     exercisesList(m_api, this, [this](Result<QList<LibraryExercise>> r) {
+        m_state.refreshing = false;
         if (r) {
             m_state.exercises = std::move(*r);
             m_state.phase = LoadPhase::Ready;

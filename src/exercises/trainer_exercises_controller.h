@@ -18,6 +18,7 @@ class APIClient;
 
 struct TrainerExercisesState {
     LoadPhase phase = LoadPhase::Loading;
+    bool refreshing = false;          // a load after the first runs
     QList<LibraryExercise> exercises; // kept through a failed refresh
     std::optional<QString> error;     // the last load failure, cleared by the next load
     QSet<qint64> deleting;            // deletes on their way

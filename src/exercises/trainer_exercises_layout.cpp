@@ -13,10 +13,10 @@
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
+#include "ui/refresh_button.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +65,8 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     title->setObjectName(u"screenTitle"_s);
     titleRow->addWidget(title);
     titleRow->addStretch(1);
+    m_refresh = new RefreshButton(this, [this] { load(); }, root);
+    titleRow->addWidget(m_refresh);
     m_addButton = symbolButton(u"addExerciseButton"_s, u"plus"_s, Color::ztlAccent(), root);
     m_addButton->setToolTip(localized(u"Exercițiu nou"_s));
     connect(m_addButton, &QToolButton::clicked, this, &TrainerExercisesView::requestNew);
@@ -105,12 +107,6 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
             m_grid->setFocus(Qt::OtherFocusReason);
     });
 
-    m_refresh = new QAction(localized(u"Reîncarcă"_s), this);
-    m_refresh->setObjectName(u"refreshAction"_s);
-    m_refresh->setShortcut(QKeySequence::Refresh);
-    m_refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_refresh, &QAction::triggered, this, &TrainerExercisesView::load);
-    addAction(m_refresh);
 
     connect(m_controller, &TrainerExercisesController::changed, this, &TrainerExercisesView::refresh);
     connect(m_controller, &TrainerExercisesController::deleteFailed, this, &TrainerExercisesView::showDeleteFailure);

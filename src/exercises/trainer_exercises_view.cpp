@@ -10,6 +10,7 @@
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
+#include "ui/refresh_button.h"
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
@@ -236,6 +237,10 @@ void TrainerExercisesView::showError()
 void TrainerExercisesView::refresh()
 {
     const TrainerExercisesState& state = m_controller->state();
+    m_refresh->setRefreshing(state.refreshing);
+    // Nothing to reload under the first load's spinner; nor does the button take the keyboard
+    // the search is to get once the library is there.
+    m_refresh->setEnabled(state.phase != LoadPhase::Loading);
     const bool owner = state.tab == 1;
     if (auto* b = m_tabs->button(state.tab); b && !b->isChecked())
         b->setChecked(true);

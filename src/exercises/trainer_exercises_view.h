@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QAction;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -25,6 +24,7 @@ class QVBoxLayout;
 namespace ztl {
 
 class NavigationStack;
+class RefreshButton;
 class TrainerExerciseDelegate;
 class TrainerExerciseListModel;
 class TrainerGroupModel;
@@ -109,7 +109,7 @@ private:
     QListView* m_groupList = nullptr;
     TrainerExerciseListModel* m_groupListModel = nullptr;
     TrainerExerciseDelegate* m_groupListDelegate = nullptr;
-    QAction* m_refresh = nullptr;
+    RefreshButton* m_refresh = nullptr;
 };
 
 } // namespace ztl

@@ -7,6 +7,7 @@
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "support/app_fixture.h"
+#include "support/refresh_check.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -324,12 +325,20 @@ private slots:
 
         // An empty own tab: no cards and the tab's own message.
         served = QJsonArray{exerciseJson(1, "Împins", "CHEST")};
-        view->findChild<QAction*>("refreshAction")->trigger();
+        QTest::mouseClick(view->findChild<QToolButton*>("refreshButton"), Qt::LeftButton);
         QTRY_COMPARE(view->exercises().size(), 1);
         QVERIFY(keys(gridModel(*view)).isEmpty());
         QVERIFY(view->findChild<QWidget*>("emptyLibraryMessage")->isVisible());
         QCOMPARE(view->findChild<QLabel*>("emptyLibraryText")->text(),
                  QString::fromUtf8("Niciun exercițiu personal încă. Apasă + pentru a adăuga."));
+    }
+
+    void reloadsByItsButtonAndF5()
+    {
+        auto view = shownView();
+        QTRY_COMPARE(statePage(*view), "exerciseSections");
+        test::checkRefresh(*view, *server, "exercises_list");
+        QCOMPARE(statePage(*view), "exerciseSections");
     }
 
     void failedLoadAndRetry()
