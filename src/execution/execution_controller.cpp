@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 #include "execution/execution_operations.h"
+#include "partners/partners_operations.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "session/session_logic.h"
@@ -63,7 +64,7 @@ void ExecutionController::showSession(PreparedSession prepared)
 {
     setSession(std::move(prepared));
     if (!coachMode() && !m_state.sharedID) {
-        execution::sharedOverview(m_services.api, this, [this](Result<execution::SharedOverview> o) {
+        partners::sharedOverview<execution::SharedOverview>(m_services.api, this, [this](Result<execution::SharedOverview> o) {
             m_state.sharedID = o ? o->sharedIDFor(m_inputs.workoutID) : std::nullopt;
             emit changed();
         });

@@ -84,11 +84,6 @@ void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coa
     api.post<SessionCompleteResponse>(u"session_complete"_s, body, context, std::move(done));
 }
 
-void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done)
-{
-    api.get<SharedOverview>(u"shared_overview"_s, {}, context, std::move(done));
-}
-
 SetCompletion completionFor(const SetResult& set, const std::optional<QString>& typedReps,
                             const std::optional<QString>& typedWeight)
 {

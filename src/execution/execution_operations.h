@@ -39,10 +39,10 @@ void restLog(APIClient& api, qint64 sessionID, int seconds, const QString& restI
 void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coachClientID, QObject* context,
                      Done<SessionCompleteResponse> done);
 
-// The joint workouts (SharedOverview) the execution screen and the workouts hub look into.
+// The joint workouts (SharedOverview) the execution screen and the workouts hub look into, read
+// from partners::sharedOverview.
 using ztl::SharedItem;
 using ztl::SharedOverview;
-void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done);
 
 // The reps and weight a tick sends, from the typed texts and the set's targets. Typed reps are
 // an integer with an optional sign and nothing else; a typed weight may use "," and blanks

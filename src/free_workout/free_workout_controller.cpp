@@ -5,6 +5,7 @@
 #include "execution/execution_operations.h"
 #include "exercises/exercise_operations.h"
 #include "free_workout/free_workout_logic.h"
+#include "partners/partners_operations.h"
 #include "planning/planning_operations.h"
 #include "session/session_logic.h"
 #include "platform/broadcasts.h"
@@ -188,7 +189,7 @@ void FreeWorkoutController::loadSharedID()
         return;
     m_lookup = new QObject(this);
     const qint64 workoutId = *m_state.workoutId;
-    execution::sharedOverview(m_services.api, m_lookup, [this, workoutId](Result<execution::SharedOverview> r) {
+    partners::sharedOverview<execution::SharedOverview>(m_services.api, m_lookup, [this, workoutId](Result<execution::SharedOverview> r) {
         m_state.sharedID = r ? r->sharedIDFor(workoutId) : std::nullopt;
         emit changed();
     });

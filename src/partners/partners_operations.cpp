@@ -4,11 +4,6 @@ using namespace Qt::StringLiterals;
 
 namespace ztl::partners {
 
-void partnersOverview(APIClient& api, QObject* context, Done<PartnersOverview> done)
-{
-    api.get<PartnersOverview>(u"partners_overview"_s, {}, context, std::move(done));
-}
-
 QJsonObject inviteBody(const QString& email, std::optional<qint64> workoutId)
 {
     QJsonObject body{{u"email"_s, email}};
@@ -54,11 +49,6 @@ QJsonObject reportBody(const QString& kind, qint64 id, const QString& reason, co
 void partnerReport(APIClient& api, const QJsonObject& body, QObject* context, Done<ActionReply> done)
 {
     api.post<ActionReply>(u"partner_report"_s, body, context, std::move(done));
-}
-
-void sharedOverview(APIClient& api, QObject* context, Done<SharedOverview> done)
-{
-    api.get<SharedOverview>(u"shared_overview"_s, {}, context, std::move(done));
 }
 
 void sharedInvite(APIClient& api, qint64 workoutId, qint64 partnerId, QObject* context, Done<ActionReply> done)

@@ -2,6 +2,7 @@
 
 #include "api/auth_store.h"
 #include "core/interface_language.h"
+#include "partners/partners_operations.h"
 #include "platform/clock.h"
 #include "platform/private_files.h"
 #include "profile/profile_operations.h"
@@ -34,7 +35,7 @@ void ProfileController::switchMode()
 
 void ProfileController::loadPartnerInvites()
 {
-    profile::receivedInvites(m_services.api, this, [this](Result<profile::ReceivedInvites> r) {
+    partners::partnersOverview<profile::ReceivedInvites>(m_services.api, this, [this](Result<profile::ReceivedInvites> r) {
         if (!r)
             return;
         m_state.partnerInvites = r->count;

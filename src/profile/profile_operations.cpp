@@ -19,11 +19,6 @@ Decoded<ReceivedInvites> ReceivedInvites::fromJson(const QJsonValue& v)
     return std::move(r).finish(ReceivedInvites{count});
 }
 
-void receivedInvites(APIClient& api, QObject* context, Done<ReceivedInvites> done)
-{
-    api.get<ReceivedInvites>(u"partners_overview"_s, {}, context, std::move(done));
-}
-
 void userDataExport(APIClient& api, QObject* context, Done<QByteArray> done)
 {
     api.request(Method::Get, u"user_data_export"_s, {}, std::nullopt, context, std::move(done));

@@ -12,12 +12,12 @@ namespace ztl::profile {
 using ztl::Done;
 using ztl::Sent;
 
-// partners_overview as the profile reads it: how many invitations were received.
+// partners_overview (partners::partnersOverview) as the profile reads it: how many invitations
+// were received.
 struct ReceivedInvites {
     qint64 count = 0;
     static Decoded<ReceivedInvites> fromJson(const QJsonValue& v);
 };
-void receivedInvites(APIClient& api, QObject* context, Done<ReceivedInvites> done);
 
 // GET user_data_export: the reply's bytes as they came.
 void userDataExport(APIClient& api, QObject* context, Done<QByteArray> done);

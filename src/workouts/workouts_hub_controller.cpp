@@ -39,7 +39,7 @@ QList<HubEntry> hubEntries(const AuthStore& auth)
 }
 
 int partnersTodo(const std::optional<execution::SharedOverview>& shared,
-                 const std::optional<workouts::PartnersOverview>& partners)
+                 const std::optional<ztl::PartnersOverview>& partners)
 {
     qsizetype todo = 0;
     if (shared) {
@@ -72,7 +72,7 @@ void PartnersPromoController::load()
     m_load = context;
     struct Replies {
         std::optional<execution::SharedOverview> shared;
-        std::optional<workouts::PartnersOverview> partners;
+        std::optional<ztl::PartnersOverview> partners;
         int pending = 2;
     };
     auto replies = std::make_shared<Replies>();
@@ -83,12 +83,12 @@ void PartnersPromoController::load()
         context->deleteLater();
         emit changed();
     };
-    execution::sharedOverview(m_services.api, context, [replies, finish](Result<execution::SharedOverview> r) {
+    partners::sharedOverview<execution::SharedOverview>(m_services.api, context, [replies, finish](Result<execution::SharedOverview> r) {
         if (r)
             replies->shared = std::move(*r);
         finish();
     });
-    workouts::partnersOverview(m_services.api, context, [replies, finish](Result<workouts::PartnersOverview> r) {
+    partners::partnersOverview<ztl::PartnersOverview>(m_services.api, context, [replies, finish](Result<ztl::PartnersOverview> r) {
         if (r)
             replies->partners = std::move(*r);
         finish();

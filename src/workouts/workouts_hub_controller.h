@@ -1,8 +1,8 @@
 #pragma once
 
 #include "execution/execution_operations.h"
+#include "partners/partners_operations.h"
 #include "workouts/workouts_list_controller.h"
-#include "workouts/workouts_operations.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,7 +34,7 @@ QList<HubEntry> hubEntries(const AuthStore& auth);
 // What waits for the user with training partners: received joint-workout and partner
 // invitations, and the joint workouts the user has not finished. An absent overview counts 0.
 int partnersTodo(const std::optional<execution::SharedOverview>& shared,
-                 const std::optional<workouts::PartnersOverview>& partners);
+                 const std::optional<ztl::PartnersOverview>& partners);
 // The partner card's second line (looked up).
 QString partnersPromoMessage(int todo);
 
