@@ -31,17 +31,17 @@ void LoginController::chooseAccessType(const QString& accessType)
 
 bool LoginController::canSignIn() const
 {
-    return login::canSignIn(m_state.email, m_state.password, m_state.loading);
+    return login::canSignIn(m_state.email, m_state.password, m_state.phase == LoadPhase::Loading);
 }
 
 void LoginController::signIn()
 {
-    m_state.loading = true;
+    m_state.phase = LoadPhase::Loading;
     m_state.error.reset();
     emit changed();
     const QString email = login::trimmedEmail(m_state.email);
     m_auth.login(email, m_state.password, m_state.accessType, this, [this, email](std::optional<APIError> failure) {
-        m_state.loading = false;
+        m_state.phase = failure ? LoadPhase::Failed : LoadPhase::Ready;
         if (failure && failure->kind() == APIError::Kind::EmailNotVerified) {
             m_state.pendingEmail = email;
             m_state.awaitingVerification = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/load_phase.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -17,7 +19,7 @@ struct LoginState {
     // The two fields as typed.
     QString email;
     QString password;
-    bool loading = false;
+    LoadPhase phase = LoadPhase::Ready; // Loading while the sign-in request runs
     std::optional<QString> error;
     // A sign-in refused because the address is not verified switches to the pending view.
     bool awaitingVerification = false;

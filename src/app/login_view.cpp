@@ -349,8 +349,9 @@ void LoginView::refresh()
     m_errorText->setText(state.error.value_or(QString()));
 
     m_signIn->setEnabled(m_controller->canSignIn());
-    m_signIn->setText(state.loading ? QString() : buttonText(u"Intră în cont"_s));
-    m_signInSpinner->setVisible(state.loading);
+    const bool signingIn = state.phase == LoadPhase::Loading;
+    m_signIn->setText(signingIn ? QString() : buttonText(u"Intră în cont"_s));
+    m_signInSpinner->setVisible(signingIn);
 
     m_pendingText->setText(login::pendingVerificationText(state.pendingEmail));
     m_resendSpinner->setVisible(state.resendBusy);

@@ -14,7 +14,7 @@ ClientDetailController::ClientDetailController(APIClient& api, qint64 clientID, 
 
 ClientDetailContent ClientDetailController::content() const
 {
-    if (m_state.loading && !m_state.data)
+    if (m_state.phase == LoadPhase::Loading && !m_state.data)
         return ClientDetailContent::Loading;
     if (m_state.error && !m_state.data)
         return ClientDetailContent::Error;
@@ -36,7 +36,7 @@ void ClientDetailController::load()
             ++m_state.version;
         } else
             m_state.error = r.error().errorDescription();
-        m_state.loading = false;
+        m_state.phase = r ? LoadPhase::Ready : LoadPhase::Failed;
         emit changed();
     });
     emit changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/trainer_client.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,7 @@ struct ClientDetailState {
     qint64 clientID = 0;
     QString clientName;
     std::optional<ClientDetailResponse> data; // kept while a reload runs and after it fails
-    bool loading = true;                      // until the first load ends
+    LoadPhase phase = LoadPhase::Loading;     // until the first load ends
     std::optional<QString> error;             // the last failed load or delete
     // A failed delete while the cards are shown: its text, shown above the cards until the
     // next load starts.

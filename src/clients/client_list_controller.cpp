@@ -14,7 +14,7 @@ const QList<TrainerClient>& ClientListController::clients() const
 
 ClientListContent ClientListController::content() const
 {
-    if (m_state.loading && !m_state.data)
+    if (m_state.phase == LoadPhase::Loading && !m_state.data)
         return ClientListContent::Loading;
     if (m_state.error && !m_state.data)
         return ClientListContent::Error;
@@ -26,7 +26,7 @@ ClientListContent ClientListController::content() const
 void ClientListController::load()
 {
     m_state.error.reset();
-    m_state.refreshing = !m_state.loading;
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     delete m_load;
     m_load = new QObject(this);
     trainerClients(m_api, m_state.searchText, kClientsPerRequest, m_load, [this, load = m_load.data()](Result<ClientsResponse> r) {
@@ -34,12 +34,12 @@ void ClientListController::load()
         m_state.refreshing = false;
         if (!r) {
             m_state.error = r.error().errorDescription();
-            m_state.loading = false;
+            m_state.phase = LoadPhase::Failed;
             emit changed();
             return;
         }
         m_state.data = std::move(*r);
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         emit clientsChanged();
         emit changed();
     });

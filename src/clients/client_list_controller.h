@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/trainer_client.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,7 @@ namespace clients {
 
 struct ClientListState {
     std::optional<ClientsResponse> data; // kept when a later load fails
-    bool loading = true;                 // until the first load ends
+    LoadPhase phase = LoadPhase::Loading; // until the first load ends
     bool refreshing = false;             // a later load runs
     std::optional<QString> error;
     QString searchText;

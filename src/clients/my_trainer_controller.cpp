@@ -9,7 +9,7 @@ namespace ztl::clients {
 
 MyTrainerContent myTrainerContent(const MyTrainerState& s)
 {
-    if (s.loading)
+    if (s.phase == LoadPhase::Loading)
         return MyTrainerContent::Loading;
     if (s.trainer)
         return MyTrainerContent::Trainer;
@@ -34,11 +34,11 @@ void MyTrainerController::load()
 
 void MyTrainerController::reload(std::function<void()> after)
 {
-    m_state.loading = true;
+    m_state.phase = LoadPhase::Loading;
     emit changed();
     myTrainer(m_api, this, [this, after = std::move(after)](Result<MyTrainerResponse> r) {
         auto finish = [this, after] {
-            m_state.loading = false;
+            m_state.phase = m_state.isError ? LoadPhase::Failed : LoadPhase::Ready;
             if (after)
                 after();
             emit changed();

@@ -2,6 +2,7 @@
 
 #include "models/registration.h"
 #include "models/trainer_client.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 
@@ -14,7 +15,7 @@ class APIClient;
 namespace clients {
 
 struct MyTrainerState {
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     std::optional<MyTrainerResponse::Trainer> trainer;
     std::optional<MyTrainerResponse::Pending> pending;
     QList<PublicTrainer> trainers; // fetched only while empty

@@ -47,12 +47,12 @@ void DashboardController::load()
 {
     m_state.solo = m_services.auth.isSolo();
     m_state.error.reset();
-    m_state.refreshing = !m_state.loading;
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     emit changed();
     dashboard(m_services.api, this, [this](Result<DashboardResponse> r) {
         if (!r) {
             m_state.error = r.error().errorDescription();
-            m_state.loading = false;
+            m_state.phase = LoadPhase::Failed;
             m_state.refreshing = false;
             emit changed();
             emit loadEnded();
@@ -115,7 +115,7 @@ void DashboardController::loadUnread()
 void DashboardController::finish()
 {
     reminders::schedule(m_services.localNotifications, m_state.reminderCandidates(), m_services.clock, this, [this] {
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         m_state.refreshing = false;
         emit changed();
         emit loadEnded();
@@ -129,7 +129,7 @@ void DashboardController::adopt(DashboardResponse data, std::optional<ProgressDa
     m_state.prog = std::move(prog);
     m_state.soloHistory = std::move(soloHistory);
     m_state.solo = solo;
-    m_state.loading = false;
+    m_state.phase = LoadPhase::Ready;
     m_state.error.reset();
     emit changed();
 }

@@ -3,6 +3,7 @@
 #include "models/dashboard.h"
 #include "models/progress.h"
 #include "models/workout_copy.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 
@@ -17,7 +18,7 @@ namespace ztl::home {
 struct DashboardState {
     std::optional<DashboardResponse> data; // last successful dashboard
     std::optional<ProgressData> prog;      // absent again after a failed progress_data
-    bool loading = true;                   // until the first load ends
+    LoadPhase phase = LoadPhase::Loading;  // until the first load ends
     bool refreshing = false;               // a later load runs, to its last reply
     std::optional<QString> error;          // of the last failed dashboard
     std::optional<RepeatTarget> repeatTarget;
@@ -30,7 +31,7 @@ struct DashboardState {
     bool solo = false;
 
     // The spinner while nothing came yet, the error while nothing is held.
-    bool showsSpinner() const { return loading && !data; }
+    bool showsSpinner() const { return phase == LoadPhase::Loading && !data; }
     bool showsError() const { return error && !data; }
     // The solo history, else the dashboard's completed list, else nothing.
     QList<Workout> soloWorkouts() const;

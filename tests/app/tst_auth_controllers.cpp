@@ -69,9 +69,9 @@ private slots:
         QVERIFY(login.canSignIn());
 
         login.signIn();
-        QVERIFY(login.state().loading);
+        QVERIFY(login.state().phase == LoadPhase::Loading);
         QVERIFY(!login.canSignIn());
-        QTRY_VERIFY(!login.state().loading);
+        QTRY_VERIFY(login.state().phase != LoadPhase::Loading);
         QCOMPARE(changes.size(), 4); // two fields, start, outcome
         QCOMPARE(login.state().error.value_or(QString()), error);
         QCOMPARE(login.state().awaitingVerification, !pending.isEmpty());

@@ -53,7 +53,7 @@ private slots:
         QVERIFY(fixture->signIn());
         ClientListController c(*api);
         c.load();
-        QTRY_VERIFY(!c.state().loading);
+        QTRY_VERIFY(c.state().phase != LoadPhase::Loading);
         QCOMPARE(c.content(), ClientListContent::List);
         QCOMPARE(c.clients().size(), 50);
         QCOMPARE(c.state().data->total, std::optional<qint64>(65));
@@ -145,7 +145,7 @@ private slots:
         c.load();
         QCOMPARE(c.content(), ClientDetailContent::Cards); // the error is cleared at once
         QTRY_VERIFY(c.state().data.has_value());
-        QVERIFY(!c.state().loading);
+        QVERIFY(c.state().phase != LoadPhase::Loading);
     }
 
     // The delete carries the client; a success reloads, a failure keeps the cards and says so.
@@ -256,7 +256,7 @@ private slots:
         MyTrainerController c(*api);
         c.load();
         QCOMPARE(myTrainerContent(c.state()), MyTrainerContent::Loading);
-        QTRY_VERIFY(!c.state().loading);
+        QTRY_VERIFY(c.state().phase != LoadPhase::Loading);
         QCOMPARE(myTrainerContent(c.state()), MyTrainerContent::Pending);
         QCOMPARE(c.state().pending->trainerName, std::optional<QString>(u"Andrei Popescu"_s));
         QVERIFY(server->requests(u"trainers_public"_s).isEmpty());
@@ -264,11 +264,11 @@ private slots:
         QSignalSpy changes(&c, &MyTrainerController::changed);
         bool sawConfirmation = false;
         connect(&c, &MyTrainerController::changed, this, [&] {
-            sawConfirmation |= c.state().loading && c.state().message == u"Cererea a fost anulată."_s;
+            sawConfirmation |= c.state().phase == LoadPhase::Loading && c.state().message == u"Cererea a fost anulată."_s;
         });
         c.cancelRequest();
         QVERIFY(c.state().cancelling);
-        QTRY_VERIFY(!c.state().cancelling && !c.state().loading);
+        QTRY_VERIFY(!c.state().cancelling && c.state().phase != LoadPhase::Loading);
         QVERIFY(sawConfirmation);
         QVERIFY(!c.state().message); // cleared by the reload's answer
         QCOMPARE(myTrainerContent(c.state()), MyTrainerContent::Trainers);
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(server->requests(u"my_trainer"_s).size(), 2);
 
         c.sendRequest(6);
-        QTRY_VERIFY(!c.state().requesting && !c.state().loading);
+        QTRY_VERIFY(!c.state().requesting && c.state().phase != LoadPhase::Loading);
         QCOMPARE(myTrainerContent(c.state()), MyTrainerContent::Pending);
         QCOMPARE(c.state().pending->trainerName, std::optional<QString>(u"Ioana Mărgărit"_s));
         QCOMPARE(server->requests(u"trainer_request_create"_s).last().json(), (QJsonObject{{u"trainer_id"_s, 6}}));
@@ -293,7 +293,7 @@ private slots:
         // An undecodable my_trainer keeps the data and shows the invalid-reply text.
         (*server)->failNext(u"my_trainer"_s, 200, R"({"trainer":{"firstName":"fără id"}})");
         c.load();
-        QTRY_VERIFY(!c.state().loading);
+        QTRY_VERIFY(c.state().phase != LoadPhase::Loading);
         QVERIFY(c.state().isError);
         QCOMPARE(c.state().message, std::optional<QString>(u"Răspuns invalid de la server."_s));
         QCOMPARE(myTrainerContent(c.state()), MyTrainerContent::Pending);
@@ -305,7 +305,7 @@ private slots:
         MyTrainerController c(*api);
         (*server)->failNext(u"my_trainer"_s, 200, R"({"trainer":{"id":1,"lastName":"Popescu"},"pending":{"trainer":"Ioana"}})");
         c.load();
-        QTRY_VERIFY(!c.state().loading);
+        QTRY_VERIFY(c.state().phase != LoadPhase::Loading);
         QCOMPARE(myTrainerContent(c.state()), MyTrainerContent::Trainer);
         QCOMPARE(c.state().trainer->displayName(), u"Popescu"_s);
         QVERIFY(server->requests(u"trainers_public"_s).isEmpty());

@@ -36,7 +36,7 @@ class TestDashboardController : public test::AppTestCase {
         const qsizetype before = (*server)->requests(u"dashboard"_s).size();
         QSignalSpy ended(controller.get(), &DashboardController::loadEnded);
         controller->load();
-        return ended.wait(5000) && !controller->state().loading && (*server)->requests(u"dashboard"_s).size() == before + 1;
+        return ended.wait(5000) && controller->state().phase != LoadPhase::Loading && (*server)->requests(u"dashboard"_s).size() == before + 1;
     }
 
     // Only trainers sign in here; in personal mode the service answers them as a solo user.
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(actionsSince(*server, from), QStringList{u"dashboard"_s});
         QCOMPARE(controller->state().error, u"Serverul doarme."_s);
         QVERIFY(controller->state().showsError());
-        QVERIFY(!controller->state().loading);
+        QVERIFY(controller->state().phase != LoadPhase::Loading);
 
         QVERIFY(loadOnce());
         QVERIFY(!controller->state().error && controller->state().data);

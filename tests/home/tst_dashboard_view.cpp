@@ -44,7 +44,7 @@ class TestDashboardView : public test::AppTestCase {
     }
     static bool loaded(DashboardView& home)
     {
-        return !home.controller().state().loading && home.findChild<QWidget*>(u"homeContent"_s);
+        return home.controller().state().phase != LoadPhase::Loading && home.findChild<QWidget*>(u"homeContent"_s);
     }
     void personal(bool on)
     {
@@ -178,7 +178,7 @@ private slots:
         QTRY_VERIFY(loaded(*home));
         auto* pushed = new QLabel(u"pushed"_s);
         home->stack().push(pushed, u"Ecran"_s);
-        QTRY_VERIFY(!home->controller().state().loading);
+        QTRY_VERIFY(home->controller().state().phase != LoadPhase::Loading);
         server->clearRequests();
         home->stack().pop();
         QVERIFY(server->waitForRequests(u"dashboard"_s));
@@ -232,7 +232,7 @@ private slots:
     {
         auto home = shownHome();
         QTRY_VERIFY(loaded(*home));
-        QTRY_VERIFY(!home->controller().state().loading);
+        QTRY_VERIFY(home->controller().state().phase != LoadPhase::Loading);
         QPointer<QPushButton> toggle = home->findChild<QPushButton*>(u"completedToggle"_s);
         QVERIFY(toggle);
         QPointer<QWidget> content = home->findChild<QWidget*>(u"homeContent"_s);
