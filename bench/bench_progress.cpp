@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         ProgressTabState state;
         state.data = std::move(*data);
         state.library = lib;
-        state.loading = false;
+        state.phase = LoadPhase::Ready;
         const TabFigures f = buildTabFigures(state, now);
         builds.push_back(double(t.nsecsElapsed()) / 1e6);
         if (f.growth.isEmpty() || f.metrics.isEmpty())

@@ -70,7 +70,7 @@ void NotificationsController::load()
 void NotificationsController::fetch(std::function<void()> then)
 {
     m_state.error.reset();
-    m_state.refreshing = !m_state.loading;
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     notificationsList(m_api, this, [this, then = std::move(then)](Result<NotificationsResponse> r) {
         m_state.refreshing = false;
         if (r) {
@@ -79,7 +79,7 @@ void NotificationsController::fetch(std::function<void()> then)
         } else {
             m_state.error = r.error().errorDescription();
         }
-        m_state.loading = false;
+        m_state.phase = r ? LoadPhase::Ready : LoadPhase::Failed;
         emit changed();
         if (then)
             then();

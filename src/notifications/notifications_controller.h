@@ -2,6 +2,7 @@
 
 #include "models/dashboard.h"
 #include "notifications/notifications_operations.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 
@@ -24,7 +25,7 @@ enum class Filter { All = 0, Unread = 1 };
 
 struct NotificationsState {
     QList<AppNotification> notifs; // as the service sent them
-    bool loading = true;           // until the first load ends
+    LoadPhase phase = LoadPhase::Loading; // until the first load ends
     bool refreshing = false;       // a later load runs
     std::optional<QString> error;  // of the last load; shown only while notifs is empty
     Filter filter = Filter::All;

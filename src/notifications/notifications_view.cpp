@@ -324,7 +324,7 @@ void NotificationsView::refresh()
         layout->addWidget(child);
         m_area->setCurrentWidget(m_holder);
     };
-    if (s.loading && s.notifs.isEmpty()) {
+    if (s.phase == LoadPhase::Loading && s.notifs.isEmpty()) {
         m_area->setCurrentIndex(0);
     } else if (s.error && s.notifs.isEmpty()) {
         auto* error = errorStateView(*s.error, [this] { m_controller->load(); });

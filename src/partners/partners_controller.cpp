@@ -38,7 +38,7 @@ PartnersController::PartnersController(Services& services, QObject* parent) : QO
 
 void PartnersController::load(std::function<void()> after)
 {
-    m_state.loading = true;
+    m_state.phase = LoadPhase::Loading;
     emit changed();
     partnersOverview(m_services.api, this, [this, after = std::move(after)](Result<PartnersOverview> r) {
         if (r) {
@@ -51,7 +51,7 @@ void PartnersController::load(std::function<void()> after)
         } else {
             showError(r.error().errorDescription());
         }
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         if (after)
             after();
         emit changed();

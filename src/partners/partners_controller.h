@@ -1,6 +1,7 @@
 #pragma once
 
 #include "partners/partners_logic.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ QObject* detachedTask(Services& services);
 // The partners screen's state. `busy` holds one key ("p-", "r-", "s-", "b-" and the record's id).
 struct PartnersState {
     std::optional<PartnersOverview> overview;
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     QString email;
     bool sending = false;
     std::optional<QString> busy;

@@ -101,7 +101,7 @@ QList<RowSpec> PartnersView::rows() const
     QList<RowSpec> out;
     auto* self = const_cast<PartnersView*>(this);
     const auto busy = [&s](const QString& prefix, qint64 id) { return s.busy == prefix + QString::number(id); };
-    if (s.loading && !s.overview)
+    if (s.phase == LoadPhase::Loading && !s.overview)
         out.append(centeredProgressRow());
     if (s.overview) {
         const PartnersOverview& o = *s.overview;

@@ -26,7 +26,7 @@ void ShareController::loadPartners()
 {
     partnersOverview(m_services.api, this, [this](Result<PartnersOverview> r) {
         m_state.partners = r ? r->partners.value_or(QList<Partner>{}) : QList<Partner>{};
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         emit changed();
     });
 }
@@ -111,7 +111,7 @@ QList<RowSpec> SharePartnerSheet::rows()
     if (!m_controller->workoutID())
         return out;
     const ShareState& s = m_controller->state();
-    if (s.loading) {
+    if (s.phase == LoadPhase::Loading) {
         out.append(centeredProgressRow());
     } else {
         for (const Partner& p : s.partners) {

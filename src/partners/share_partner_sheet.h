@@ -2,6 +2,7 @@
 
 #include "partners/partner_rows.h"
 #include "partners/partners_logic.h"
+#include "ui/load_phase.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -17,7 +18,7 @@ namespace partners {
 
 struct ShareState {
     QList<Partner> partners;
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     std::optional<qint64> sending; // the partner a send runs to
     std::optional<QString> message;
     bool isError = false;

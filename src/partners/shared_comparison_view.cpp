@@ -24,7 +24,7 @@ CompareController::CompareController(Services& services, qint64 sharedID, QObjec
 
 void CompareController::load()
 {
-    m_state.loading = !m_state.data;
+    m_state.phase = m_state.data ? LoadPhase::Ready : LoadPhase::Loading;
     emit changed();
     sharedCompare(m_services.api, m_sharedID, this, [this](Result<SharedCompare> r) {
         if (r) {
@@ -33,7 +33,7 @@ void CompareController::load()
         } else {
             m_state.error = r.error().errorDescription();
         }
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         emit changed();
     });
 }
@@ -130,7 +130,7 @@ void SharedComparisonView::render()
 {
     const CompareState& s = m_controller->state();
     QList<RowSpec> rows;
-    if (s.loading) {
+    if (s.phase == LoadPhase::Loading) {
         rows.append({u"spinner"_s, {40, 16, 40}, [](QWidget* parent) -> QWidget* {
                          auto* box = new QWidget(parent);
                          auto* line = new QHBoxLayout(box);

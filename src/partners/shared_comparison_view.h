@@ -2,6 +2,7 @@
 
 #include "partners/partner_rows.h"
 #include "partners/partners_logic.h"
+#include "ui/load_phase.h"
 
 #include <QDialog>
 #include <QObject>
@@ -16,7 +17,7 @@ namespace partners {
 struct CompareState {
     std::optional<SharedCompare> data;
     std::optional<QString> error;
-    bool loading = true; // a load runs while nothing is loaded yet
+    LoadPhase phase = LoadPhase::Loading; // a load runs while nothing is loaded yet
 };
 
 class CompareController : public QObject {

@@ -29,7 +29,7 @@ void SharedHubController::load(std::function<void()> after)
         m_state.partners = std::move(replies->partners);
         if (replies->workouts)
             m_state.workouts = std::move(*replies->workouts);
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         if (after)
             after();
         emit changed();

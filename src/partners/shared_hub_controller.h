@@ -1,6 +1,7 @@
 #pragma once
 
 #include "partners/partners_logic.h"
+#include "ui/load_phase.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,7 @@ struct SharedHubState {
     std::optional<SharedOverview> shared;
     std::optional<PartnersOverview> partners;
     QList<Workout> workouts;
-    bool loading = true; // until the first load has ended
+    LoadPhase phase = LoadPhase::Loading; // until the first load has ended
     std::optional<QString> busy;
     std::optional<QString> message;
     bool isError = false;

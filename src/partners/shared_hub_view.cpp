@@ -90,7 +90,7 @@ QList<RowSpec> SharedHubView::rows()
 {
     const SharedHubState& s = m_controller->state();
     QList<RowSpec> out;
-    if (s.loading && !s.shared) {
+    if (s.phase == LoadPhase::Loading && !s.shared) {
         out.append(centeredProgressRow());
     } else {
         const QList<SharedItem> sharedReceived =

@@ -29,7 +29,7 @@ AdvancedProgressController::AdvancedProgressController(APIClient& api, QObject* 
 
 void AdvancedProgressController::load()
 {
-    m_state.loading = !m_state.data.has_value();
+    m_state.phase = m_state.data ? LoadPhase::Ready : LoadPhase::Loading;
     emit changed();
     progressAdvanced(m_api, this, [this](Result<AdvancedProgress> r) {
         if (r) {
@@ -38,7 +38,7 @@ void AdvancedProgressController::load()
         } else {
             m_state.error = r.error().errorDescription();
         }
-        m_state.loading = false;
+        m_state.phase = LoadPhase::Ready;
         emit changed();
     });
 }
@@ -336,7 +336,7 @@ void AdvancedProgressView::showEvent(QShowEvent* event)
 void AdvancedProgressView::refresh()
 {
     const AdvancedState_& s = m_controller->state();
-    const AdvancedState state = advancedState(s.loading, s.data.has_value(), s.data && s.data->hasData, s.error.has_value());
+    const AdvancedState state = advancedState(s.phase == LoadPhase::Loading, s.data.has_value(), s.data && s.data->hasData, s.error.has_value());
     if (state == AdvancedState::Loading) {
         m_area->setCurrentIndex(0);
         return;

@@ -152,7 +152,7 @@ private:
 
 struct AdvancedState_ {
     std::optional<AdvancedProgress> data;
-    bool loading = true;
+    LoadPhase phase = LoadPhase::Loading;
     std::optional<QString> error;
 };
 

@@ -47,7 +47,7 @@ ProgressTabController::ProgressTabController(APIClient& api, Now now, QObject* p
 void ProgressTabController::load()
 {
     m_state.error.reset();
-    m_state.refreshing = !m_state.loading;
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     emit changed();
     // The controller is the context: a load outlives a tab switch, and a reply that arrives
     // after the tab is gone is dropped with it.
@@ -55,7 +55,7 @@ void ProgressTabController::load()
         m_state.refreshing = false;
         if (!r) {
             m_state.error = r.error().errorDescription();
-            m_state.loading = false;
+            m_state.phase = LoadPhase::Failed;
             emit changed();
             return;
         }
@@ -72,7 +72,7 @@ void ProgressTabController::load()
 void ProgressTabController::adopt(ProgressData data)
 {
     m_state.data = std::move(data);
-    m_state.loading = false;
+    m_state.phase = LoadPhase::Ready;
     rebuild();
 }
 

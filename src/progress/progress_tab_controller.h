@@ -4,6 +4,7 @@
 #include "models/progress.h"
 #include "progress/measurement_logic.h"
 #include "progress/progress_logic.h"
+#include "ui/load_phase.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -21,7 +22,7 @@ namespace ztl::progress {
 struct ProgressTabState {
     std::optional<ProgressData> data;
     QList<LibraryExercise> library;
-    bool loading = true; // until the first load ends
+    LoadPhase phase = LoadPhase::Loading; // until the first load ends
     bool refreshing = false; // a later load runs
     std::optional<QString> error;
     int chart = 0;

@@ -187,7 +187,7 @@ void ProgressContentView::refresh()
 {
     const ProgressTabState& s = m_controller->state();
     m_reload->setRefreshing(s.refreshing);
-    if (s.loading && !s.data) {
+    if (s.phase == LoadPhase::Loading && !s.data) {
         m_area->setCurrentIndex(0);
         return;
     }

@@ -21,7 +21,7 @@ class TestNotificationsController : public test::AppTestCase {
         const qsizetype before = (*server)->requests(u"notifications_list"_s).size();
         controller->load();
         QTRY_COMPARE((*server)->requests(u"notifications_list"_s).size(), before + 1);
-        QTRY_VERIFY(!controller->state().loading);
+        QTRY_VERIFY(controller->state().phase != LoadPhase::Loading);
     }
 
 private slots:

@@ -47,7 +47,7 @@ class TestPartnersScreen : public test::PersonalTestCase {
 
     static bool loaded(PartnersView& view)
     {
-        return QTest::qWaitFor([&] { return !view.controller().state().loading && view.controller().state().overview; }, 5000);
+        return QTest::qWaitFor([&] { return view.controller().state().phase != LoadPhase::Loading && view.controller().state().overview; }, 5000);
     }
 
     QJsonObject lastBody(const QString& action) const { return server->requests(action).last().json(); }
@@ -98,7 +98,7 @@ private slots:
     {
         (*server)->failNext(u"partners_overview"_s, 200, R"({"eligible":true,"remaining_today":"3"})");
         auto view = shownScreen();
-        QTRY_VERIFY(!view->controller().state().loading);
+        QTRY_VERIFY(view->controller().state().phase != LoadPhase::Loading);
         QCOMPARE(test::statusLine(view->list()), u"Răspuns invalid de la server."_s);
         QVERIFY(test::statusIsError(view->list()));
         QCOMPARE(view->list().count(), 1);

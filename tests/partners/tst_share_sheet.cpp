@@ -40,7 +40,7 @@ private slots:
     void sendToPartner()
     {
         auto sheet = shownSheet();
-        QTRY_VERIFY(!sheet->controller().state().loading);
+        QTRY_VERIFY(sheet->controller().state().phase != LoadPhase::Loading);
         QCOMPARE(inviteHeader(*sheet), u"Sau invită un prieten nou"_s);
         (*server)->delayNext(u"shared_invite"_s, 200);
         QTest::mouseClick(sheet->list().rowWidget(u"p|31|Maria Ionescu|0"_s)->findChild<QPushButton*>(u"sendButton"_s),
@@ -63,7 +63,7 @@ private slots:
         (*server)->failNext(u"partners_overview"_s, 200, R"({"partners":[{"id":31}]})");
         (*server)->failNext(u"shared_invite"_s, 200, R"({"success":false})");
         auto sheet = shownSheet();
-        QTRY_VERIFY(!sheet->controller().state().loading);
+        QTRY_VERIFY(sheet->controller().state().phase != LoadPhase::Loading);
         QTest::mouseClick(sheet->list().rowWidget(u"p|31|—|0"_s)->findChild<QPushButton*>(u"sendButton"_s), Qt::LeftButton);
         QTRY_COMPARE(test::statusLine(sheet->list()), u"Invitația a fost trimisă lui —."_s);
         QVERIFY(!test::statusIsError(sheet->list()));
@@ -74,7 +74,7 @@ private slots:
     void inviteByEmail()
     {
         auto sheet = shownSheet();
-        QTRY_VERIFY(!sheet->controller().state().loading);
+        QTRY_VERIFY(sheet->controller().state().phase != LoadPhase::Loading);
         auto* field = sheet->list().rowWidget(u"invite|"_s)->findChild<QLineEdit*>(u"emailField"_s);
         auto* invite = sheet->list().rowWidget(u"invite|"_s)->findChild<QPushButton*>(u"inviteButton"_s);
         for (const QString& refused : {u"ana@exro"_s, u"ana.ex.ro"_s}) {
@@ -101,7 +101,7 @@ private slots:
     {
         (*server)->failNext(u"partners_overview"_s, 500, R"({"error":"x"})");
         auto sheet = shownSheet();
-        QTRY_VERIFY(!sheet->controller().state().loading);
+        QTRY_VERIFY(sheet->controller().state().phase != LoadPhase::Loading);
         QVERIFY(!sheet->list().rowWidget(u"p|"_s));
         QCOMPARE(test::statusLine(sheet->list()), QString());
         QCOMPARE(inviteHeader(*sheet), u"Invită un prieten"_s);

@@ -27,7 +27,7 @@ class TestSharedHub : public test::PersonalTestCase {
 
     static bool loaded(SharedHubView& view)
     {
-        return QTest::qWaitFor([&] { return !view.controller().state().loading; }, 5000);
+        return QTest::qWaitFor([&] { return view.controller().state().phase != LoadPhase::Loading; }, 5000);
     }
 
     static QStringList headers(SharedHubView& view)
@@ -54,7 +54,7 @@ private slots:
             QVERIFY(server->waitForRequests(a));
         QTest::qWait(150);
         // The fast replies wait for the slow one.
-        QVERIFY(view->controller().state().loading);
+        QVERIFY(view->controller().state().phase == LoadPhase::Loading);
         QVERIFY(!view->controller().state().partners);
         QVERIFY(loaded(*view));
         QCOMPARE(headers(*view), (QStringList{u"Invitații"_s, u"Antrenamente comune active"_s, u"Trimite un antrenament"_s}));
