@@ -86,9 +86,8 @@ QWidget* DashboardView::soloBanner()
             return std::nullopt;
         return profile->value(key).text();
     };
-    auto* banner = new HeroBackdrop;
+    auto* banner = new SoloHomeBanner(heroImageName(text(u"gender"_s)));
     banner->setObjectName(u"soloBanner"_s);
-    banner->setProperty("heroImage", heroImageName(text(u"gender"_s)));
     banner->setFixedHeight(112);
     auto* column = new QVBoxLayout(banner);
     column->setContentsMargins(14, 14, 14, 14);

@@ -1,6 +1,7 @@
 #include "home/home_pieces.h"
 
 #include "core/interface_language.h"
+#include "home/solo_logic.h"
 #include "ui/cached_image.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -14,7 +15,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +151,58 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// The bundle's banner pictures, parsed once per run; null for a name the bundle lacks.
+QSvgRenderer* heroArtwork(const QString& name)
+{
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> artwork;
+    auto it = artwork.find(name);
+    if (it == artwork.end()) {
+        auto renderer = std::make_unique<QSvgRenderer>(u":/ztl/home/"_s + name + u".svg"_s);
+        if (!renderer->isValid())
+            renderer.reset();
+        it = artwork.emplace(name, std::move(renderer)).first;
+    }
+    return it->second.get();
+}
+
+} // namespace
+
+SoloHomeBanner::SoloHomeBanner(const QString& imageName, QWidget* parent) : QFrame(parent), m_imageName(imageName)
+{
+    setProperty("heroImage", imageName);
+}
+
+QSizeF heroPictureSize(const QString& name)
+{
+    QSvgRenderer* art = heroArtwork(name);
+    return art ? QSizeF(art->defaultSize()) : QSizeF();
+}
+
+void SoloHomeBanner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipPath(heroShape(rect()));
+    if (QSvgRenderer* art = heroArtwork(m_imageName))
+        art->render(&p, heroImageFrame(art->defaultSize(), heroFocusPoint(m_imageName), size()));
+    const QColor navy = QColor::fromRgbF(0.01f, 0.02f, 0.09f);
+    QLinearGradient across(QPointF(0, 0), QPointF(width(), 0));
+    QColor c = navy;
+    c.setAlphaF(0.85f);
+    across.setColorAt(0, c);
+    c.setAlphaF(0.4f);
+    across.setColorAt(0.5, c);
+    c.setAlphaF(0);
+    across.setColorAt(1, c);
+    p.fillRect(rect(), across);
+    QLinearGradient down(QPointF(0, height() / 2.0), QPointF(0, height()));
+    down.setColorAt(0, QColor(0, 0, 0, 0));
+    down.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0.5f));
+    p.fillRect(rect(), down);
+}
 
 HeroBackdrop::HeroBackdrop(QWidget* parent, MemoryImageCache* cache, std::optional<QUrl> picture) : QFrame(parent)
 {

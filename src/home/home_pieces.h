@@ -46,6 +46,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// The natural size of the bundle's banner picture `name`; empty when the bundle has none.
+QSizeF heroPictureSize(const QString& name);
+
+// The solo home's banner: the bundle's picture `imageName` covering it around its focus point
+// (nothing where the bundle has no such picture), under a shade from the leading edge and one
+// towards the bottom, for the texts laid out on it.
+class SoloHomeBanner : public QFrame {
+public:
+    explicit SoloHomeBanner(const QString& imageName, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_imageName;
+};
+
 // The greeting's block: the brand gradient, or the picture at `picture` filling the block once
 // it has loaded, under a shade that darkens towards the texts.
 class HeroBackdrop : public QFrame {

@@ -489,6 +489,29 @@ QString heroImageName(const std::optional<QString>& gender)
     return u"hero_gym"_s;
 }
 
+QPointF heroFocusPoint(const QString& name)
+{
+    if (name == u"hero_male"_s)
+        return {0.62, 0.28};
+    if (name == u"hero_female"_s)
+        return {0.55, 0.25};
+    return {0.62, 0.5};
+}
+
+QRectF heroImageFrame(QSizeF image, QPointF focus, QSizeF banner)
+{
+    if (image.isEmpty())
+        image = QSizeF(1, 1);
+    const double w = banner.width();
+    const double h = banner.height();
+    const double scale = std::max(w / image.width(), h / image.height());
+    const double dw = image.width() * scale;
+    const double dh = image.height() * scale;
+    const double x = std::min(std::max(w - dw, w / 2 - focus.x() * dw), 0.0);
+    const double y = std::min(std::max(h - dh, h / 2 - focus.y() * dh), 0.0);
+    return {x, y, dw, dh};
+}
+
 QString soloGreetingSubtitle(QDate today)
 {
     QString date = formatIn(today, u"EEEE, d MMMM"_s, interfaceLocale());

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -92,6 +93,11 @@ QString dayDate(QDate date);  // "3 iun. 2024"
 
 // The banner.
 QString heroImageName(const std::optional<QString>& gender);
+// The point of the picture `name` (fractions of its width and height) kept near the banner's centre.
+QPointF heroFocusPoint(const QString& name);
+// Where a picture of `image`'s size is drawn in a banner of `banner`'s size: it covers the
+// banner, with its focus point as near the centre as the picture's edges allow.
+QRectF heroImageFrame(QSizeF image, QPointF focus, QSizeF banner);
 QString soloGreetingSubtitle(QDate today);
 
 } // namespace ztl::home

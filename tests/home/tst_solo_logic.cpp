@@ -1,5 +1,6 @@
 // The solo home's figures without widgets: the series, the key-figure texts, the week card,
 // the volume and calorie screens. Today is fixed; nothing reads the clock.
+#include "home/home_pieces.h"
 #include "home/solo_logic.h"
 #include "platform/preference_keys.h"
 #include "support/test_support.h"
@@ -308,6 +309,51 @@ private slots:
         QCOMPARE(heroImageName(std::nullopt), u"hero_gym"_s);
         const QString subtitle = soloGreetingSubtitle(today);
         QVERIFY2(subtitle.startsWith(u"Miercuri, 12 iunie · "_s), qPrintable(subtitle));
+    }
+
+    void heroImageFrame_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QPointF>("focus");
+        QTest::addColumn<QSizeF>("banner");
+        QTest::addColumn<QRectF>("frame");
+        // 1200 × 800 in 388 × 112: scaled to the width, the focus row as near the middle as it goes.
+        QTest::newRow("wide banner, focus high") << QSizeF(1200, 800) << QPointF(0.62, 0.28) << QSizeF(388, 112)
+                                                 << QRectF(0, 56 - 0.28 * 388 * 800 / 1200, 388, 388 * 800 / 1200.0);
+        // The focus at 0.9 would uncover the right edge: the picture stops at it.
+        QTest::newRow("focus near an edge") << QSizeF(400, 100) << QPointF(0.9, 0.5) << QSizeF(100, 100)
+                                            << QRectF(-300, 0, 400, 100);
+        // Tall picture in a wide banner: the width rules, y kept inside the picture.
+        QTest::newRow("tall picture, focus at the top") << QSizeF(100, 400) << QPointF(0.5, 0.0) << QSizeF(200, 100)
+                                                        << QRectF(0, 0, 200, 800);
+        // No picture in the bundle counts as 1 × 1.
+        QTest::newRow("no picture") << QSizeF() << QPointF(0.62, 0.5) << QSizeF(300, 112)
+                                    << QRectF(0, -(300 * 0.5 - 56), 300, 300);
+    }
+    void heroImageFrame()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QPointF, focus);
+        QFETCH(QSizeF, banner);
+        QFETCH(QRectF, frame);
+        const QRectF got = home::heroImageFrame(image, focus, banner);
+        QVERIFY2(qAbs(got.x() - frame.x()) < 1e-9 && qAbs(got.y() - frame.y()) < 1e-9
+                     && qAbs(got.width() - frame.width()) < 1e-9 && qAbs(got.height() - frame.height()) < 1e-9,
+                 qPrintable(QString::asprintf("%g %g %g %g", got.x(), got.y(), got.width(), got.height())));
+        // It always covers the banner.
+        QVERIFY(got.contains(QRectF(QPointF(), banner).adjusted(1e-9, 1e-9, -1e-9, -1e-9)));
+    }
+
+    // The bundle has each picture a gender can pick, with its own focus point.
+    void bannerPictures()
+    {
+        for (const auto& [name, focus] : {std::pair(u"hero_male"_s, QPointF(0.62, 0.28)),
+                                          std::pair(u"hero_female"_s, QPointF(0.55, 0.25)),
+                                          std::pair(u"hero_gym"_s, QPointF(0.62, 0.5))}) {
+            QVERIFY2(!heroPictureSize(name).isEmpty(), qPrintable(name));
+            QCOMPARE(heroFocusPoint(name), focus);
+        }
+        QVERIFY(heroPictureSize(u"hero_unknown"_s).isEmpty());
     }
 };
 
