@@ -8,11 +8,12 @@
 #include "ui/busy_indicator.h"
 #include "ui/discard_guard.h"
 #include "ui/foreground_refresh.h"
+#include "ui/navigation_stack.h"
+#include "ui/refresh_button.h"
 #include "ui/sheet_bar.h"
 #include "ui/sheets.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +67,10 @@ PartnersView::PartnersView(Services& services, QWidget* parent)
     m_list->setObjectName(u"partnersList"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    QWidget* items = NavigationStack::barItems(*this);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); }, items);
+    items->layout()->addWidget(m_reload);
+    column->addWidget(items, 0, Qt::AlignRight);
     column->addWidget(m_list);
     connect(m_controller, &PartnersController::changed, this, &PartnersView::render);
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
@@ -80,18 +85,11 @@ void PartnersView::showEvent(QShowEvent* event)
         m_controller->load();
 }
 
-void PartnersView::keyPressEvent(QKeyEvent* event)
-{
-    // The desktop's pull-to-refresh.
-    if (event->key() == Qt::Key_F5) {
-        m_controller->load();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void PartnersView::render()
 {
+    const auto& s = m_controller->state();
+    m_reload->setRefreshing(s.phase == LoadPhase::Loading && s.overview.has_value());
     m_list->setRows(rows());
 }
 

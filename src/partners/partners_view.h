@@ -15,6 +15,8 @@ class QRadioButton;
 
 namespace ztl {
 
+class RefreshButton;
+
 struct Services;
 class BusyIndicator;
 
@@ -38,7 +40,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render();
@@ -51,6 +52,7 @@ private:
     Services& m_services;
     PartnersController* m_controller;
     RowListView* m_list;
+    RefreshButton* m_reload = nullptr;
     QPointer<QDialog> m_report;
 };
 

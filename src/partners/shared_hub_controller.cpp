@@ -22,6 +22,10 @@ void SharedHubController::load(std::function<void()> after)
         int pending = 3;
     };
     auto replies = std::make_shared<Replies>();
+    if (m_state.phase != LoadPhase::Loading && !m_state.refreshing) {
+        m_state.refreshing = true;
+        emit changed();
+    }
     auto finish = [this, replies, after = std::move(after)] {
         if (--replies->pending > 0)
             return;
@@ -30,6 +34,7 @@ void SharedHubController::load(std::function<void()> after)
         if (replies->workouts)
             m_state.workouts = std::move(*replies->workouts);
         m_state.phase = LoadPhase::Ready;
+        m_state.refreshing = false;
         if (after)
             after();
         emit changed();

@@ -19,6 +19,7 @@ struct SharedHubState {
     std::optional<PartnersOverview> partners;
     QList<Workout> workouts;
     LoadPhase phase = LoadPhase::Loading; // until the first load has ended
+    bool refreshing = false;              // a later load's reads are on their way
     std::optional<QString> busy;
     std::optional<QString> message;
     bool isError = false;

@@ -11,12 +11,14 @@
 #include "ui/busy_indicator.h"
 #include "ui/foreground_refresh.h"
 #include "ui/icons.h"
+#include "ui/navigation_stack.h"
 #include "ui/navigator.h"
+#include "ui/refresh_button.h"
 #include "ui/sheets.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,6 +59,10 @@ SharedHubView::SharedHubView(Services& services, QWidget* parent)
     m_list->setObjectName(u"sharedHubList"_s);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    QWidget* items = NavigationStack::barItems(*this);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); }, items);
+    items->layout()->addWidget(m_reload);
+    column->addWidget(items, 0, Qt::AlignRight);
     column->addWidget(m_list);
     connect(m_controller, &SharedHubController::changed, this, &SharedHubView::render);
     connect(m_controller, &SharedHubController::startRequested, this, &SharedHubView::start);
@@ -72,17 +78,11 @@ void SharedHubView::showEvent(QShowEvent* event)
         m_controller->load();
 }
 
-void SharedHubView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        m_controller->load();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void SharedHubView::render()
 {
+    const auto& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     m_list->setRows(rows());
 }
 

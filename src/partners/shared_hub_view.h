@@ -7,6 +7,8 @@
 
 namespace ztl {
 
+class RefreshButton;
+
 struct Services;
 
 namespace partners {
@@ -23,7 +25,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render();
@@ -35,6 +36,7 @@ private:
     Services& m_services;
     SharedHubController* m_controller;
     RowListView* m_list;
+    RefreshButton* m_reload = nullptr;
 };
 
 } // namespace partners

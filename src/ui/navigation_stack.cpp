@@ -16,6 +16,22 @@ using namespace Qt::StringLiterals;
 
 namespace ztl {
 
+namespace {
+const QString kBarItemsName = u"navigationBarItems"_s;
+}
+
+QWidget* NavigationStack::barItems(QWidget& screen)
+{
+    if (auto* items = screen.findChild<QWidget*>(kBarItemsName, Qt::FindDirectChildrenOnly))
+        return items;
+    auto* items = new QWidget(&screen);
+    items->setObjectName(kBarItemsName);
+    auto* row = new QHBoxLayout(items);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    return items;
+}
+
 NavigationStack::NavigationStack(QWidget* root, QWidget* parent)
     : QWidget(parent), m_stack(new QStackedWidget(this)), m_root(root)
 {
@@ -84,8 +100,19 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
         label->setAlignment(Qt::AlignCenter);
         row->addWidget(back);
         row->addWidget(label, 1);
-        // Keeps the title centred against the back button.
-        row->addSpacing(back->sizeHint().width());
+        // The trailing slot is as wide as the back button at least, which keeps the title centred.
+        auto* trailing = new QWidget(bar);
+        trailing->setObjectName(u"navigationTrailing"_s);
+        trailing->setMinimumWidth(back->sizeHint().width());
+        auto* trailingRow = new QHBoxLayout(trailing);
+        trailingRow->setContentsMargins(0, 0, 0, 0);
+        trailingRow->addStretch(1);
+        if (auto* items = screen->findChild<QWidget*>(kBarItemsName, Qt::FindDirectChildrenOnly)) {
+            items->setParent(trailing); // leaves the screen's own layout
+            trailingRow->addWidget(items);
+            items->show();
+        }
+        row->addWidget(trailing);
         column->addWidget(bar);
         entry.title = label;
     }

@@ -36,6 +36,11 @@ public:
     // The stack that holds the widget (the widget itself included), if any.
     static NavigationStack* of(const QWidget* widget);
 
+    // A screen's own buttons for the trailing end of the bar (a reload, a menu), made once: the
+    // screen puts them in this row and lays the row out on its own top, where it stays while the
+    // screen has no bar; push() moves it into the bar.
+    static QWidget* barItems(QWidget& screen);
+
 signals:
     void depthChanged(int depth);
 

@@ -355,8 +355,10 @@ void WorkoutsListController::load()
         emit changed();
         return;
     }
+    m_state.refreshing = m_state.phase != LoadPhase::Loading;
     emit changed();
     planning::workoutsList(m_services.api, this, [this](Result<QList<Workout>> r) {
+        m_state.refreshing = false;
         if (!r) {
             m_state.error = planning::failureText(r.error());
             m_state.phase = LoadPhase::Failed;

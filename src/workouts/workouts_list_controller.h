@@ -76,6 +76,7 @@ QString workoutsListTitle(const WorkoutsListFlags& flags);
 
 struct WorkoutsListState {
     LoadPhase phase = LoadPhase::Loading;
+    bool refreshing = false; // a later load's request is on its way
     std::optional<QString> error;
     QString searchText;
     int sourceFilter = AllSources;

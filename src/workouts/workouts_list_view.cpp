@@ -9,9 +9,11 @@
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/list_parts.h"
+#include "ui/navigation_stack.h"
 #include "ui/navigator.h"
-#include "ui/sheets.h"
+#include "ui/refresh_button.h"
 #include "ui/shared_views.h"
+#include "ui/sheets.h"
 #include "ui/workout_row.h"
 #include "workouts/workouts_inputs.h"
 
@@ -27,7 +29,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -96,11 +97,12 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // The bar's items: the reload for everybody, the new-workout menu for a solo user.
+    QWidget* items = NavigationStack::barItems(*this);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); }, items);
+    items->layout()->addWidget(m_reload);
     if (m_solo && !flags.historyOnly) {
-        auto* bar = new QHBoxLayout;
-        bar->setContentsMargins(16, 0, 16, 4);
-        bar->addStretch(1);
-        auto* add = new QToolButton(this);
+        auto* add = new QToolButton(items);
         add->setObjectName(u"newWorkoutMenu"_s);
         add->setIcon(Icons::icon(u"plus", ThemeColor::Accent, 22));
         add->setIconSize(QSize(22, 22));
@@ -118,9 +120,9 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
         planned->setObjectName(u"planWorkout"_s);
         connect(planned, &QAction::triggered, this, &WorkoutsListView::openBuilder);
         connect(add, &QToolButton::clicked, this, [add, menu] { popupMenu(menu, add); });
-        bar->addWidget(add);
-        column->addLayout(bar);
+        items->layout()->addWidget(add);
     }
+    column->addWidget(items, 0, Qt::AlignRight);
 
     const ListPages pages = makeListPages(this);
     m_area = pages.area;
@@ -129,8 +131,6 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
     buildListPage(pages.listPage);
     column->addWidget(m_area, 1);
 
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &WorkoutsListController::load);
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
     m_services.broadcasts.observe(broadcast::workoutsChanged, this, [this] { m_controller->load(); });
 
@@ -364,6 +364,7 @@ void WorkoutsListView::rebuildGroups()
 void WorkoutsListView::refresh()
 {
     const WorkoutsListState& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     m_clearSearch->setVisible(!s.searchText.isEmpty());
     switch (m_controller->content()) {
     case WorkoutsListContent::Loading: m_area->setCurrentIndex(0); break;

@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace ztl {
 
+class RefreshButton;
 class EmptyStateView;
 
 // The user's own workouts grouped by week, with the search, the source picker of a client,
@@ -55,6 +56,7 @@ private:
     bool m_solo = false;
     bool m_client = false;
     QStackedWidget* m_area = nullptr;
+    RefreshButton* m_reload = nullptr;
     QLineEdit* m_search = nullptr;
     QToolButton* m_clearSearch = nullptr;
     QList<QAbstractButton*> m_sources;

@@ -3,6 +3,7 @@
 #include "partners/partners_view.h"
 #include "partners_test_support.h"
 #include "platform/preference_keys.h"
+#include "support/refresh_check.h"
 #include "ui/alerts.h"
 
 #include <QApplication>
@@ -62,6 +63,13 @@ private slots:
     {
         Alerts::setResponder({});
         stopApp();
+    }
+
+    // On its stack, as the app pushes it: the bar's reload by mouse and by F5.
+    void reloadFromTheBar()
+    {
+        auto* view = new PartnersView(*context);
+        test::checkRefreshOnAStack(view, *server, u"partners_overview"_s, [view] { return loaded(*view); });
     }
 
     // The first frame shows the spinner alone; then the five sections from the one reply.
@@ -349,7 +357,10 @@ private slots:
         QVERIFY(!view->controller().state().busy);
         QVERIFY(test::buttonIn(test::rowOf(view->list(), {u"p"_s, u"31"_s}), u"blockButton"_s));
         QCOMPARE(server->requests(u"partners_overview"_s).size(), loads);
-        // The next load that succeeds removes the error.
+        // The next load that succeeds removes the error (F5 once the window is back in front, as
+        // the window manager brings it when the sheet closes).
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
         QTest::keyClick(view.get(), Qt::Key_F5);
         QTRY_COMPARE(server->requests(u"partners_overview"_s).size(), loads + 1);
         QTRY_COMPARE(test::statusLine(view->list()), QString());

@@ -7,6 +7,7 @@
 #include "platform/broadcasts.h"
 #include "platform/preference_keys.h"
 #include "support/fake_destination.h"
+#include "support/refresh_check.h"
 
 #include <QPushButton>
 
@@ -43,6 +44,13 @@ class TestSharedHub : public test::PersonalTestCase {
 private slots:
     void init() { QVERIFY(startPersonal()); }
     void cleanup() { stopApp(); }
+
+    // On its stack, as the app pushes it: the bar's reload by mouse and by F5.
+    void reloadFromTheBar()
+    {
+        auto* view = new SharedHubView(*context);
+        test::checkRefreshOnAStack(view, *server, u"shared_overview"_s, [view] { return loaded(*view); });
+    }
 
     // The three reads go out at once and are applied together, whatever order they answer in.
     void readsApplyInAFixedOrder()

@@ -1,6 +1,7 @@
 #include "ui/navigation_stack.h"
 #include "ui/tab_view.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,8 @@ private slots:
     void barlessScreenHasNoBackButton();
     void fullScreenScreenCoversTheTabBar();
     void keyboardFollowsTheScreens();
+    void barItemsMoveIntoTheBar_data();
+    void barItemsMoveIntoTheBar();
 };
 
 void TestNavigationStack::backWays_data()
@@ -157,6 +160,57 @@ void TestNavigationStack::keyboardFollowsTheScreens()
     QTest::keyClick(&stack, Qt::Key_Escape);
     QCOMPARE(stack.top(), root);
     QTRY_VERIFY(rowB->hasFocus());
+}
+
+void TestNavigationStack::barItemsMoveIntoTheBar_data()
+{
+    QTest::addColumn<bool>("withItem");
+    QTest::newRow("a reload in the bar") << true;
+    QTest::newRow("no items") << false;
+}
+
+// A screen's bar items sit at the bar's trailing end once pushed, reachable by Tab, while the
+// keyboard starts on the screen's own first control and the title stays centred.
+void TestNavigationStack::barItemsMoveIntoTheBar()
+{
+    QFETCH(bool, withItem);
+    NavigationStack stack(new QWidget);
+    stack.resize(420, 600);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowActive(&stack));
+
+    auto* screen = new QWidget;
+    auto* column = new QVBoxLayout(screen);
+    QToolButton* reload = nullptr;
+    if (withItem) {
+        QWidget* items = NavigationStack::barItems(*screen);
+        QCOMPARE(NavigationStack::barItems(*screen), items); // made once
+        reload = new QToolButton(items);
+        reload->setText(u"Reîncarcă"_s);
+        items->layout()->addWidget(reload);
+        column->addWidget(items, 0, Qt::AlignRight);
+        QVERIFY(screen->isAncestorOf(reload));
+    }
+    auto* start = new QPushButton(u"Începe"_s, screen);
+    column->addWidget(start);
+    stack.push(screen, u"Parteneri"_s);
+    QTRY_VERIFY(start->hasFocus());
+
+    auto* bar = stack.findChild<QWidget*>(u"navigationBar"_s);
+    auto* title = bar->findChild<QLabel*>(u"navigationTitle"_s);
+    QTRY_VERIFY(title->isVisible());
+    // The bar's margins differ by 8 px, as before the items.
+    QVERIFY2(qAbs(title->geometry().center().x() - bar->width() / 2) <= 5,
+             qPrintable(QString::number(title->geometry().center().x()) + u" of "_s + QString::number(bar->width())));
+    if (!withItem)
+        return;
+    QVERIFY(bar->isAncestorOf(reload));
+    QVERIFY(!screen->isAncestorOf(reload));
+    QVERIFY(reload->isVisible());
+    QVERIFY(reload->mapTo(bar, QPoint()).x() > title->geometry().right());
+    for (int i = 0; i < 4 && !reload->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(reload->hasFocus());
 }
 
 #include "tst_navigation_stack.moc"

@@ -4,6 +4,7 @@
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "platform/preference_keys.h"
+#include "support/refresh_check.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/navigation_stack.h"
@@ -551,7 +552,7 @@ private slots:
         QCOMPARE(view->model().index(0, 0).data().toString(),
                  view->controller().weekGroups().first().title);
         QVERIFY(view->findChild<QWidget*>(u"soloHint"_s)->isVisible());
-        QVERIFY(view->findChild<QToolButton*>(u"newWorkoutMenu"_s)->isVisible());
+        QVERIFY(stack->findChild<QToolButton*>(u"newWorkoutMenu"_s)->isVisible());
         QVERIFY(!view->findChild<QWidget*>(u"sourcePicker"_s));
         // The detail opens on the list's stack.
         const QModelIndex row = view->model().index(1, 0);
@@ -595,7 +596,11 @@ private slots:
             QTEST(visible(u"soloHint"_s), "hint");
             QTEST(visible(u"sourcePicker"_s), "picker");
         }
-        QTEST(visible(u"newWorkoutMenu"_s), "menu");
+        // The bar holds the menu and, for everybody, the reload.
+        auto* bar = stack->findChild<QWidget*>(u"navigationBar"_s);
+        auto* menu = bar->findChild<QWidget*>(u"newWorkoutMenu"_s);
+        QTEST(menu != nullptr && menu->isVisibleTo(stack.get()), "menu");
+        QVERIFY(bar->findChild<RefreshButton*>()->isVisibleTo(stack.get()));
         QCOMPARE(view->list()->contextMenuPolicy() == Qt::CustomContextMenu, role == u"SOLO"_s);
     }
 
@@ -674,12 +679,25 @@ private slots:
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
     }
 
+    // The bar's reload by mouse and by F5, each through the throttle.
+    void reloadButton()
+    {
+        auto [stack, view] = shown();
+        test::checkRefresh(*stack, *server, u"workouts_list"_s, [this] { clock.advance(60'000); });
+        // Within the throttle the button sends nothing and does not stay busy.
+        const qsizetype before = server->requests(u"workouts_list"_s).size();
+        QTest::mouseClick(stack->findChild<RefreshButton*>(), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(server->requests(u"workouts_list"_s).size(), before);
+        QVERIFY(!stack->findChild<RefreshButton*>()->isRefreshing());
+    }
+
     // The solo user's new-workout menu: the free workout on the list's stack, the builder for
     // the user themself; a closed builder or copy sheet reloads, through the throttle.
     void newWorkoutMenuAndSheets()
     {
         auto [stack, view] = shown();
-        auto* menu = view->findChild<QMenu*>(u"newWorkoutChoices"_s);
+        auto* menu = stack->findChild<QMenu*>(u"newWorkoutChoices"_s);
         QVERIFY(menu);
         QStringList texts;
         for (QAction* a : menu->actions())
@@ -748,7 +766,7 @@ private slots:
         QCOMPARE(detail.asked.first().workout, row);
         QCOMPARE(detail.openers.first().data(), static_cast<QWidget*>(view));
 
-        view->findChild<QMenu*>(u"newWorkoutChoices"_s)->actions().at(0)->trigger();
+        stack->findChild<QMenu*>(u"newWorkoutChoices"_s)->actions().at(0)->trigger();
         QCOMPARE(free.asked.size(), 1);
         QCOMPARE(free.openers.first().data(), static_cast<QWidget*>(view));
 
