@@ -2,6 +2,7 @@
 // plan. Computing every series and text of the solo home (target under 10 ms), the solo home's
 // first painted frame once its records arrived (target under 80 ms), and the notifications list
 // with 5,000 entries: its rows and first frame (target under 50 ms).
+#include "app/screen_destinations.h"
 #include "home/dashboard_view.h"
 #include "home/solo_logic.h"
 #include "notifications/notifications_view.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv)
     auto prefs = Preferences::inMemory();
     auto secrets = SecretStore::inMemory();
     ServiceGraph graph(*prefs, *secrets);
+    // The parts the home embeds from other subsystems (the steps banner), as the application has them.
+    registerScreens(graph.services());
     std::vector<double> homePaints;
     for (int run = 0; run < 5; ++run) {
         DashboardView home(graph.services());

@@ -1,5 +1,6 @@
 #include "api/network_transport.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkDiskCache>
@@ -56,11 +57,8 @@ public:
     ~NetworkReply() override
     {
         dropHandlers();
-        if (!m_reply)
-            return;
-        // Never deleted here: this may run inside one of its signals.
-        m_reply->abort();
-        m_reply->deleteLater();
+        if (m_reply)
+            cancel(*m_reply);
     }
 
     void detach() override
@@ -78,13 +76,16 @@ public:
     void abort() override
     {
         if (m_reply)
-            m_reply->abort();
+            cancel(*m_reply);
     }
     QNetworkReply::NetworkError error() const override
     {
         return m_reply ? m_reply->error() : QNetworkReply::OperationCanceledError;
     }
-    QString errorString() const override { return m_reply ? m_reply->errorString() : QString(); }
+    QString errorString() const override
+    {
+        return m_reply ? m_reply->errorString() : QCoreApplication::translate("QNetworkReply", "Operation canceled");
+    }
     std::optional<int> httpStatus() const override
     {
         const QVariant status = m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
@@ -100,6 +101,20 @@ public:
     QByteArray readAll() override { return m_reply ? m_reply->readAll() : QByteArray(); }
 
 private:
+    // Fails the reply once, as cancelled, and frees it. The network thread may already have
+    // queued the reply's own failure (a 404, a refused connection): delivered after an abort,
+    // Qt fails the reply a second time. What it queued so far is dropped here, and what comes
+    // later finds the reply gone. A reply that has failed on its own already is left to end
+    // by itself. Never deleted at once: this may run inside one of its signals.
+    static void cancel(QNetworkReply& reply)
+    {
+        reply.deleteLater();
+        if (reply.error() != QNetworkReply::NoError)
+            return;
+        QCoreApplication::removePostedEvents(&reply, QEvent::MetaCall);
+        reply.abort();
+    }
+
     void dropHandlers()
     {
         for (const QMetaObject::Connection& connection : std::as_const(m_connections))

@@ -43,7 +43,7 @@ std::function<void()> finisher(QObject* context, std::function<void()> done)
 
 std::optional<qint64> wholeKcal(double v)
 {
-    if (!std::isfinite(v) || v > 9.2e18)
+    if (!std::isfinite(v) || std::abs(v) > 9.2e18)
         return std::nullopt;
     return qint64(std::round(v));
 }
@@ -84,10 +84,9 @@ QJsonObject ImportedWorkout::importRow() const
         {u"duration_seconds"_s, durationSeconds},
         {u"source"_s, source},
     };
-    if (kcal && *kcal > 0) {
-        if (const auto k = wholeKcal(*kcal))
-            row.insert(u"kcal"_s, *k);
-    }
+    // Above 0 once rounded: a fraction of a kilocalorie would go out as 0.
+    if (const auto k = kcal ? wholeKcal(*kcal) : std::nullopt; k && *k > 0)
+        row.insert(u"kcal"_s, *k);
     if (title)
         row.insert(u"title"_s, *title);
     return row;

@@ -50,7 +50,8 @@ WorkoutCardKind workoutCardKind(const std::optional<DashboardResponse>& data)
 SetProgress setProgress(const ActiveProgress& progress)
 {
     SetProgress p;
-    p.done = progress.done.value_or(0);
+    // A count below zero is none done: the texts and the bar then agree.
+    p.done = std::max<qint64>(0, progress.done.value_or(0));
     p.total = progress.total && *progress.total >= 2 ? *progress.total : 1;
     p.countText = QString::number(p.done) + u" / "_s + QString::number(p.total) + u' ' + localized(u"serii"_s);
     const double percent = double(p.done) / double(p.total) * 100;

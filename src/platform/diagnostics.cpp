@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,7 +27,9 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -76,13 +79,17 @@ namespace {
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int kMaxFrames = 64;
 constexpr qint64 kMaxReportBytes = 4 * 1024 * 1024;
-const QByteArray kMagic = QByteArrayLiteral("ztl-crash 1");
+// Version 1 listed bare addresses and a copy of the memory map; version 2 places each frame in
+// its module and names the modules' build ids. Both are read.
+const QByteArray kMagicV1 = QByteArrayLiteral("ztl-crash 1");
+const QByteArray kMagicV2 = QByteArrayLiteral("ztl-crash 2");
 
 // Everything the handler needs, prepared before any crash: it may not allocate or format.
 struct HandlerState {
     char path[4096];
     char header[2048]; // the version, build, os and device lines
     std::size_t headerLength;
+    std::uintptr_t pageSize;
 };
 HandlerState g_state;
 std::atomic<bool> g_reporting{false};
@@ -222,12 +229,212 @@ std::uintptr_t interruptedAt(const void* context)
 #endif
 }
 
+// The memory map as the handler reads it from /proc/self/maps (modules loaded at any time are
+// in it; the loader's own tables are not safe to walk here: their lock may be held).
+constexpr std::size_t kMapsBytes = 512 * 1024;
+constexpr std::size_t kMaxMapEntries = 8192;
+struct MapEntry {
+    std::uintptr_t start;
+    std::uintptr_t end;
+    const char* path; // inside g_mapsText, not terminated
+    std::size_t pathLength;
+    bool readable;
+};
+char g_mapsText[kMapsBytes];
+MapEntry g_mapEntries[kMaxMapEntries];
+std::size_t g_mapEntryCount = 0;
+
+// A module named by a frame: its file, where it starts and its load bias.
+struct Module {
+    const MapEntry* first; // its lowest mapping
+    std::uintptr_t bias;   // the address minus the bias is the address inside the ELF file
+};
+Module g_modules[kMaxFrames];
+std::size_t g_moduleCount = 0;
+
+bool parseHex(const char*& at, const char* end, std::uintptr_t& value)
+{
+    value = 0;
+    const char* begin = at;
+    for (; at < end; ++at) {
+        const char c = *at;
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            break;
+        value = value * 16 + std::uintptr_t(digit);
+    }
+    return at != begin;
+}
+
+void skipField(const char*& at, const char* end)
+{
+    while (at < end && *at != ' ')
+        ++at;
+    while (at < end && *at == ' ')
+        ++at;
+}
+
+// "55d0c0a00000-55d0c0a21000 r-xp 00001000 08:01 1234   /usr/bin/zentrel"
+void readMaps()
+{
+    g_mapEntryCount = 0;
+    const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::size_t length = 0;
+    while (length < sizeof g_mapsText) {
+        const ssize_t n = ::read(fd, g_mapsText + length, sizeof g_mapsText - length);
+        if (n > 0)
+            length += std::size_t(n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fd);
+    const char* const end = g_mapsText + length;
+    for (const char* line = g_mapsText; line < end && g_mapEntryCount < kMaxMapEntries;) {
+        const char* lineEnd = line;
+        while (lineEnd < end && *lineEnd != '\n')
+            ++lineEnd;
+        const char* at = line;
+        MapEntry entry{};
+        if (parseHex(at, lineEnd, entry.start) && at < lineEnd && *at++ == '-' && parseHex(at, lineEnd, entry.end)) {
+            while (at < lineEnd && *at == ' ')
+                ++at;
+            entry.readable = at < lineEnd && *at == 'r';
+            for (int field = 0; field < 4; ++field) // perms, offset, device, inode
+                skipField(at, lineEnd);
+            entry.path = at;
+            entry.pathLength = std::size_t(lineEnd - at);
+            if (entry.end > entry.start)
+                g_mapEntries[g_mapEntryCount++] = entry;
+        }
+        line = lineEnd + 1;
+    }
+}
+
+bool samePath(const MapEntry& a, const MapEntry& b)
+{
+    return a.pathLength == b.pathLength && std::memcmp(a.path, b.path, a.pathLength) == 0;
+}
+
+// True when [address, address + size) lies in readable mappings of the module's file.
+bool readable(const MapEntry& module, std::uintptr_t address, std::size_t size)
+{
+    if (address + size < address)
+        return false;
+    for (std::size_t i = 0; i < g_mapEntryCount; ++i) {
+        const MapEntry& e = g_mapEntries[i];
+        if (e.readable && samePath(e, module) && address >= e.start && address + size <= e.end)
+            return true;
+    }
+    return false;
+}
+
+// The program headers of the ELF file mapped at the module's start, when they can be read.
+const ElfW(Phdr)* programHeaders(const MapEntry& module, std::size_t& count)
+{
+    const std::uintptr_t base = module.start;
+    if (!readable(module, base, sizeof(ElfW(Ehdr))))
+        return nullptr;
+    const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(base);
+    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_phentsize != sizeof(ElfW(Phdr)))
+        return nullptr;
+    count = header->e_phnum;
+    const std::uintptr_t table = base + header->e_phoff;
+    if (!readable(module, table, count * sizeof(ElfW(Phdr))))
+        return nullptr;
+    return reinterpret_cast<const ElfW(Phdr)*>(table);
+}
+
+// The module a frame lies in, or none (anonymous memory, the kernel's pages).
+const Module* moduleOf(std::uintptr_t address)
+{
+    const MapEntry* inside = nullptr;
+    for (std::size_t i = 0; i < g_mapEntryCount && !inside; ++i) {
+        const MapEntry& e = g_mapEntries[i];
+        if (address >= e.start && address < e.end && e.pathLength > 0 && e.path[0] == '/')
+            inside = &e;
+    }
+    if (!inside)
+        return nullptr;
+    const MapEntry* first = inside;
+    for (std::size_t i = 0; i < g_mapEntryCount; ++i) {
+        if (g_mapEntries[i].start < first->start && samePath(g_mapEntries[i], *inside))
+            first = &g_mapEntries[i];
+    }
+    for (std::size_t i = 0; i < g_moduleCount; ++i) {
+        if (g_modules[i].first == first)
+            return &g_modules[i];
+    }
+    if (g_moduleCount == kMaxFrames)
+        return nullptr;
+    // The bias is where the first loadable segment's page is mapped, less its own address: 0
+    // for a shared library or a position-independent program, as dladdr counts.
+    std::uintptr_t bias = first->start;
+    std::size_t count = 0;
+    if (const ElfW(Phdr)* headers = programHeaders(*first, count)) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (headers[i].p_type == PT_LOAD) {
+                bias = first->start - (headers[i].p_vaddr & ~(g_state.pageSize - 1));
+                break;
+            }
+        }
+    }
+    g_modules[g_moduleCount] = Module{first, bias};
+    return &g_modules[g_moduleCount++];
+}
+
+void writeFileName(int fd, const MapEntry& module)
+{
+    std::size_t from = module.pathLength;
+    while (from > 0 && module.path[from - 1] != '/')
+        --from;
+    writeAll(fd, module.path + from, module.pathLength - from);
+}
+
+// The GNU build id of the module, in hex; "-" when it has none that can be read.
+void writeBuildId(int fd, const Module& module)
+{
+    std::size_t count = 0;
+    const ElfW(Phdr)* headers = programHeaders(*module.first, count);
+    for (std::size_t i = 0; headers && i < count; ++i) {
+        if (headers[i].p_type != PT_NOTE)
+            continue;
+        std::uintptr_t at = module.bias + headers[i].p_vaddr;
+        const std::uintptr_t end = at + headers[i].p_memsz;
+        if (end < at || !readable(*module.first, at, std::size_t(end - at)))
+            continue;
+        while (at + sizeof(ElfW(Nhdr)) <= end) {
+            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+            const std::uintptr_t name = at + sizeof(ElfW(Nhdr));
+            const std::uintptr_t desc = name + ((note->n_namesz + 3) & ~3U);
+            const std::uintptr_t next = desc + ((note->n_descsz + 3) & ~3U);
+            if (next > end || next <= at)
+                break;
+            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4
+                && std::memcmp(reinterpret_cast<const char*>(name), "GNU", 4) == 0 && note->n_descsz > 0) {
+                const auto* bytes = reinterpret_cast<const unsigned char*>(desc);
+                char hex[2 * 64];
+                std::size_t n = 0;
+                for (std::size_t b = 0; b < note->n_descsz && n + 2 <= sizeof hex; ++b) {
+                    hex[n++] = "0123456789abcdef"[bytes[b] >> 4];
+                    hex[n++] = "0123456789abcdef"[bytes[b] & 0xf];
+                }
+                writeAll(fd, hex, n);
+                return;
+            }
+            at = next;
+        }
+    }
+    writeText(fd, "-");
+}
+
 void writeReport(int signal, const siginfo_t* info, const void* context)
 {
     const int fd = ::open(g_state.path, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;
-    writeText(fd, "ztl-crash 1\nsignal ");
+    writeText(fd, "ztl-crash 2\nsignal ");
     writeDecimal(fd, signal);
     if (info) {
         writeText(fd, "\ncode ");
@@ -256,24 +463,28 @@ void writeReport(int signal, const siginfo_t* info, const void* context)
             break;
         }
     }
+    readMaps();
+    g_moduleCount = 0;
     for (int i = first; i < count; ++i) {
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
         writeText(fd, "frame ");
-        writeHex(fd, reinterpret_cast<std::uintptr_t>(frames[i]));
+        if (const Module* module = moduleOf(address)) {
+            writeFileName(fd, *module->first);
+            writeText(fd, "+");
+            writeHex(fd, address - module->bias);
+            writeText(fd, " ");
+        }
+        writeHex(fd, address);
         writeText(fd, "\n");
     }
-
-    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (maps >= 0) {
-        writeText(fd, "maps\n");
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(maps, buffer, sizeof buffer);
-            if (n > 0)
-                writeAll(fd, buffer, std::size_t(n));
-            else if (n == 0 || errno != EINTR)
-                break;
-        }
-        ::close(maps);
+    for (std::size_t i = 0; i < g_moduleCount; ++i) {
+        writeText(fd, "module ");
+        writeFileName(fd, *g_modules[i].first);
+        writeText(fd, " ");
+        writeBuildId(fd, g_modules[i]);
+        writeText(fd, " ");
+        writeAll(fd, g_modules[i].first->path, g_modules[i].first->pathLength);
+        writeText(fd, "\n");
     }
     writeText(fd, "end\n");
     ::close(fd);
@@ -346,33 +557,64 @@ std::optional<Mapping> parseMapping(const QByteArray& line)
     return m;
 }
 
-QJsonObject frameObject(quint64 address, const QList<Mapping>& maps)
+// A frame of a report: placed in its module by the handler (version 2), or by the reader from
+// the copy of the memory map (version 1).
+struct ReportFrame {
+    quint64 address = 0;
+    QString binary; // empty when in no module
+    quint64 offset = 0;
+};
+
+ReportFrame placedInMaps(quint64 address, const QList<Mapping>& maps)
 {
     const auto inside = std::find_if(maps.cbegin(), maps.cend(), [&](const Mapping& m) {
         return address >= m.start && address < m.end;
     });
-    QJsonObject frame{{u"address"_s, qint64(address)}};
-    if (inside == maps.cend() || inside->path.isEmpty()) {
-        frame.insert(u"offsetIntoBinaryTextSegment"_s, qint64(address));
-        return frame;
-    }
+    if (inside == maps.cend() || inside->path.isEmpty())
+        return {address, {}, address};
     // Offsets count from where the binary's first mapping starts, as addr2line reads them.
     quint64 base = inside->start;
     for (const Mapping& m : maps) {
         if (m.path == inside->path)
             base = std::min(base, m.start);
     }
-    frame.insert(u"binaryName"_s, QFileInfo(inside->path).fileName());
-    frame.insert(u"offsetIntoBinaryTextSegment"_s, qint64(address - base));
+    return {address, QFileInfo(inside->path).fileName(), address - base};
+}
+
+// "zentrel+0x1a2b 0x55d0c0a1a2b" or "0x7f20293b52ac"; the file name may hold blanks.
+std::optional<ReportFrame> parseFrame(const QByteArray& value)
+{
+    const qsizetype space = value.lastIndexOf(' ');
+    bool ok = false;
+    ReportFrame frame;
+    frame.address = value.mid(space + 1).toULongLong(&ok, 0);
+    if (!ok)
+        return std::nullopt;
+    if (space < 0) {
+        frame.offset = frame.address;
+        return frame;
+    }
+    const QByteArray place = value.left(space);
+    const qsizetype plus = place.lastIndexOf('+');
+    if (plus <= 0)
+        return std::nullopt;
+    frame.offset = place.mid(plus + 1).toULongLong(&ok, 0);
+    if (!ok)
+        return std::nullopt;
+    frame.binary = QString::fromUtf8(place.left(plus));
     return frame;
 }
 
 // One attributed stack; the innermost frame is the root, each caller the one sub-frame.
-QByteArray callStackTree(const QList<quint64>& frames, const QList<Mapping>& maps)
+QByteArray callStackTree(const QList<ReportFrame>& frames, const QHash<QString, QString>& buildIds)
 {
     QJsonObject caller;
     for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
-        QJsonObject frame = frameObject(*it, maps);
+        QJsonObject frame{{u"address"_s, qint64(it->address)}, {u"offsetIntoBinaryTextSegment"_s, qint64(it->offset)}};
+        if (!it->binary.isEmpty())
+            frame.insert(u"binaryName"_s, it->binary);
+        if (const QString id = buildIds.value(it->binary); !id.isEmpty())
+            frame.insert(u"binaryUUID"_s, id);
         if (!caller.isEmpty())
             frame.insert(u"subFrames"_s, QJsonArray{caller});
         caller = frame;
@@ -388,14 +630,17 @@ QByteArray callStackTree(const QList<quint64>& frames, const QList<Mapping>& map
 std::optional<CrashDiagnostic> parsePendingReport(const QByteArray& bytes)
 {
     const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.isEmpty() || lines.first() != kMagic)
+    if (lines.isEmpty() || (lines.first() != kMagicV1 && lines.first() != kMagicV2))
         return std::nullopt;
+    const bool placed = lines.first() == kMagicV2;
 
     CrashDiagnostic crash;
     std::optional<qint64> code;
     std::optional<quint64> address;
     std::optional<qint64> time;
-    QList<quint64> frames;
+    QList<quint64> addresses; // version 1
+    QList<ReportFrame> frames;
+    QHash<QString, QString> buildIds;
     QList<Mapping> maps;
     bool inMaps = false;
     for (const QByteArray& line : lines.mid(1)) {
@@ -436,10 +681,18 @@ std::optional<CrashDiagnostic> parsePendingReport(const QByteArray& bytes)
             const qint64 n = value.toLongLong(&ok);
             if (ok)
                 time = n;
-        } else if (key == "frame") {
+        } else if (key == "frame" && !placed) {
             const quint64 n = value.toULongLong(&ok, 0);
             if (ok)
-                frames.append(n);
+                addresses.append(n);
+        } else if (key == "frame") {
+            if (auto frame = parseFrame(value))
+                frames.append(*frame);
+        } else if (key == "module" && placed) {
+            // "module libQt6Core.so.6 5e1f... /usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2"
+            const QList<QByteArray> fields = value.split(' ');
+            if (fields.size() >= 2 && fields[1] != "-")
+                buildIds.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
         } else if (key == "version") {
             crash.applicationVersion = QString::fromUtf8(value);
         } else if (key == "build") {
@@ -466,7 +719,9 @@ std::optional<CrashDiagnostic> parsePendingReport(const QByteArray& bytes)
     if (time)
         reason += u", "_s + QDateTime::fromSecsSinceEpoch(*time, Qt::UTC).toString(Qt::ISODate);
     crash.terminationReason = reason;
-    crash.callStackTree = callStackTree(frames, maps);
+    for (quint64 address : std::as_const(addresses))
+        frames.append(placedInMaps(address, maps));
+    crash.callStackTree = callStackTree(frames, buildIds);
     return crash;
 }
 
@@ -504,6 +759,7 @@ bool CrashHandler::install(const QString& directory)
     std::memcpy(g_state.path, path.constData(), std::size_t(path.size()) + 1);
     std::memcpy(g_state.header, header.constData(), std::size_t(header.size()));
     g_state.headerLength = std::size_t(header.size());
+    g_state.pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
 
     stack_t alternate{};
     alternate.ss_sp = g_alternateStack;

@@ -32,8 +32,8 @@ struct DiagnosticMetadata {
 };
 
 // Call stacks as JSON: {"callStacks":[{"threadAttributed":true,"callStackRootFrames":[frame]}]}
-// where a frame is {"binaryName":..,"offsetIntoBinaryTextSegment":..,"address":..,
-// "subFrames":[caller]}; the root frame is the innermost one.
+// where a frame is {"binaryName":..,"binaryUUID":..(the build id),"offsetIntoBinaryTextSegment":..,
+// "address":..,"subFrames":[caller]}; the root frame is the innermost one.
 inline constexpr char emptyCallStackTree[] = "{\"callStackPerThread\":true,\"callStacks\":[]}";
 
 // A crash of an earlier run of the application.
@@ -78,7 +78,7 @@ signals:
 // The fatal-signal handler (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT). On a crash it writes the
 // pending report, a text file "pending-crash" (mode 0600) in a private directory (0700):
 //
-//   ztl-crash 1
+//   ztl-crash 2
 //   signal 11
 //   code 1                        si_code; > 0 when the kernel raised it
 //   address 0x10                  si_addr
@@ -90,12 +90,19 @@ signals:
 //   breadcrumbs                   the trail last handed over, when one was
 //   breadcrumb 10:00:01 GET dashboard
 //   ...
-//   frame 0x55d0c0a01234          innermost first, from where the signal struck
+//   frame zentrel+0x1234 0x55d0c0a01234
+//                                 innermost first, from where the signal struck: the module's
+//                                 file name and the offset inside it (what `addr2line -e` and
+//                                 `eu-addr2line -e` take), then the address; only the address
+//                                 for a frame in no module
 //   ...
-//   maps                          a copy of /proc/self/maps, to place the frames in binaries
+//   module zentrel 9f3c... /usr/bin/zentrel
+//                                 each module named, its GNU build id ("-": none) and path
 //   ...
 //   end
 //
+// Version 1 reports (bare frame addresses and a "maps" section with a copy of the memory map)
+// are still read.
 // and then lets the signal take its default action. Only async-signal-safe calls run in the
 // handler; everything it needs is prepared by install(). A report cut short by a second fault
 // is still read when it has its signal line.

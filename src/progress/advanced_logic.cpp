@@ -29,8 +29,9 @@ namespace {
 CompareTile tile(const QString& title, const QString& unit, double current, double previous)
 {
     CompareTile t{localized(title), formatDecimal(current) + unit, std::nullopt, ThemeColor::TextSecondary};
-    if (current > 0 || previous > 0) {
-        const double delta = current - previous;
+    const double delta = current - previous;
+    // Near the double's limits the difference overflows: no change line rather than "inf".
+    if ((current > 0 || previous > 0) && std::isfinite(delta)) {
         t.change = (delta >= 0 ? u"▲ "_s : u"▼ "_s) + formatDecimal(std::abs(delta)) + unit;
         t.changeColor = delta > 0 ? ThemeColor::Success : delta < 0 ? ThemeColor::Danger : ThemeColor::TextSecondary;
     }

@@ -100,6 +100,9 @@ inline std::optional<AxisTicks> axisTicks(double lower, double upper)
     if (!std::isfinite(lower) || !std::isfinite(upper) || !std::isfinite(span) || !(span > 0))
         return std::nullopt;
     const double rough = span / 5;
+    // A range of a few subnormals: the step underflows to 0 and its logarithm is -inf.
+    if (!std::isnormal(rough))
+        return std::nullopt;
     const int exponent = int(std::floor(std::log10(rough)));
     const double power = std::pow(10.0, exponent);
     double step = 10;

@@ -17,6 +17,9 @@
 #include <QSplineSeries>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <cfloat>
+
 namespace ztl {
 
 namespace {
@@ -24,6 +27,9 @@ namespace {
 // Round ticks over the range the axis was given, labelled in the chart's locale.
 void setRoundTicks(QValueAxis& axis, double lower, double upper)
 {
+    // A pad around values near the double's limits overflows to infinity.
+    lower = std::max(lower, -DBL_MAX);
+    upper = std::min(upper, DBL_MAX);
     axis.setRange(lower, upper);
     const auto ticks = axisTicks(lower, upper);
     if (!ticks) {

@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -27,8 +28,11 @@ double recordWeightOrZero(const PersonalRecord& r)
     return readDecimal(r.maxW).value_or(0);
 }
 
+// Neutral where the value has no text (see signedText).
 ThemeColor signColor(double v)
 {
+    if (!std::isfinite(v))
+        return ThemeColor::TextSecondary;
     return v > 0 ? ThemeColor::Success : v < 0 ? ThemeColor::Danger : ThemeColor::TextSecondary;
 }
 
@@ -152,12 +156,15 @@ YDomain chartYDomain(const QList<ChartPoint>& points)
     const auto [lo, hi] = std::minmax_element(points.cbegin(), points.cend(),
                                               [](const ChartPoint& a, const ChartPoint& b) { return a.value < b.value; });
     const double min = lo->value, max = hi->value;
+    // Values near the double's limits: their spread or the pad would overflow to infinity.
+    const auto bounded = [](double v) { return std::clamp(v, -DBL_MAX, DBL_MAX); };
     if (min == max) {
         const double pad = std::max(1.0, 0.1 * std::abs(max));
-        return {max - pad, max + pad};
+        return {bounded(max - pad), bounded(max + pad)};
     }
-    const double pad = std::max(0.5, 0.15 * (max - min));
-    return {min - pad, max + pad};
+    const double spread = max - min;
+    const double pad = std::max(0.5, std::isfinite(spread) ? 0.15 * spread : 0.15 * max - 0.15 * min);
+    return {bounded(min - pad), bounded(max + pad)};
 }
 
 double pointOpacity(qsizetype count)
@@ -186,9 +193,12 @@ QString formatRecordWeight(const std::optional<QString>& text)
     return *text;
 }
 
-QString signedText(double value, QString (*magnitude)(double))
+QString signedText(double value, QString (*magnitude)(double), QStringView unit)
 {
-    return (value >= 0 ? QString(u'+') : QString(kMinus)) + magnitude(std::abs(value));
+    // A difference of values near the double's limits overflows: it has no text to show.
+    if (!std::isfinite(value))
+        return kDash;
+    return (value >= 0 ? QString(u'+') : QString(kMinus)) + magnitude(std::abs(value)) + unit;
 }
 
 TabSeries tabSeries(const std::optional<ProgressData>& data, Period period, const QDateTime& now)
@@ -219,7 +229,7 @@ QString weightChangeText(const QList<ChartPoint>& points)
     if (points.size() < 2 || points.first().value <= 0)
         return kDash;
     const double first = points.first().value;
-    return signedText((points.last().value - first) / first * 100.0, formatDecimal) + u'%';
+    return signedText((points.last().value - first) / first * 100.0, formatDecimal, u"%");
 }
 
 QString measurementCountText(const std::optional<ProgressData>& data)
@@ -371,11 +381,11 @@ GrowthTexts growthTexts(const GrowthItem& item)
     GrowthTexts t;
     t.range = formatWeight(item.firstValue) + u" kg → "_s + formatWeight(item.lastValue) + u" kg"_s;
     const double growth = item.growth();
-    t.growth = signedText(growth, formatDecimal) + u" kg"_s;
+    t.growth = signedText(growth, formatDecimal, u" kg");
     t.growthColor = signColor(growth);
     if (item.firstValue > 0) {
         const double p = growth / item.firstValue * 100.0;
-        t.percent = signedText(p, formatDecimal) + u'%';
+        t.percent = signedText(p, formatDecimal, u"%");
         t.percentColor = signColor(p);
     } else {
         t.percent = kDash;
@@ -452,8 +462,8 @@ ExerciseFigures exerciseFigures(const PersonalRecord& pr, const QList<ChartPoint
     f.record = recordWeightText(pr.maxW);
     f.maximum = recordWeightText(pr.maxValue ? pr.maxValue : pr.maxW);
     f.minimum = pr.minValue ? recordWeightText(pr.minValue) : kDash;
-    f.growth = f.change ? signedText(*f.change, formatWeight) + u" kg"_s : kDash;
-    f.percent = f.changePercent ? signedText(*f.changePercent, formatWeight) + u'%' : kDash;
+    f.growth = f.change ? signedText(*f.change, formatWeight, u" kg") : kDash;
+    f.percent = f.changePercent ? signedText(*f.changePercent, formatWeight, u"%") : kDash;
     return f;
 }
 

@@ -85,8 +85,9 @@ QString formatWeight(double value);
 // "—" for no text, formatWeight of a text that reads, any other text unchanged.
 QString formatRecordWeight(const std::optional<QString>& text);
 
-// "+" or "−" (U+2212) and the magnitude as `magnitude` writes it.
-QString signedText(double value, QString (*magnitude)(double));
+// "+" or "−" (U+2212), the magnitude as `magnitude` writes it and the unit; "—" for a value
+// that is not finite.
+QString signedText(double value, QString (*magnitude)(double), QStringView unit = {});
 
 struct TabSeries {
     QList<ChartPoint> weight, volume, kcal, fat;

@@ -14,6 +14,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace ztl;
 
@@ -174,6 +181,126 @@ QByteArray paddedObject(qsizetype size)
     return "{\"pad\":\"" + QByteArray(std::max<qsizetype>(size - 10, 0), 'a') + "\"}";
 }
 
+
+// A web service on a thread of its own: its answer reaches the network thread while the main
+// thread is busy, so that the reply's own outcome is already queued when the main thread acts.
+// With `trickle`, the body never ends and the server notes when the client closes.
+class ThreadedHttpServer {
+public:
+    ThreadedHttpServer(QByteArray head, bool trickle) : m_head(std::move(head)), m_trickle(trickle)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_listener, 4) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            qFatal("the threaded server did not start");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ThreadedHttpServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listener);
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+    std::atomic<bool> answered{false};
+    std::atomic<bool> closedByClient{false};
+
+private:
+    // Waits for `events` on `fd` while the server runs; false once it stops.
+    bool waitFor(int fd, short events)
+    {
+        pollfd p{fd, events, 0};
+        while (!m_stop) {
+            if (::poll(&p, 1, 20) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    void serve()
+    {
+        if (!waitFor(m_listener, POLLIN))
+            return;
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n") && waitFor(client, POLLIN)) {
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            request.append(buffer, n);
+        }
+        const QByteArray head = m_head + "\r\n\r\n";
+        ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+        answered = true;
+        const QByteArray chunk(1024, 'x');
+        while (!m_stop) {
+            pollfd p{client, POLLIN | POLLRDHUP, 0};
+            if (::poll(&p, 1, 20) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+                closedByClient = true;
+                break;
+            }
+            if (m_trickle && ::send(client, chunk.constData(), size_t(chunk.size()), MSG_NOSIGNAL) < 0) {
+                closedByClient = true;
+                break;
+            }
+        }
+        ::close(client);
+    }
+
+    const QByteArray m_head;
+    const bool m_trickle;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// How a reply in flight is given up: its screen closes, its owner drops it, or aborts it.
+enum class GiveUp { ContextGoes, Dropped, Aborted };
+
+void addGiveUpRows()
+{
+    QTest::addColumn<GiveUp>("giveUp");
+    QTest::newRow("the context goes") << GiveUp::ContextGoes;
+    QTest::newRow("the reply is dropped") << GiveUp::Dropped;
+    QTest::newRow("the reply is aborted") << GiveUp::Aborted;
+}
+
+// Collects Qt's complaint of a reply failed twice (an abort racing the reply's own error).
+class FailedTwiceWatch {
+public:
+    FailedTwiceWatch()
+    {
+        s_seen = 0;
+        s_previous = qInstallMessageHandler(&FailedTwiceWatch::handle);
+    }
+    ~FailedTwiceWatch() { qInstallMessageHandler(s_previous); }
+    int seen() const { return s_seen; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("must only be called once")))
+            ++s_seen;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline std::atomic<int> s_seen{0};
+    static inline QtMessageHandler s_previous = nullptr;
+
+public:
+    FailedTwiceWatch(const FailedTwiceWatch&) = delete;
+    FailedTwiceWatch& operator=(const FailedTwiceWatch&) = delete;
+};
 } // namespace
 
 Q_DECLARE_METATYPE(QList<ScriptedHttpServer::Answer>)
@@ -651,6 +778,94 @@ private slots:
         const auto* error = std::get_if<APIError>(&result.error());
         QVERIFY(error);
         QCOMPARE(error->errorDescription(), QStringLiteral("Răspuns invalid."));
+    }
+
+    void givingUpRacesTheReplysOwnError_data()
+    {
+        addGiveUpRows();
+    }
+    // The reply has already failed on the network thread (a 404 of a picture) when it is given
+    // up: it is failed once, and a caller that aborts it is told once, as cancelled.
+    void givingUpRacesTheReplysOwnError()
+    {
+        QFETCH(GiveUp, giveUp);
+        const FailedTwiceWatch watch;
+        ThreadedHttpServer threaded("HTTP/1.1 404 Not Found\r\nContent-Length: 0", false);
+        api->setBaseURL(threaded.baseUrl());
+        int finishedCalls = 0;
+        std::optional<QNetworkReply::NetworkError> error;
+        auto context = std::make_unique<QObject>();
+        std::unique_ptr<TransportReply> reply;
+        if (giveUp == GiveUp::ContextGoes) {
+            api->request(Method::Get, "dashboard", {}, std::nullopt, context.get(), [&](Result<QByteArray>) { ++finishedCalls; });
+        } else {
+            TransportRequest request;
+            request.url = QUrl(threaded.baseUrl() + "/thumb.php?p=a.jpg&w=240");
+            TransportReply::Handlers handlers;
+            handlers.finished = [&](TransportReply& r) {
+                ++finishedCalls;
+                error = r.error();
+            };
+            reply = api->transport().send(request, std::move(handlers));
+        }
+        // The main thread stays busy while the answer comes in and is queued for it.
+        QElapsedTimer waited;
+        waited.start();
+        while (!threaded.answered && waited.elapsed() < 5000)
+            QThread::msleep(5);
+        QVERIFY(threaded.answered);
+        QThread::msleep(150);
+
+        switch (giveUp) {
+        case GiveUp::ContextGoes:
+            context.reset();
+            break;
+        case GiveUp::Dropped:
+            reply.reset();
+            break;
+        case GiveUp::Aborted:
+            reply->abort();
+            QCOMPARE(finishedCalls, 1);
+            QCOMPARE(error, std::optional(QNetworkReply::OperationCanceledError));
+            QCOMPARE(reply->httpStatus(), std::optional<int>());
+            QVERIFY(reply->readAll().isEmpty());
+            reply.reset();
+            break;
+        }
+        QTest::qWait(200);
+        QCOMPARE(watch.seen(), 0);
+        QCOMPARE(finishedCalls, giveUp == GiveUp::Aborted ? 1 : 0);
+    }
+
+    void givenUpTransferEnds_data()
+    {
+        addGiveUpRows();
+    }
+    // A reply given up while its body still comes closes its connection.
+    void givenUpTransferEnds()
+    {
+        QFETCH(GiveUp, giveUp);
+        ThreadedHttpServer threaded("HTTP/1.1 200 OK\r\nContent-Length: 10000000", true);
+        api->setBaseURL(threaded.baseUrl());
+        auto context = std::make_unique<QObject>();
+        std::unique_ptr<TransportReply> reply;
+        if (giveUp == GiveUp::ContextGoes) {
+            api->request(Method::Get, "dashboard", {}, std::nullopt, context.get(), [](Result<QByteArray>) {});
+        } else {
+            TransportRequest request;
+            request.url = QUrl(threaded.baseUrl() + "/big");
+            reply = api->transport().send(request, {});
+        }
+        QTRY_VERIFY(threaded.answered);
+        QTest::qWait(100);
+        QVERIFY(!threaded.closedByClient);
+        if (giveUp == GiveUp::ContextGoes)
+            context.reset();
+        else if (giveUp == GiveUp::Aborted)
+            reply->abort();
+        else
+            reply.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(threaded.closedByClient, 3000);
     }
 
     // A screen that closes takes its loads with it.

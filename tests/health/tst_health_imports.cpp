@@ -255,6 +255,33 @@ private slots:
         QCOMPARE(server->requests(u"my_measurements_import"_s).size(), 0);
     }
 
+    void workoutRowEnergy_data()
+    {
+        QTest::addColumn<std::optional<double>>("kcal");
+        QTest::addColumn<std::optional<qint64>>("sent");
+        QTest::newRow("none") << std::optional<double>() << std::optional<qint64>();
+        QTest::newRow("zero") << std::optional(0.0) << std::optional<qint64>();
+        QTest::newRow("a fraction, rounded to 0") << std::optional(0.3) << std::optional<qint64>();
+        QTest::newRow("just under a half") << std::optional(0.4999) << std::optional<qint64>();
+        QTest::newRow("a half, away from zero") << std::optional(0.5) << std::optional<qint64>(1);
+        QTest::newRow("245.5") << std::optional(245.5) << std::optional<qint64>(246);
+        QTest::newRow("negative") << std::optional(-3.0) << std::optional<qint64>();
+        QTest::newRow("beyond 64 bits, negative") << std::optional(-1e19) << std::optional<qint64>();
+        QTest::newRow("beyond 64 bits") << std::optional(1e19) << std::optional<qint64>();
+    }
+
+    // "kcal" goes out only as a whole number above 0.
+    void workoutRowEnergy()
+    {
+        QFETCH(std::optional<double>, kcal);
+        QFETCH(std::optional<qint64>, sent);
+        health::ImportedWorkout w{u"U"_s, kNow, 600, kcal, u"Ceas"_s, u"Forță"_s};
+        const QJsonObject row = w.importRow();
+        QCOMPARE(row.contains(u"kcal"_s), sent.has_value());
+        if (sent)
+            QCOMPARE(row.value(u"kcal"_s).toInteger(), *sent);
+    }
+
     void workoutRows()
     {
         const QDateTime d = QDateTime(QDate(2024, 5, 18), QTime(18, 5, 7));

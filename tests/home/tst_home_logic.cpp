@@ -76,6 +76,13 @@ private slots:
         QTest::newRow("beyond the integers") << std::optional<qint64>(1)
                                              << std::optional<qint64>(std::numeric_limits<qint64>::max())
                                              << "9223372036854775807 / 1 serii" << "—";
+        // More done than planned reads above 100 % while the bar stays full.
+        QTest::newRow("done \"4\", no total") << std::optional<qint64>() << std::optional<qint64>(4) << "4 / 1 serii"
+                                              << "400%";
+        QTest::newRow("6 of 2") << std::optional<qint64>(2) << std::optional<qint64>(6) << "6 / 2 serii" << "300%";
+        QTest::newRow("-1 of 2") << std::optional<qint64>(2) << std::optional<qint64>(-1) << "0 / 2 serii" << "0%";
+        QTest::newRow("lowest done") << std::optional<qint64>(2) << std::optional<qint64>(std::numeric_limits<qint64>::min())
+                                     << "0 / 2 serii" << "0%";
     }
     void setProgress()
     {

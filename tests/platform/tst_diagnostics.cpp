@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -102,6 +103,7 @@ int mode(const QString& path)
 struct Frame {
     QString binary; // empty when the frame has none
     qint64 offset = -1;
+    QString buildId;
 };
 
 // The frames of the first attributed stack, root first, along the first sub-frames.
@@ -115,12 +117,23 @@ QList<Frame> attributedFrames(const QByteArray& tree)
         QJsonArray level = stack["callStackRootFrames"].toArray();
         while (!level.isEmpty()) {
             const QJsonObject frame = level.first().toObject();
-            frames.append({frame["binaryName"].toString(), frame["offsetIntoBinaryTextSegment"].toInteger(-1)});
+            frames.append({frame["binaryName"].toString(), frame["offsetIntoBinaryTextSegment"].toInteger(-1),
+                           frame["binaryUUID"].toString()});
             level = frame["subFrames"].toArray();
         }
         break;
     }
     return frames;
+}
+
+// What a tool of the distribution prints, or nothing when it is missing or fails.
+QString toolOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 // Starts the test program as a crashing child and waits for it to die.
@@ -244,7 +257,7 @@ private slots:
         QTest::addColumn<bool>("readable");
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("another file") << QByteArray("hello\n") << false;
-        QTest::newRow("another format") << QByteArray("ztl-crash 2\nsignal 6\nend\n") << false;
+        QTest::newRow("another format") << QByteArray("ztl-crash 3\nsignal 6\nend\n") << false;
         QTest::newRow("no signal") << QByteArray("ztl-crash 1\ntime 5\nend\n") << false;
         QTest::newRow("cut short") << QByteArray("ztl-crash 1\nsignal 6\ncode -6\naddress 0x1f4\ntime 1714557600\n"
                                                  "version 0.9.0\nbuild 90\nframe 0x10\nfra")
@@ -275,6 +288,83 @@ private slots:
         QCOMPARE(frames.size(), 1);
         QCOMPARE(frames[0].binary, QString()); // in no known mapping
         QCOMPARE(frames[0].offset, 16);
+    }
+
+    void placedFramesAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<QString>("binary");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QString>("buildId");
+        const QByteArray module = "module libQt6Core.so.6 5e1f00aa /usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2\n";
+        QTest::newRow("in a module with a build id")
+            << "frame libQt6Core.so.6+0x2b52ac 0x7f20293b52ac\n" + module << "libQt6Core.so.6" << qint64(0x2b52ac)
+            << "5e1f00aa";
+        QTest::newRow("a module without one") << QByteArray("frame zentrel+0x10 0x5510\nmodule zentrel - /usr/bin/zentrel\n")
+                                              << "zentrel" << qint64(0x10) << "";
+        QTest::newRow("in no module") << QByteArray("frame 0x7f20293b52ac\n") << "" << qint64(0x7f20293b52ac) << "";
+        QTest::newRow("a file name with blanks") << QByteArray("frame my lib.so+0x20 0x7f0000000020\n") << "my lib.so"
+                                                 << qint64(0x20) << "";
+        QTest::newRow("a broken frame is skipped") << "frame zentrel+zz 0x10\nframe libQt6Core.so.6+0x8 0x7f08\n" + module
+                                                   << "libQt6Core.so.6" << qint64(8) << "5e1f00aa";
+    }
+    // A report of this version places each frame in its module by the handler's reckoning.
+    void placedFramesAreRead()
+    {
+        QFETCH(QByteArray, frames);
+        QTemporaryDir tmp;
+        QFile file(CrashHandler::reportPath(tmp.path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ztl-crash 2\nsignal 11\ncode 1\naddress 0x10\ntime 1714557600\n" + frames + "end\n");
+        file.close();
+        const std::optional<CrashDiagnostic> crash = CrashHandler::takePendingReport(tmp.path());
+        QVERIFY(crash);
+        QCOMPARE(crash->terminationReason, "SIGSEGV code 1 at 0x10, 2024-05-01T10:00:00Z");
+        const QList<Frame> read = attributedFrames(crash->callStackTree);
+        QCOMPARE(read.size(), 1);
+        QTEST(read[0].binary, "binary");
+        QTEST(read[0].offset, "offset");
+        QTEST(read[0].buildId, "buildId");
+    }
+
+    // The report of a crash in fault() names fault() once symbolised with the distribution's
+    // tools, and names this program's build id.
+    void reportSymbolises()
+    {
+        ZTL_REQUIRE_CHILD_PROCESSES();
+        const QString addr2line = QStandardPaths::findExecutable("addr2line");
+        if (addr2line.isEmpty())
+            QSKIP("addr2line (binutils) is not installed");
+        QTemporaryDir tmp;
+        const QString directory = tmp.filePath("diagnostics");
+        crashInChild(directory, "segv", SIGSEGV);
+        QFile file(CrashHandler::reportPath(directory));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString report = QString::fromUtf8(file.readAll());
+        QVERIFY2(report.startsWith("ztl-crash 2\n"), qPrintable(report));
+
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString name = QFileInfo(self).fileName();
+        const auto frame = QRegularExpression("^frame " + QRegularExpression::escape(name) + "\\+(0x[0-9a-f]+) 0x[0-9a-f]+$",
+                                              QRegularExpression::MultilineOption)
+                               .match(report);
+        QVERIFY2(frame.hasMatch(), qPrintable(report));
+        const QString function = toolOutput(addr2line, {"-f", "-C", "-e", self, frame.captured(1)});
+        QVERIFY2(function.section('\n', 0, 0).contains("fault"), qPrintable(function));
+        if (const QString eu = QStandardPaths::findExecutable("eu-addr2line"); !eu.isEmpty()) {
+            const QString euFunction = toolOutput(eu, {"-f", "-C", "-e", self, frame.captured(1)});
+            QVERIFY2(euFunction.contains("fault"), qPrintable(euFunction));
+        }
+
+        const auto module = QRegularExpression("^module " + QRegularExpression::escape(name) + " ([0-9a-f]+|-) (.+)$",
+                                               QRegularExpression::MultilineOption)
+                                .match(report);
+        QVERIFY2(module.hasMatch(), qPrintable(report));
+        QCOMPARE(QFileInfo(module.captured(2)).canonicalFilePath(), QFileInfo(self).canonicalFilePath());
+        const QString notes = toolOutput("readelf", {"-n", self});
+        const auto buildId = QRegularExpression("Build ID: ([0-9a-f]+)").match(notes);
+        if (buildId.hasMatch())
+            QCOMPARE(module.captured(1), buildId.captured(1));
     }
 
     // A main thread that answers no event for 600 ms is reported once it answers again.

@@ -69,6 +69,27 @@ private slots:
         QCOMPARE(tiles.at(3).changeColor, ThemeColor::TextSecondary);
     }
 
+    void volumeChange_data()
+    {
+        QTest::addColumn<double>("current");
+        QTest::addColumn<double>("previous");
+        QTest::addColumn<std::optional<QString>>("change");
+        QTest::addColumn<ThemeColor>("color");
+        QTest::newRow("up") << 12500.0 << 11800.5 << std::optional(u"▲ 699.5 kg"_s) << ThemeColor::Success;
+        QTest::newRow("the largest, equal") << 1e308 << 1e308 << std::optional(u"▲ 0 kg"_s) << ThemeColor::TextSecondary;
+        // The difference overflows the double: no change line rather than "▲ inf kg".
+        QTest::newRow("1e308 after -1e308") << 1e308 << -1e308 << std::optional<QString>() << ThemeColor::TextSecondary;
+        QTest::newRow("-1e308 after 1e308") << -1e308 << 1e308 << std::optional<QString>() << ThemeColor::TextSecondary;
+    }
+    void volumeChange()
+    {
+        QFETCH(double, current);
+        QFETCH(double, previous);
+        const auto tiles = progress::compareTiles(AdvancedProgress::Compare{{1, current, 0, 0}, {1, previous, 0, 0}});
+        QTEST(tiles.at(1).change, "change");
+        QTEST(tiles.at(1).changeColor, "color");
+    }
+
     void strengthChange_data()
     {
         QTest::addColumn<double>("pct");

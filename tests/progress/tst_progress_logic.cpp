@@ -6,6 +6,8 @@
 #include "support/test_support.h"
 
 #include <QLineF>
+#include <cfloat>
+#include <cmath>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -197,6 +199,11 @@ private slots:
         QTest::newRow("one 0") << QList<double>{0} << -1.0 << 1.0;
         QTest::newRow("70 and 80") << QList<double>{80, 70} << 68.5 << 81.5;
         QTest::newRow("1.0 and 1.2") << QList<double>{1.0, 1.2} << 0.5 << 1.7;
+        // Near the double's limits the spread and the pad overflow: the domain stays finite.
+        QTest::newRow("-1e308 and 1e308") << QList<double>{-1e308, 1e308} << -1.3e308 << 1.3e308;
+        QTest::newRow("the largest apart") << QList<double>{DBL_MAX, -DBL_MAX} << -DBL_MAX << DBL_MAX;
+        QTest::newRow("one largest") << QList<double>{DBL_MAX} << 0.9 * DBL_MAX << DBL_MAX;
+        QTest::newRow("one lowest") << QList<double>{-DBL_MAX} << -DBL_MAX << -0.9 * DBL_MAX;
     }
     void chartYDomain()
     {
@@ -206,6 +213,7 @@ private slots:
         const YDomain d = progress::chartYDomain(points(values));
         QCOMPARE(d.lower, lower);
         QCOMPARE(d.upper, upper);
+        QVERIFY(std::isfinite(d.lower) && std::isfinite(d.upper) && d.lower < d.upper);
     }
 
     // The y axis ticks at round values inside the domain, whatever its bounds ("83.05" was a tick).
@@ -247,12 +255,43 @@ private slots:
         const QString label = ro.toString(t->anchor + t->interval, 'f', t->decimals);
         QCOMPARE(ro.toDouble(label), t->anchor + t->interval);
     }
+    void axisTicksNeedARange_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("empty") << 5.0 << 5.0;
+        QTest::newRow("reversed") << 6.0 << 5.0;
+        QTest::newRow("infinite") << 0.0 << qInf();
+        QTest::newRow("not a number") << qQNaN() << 1.0;
+        QTest::newRow("a span beyond the double") << -1.3e308 << 1.3e308;
+        // Body fat of 0 and 5e-324: the step underflows.
+        QTest::newRow("one subnormal") << 0.0 << 5e-324;
+        QTest::newRow("a few subnormals") << 0.0 << 1e-323;
+        QTest::newRow("under the normal doubles") << 0.0 << 1e-308;
+    }
     void axisTicksNeedARange()
     {
-        QVERIFY(!axisTicks(5, 5));
-        QVERIFY(!axisTicks(6, 5));
-        QVERIFY(!axisTicks(0, qInf()));
-        QVERIFY(!axisTicks(qQNaN(), 1));
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QVERIFY(!axisTicks(lower, upper));
+    }
+
+    // Ranges at the double's ends still tick, at a finite, non-zero interval inside the range.
+    void axisTicksAtTheEnds_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::newRow("0 to 1e308") << 0.0 << 1e308;
+        QTest::newRow("narrow normal") << 0.0 << 1e-300;
+    }
+    void axisTicksAtTheEnds()
+    {
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        const auto t = axisTicks(lower, upper);
+        QVERIFY(t);
+        QVERIFY(std::isfinite(t->interval) && t->interval > 0);
+        QVERIFY(std::isfinite(t->anchor) && t->anchor >= lower);
     }
 
     void pointsAndAnnotations()
@@ -374,6 +413,8 @@ private slots:
         QTest::newRow("up") << QList<double>{80, 84} << u"+5%"_s << ThemeColor::Danger;
         QTest::newRow("one point") << QList<double>{80} << u"—"_s << ThemeColor::Accent;
         QTest::newRow("first 0") << QList<double>{0, 80} << u"—"_s << ThemeColor::Accent;
+        QTest::newRow("a change beyond the double") << QList<double>{1, 1e308} << u"—"_s << ThemeColor::Danger;
+        QTest::newRow("1e308 to -1e308") << QList<double>{1e308, -1e308} << u"—"_s << ThemeColor::Success;
     }
     void tiles()
     {
@@ -461,6 +502,11 @@ private slots:
                               << ThemeColor::TextSecondary;
         QTest::newRow("from 0") << 0.0 << 20.0 << u"0 kg → 20 kg"_s << u"+20 kg"_s << u"—"_s << ThemeColor::Success
                                 << ThemeColor::TextSecondary;
+        // Differences that overflow the double have no text, and no colour of a sign.
+        QTest::newRow("-1e308 to 1e308") << -1e308 << 1e308 << QString()
+                                         << u"—"_s << u"—"_s << ThemeColor::TextSecondary << ThemeColor::TextSecondary;
+        QTest::newRow("a percent beyond the double") << 1e-310 << 1.0 << QString() << u"+1 kg"_s << u"—"_s
+                                                     << ThemeColor::Success << ThemeColor::TextSecondary;
     }
     void growthTexts()
     {
@@ -472,7 +518,8 @@ private slots:
         QFETCH(ThemeColor, color);
         QFETCH(ThemeColor, percentColor);
         const GrowthTexts t = progress::growthTexts(GrowthItem{1, u"x"_s, first, last});
-        QCOMPARE(t.range, range);
+        if (!range.isNull())
+            QCOMPARE(t.range, range);
         QCOMPARE(t.growth, growth);
         QCOMPARE(t.percent, percent);
         QCOMPARE(t.growthColor, color);
