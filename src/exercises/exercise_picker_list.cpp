@@ -124,6 +124,7 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
         m_searchField = new QLineEdit(this);
         m_searchField->setObjectName(u"listSearch"_s);
         m_searchField->setPlaceholderText(localized(u"Caută exercițiu sau echipament"_s));
+        m_searchField->setAccessibleName(m_searchField->placeholderText());
         m_searchField->setMinimumHeight(40);
         top->addWidget(m_searchField);
         connect(m_searchField, &QLineEdit::textChanged, m_controller, &ExercisePickerListController::setSearch);
@@ -148,6 +149,7 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     m_delegate = new ExerciseRowV2(m_context.api, m_context.images, this);
     m_view = new QListView(this);
     m_view->setObjectName(u"exerciseList"_s);
+    m_view->setAccessibleName(localized(u"Exerciții"_s));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->setFrameShape(QFrame::NoFrame);

@@ -64,6 +64,7 @@ PartnersView::PartnersView(Services& services, QWidget* parent)
 {
     setObjectName(u"PartnersView"_s);
     m_list->setObjectName(u"partnersList"_s);
+    m_list->setAccessibleName(localized(u"Parteneri de antrenament"_s));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_list);

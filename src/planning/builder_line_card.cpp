@@ -1,4 +1,5 @@
 #include "planning/builder_line_card.h"
+#include "ui/accessible_parts.h"
 
 #include "core/formatters.h"
 #include "core/interface_language.h"
@@ -37,6 +38,7 @@ QToolButton* iconButton(const QString& symbol, const QString& tip, const QString
     button->setObjectName(name);
     button->setIcon(Icons::icon(symbol, ThemeColor::TextSecondary, 18));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     // Tab reaches them; a click leaves the focus in the field being typed in.
     button->setFocusPolicy(Qt::TabFocus);
     ringWhenFocused(*button, 6);
@@ -268,6 +270,7 @@ QPushButton* BuilderLineCard::chooserButton(bool chosen)
     } else {
         slot = new QPushButton(this);
         slot->setObjectName(u"chosenExercise"_s);
+        readAsOneButton(*slot);
         Theme::setStyleRole(*slot, StyleRole::Plain);
         ringWhenFocused(*slot, 8);
         auto* chosenRow = new QHBoxLayout(slot);

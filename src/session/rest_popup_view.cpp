@@ -48,6 +48,8 @@ using namespace session_paint;
 RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest(rest), m_animation(new QTimer(this))
 {
     setObjectName(u"restCover"_s);
+    // Painted: what it shows is read from the name.
+    setAccessibleName(localized(u"Pauză"_s));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_minus = new QPushButton(Icons::icon(u"minus", ThemeColor::Accent, 16), localized(u"-15s"_s), this);

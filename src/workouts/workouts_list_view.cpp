@@ -225,6 +225,7 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_listArea = new QStackedWidget(page);
     m_list = new WeekList(m_listArea);
     m_list->setObjectName(u"workoutsList"_s);
+    m_list->setAccessibleName(localized(u"Antrenamente"_s));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
     m_delegate = new WorkoutsListDelegate(m_client, m_list);
