@@ -1,0 +1,129 @@
+#include "ui/row_part_buttons.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace ztl {
+
+namespace {
+
+// Draws nothing: the delegate paints the part and its focus ring.
+class PartButton final : public QAbstractButton {
+public:
+    PartButton(QAbstractItemView& view, QWidget* parent) : QAbstractButton(parent), m_view(view) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+    // Tab moves on; Space presses; every other key is the list's (its arrows walk the parts).
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Space) {
+            QAbstractButton::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+        QCoreApplication::sendEvent(&m_view, &copy);
+        event->setAccepted(copy.isAccepted());
+    }
+
+private:
+    QAbstractItemView& m_view;
+};
+
+} // namespace
+
+RowPartButtons::RowPartButtons(QAbstractItemView& view, QList<Part> parts)
+    : QObject(&view), m_view(&view), m_parts(std::move(parts))
+{
+    QWidget* previous = &view;
+    for (int i = 0; i < m_parts.size(); ++i) {
+        auto* b = new PartButton(view, view.viewport());
+        b->setObjectName(m_parts[i].objectName);
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(m_parts[i].tabStop ? Qt::TabFocus : Qt::NoFocus);
+        b->hide();
+        b->installEventFilter(this);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { emit pressed(i, m_view->currentIndex()); });
+        if (m_parts[i].tabStop) {
+            QWidget::setTabOrder(previous, b);
+            previous = b;
+        }
+        m_buttons.append(b);
+    }
+    view.viewport()->installEventFilter(this);
+    const auto replace = [this] { place(); };
+    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, replace);
+    connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
+    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // Up and Down from a part move the row: the keyboard is on the list again.
+        for (QAbstractButton* b : m_buttons) {
+            if (b->hasFocus())
+                m_view->setFocus(Qt::OtherFocusReason);
+        }
+        place();
+    });
+    QAbstractItemModel* model = view.model();
+    connect(model, &QAbstractItemModel::dataChanged, this, replace);
+    connect(model, &QAbstractItemModel::rowsInserted, this, replace);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, replace);
+    connect(model, &QAbstractItemModel::layoutChanged, this, replace);
+    connect(model, &QAbstractItemModel::modelReset, this, replace);
+    place();
+}
+
+QAbstractButton* RowPartButtons::button(int part) const
+{
+    return m_buttons.value(part);
+}
+
+void RowPartButtons::follow(std::optional<int> part)
+{
+    place();
+    if (part && m_buttons.value(*part) && m_buttons[*part]->isVisible())
+        m_buttons[*part]->setFocus(Qt::OtherFocusReason);
+    else if (!part)
+        m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void RowPartButtons::place()
+{
+    if (!m_view)
+        return;
+    const QModelIndex current = m_view->currentIndex();
+    const QRect row = current.isValid() ? m_view->visualRect(current) : QRect();
+    for (int i = 0; i < m_parts.size(); ++i) {
+        QAbstractButton* b = m_buttons[i];
+        const QString name = row.isValid() ? m_parts[i].name(current) : QString();
+        if (name.isEmpty()) {
+            if (b->hasFocus())
+                m_view->setFocus(Qt::OtherFocusReason);
+            b->hide();
+            continue;
+        }
+        if (b->accessibleName() != name)
+            b->setAccessibleName(name);
+        b->setGeometry(m_parts[i].rect(row));
+        b->show();
+    }
+}
+
+bool RowPartButtons::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+        place();
+    const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
+    if ((in || out) && m_buttons.contains(qobject_cast<QAbstractButton*>(watched))) {
+        if (in)
+            emit focused(int(m_buttons.indexOf(qobject_cast<QAbstractButton*>(watched))));
+        else if (!m_buttons.contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())))
+            emit focused(-1);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ztl
