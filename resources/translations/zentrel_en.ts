@@ -2887,5 +2887,25 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Fotografie</source>
         <translation>Photo</translation>
     </message>
+    <message>
+        <source>Antrenamente pe lună</source>
+        <translation>Workouts per month</translation>
+    </message>
+    <message>
+        <source>în creștere</source>
+        <translation>rising</translation>
+    </message>
+    <message>
+        <source>în scădere</source>
+        <translation>falling</translation>
+    </message>
+    <message>
+        <source>constant</source>
+        <translation>steady</translation>
+    </message>
+    <message>
+        <source>De la %@ la %@</source>
+        <translation>From %@ to %@</translation>
+    </message>
 </context>
 </TS>

@@ -42,7 +42,9 @@ RowPartButtons::RowPartButtons(QAbstractItemView& view, QList<Part> parts)
 {
     QWidget* previous = &view;
     for (int i = 0; i < m_parts.size(); ++i) {
-        auto* b = new PartButton(view, view.viewport());
+        // Beside the view, not in its viewport: Qt's interface of a list has only its rows for
+        // children, and the screen reader would not find the buttons there.
+        auto* b = new PartButton(view, view.parentWidget());
         b->setObjectName(m_parts[i].objectName);
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
         b->setFocusPolicy(m_parts[i].tabStop ? Qt::TabFocus : Qt::NoFocus);
@@ -56,6 +58,7 @@ RowPartButtons::RowPartButtons(QAbstractItemView& view, QList<Part> parts)
         m_buttons.append(b);
     }
     view.viewport()->installEventFilter(this);
+    view.installEventFilter(this);
     const auto replace = [this] { place(); };
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, replace);
     connect(view.horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
@@ -99,7 +102,9 @@ void RowPartButtons::place()
     for (int i = 0; i < m_parts.size(); ++i) {
         QAbstractButton* b = m_buttons[i];
         const QString name = row.isValid() ? m_parts[i].name(current) : QString();
-        if (name.isEmpty()) {
+        // Where the part is seen: inside the viewport, in the coordinates of the buttons' parent.
+        const QRect seen = name.isEmpty() ? QRect() : m_parts[i].rect(row) & m_view->viewport()->rect();
+        if (seen.isEmpty()) {
             if (b->hasFocus())
                 m_view->setFocus(Qt::OtherFocusReason);
             b->hide();
@@ -107,14 +112,16 @@ void RowPartButtons::place()
         }
         if (b->accessibleName() != name)
             b->setAccessibleName(name);
-        b->setGeometry(m_parts[i].rect(row));
+        b->setGeometry(QRect(m_view->viewport()->mapTo(b->parentWidget(), seen.topLeft()), seen.size()));
         b->show();
+        b->raise();
     }
 }
 
 bool RowPartButtons::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (m_view && (watched == m_view->viewport() || watched == m_view.data())
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
     if ((in || out) && m_buttons.contains(qobject_cast<QAbstractButton*>(watched))) {

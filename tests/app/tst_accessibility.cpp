@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -105,10 +106,11 @@ void collect(QAccessibleInterface* iface, const QString& path, const QString& vi
     n.progress = qobject_cast<BusyIndicator*>(object) != nullptr;
     out.append(n);
     const bool view = qobject_cast<QAbstractItemView*>(object) != nullptr;
-    // A long list's rows past the first screenfuls say nothing the first ones do not.
+    // A long list's rows past the first screenfuls say nothing the first ones do not; a painted
+    // item is known by the object name of the widget that paints it.
     const int children = view ? std::min(iface->childCount(), 40) : iface->childCount();
     for (int i = 0; i < children; ++i)
-        collect(iface->child(i), n.path, view ? n.objectName : viewName, out, depth + 1);
+        collect(iface->child(i), n.path, n.objectName, out, depth + 1);
 }
 
 // What is wrong with a node for a screen reader in the Romanian interface; empty when nothing.
@@ -170,6 +172,7 @@ class TestAccessibility : public QObject {
         QList<Node> nodes;
         collect(QAccessible::queryAccessibleInterface(root), QString::fromLatin1(root->metaObject()->className()), {},
                 nodes);
+        QVERIFY2(!nodes.isEmpty(), qPrintable(screen + u": nothing shown"_s));
         if (qEnvironmentVariableIsSet("ZTL_A11Y_DUMP")) {
             for (const Node& n : nodes)
                 qInfo().noquote() << screen << "|" << n.path.section(u" > "_s, -2) << "|" << n.role << "|" << n.name << "|"
@@ -203,9 +206,10 @@ class TestAccessibility : public QObject {
         open(*stack->top());
         QWidget* shown = nullptr;
         QTRY_VERIFY2_WITH_TIMEOUT((shown = test::JourneyDriver::sheet()) || stack->depth() > depth, qPrintable(screen), 8000);
+        // A pushed screen is read with the bar above it (its back and trailing buttons).
+        walk(screen, shown ? shown : stack);
         if (!shown)
             shown = stack->top();
-        walk(screen, shown);
         if (inside)
             inside(shown);
         if (QDialog* sheet = test::JourneyDriver::sheet()) {
@@ -250,15 +254,64 @@ class TestAccessibility : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Sari peste"_s), 8000);
             walk(prefix + u"Coach Mode, rest"_s, test::JourneyDriver::sheet() ? test::JourneyDriver::sheet() : shown);
             QVERIFY(d().click(u"Sari peste"_s));
+            QVERIFY(d().click(u"Termină antrenamentul"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
+            walk(prefix + u"Coach Mode, summary"_s, shown);
         });
         walkDestination(prefix + u"free workout"_s, [&](QWidget& o) { n.open(o, FreeWorkoutInputs{}); });
-        walkDestination(prefix + u"exercise picker"_s, [&](QWidget& o) { n.open(o, ExercisePickerInputs{}); });
+        ExercisePickerInputs picker;
+        for (const auto& [id, name, muscle] : {std::tuple{9001, u"Împins la piept"_s, u"CHEST"_s},
+                                               std::tuple{9002, u"Fandări"_s, u"LEGS"_s}}) {
+            LibraryExercise e;
+            e.id = id;
+            e.name = name;
+            e.muscleGroup = muscle;
+            e.isBase = 1;
+            picker.exercises.append(e);
+        }
+        walkDestination(prefix + u"exercise picker"_s, [&](QWidget& o) { n.open(o, picker); },
+                        [&](QWidget* shown) {
+            // A search shows the rows, the first of them current.
+            auto* search = shown->findChild<QLineEdit*>(u"pickerSearch"_s);
+            QVERIFY(search);
+            search->setText(u"a"_s);
+            QListView* rows = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((rows = shown->findChild<QListView*>(u"exerciseList"_s)) && rows->isVisible()
+                                         && rows->model()->rowCount() > 1, 8000);
+            for (int r = 0; r < rows->model()->rowCount() && !rows->currentIndex().isValid(); ++r) {
+                if (rows->model()->flags(rows->model()->index(r, 0)) & Qt::ItemIsSelectable)
+                    rows->setCurrentIndex(rows->model()->index(r, 0));
+            }
+            walk(prefix + u"exercise picker, results"_s, shown);
+        });
         walkDestination(prefix + u"exercise form"_s, [&](QWidget& o) { n.open(o, CustomExerciseFormInputs{}); });
         walkDestination(prefix + u"duplicate"_s, [&](QWidget& o) { n.open(o, DuplicateWorkoutInputs{workout}); });
         walkDestination(prefix + u"partners"_s, [&](QWidget& o) { n.open(o, PartnersInputs{}); });
         walkDestination(prefix + u"shared hub"_s, [&](QWidget& o) { n.open(o, SharedHubInputs{}); });
         walkDestination(prefix + u"share with a partner"_s, [&](QWidget& o) { n.open(o, SharePartnerInputs{501}); });
         walkDestination(prefix + u"measurement form"_s, [&](QWidget& o) { n.open(o, MeasurementFormSheetInputs{}); });
+    }
+
+    // The screens the home's key-figure tiles open, each pressed as a screen reader presses it.
+    void walkHomeTiles()
+    {
+        tabs()->setCurrentIndex(0);
+        QWidget* home = tabs()->widget(0);
+        for (const char* tile : {"weightTile", "workoutsTile", "volumeTile", "kcalTile"}) {
+            QWidget* card = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((card = home->findChild<QWidget*>(QString::fromLatin1(tile))) && card->isVisible(), 8000);
+            auto* stack = home->findChild<NavigationStack*>();
+            QVERIFY(stack);
+            const int depth = stack->depth();
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(card);
+            QVERIFY2(read->actionInterface(), tile);
+            read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY2_WITH_TIMEOUT(stack->depth() > depth, tile, 8000);
+            walk(u"personal: "_s + QString::fromLatin1(tile) + u" screen"_s, stack);
+            while (stack->depth() > depth)
+                stack->pop();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     void launch()
@@ -291,8 +344,13 @@ private slots:
         (*m_prefs)->set(prefs::appLanguage, u"ro"_s);
         (*m_prefs)->set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
         m_secrets = SecretStore::inMemory();
-        // Every question is turned down: the walk only looks.
+        // A workout is finished with sets left, for its summary; every other question is
+        // turned down: the walk only looks.
         Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].text == u"Finalizează oricum"_s || buttons[i].text == u"Finalizează"_s)
+                    return i;
+            }
             for (int i = 0; i < buttons.size(); ++i) {
                 if (buttons[i].role == AlertButton::Role::Cancel)
                     return i;
@@ -305,6 +363,9 @@ private slots:
         walk(u"sign-in"_s, d().content());
         QVERIFY(d().click(u"Nu ai cont? Creează unul"_s));
         walk(u"registration"_s, d().content());
+        // The gender's choice shows for an account of one's own.
+        QVERIFY(d().click(u"Fitness Solo"_s));
+        walk(u"registration, solo"_s, d().content());
         QVERIFY(d().click(u"Închide"_s));
 
         auto* email = d().content()->findChild<QLineEdit*>(u"email"_s);
@@ -324,6 +385,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
         walkTabs(u"personal"_s);
         walkDestinations(u"personal: "_s);
+        walkHomeTiles();
     }
 
     void cleanupTestCase()
@@ -364,6 +426,26 @@ private slots:
         };
         row("sign-in", "languageMenu", u"Limbă"_s);
         row("sign-in", "toggleVisibility", u"Arată parola"_s);
+        row("sign-in", "accessCard.trainer", u"Zizazaze"_s);
+        row("registration, solo", "gender", u"Gen"_s);
+        row("registration", "toggleVisibility", u"Arată parola"_s);
+        row("trainer tab bar", "tab.3", u"Notificări, 5 necitite"_s);
+        row("trainer tab: Notificări", "markAllRead", u"Marchează tot ca citit"_s);
+        row("trainer tab: Notificări", "deleteRead", u"Șterge notificările citite"_s);
+        row("trainer: Coach Mode", "tickButton", u"Bifează seria 1"_s);
+        row("trainer: Coach Mode, rest", "tickButton", u"Debifează seria 1"_s);
+        row("trainer: Coach Mode, rest", "finishButton", u"Finalizează antrenamentul"_s);
+        row("trainer: exercise picker, results", "rowThumbnail", u"Detalii "_s);
+        row("trainer: exercise picker, results", "rowInfo", u"Detalii exercițiu"_s);
+        row("trainer: exercise picker, results", "rowStar", u"Adaugă la favorite"_s);
+        row("personal tab: Acasă", "bell", u"Notificări"_s);
+        row("personal tab: Acasă", "previousWeek", u"Săptămâna anterioară"_s);
+        row("personal tab: Acasă", "nextWeek", u"Săptămâna următoare"_s);
+        row("personal tab: Acasă", "day0", u"L: "_s); // "antrenat" or "fără antrenament", by the day it runs
+        row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s);
+        row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s);
+        row("personal tab: Profil", "languagePicker", u"Limbă"_s);
+        row("personal: volumeTile screen", "weekBars", u"Săptămâna din "_s);
     }
 
     void givenLabelsAreNames()
@@ -373,9 +455,10 @@ private slots:
         QFETCH(QString, name);
         QStringList seen;
         for (const Node& n : this->screen(screen)) {
-            if (n.objectName != control)
+            if (!control.isEmpty() && n.objectName != control)
                 continue;
-            if (n.name == name)
+            // A name that goes on with the row's own words ("Detalii " and the exercise).
+            if (n.name == name || (name.endsWith(u' ') && n.name.startsWith(name)))
                 return;
             seen.append(n.name);
         }

@@ -733,7 +733,11 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Name), u"Fandări"_s);
         QCOMPARE(cell->text(QAccessible::Description), exerciseRowSubtitle(list.model().exerciseAt(view.currentIndex()).value()));
 
-        const auto part = [&](const char* name) { return view.viewport()->findChild<QAbstractButton*>(name); };
+        const auto part = [&](const char* name) { return list.findChild<QAbstractButton*>(name); };
+        // Where a part is painted, in the coordinates of the buttons' parent.
+        const auto painted = [&](QAbstractButton* b, const QRect& r) {
+            return QRect(view.viewport()->mapTo(b->parentWidget(), r.topLeft()), r.size());
+        };
         const std::pair<const char*, QString> parts[] = {
             {"rowThumbnail", u"Detalii Fandări"_s}, {"rowInfo", u"Detalii exercițiu"_s}, {"rowStar", u"Adaugă la favorite"_s}};
         for (const auto& [name, spoken] : parts) {
@@ -742,10 +746,10 @@ private slots:
             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(b);
             QCOMPARE(read->role(), QAccessible::Button);
             QCOMPARE(read->text(QAccessible::Name), spoken);
-            QVERIFY2(row.contains(b->geometry()), name);
+            QVERIFY2(painted(b, row).contains(b->geometry()), name);
         }
-        QCOMPARE(part("rowThumbnail")->geometry(), ExerciseRowV2::thumbnailRect(row));
-        QCOMPARE(part("rowStar")->geometry(), ExerciseRowV2::starRect(row));
+        QCOMPARE(part("rowThumbnail")->geometry(), painted(part("rowThumbnail"), ExerciseRowV2::thumbnailRect(row)));
+        QCOMPARE(part("rowStar")->geometry(), painted(part("rowStar"), ExerciseRowV2::starRect(row)));
 
         // Right walks the ⓘ and the ☆ with the focus; Left and Escape bring it back to the row.
         QTest::keyClick(&view, Qt::Key_Right);
