@@ -135,6 +135,7 @@ void TrainerClientsView::buildListPage(QWidget* page)
     m_list->setAccessibleName(localized(u"Clienți"_s));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
+    m_model->setNow([this] { return m_services.clock.now(); });
     m_list->setItemDelegate(new ClientRowDelegate(m_services.api, m_services.images,
                                                   [this] { return m_services.clock.now(); }, m_list));
     m_list->setUniformItemSizes(true);

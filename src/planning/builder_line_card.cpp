@@ -239,6 +239,8 @@ void BuilderLineCard::buildTop()
     typeRow->addWidget(plainTextLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
     m_type = new QComboBox(this);
     m_type->setObjectName(u"lineType"_s);
+    readAsNamedComboBox(*m_type);
+    m_type->setAccessibleName(localized(u"Tip"_s));
     // A long type name must not widen the card past a narrow sheet: the box takes the row's
     // width, whatever its names. (A size-adjust policy would make the box's popup with every
     // card, a sixth of its build.)
