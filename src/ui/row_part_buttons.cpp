@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStackedWidget>
 
 namespace ztl {
 
@@ -40,11 +41,15 @@ private:
 RowPartButtons::RowPartButtons(QAbstractItemView& view, QList<Part> parts)
     : QObject(&view), m_view(&view), m_parts(std::move(parts))
 {
+    // Beside the view, not in its viewport: Qt's interface of a list has only its rows for
+    // children, and one of a stack of pages only its pages, and the screen reader would not
+    // find the buttons there.
+    QWidget* host = view.parentWidget();
+    while (qobject_cast<QStackedWidget*>(host) && host->parentWidget())
+        host = host->parentWidget();
     QWidget* previous = &view;
     for (int i = 0; i < m_parts.size(); ++i) {
-        // Beside the view, not in its viewport: Qt's interface of a list has only its rows for
-        // children, and the screen reader would not find the buttons there.
-        auto* b = new PartButton(view, view.parentWidget());
+        auto* b = new PartButton(view, host);
         b->setObjectName(m_parts[i].objectName);
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
         b->setFocusPolicy(m_parts[i].tabStop ? Qt::TabFocus : Qt::NoFocus);
@@ -87,10 +92,14 @@ QAbstractButton* RowPartButtons::button(int part) const
 void RowPartButtons::follow(std::optional<int> part)
 {
     place();
-    if (part && m_buttons.value(*part) && m_buttons[*part]->isVisible())
+    if (part && m_buttons.value(*part) && m_buttons[*part]->isVisible()) {
         m_buttons[*part]->setFocus(Qt::OtherFocusReason);
-    else if (!part)
-        m_view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QAbstractButton* b : std::as_const(m_buttons)) {
+        if (!part && b->hasFocus())
+            m_view->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void RowPartButtons::place()
@@ -98,7 +107,7 @@ void RowPartButtons::place()
     if (!m_view)
         return;
     const QModelIndex current = m_view->currentIndex();
-    const QRect row = current.isValid() ? m_view->visualRect(current) : QRect();
+    const QRect row = current.isValid() && m_view->isVisible() ? m_view->visualRect(current) : QRect();
     for (int i = 0; i < m_parts.size(); ++i) {
         QAbstractButton* b = m_buttons[i];
         const QString name = row.isValid() ? m_parts[i].name(current) : QString();
@@ -121,7 +130,8 @@ void RowPartButtons::place()
 bool RowPartButtons::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_view && (watched == m_view->viewport() || watched == m_view.data())
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide))
         place();
     const bool in = event->type() == QEvent::FocusIn, out = event->type() == QEvent::FocusOut;
     if ((in || out) && m_buttons.contains(qobject_cast<QAbstractButton*>(watched))) {

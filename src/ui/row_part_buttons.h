@@ -33,7 +33,8 @@ public:
 
     RowPartButtons(QAbstractItemView& view, QList<Part> parts);
 
-    // The part the view's keys moved to: it takes the focus; none gives it back to the view.
+    // The part the view's keys moved to: it takes the focus; none gives it back to the view
+    // when a part had it.
     void follow(std::optional<int> part);
     QAbstractButton* button(int part) const;
 

@@ -10,6 +10,7 @@
 #include "ui/icons.h"
 #include "ui/list_parts.h"
 #include "ui/navigator.h"
+#include "ui/row_part_buttons.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
 #include "ui/workout_row.h"
@@ -253,6 +254,19 @@ void WorkoutsListView::buildListPage(QWidget* page)
     if (m_solo) {
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
+        m_rowButtons = WorkoutsListDelegate::rowButtons(*m_list);
+        connect(m_rowButtons, &RowPartButtons::pressed, this, [this](int part, const QModelIndex& index) {
+            const auto w = WorkoutListModel::workoutAt(index);
+            if (w && part == int(WorkoutsListDelegate::Action::Delete))
+                confirmDelete(*w);
+            else if (w)
+                openDuplicate(*w);
+        });
+        connect(m_rowButtons, &RowPartButtons::focused, this, [this](int part) {
+            m_delegate->setKeyAction(m_list->currentIndex(), part < 0 ? std::nullopt
+                                                                      : std::optional(WorkoutsListDelegate::Action(part)));
+            m_list->viewport()->update();
+        });
     }
 }
 
@@ -260,6 +274,9 @@ void WorkoutsListView::setKeyAction(std::optional<WorkoutsListDelegate::Action> 
 {
     m_delegate->setKeyAction(m_list->currentIndex(), action);
     m_list->viewport()->update();
+    // The focus goes with the keyboard's place, for the screen reader to say the button.
+    if (m_rowButtons)
+        m_rowButtons->follow(action ? std::optional(int(*action)) : std::nullopt);
 }
 
 bool WorkoutsListView::onListKey(QKeyEvent* key)

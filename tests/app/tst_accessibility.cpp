@@ -22,6 +22,7 @@
 #include "ui/navigator.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
+#include "ui/workout_list_model.h"
 #include "workouts/workouts_inputs.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,17 @@ class TestAccessibility : public QObject {
 
     Navigator& navigator() { return m_app->context().navigator; }
 
+    // The first row of `is` (not a section's title) becomes the current one.
+    static void makeFirstRowCurrent(QListView& rows, const std::function<bool(const QModelIndex&)>& is)
+    {
+        for (int r = 0; r < rows.model()->rowCount(); ++r) {
+            if (is(rows.model()->index(r, 0))) {
+                rows.setCurrentIndex(rows.model()->index(r, 0));
+                return;
+            }
+        }
+    }
+
     void walkDestinations(const QString& prefix)
     {
         Navigator& n = navigator();
@@ -230,7 +242,15 @@ class TestAccessibility : public QObject {
         workout.id = 501;
         workout.title = u"Piept + Triceps"_s;
         walkDestination(prefix + u"workout detail"_s, [&](QWidget& o) { n.open(o, WorkoutDetailInputs{workout}); });
-        walkDestination(prefix + u"workouts list"_s, [&](QWidget& o) { n.open(o, WorkoutsListInputs{}); });
+        walkDestination(prefix + u"workouts list"_s, [&](QWidget& o) { n.open(o, WorkoutsListInputs{}); },
+                        [&](QWidget* shown) {
+            // A current row shows its buttons (a solo user's).
+            auto* rows = shown->findChild<QListView*>(u"workoutsList"_s);
+            QVERIFY(rows);
+            QTRY_VERIFY_WITH_TIMEOUT(rows->model()->rowCount() > 1, 8000);
+            makeFirstRowCurrent(*rows, [](const QModelIndex& i) { return WorkoutListModel::workoutAt(i).has_value(); });
+            walk(prefix + u"workouts list"_s, shown);
+        });
         walkDestination(prefix + u"client detail"_s, [&](QWidget& o) { n.open(o, ClientDetailInputs{201, u"Ana"_s}); });
         walkDestination(prefix + u"builder"_s, [&](QWidget& o) { n.open(o, BuilderInputs{}); });
         walkDestination(prefix + u"builder, editing"_s, [&](QWidget& o) {
@@ -278,10 +298,7 @@ class TestAccessibility : public QObject {
             QListView* rows = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((rows = shown->findChild<QListView*>(u"exerciseList"_s)) && rows->isVisible()
                                          && rows->model()->rowCount() > 1, 8000);
-            for (int r = 0; r < rows->model()->rowCount() && !rows->currentIndex().isValid(); ++r) {
-                if (rows->model()->flags(rows->model()->index(r, 0)) & Qt::ItemIsSelectable)
-                    rows->setCurrentIndex(rows->model()->index(r, 0));
-            }
+            makeFirstRowCurrent(*rows, [&](const QModelIndex& i) { return bool(rows->model()->flags(i) & Qt::ItemIsSelectable); });
             walk(prefix + u"exercise picker, results"_s, shown);
         });
         walkDestination(prefix + u"exercise form"_s, [&](QWidget& o) { n.open(o, CustomExerciseFormInputs{}); });
@@ -415,12 +432,13 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
     }
 
-    // The names the screens' controls are given, as they reach the screen reader.
+    // The names the screens' controls are given, as they reach the screen reader; a name that
+    // goes on with the data is a pattern.
     void givenLabelsAreNames_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("control"); // object name
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("name");    // the whole name, as a pattern
         const auto row = [](const char* screen, const char* control, const QString& name) {
             QTest::addRow("%s: %s", screen, qPrintable(name)) << QString::fromUtf8(screen) << QString::fromUtf8(control) << name;
         };
@@ -428,24 +446,26 @@ private slots:
         row("sign-in", "toggleVisibility", u"Arată parola"_s);
         row("sign-in", "accessCard.trainer", u"Zizazaze"_s);
         row("registration, solo", "gender", u"Gen"_s);
-        row("registration", "toggleVisibility", u"Arată parola"_s);
+        row("registration, solo", "toggleVisibility", u"Arată parola"_s);
         row("trainer tab bar", "tab.3", u"Notificări, 5 necitite"_s);
         row("trainer tab: Notificări", "markAllRead", u"Marchează tot ca citit"_s);
         row("trainer tab: Notificări", "deleteRead", u"Șterge notificările citite"_s);
         row("trainer: Coach Mode", "tickButton", u"Bifează seria 1"_s);
         row("trainer: Coach Mode, rest", "tickButton", u"Debifează seria 1"_s);
         row("trainer: Coach Mode, rest", "finishButton", u"Finalizează antrenamentul"_s);
-        row("trainer: exercise picker, results", "rowThumbnail", u"Detalii "_s);
+        row("trainer: exercise picker, results", "rowThumbnail", u"Detalii Împins la piept"_s);
         row("trainer: exercise picker, results", "rowInfo", u"Detalii exercițiu"_s);
-        row("trainer: exercise picker, results", "rowStar", u"Adaugă la favorite"_s);
-        row("personal tab: Acasă", "bell", u"Notificări"_s);
+        row("trainer: exercise picker, results", "rowStar", u"(Adaugă la|Scoate din) favorite"_s);
+        row("personal tab: Acasă", "bell", u"Notificări(, \\d+ necitite)?"_s);
         row("personal tab: Acasă", "previousWeek", u"Săptămâna anterioară"_s);
         row("personal tab: Acasă", "nextWeek", u"Săptămâna următoare"_s);
-        row("personal tab: Acasă", "day0", u"L: "_s); // "antrenat" or "fără antrenament", by the day it runs
+        row("personal tab: Acasă", "day0", u"L: (antrenat|fără antrenament)"_s);
         row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s);
         row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s);
+        row("personal: workouts list", "rowDelete", u"Șterge"_s);
+        row("personal: workouts list", "rowCopy", u"Copiază"_s);
         row("personal tab: Profil", "languagePicker", u"Limbă"_s);
-        row("personal: volumeTile screen", "weekBars", u"Săptămâna din "_s);
+        row("personal: volumeTile screen", "weekBars", u"Săptămâna din \\d+ \\S+: .+"_s);
     }
 
     void givenLabelsAreNames()
@@ -453,12 +473,12 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, control);
         QFETCH(QString, name);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
         QStringList seen;
         for (const Node& n : this->screen(screen)) {
-            if (!control.isEmpty() && n.objectName != control)
+            if (n.objectName != control)
                 continue;
-            // A name that goes on with the row's own words ("Detalii " and the exercise).
-            if (n.name == name || (name.endsWith(u' ') && n.name.startsWith(name)))
+            if (pattern.match(n.name).hasMatch())
                 return;
             seen.append(n.name);
         }
