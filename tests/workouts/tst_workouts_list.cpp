@@ -806,6 +806,11 @@ private slots:
         QTest::keyClick(list, Qt::Key_Left);
         QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
         QCOMPARE(spoken(), u"rowDelete: Șterge"_s);
+        // The button hands its keys to the list: Right from it walks on, Left comes back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(spoken(), u"rowCopy: Copiază"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
 
         answers = {1}; // "Anulează"
         QTest::keyClick(list, Qt::Key_Space);
@@ -817,7 +822,7 @@ private slots:
 
         QTest::keyClick(list, Qt::Key_Right);
         QTest::keyClick(list, Qt::Key_Right);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(duplicate.asked.size(), 1);
         QCOMPARE(duplicate.asked.first().workout, *WorkoutListModel::workoutAt(first));
         QCOMPARE(detail.asked.size(), 0);
