@@ -2863,5 +2863,49 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Modifică măsurătorile</source>
         <translation>Edit measurements</translation>
     </message>
+    <message>
+        <source>Grupe musculare</source>
+        <translation>Muscle groups</translation>
+    </message>
+    <message>
+        <source>favorit</source>
+        <translation>favourite</translation>
+    </message>
+    <message>
+        <source>Detalii %@</source>
+        <translation>%@ details</translation>
+    </message>
+    <message>
+        <source>Detalii exercițiu</source>
+        <translation>Exercise details</translation>
+    </message>
+    <message>
+        <source>Seria </source>
+        <translation>Set </translation>
+    </message>
+    <message>
+        <source>Fotografie</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>Antrenamente pe lună</source>
+        <translation>Workouts per month</translation>
+    </message>
+    <message>
+        <source>în creștere</source>
+        <translation>rising</translation>
+    </message>
+    <message>
+        <source>în scădere</source>
+        <translation>falling</translation>
+    </message>
+    <message>
+        <source>constant</source>
+        <translation>steady</translation>
+    </message>
+    <message>
+        <source>De la %@ la %@</source>
+        <translation>From %@ to %@</translation>
+    </message>
 </context>
 </TS>

@@ -168,6 +168,7 @@ QWidget* LoginView::buildForm()
     m_email = new QLineEdit(form);
     m_email->setObjectName(u"email"_s);
     m_email->setPlaceholderText(localized(u"Email"_s));
+    m_email->setAccessibleName(m_email->placeholderText());
     m_email->setFont(Theme::font(TextStyle::Body));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     m_email->setStyleSheet(u"QLineEdit { padding: 13px; }"_s);

@@ -1,4 +1,5 @@
 #include "app/register_view.h"
+#include "ui/accessible_parts.h"
 
 #include "app/login_art.h"
 #include "app/login_logic.h"
@@ -72,6 +73,7 @@ QLineEdit* textField(const QString& objectName, const QString& key, QWidget* par
     auto* field = new QLineEdit(parent);
     field->setObjectName(objectName);
     field->setPlaceholderText(localized(key));
+    field->setAccessibleName(field->placeholderText());
     field->setFont(Theme::font(TextStyle::Body));
     // The same inner padding as the password field below them.
     field->setStyleSheet(u"QLineEdit { padding: 13px; }"_s);
@@ -103,6 +105,7 @@ QWidget* segmented(const QList<registration::Choice>& choices, const QString& pr
 {
     auto* row = new QWidget(parent);
     row->setAccessibleName(localized(accessibleName));
+    readAsChoices(*row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);

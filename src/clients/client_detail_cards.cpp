@@ -1,4 +1,5 @@
 #include "clients/client_detail_cards.h"
+#include "ui/accessible_parts.h"
 
 #include "clients/clients_logic.h"
 #include "core/formatters.h"
@@ -226,6 +227,7 @@ QWidget* workoutsSection(const std::optional<ClientDetailResponse>& d, const Car
     }
     auto* list = new WorkoutsColumn(card);
     list->setObjectName(u"clientWorkouts"_s);
+    list->setAccessibleName(localized(u"Antrenamente"_s));
     auto* model = new WorkoutListModel(list);
     model->setWorkouts(workouts);
     list->setModel(model);
@@ -262,6 +264,7 @@ QWidget* weightsSection(const std::optional<ClientDetailResponse>& d, const Card
         auto* row = new MeasurementRow([f = actions.editWeight, w] { f(w); },
                                        [f = actions.remove, id = w.id] { f(id, MeasurementType::Weight); }, card);
         row->setObjectName(u"weightRow"_s);
+        readAsOneButton(*row);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(plainTextLabel(t.date, TextStyle::Subheadline, row));
@@ -294,6 +297,7 @@ QWidget* bodySection(const ClientDetailResponse& d, const CardActions& actions, 
         auto* row = new MeasurementRow([f = actions.editBody, b] { f(b); },
                                        [f = actions.remove, id = b.id] { f(id, MeasurementType::Body); }, card);
         row->setObjectName(u"bodyRow"_s);
+        readAsOneButton(*row);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(plainTextLabel(displayDate(b.measuredAt), TextStyle::Subheadline, row));

@@ -30,6 +30,18 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return c->displayName();
+    if (role == Qt::AccessibleDescriptionRole) {
+        // What the row paints under the name.
+        const ClientRowTexts t = clientRowTexts(*c, m_now());
+        QStringList parts;
+        if (t.inactive)
+            parts.append(localized(u"inactiv"_s));
+        if (!t.email.isEmpty())
+            parts.append(t.email);
+        for (const SymbolText& label : t.labels)
+            parts.append(label.text);
+        return parts.join(u", "_s);
+    }
     return {};
 }
 

@@ -27,9 +27,12 @@ public:
 
     void setClients(QList<TrainerClient> clients);
     const TrainerClient* clientAt(int row) const;
+    // The clock of the rows' relative dates, which the screen reader reads as the row shows them.
+    void setNow(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 private:
     QList<TrainerClient> m_rows;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
 };
 
 // Paints a client row: the avatar (the photo through the image cache, else the initial), the

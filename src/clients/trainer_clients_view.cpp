@@ -56,6 +56,7 @@ TrainerClientsView::TrainerClientsView(Services& services, QWidget* parent)
     m_add->setAutoRaise(true);
     m_add->setAccessibleName(localized(u"Client nou"_s));
     m_add->setToolTip(localized(u"Client nou"_s));
+    m_add->setAccessibleName(m_add->toolTip());
     connect(m_add, &QToolButton::clicked, this, &TrainerClientsView::openNewClientForm);
     bar->addWidget(m_add);
     column->addLayout(bar);
@@ -131,8 +132,10 @@ void TrainerClientsView::buildListPage(QWidget* page)
 
     m_list = new QListView(page);
     m_list->setObjectName(u"clientsList"_s);
+    m_list->setAccessibleName(localized(u"Clienți"_s));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
+    m_model->setNow([this] { return m_services.clock.now(); });
     m_list->setItemDelegate(new ClientRowDelegate(m_services.api, m_services.images,
                                                   [this] { return m_services.clock.now(); }, m_list));
     m_list->setUniformItemSizes(true);

@@ -207,6 +207,7 @@ void CustomExerciseFormView::buildLayout()
     m_name = new QLineEdit(details);
     m_name->setObjectName(u"name"_s);
     m_name->setPlaceholderText(localized(u"Nume exercițiu *"_s));
+    m_name->setAccessibleName(m_name->placeholderText());
     details->layout()->addWidget(m_name);
 
     auto* muscleRow = new QHBoxLayout;
@@ -224,10 +225,12 @@ void CustomExerciseFormView::buildLayout()
     m_equipment = new QLineEdit(details);
     m_equipment->setObjectName(u"equipment"_s);
     m_equipment->setPlaceholderText(localized(u"Echipament (ex: aparat Technogym)"_s));
+    m_equipment->setAccessibleName(m_equipment->placeholderText());
     details->layout()->addWidget(m_equipment);
 
     m_description = new QPlainTextEdit(details);
     m_description->setObjectName(u"description"_s);
+    m_description->setAccessibleName(localized(u"Descriere"_s));
     m_description->setMinimumHeight(90);
     m_description->setMaximumHeight(160);
     details->layout()->addWidget(m_description);

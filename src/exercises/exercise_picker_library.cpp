@@ -1,4 +1,5 @@
 #include "exercises/exercise_picker_view.h"
+#include "ui/accessible_parts.h"
 
 #include "core/formatters.h"
 #include "core/interface_language.h"
@@ -41,6 +42,7 @@ QPushButton* cardButton(const QString& name, StyleRole role, QWidget* parent)
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
     Theme::setStyleRole(*b, role);
+    readAsOneButton(*b);
     return b;
 }
 
@@ -205,6 +207,7 @@ void ExercisePickerViewV2::rebuildLibrary()
             // The group grid.
             auto* grid = new QWidget(m_library);
             grid->setObjectName(u"groupGrid"_s);
+            grid->setAccessibleName(localized(u"Grupe musculare"_s));
             auto* gridLayout = new QGridLayout(grid);
             gridLayout->setContentsMargins(0, 0, 0, 0);
             gridLayout->setSpacing(12);

@@ -9,6 +9,7 @@
 #include "ui/alerts.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
+#include "ui/row_part_buttons.h"
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
@@ -26,6 +27,11 @@
 using namespace Qt::StringLiterals;
 
 namespace ztl {
+
+namespace {
+// The row's parts, in the order the keyboard walks them.
+constexpr int kInfoPart = 1, kStarPart = 2;
+} // namespace
 
 // --- The model ---
 
@@ -88,7 +94,13 @@ QVariant ExercisePickerListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: return e.displayName();
     // The whole name, however the row had to shorten it; escaped, as a tooltip reads markup.
     case Qt::ToolTipRole: return QString(u"<p>"_s + e.displayName().toHtmlEscaped() + u"</p>"_s);
-    case Qt::AccessibleTextRole: return QString(e.displayName() + u", "_s + exerciseRowSubtitle(e));
+    case Qt::AccessibleTextRole: return e.displayName();
+    case Qt::AccessibleDescriptionRole: {
+        QString d = exerciseRowSubtitle(e);
+        if (r.starred)
+            d += (d.isEmpty() ? QString() : u", "_s) + localized(u"favorit"_s);
+        return d;
+    }
     case ExerciseRowRole::Exercise: return QVariant::fromValue(e);
     case ExerciseRowRole::Starred: return r.starred;
     case ExerciseRowRole::Subtitle: return exerciseRowSubtitle(e);
@@ -124,6 +136,7 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
         m_searchField = new QLineEdit(this);
         m_searchField->setObjectName(u"listSearch"_s);
         m_searchField->setPlaceholderText(localized(u"Caută exercițiu sau echipament"_s));
+        m_searchField->setAccessibleName(m_searchField->placeholderText());
         m_searchField->setMinimumHeight(40);
         top->addWidget(m_searchField);
         connect(m_searchField, &QLineEdit::textChanged, m_controller, &ExercisePickerListController::setSearch);
@@ -148,6 +161,7 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     m_delegate = new ExerciseRowV2(m_context.api, m_context.images, this);
     m_view = new QListView(this);
     m_view->setObjectName(u"exerciseList"_s);
+    m_view->setAccessibleName(localized(u"Exerciții"_s));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -187,6 +201,48 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     m_view->installEventFilter(this);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         m_delegate->setKeyPart({}, std::nullopt);
+    });
+
+    // The row's painted thumbnail, ⓘ and ☆, for the keyboard and the screen reader.
+    using Hit = ExerciseRowV2::Hit;
+    const auto named = [this](const QModelIndex& index, auto text) {
+        const auto e = m_model->exerciseAt(index);
+        return e ? text(*e, index) : QString();
+    };
+    m_parts = new RowPartButtons(*m_view, {
+        {u"rowThumbnail"_s, &ExerciseRowV2::thumbnailRect,
+         [named](const QModelIndex& i) {
+             return named(i, [](const LibraryExercise& e, const QModelIndex&) {
+                 return StringsStore::text(u"Detalii %@"_s, {e.displayName()});
+             });
+         },
+         false},
+        {u"rowInfo"_s, &ExerciseRowV2::infoRect,
+         [named](const QModelIndex& i) {
+             return named(i, [](const LibraryExercise&, const QModelIndex&) { return localized(u"Detalii exercițiu"_s); });
+         }},
+        {u"rowStar"_s, &ExerciseRowV2::starRect,
+         [named](const QModelIndex& i) {
+             return named(i, [](const LibraryExercise&, const QModelIndex& index) {
+                 return ExerciseRowV2::starAccessibleName(index.data(ExerciseRowRole::Starred).toBool());
+             });
+         }},
+    });
+    connect(m_parts, &RowPartButtons::pressed, this, [this](int part, const QModelIndex& index) {
+        const auto e = m_model->exerciseAt(index);
+        if (!e)
+            return;
+        if (part == kStarPart)
+            toggleFavorite(*e);
+        else
+            openPreview(*e);
+    });
+    connect(m_parts, &RowPartButtons::focused, this, [this](int part) {
+        const QModelIndex current = m_view->currentIndex();
+        m_delegate->setKeyPart(current, part == kStarPart ? std::optional(Hit::Favorite)
+                                        : part == kInfoPart ? std::optional(Hit::Preview)
+                                                            : std::nullopt);
+        m_view->viewport()->update(m_view->visualRect(current));
     });
 
     if (in.showsPersonalButton) {
@@ -324,6 +380,8 @@ bool ExercisePickerListV2::onListKey(const QKeyEvent& key)
     const auto moveTo = [&](std::optional<Hit> part) {
         m_delegate->setKeyPart(current, part);
         m_view->viewport()->update(m_view->visualRect(current));
+        // The focus goes with it, for the screen reader to say the part's name.
+        m_parts->follow(part ? std::optional(*part == Hit::Favorite ? kStarPart : kInfoPart) : std::nullopt);
         return true;
     };
     switch (key.key()) {

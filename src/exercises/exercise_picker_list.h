@@ -21,6 +21,7 @@ namespace ztl {
 
 struct Services;
 class ExerciseRowV2;
+class RowPartButtons;
 
 // The rows of the list: a title row before each section, then its exercises. A new set of
 // sections moves row by row (a star changes its row, a search removes and inserts rows).
@@ -102,6 +103,7 @@ private:
 
     ExercisePickerListModel* m_model = nullptr;
     ExerciseRowV2* m_delegate = nullptr;
+    RowPartButtons* m_parts = nullptr;
     QListView* m_view = nullptr;
     QLineEdit* m_searchField = nullptr;
     QCheckBox* m_hideSwitch = nullptr;

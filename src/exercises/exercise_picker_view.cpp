@@ -123,6 +123,7 @@ QWidget* ExercisePickerViewV2::buildRoot()
     m_search = new QLineEdit(root);
     m_search->setObjectName(u"pickerSearch"_s);
     m_search->setPlaceholderText(localized(u"Caută exercițiu..."_s));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setFixedHeight(46);
     m_search->addAction(Icons::icon(u"magnifyingglass", ThemeColor::TextSecondary, 18), QLineEdit::LeadingPosition);
     Theme::setStyleRole(*m_search, StyleRole::Search);

@@ -181,6 +181,7 @@ QWidget* TrainerExercisesView::buildSections()
     m_searchField = new QLineEdit(box);
     m_searchField->setObjectName(u"searchField"_s);
     m_searchField->setPlaceholderText(localized(u"Caută exercițiu…"_s));
+    m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setFont(Theme::font(TextStyle::Body));
     connect(m_searchField, &QLineEdit::textChanged, m_controller, &TrainerExercisesController::setSearch);
     boxLayout->addWidget(m_searchField, 1);
@@ -200,6 +201,7 @@ QWidget* TrainerExercisesView::buildSections()
     gridLayout->setSpacing(14);
     m_grid = new QListView(gridPage);
     m_grid->setObjectName(u"groupGrid"_s);
+    m_grid->setAccessibleName(localized(u"Grupe musculare"_s));
     m_grid->setViewMode(QListView::IconMode);
     m_grid->setFlow(QListView::LeftToRight);
     m_grid->setWrapping(true);

@@ -2,6 +2,7 @@
 // figures and the screens behind them.
 
 #include "home/dashboard_view.h"
+#include "ui/accessible_parts.h"
 
 #include "api/auth_store.h"
 #include "core/formatters.h"
@@ -116,6 +117,7 @@ QWidget* DashboardView::soloSection()
         const Workout plan = *s.data->plan;
         auto* link = new QPushButton(c);
         link->setObjectName(u"planCard"_s);
+        readAsOneButton(*link);
         link->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*link, StyleRole::Card2);
         ringWhenFocused(*link, 10);
@@ -169,6 +171,7 @@ QWidget* DashboardView::kpiRow()
         auto* area = new PressArea(row);
         area->setObjectName(name);
         Theme::setStyleRole(*area, StyleRole::Card);
+        readAsOneButton(*area);
         area->setAccessibleDescription(localized(hint));
         area->pressed = [this, dest] { openSoloDestination(dest); };
         area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -1,5 +1,8 @@
 #include "home/home_charts.h"
 
+#include "core/interface_language.h"
+#include "ui/accessible_parts.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -101,11 +104,22 @@ WeekBarsChart::WeekBarsChart(QList<WeekBar> bars, ThemeColor color, QString (*va
 {
     setMinimumHeight(170);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // One accessible line per bar, as the screen reader reads the chart.
-    QStringList lines;
-    for (const WeekBar& b : m_bars)
-        lines.append(u"Săptămâna din "_s + b.label + u": "_s + valueText(b.value));
-    setAccessibleDescription(lines.join(u'\n'));
+    // Each bar's column is one element to the screen reader, the chart's trend its description.
+    QStringList names;
+    QList<double> values;
+    for (const WeekBar& b : m_bars) {
+        names.append(localized(u"Săptămâna din"_s) + u' ' + b.label + u": "_s + valueText(b.value));
+        values.append(b.value);
+    }
+    readPaintedElements(*this, QAccessible::Chart, [this, names] {
+        QList<PaintedElement> columns;
+        const qsizetype n = std::max<qsizetype>(names.size(), 1);
+        const qreal columnWidth = (width() - (n - 1) * 4.0) / qreal(n);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            columns.append({names[i], QRectF(i * (columnWidth + 4), 0, columnWidth, height()).toAlignedRect()});
+        return columns;
+    });
+    setAccessibleDescription(trendText(values, valueText));
 }
 
 void WeekBarsChart::paintEvent(QPaintEvent*)

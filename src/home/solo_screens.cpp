@@ -4,6 +4,7 @@
 #include "core/interface_language.h"
 #include "home/home_charts.h"
 #include "home/solo_logic.h"
+#include "ui/accessible_parts.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
@@ -116,6 +117,7 @@ SoloVolumeView::SoloVolumeView(QList<Workout> history, QDate today, QWidget* par
     for (const Workout& w : workouts) {
         auto* row = new QPushButton(widget());
         row->setObjectName(u"volumeWorkout"_s);
+        readAsOneButton(*row);
         row->setFlat(true);
         row->setFocusPolicy(Qt::StrongFocus);
         const QString title = w.title && !w.title->isEmpty() ? *w.title : localized(u"Antrenament"_s);

@@ -1,4 +1,5 @@
 #include "home/solo_week_card.h"
+#include "ui/accessible_parts.h"
 
 #include "core/interface_language.h"
 #include "home/home_logic.h"
@@ -255,6 +256,7 @@ void SoloWeekCard::buildRows(const QList<Workout>& workouts)
         line->setSpacing(10);
         auto* link = new WeekWorkoutLink(w, row);
         link->setObjectName(u"weekWorkout"_s);
+        readAsOneButton(*link);
         connect(link, &QPushButton::clicked, this, [this, w] { emit workoutChosen(w); });
         line->addWidget(link, 1);
         auto* repeat = new QPushButton(localized(u"Repetă azi"_s), row);

@@ -266,6 +266,7 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
     m_area->addWidget(m_holder);
     m_list = new NotificationsList(m_area);
     m_list->setObjectName(u"notificationsList"_s);
+    m_list->setAccessibleName(localized(u"Notificări"_s));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new notifications::NotificationsDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);

@@ -267,6 +267,7 @@ QWidget* emailInviteRow(const EmailInvite& invite, QLineEdit*& field, QWidget* p
     field = new QLineEdit(invite.email, card);
     field->setObjectName(u"emailField"_s);
     field->setPlaceholderText(localized(u"Email prieten"_s));
+    field->setAccessibleName(field->placeholderText());
     field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     inner->addWidget(field);
     QObject::connect(field, &QLineEdit::textChanged, card, invite.typed);

@@ -65,6 +65,7 @@ PartnersView::PartnersView(Services& services, QWidget* parent)
 {
     setObjectName(u"PartnersView"_s);
     m_list->setObjectName(u"partnersList"_s);
+    m_list->setAccessibleName(localized(u"Parteneri de antrenament"_s));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QWidget* items = NavigationStack::barItems(*this);

@@ -80,6 +80,7 @@ SharePartnerSheet::SharePartnerSheet(Services& services, std::optional<qint64> w
 {
     setObjectName(u"SharePartnerSheet"_s);
     m_list->setObjectName(u"shareList"_s);
+    m_list->setAccessibleName(localized(u"Parteneri de antrenament"_s));
     frameListSheet(*this, localized(u"Antrenează-te cu un partener"_s), m_list);
     connect(m_controller, &ShareController::changed, this, &SharePartnerSheet::render);
     render();

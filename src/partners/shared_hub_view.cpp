@@ -57,6 +57,7 @@ SharedHubView::SharedHubView(Services& services, QWidget* parent)
 {
     setObjectName(u"SharedHubView"_s);
     m_list->setObjectName(u"sharedHubList"_s);
+    m_list->setAccessibleName(localized(u"Antrenamente comune active"_s));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QWidget* items = NavigationStack::barItems(*this);

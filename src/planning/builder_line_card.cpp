@@ -1,4 +1,5 @@
 #include "planning/builder_line_card.h"
+#include "ui/accessible_parts.h"
 
 #include "core/formatters.h"
 #include "core/interface_language.h"
@@ -37,6 +38,7 @@ QToolButton* iconButton(const QString& symbol, const QString& tip, const QString
     button->setObjectName(name);
     button->setIcon(Icons::icon(symbol, ThemeColor::TextSecondary, 18));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     // Tab reaches them; a click leaves the focus in the field being typed in.
     button->setFocusPolicy(Qt::TabFocus);
     ringWhenFocused(*button, 6);
@@ -237,6 +239,8 @@ void BuilderLineCard::buildTop()
     typeRow->addWidget(plainTextLabel(localized(u"Tip"_s), TextStyle::Subheadline, this));
     m_type = new QComboBox(this);
     m_type->setObjectName(u"lineType"_s);
+    readAsNamedComboBox(*m_type);
+    m_type->setAccessibleName(localized(u"Tip"_s));
     // A long type name must not widen the card past a narrow sheet: the box takes the row's
     // width, whatever its names. (A size-adjust policy would make the box's popup with every
     // card, a sixth of its build.)
@@ -268,6 +272,7 @@ QPushButton* BuilderLineCard::chooserButton(bool chosen)
     } else {
         slot = new QPushButton(this);
         slot->setObjectName(u"chosenExercise"_s);
+        readAsOneButton(*slot);
         Theme::setStyleRole(*slot, StyleRole::Plain);
         ringWhenFocused(*slot, 8);
         auto* chosenRow = new QHBoxLayout(slot);

@@ -80,6 +80,7 @@ DuplicateSheet::DuplicateSheet(Services& services, Workout workout, QWidget* par
     m_title->setObjectName(u"titleField"_s);
     m_titleHintText = localized(u"Titlu (opțional — se păstrează originalul)"_s);
     m_title->setPlaceholderText(m_titleHintText);
+    m_title->setAccessibleName(m_titleHintText);
     // Where the field is too narrow for its placeholder, the same words stand above it.
     m_titleHint = footerLabel(m_titleHintText, StyleRole::Secondary, TextStyle::Footnote, card);
     m_titleHint->setObjectName(u"titleHint"_s);

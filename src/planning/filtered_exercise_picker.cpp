@@ -232,6 +232,7 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"searchField"_s);
     m_search->setPlaceholderText(localized(u"Caută exercițiu…"_s));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(rowInset, 0, rowInset, 0);
@@ -271,6 +272,7 @@ ExercisePickerView::ExercisePickerView(Services& services, QList<LibraryExercise
 
     m_list = new QListView(this);
     m_list->setObjectName(u"exerciseList"_s);
+    m_list->setAccessibleName(localized(u"Exerciții"_s));
     m_list->setModel(&m_controller->model());
     m_list->setItemDelegate(new ChooserRowDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);

@@ -133,6 +133,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     add->setIcon(Icons::icon(u"plus", ThemeColor::Accent, 22));
     add->setIconSize(QSize(22, 22));
     add->setToolTip(localized(u"Antrenament nou"_s));
+    add->setAccessibleName(add->toolTip());
     ringWhenFocused(*add, 8);
     m_reload = new RefreshButton(this, [this] { m_controller->load(); });
     top->addWidget(m_reload);
@@ -143,6 +144,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"searchField"_s);
     m_search->setPlaceholderText(localized(u"Caută titlu sau client…"_s));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     m_column->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, m_controller, &TrainerWorkoutsController::setSearchText);
@@ -154,6 +156,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     m_area->addWidget(m_errorHolder);
     m_list = new WorkoutsList(m_area);
     m_list->setObjectName(u"workoutsList"_s);
+    m_list->setAccessibleName(localized(u"Antrenamente"_s));
     m_list->setModel(&m_controller->filtered());
     m_list->setItemDelegate(new TrainerWorkoutDelegate(m_list));
     m_list->setUniformItemSizes(true);

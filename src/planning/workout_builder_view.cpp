@@ -1,4 +1,5 @@
 #include "planning/workout_builder_view.h"
+#include "ui/accessible_parts.h"
 
 #include "api/strings_store.h"
 #include "core/interface_language.h"
@@ -173,6 +174,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     m_title = new QLineEdit(card);
     m_title->setObjectName(u"titleField"_s);
     m_title->setPlaceholderText(localized(u"Titlu (ex: Piept + Triceps)"_s));
+    m_title->setAccessibleName(m_title->placeholderText());
     rows->addWidget(m_title);
     connect(m_title, &QLineEdit::textEdited, m_controller, &WorkoutBuilderController::setTitle);
 
@@ -180,6 +182,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     dateRow->addWidget(plainTextLabel(localized(u"Data"_s), TextStyle::Body, card));
     m_date = new DateField(card);
     m_date->setObjectName(u"dateField"_s);
+    m_date->setAccessibleName(localized(u"Data"_s));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"d MMM yyyy"_s);
     m_date->setMinimumDate(QDate(1900, 1, 1));
@@ -220,6 +223,7 @@ QWidget* WorkoutBuilderView::buildDetails()
 
     m_clientMenu = sheetButton({}, u"clientMenu"_s, card);
     Theme::setStyleRole(*m_clientMenu, StyleRole::Plain);
+    readAsOneButton(*m_clientMenu);
     auto* face = new QHBoxLayout(m_clientMenu);
     face->setContentsMargins(0, 4, 0, 4);
     // The question above the choice: side by side, a chosen name left neither room at 420 px.
@@ -241,6 +245,7 @@ QWidget* WorkoutBuilderView::buildDetails()
     m_notes = new QPlainTextEdit(card);
     m_notes->setObjectName(u"notesField"_s);
     m_notes->setPlaceholderText(localized(u"Note (opțional)"_s));
+    m_notes->setAccessibleName(m_notes->placeholderText());
     m_notes->setTabChangesFocus(true);
     const int line = m_notes->fontMetrics().lineSpacing();
     const int chrome = 2 * int(m_notes->document()->documentMargin()) + 20;

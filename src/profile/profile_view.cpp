@@ -10,6 +10,7 @@
 #include "profile/profile_controller.h"
 #include "profile/profile_sheets.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
@@ -376,6 +377,7 @@ QWidget* ProfileView::languagePicker()
     line->addWidget(plainTextLabel(localized(u"Limbă"_s), TextStyle::Subheadline, box));
     auto* picker = new QComboBox(box);
     picker->setObjectName(u"languagePicker"_s);
+    readAsNamedComboBox(*picker);
     picker->setAccessibleName(localized(u"Limbă"_s));
     const QString stored = m_services.prefs.get(prefs::appLanguage);
     for (const LanguageOption& o : languageOptions()) {

@@ -8,6 +8,7 @@
 #include "progress/progress_screens.h"
 #include "progress/progress_views.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/shared_views.h"
 
@@ -280,6 +281,19 @@ ActivityHeatmap::ActivityHeatmap(QList<HeatCell> cells, QWidget* parent) : QWidg
 {
     setObjectName(u"activityHeatmap"_s);
     setFixedHeight(65);
+    // Painted: the screen reader gets the months' workouts, first to last.
+    QList<double> months;
+    QDate month;
+    for (const HeatCell& c : std::as_const(m_cells)) {
+        const QDate first(c.day.year(), c.day.month(), 1);
+        if (first != month) {
+            month = first;
+            months.append(0);
+        }
+        months.last() += double(c.count.value_or(0));
+    }
+    setAccessibleName(localized(u"Antrenamente pe lună"_s));
+    setAccessibleDescription(trendText(months, [](double v) { return QString::number(qint64(v)); }));
 }
 
 double ActivityHeatmap::cellSide() const

@@ -6,6 +6,7 @@
 #include "progress/progress_views.h"
 #include "platform/health_kit_manager.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/date_locale.h"
 #include "ui/discard_guard.h"
 #include "ui/icons.h"
@@ -127,6 +128,7 @@ void MeasurementDetailView::rebuild()
         const MeasurementEntry& e = m_metric.entries.at(m_metric.entries.size() - 1 - i);
         auto* row = new QPushButton(history);
         row->setObjectName(u"historyRow%1"_s.arg(i));
+        readAsOneButton(*row);
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(32);

@@ -174,6 +174,7 @@ public:
     GrowthList(const QList<GrowthItem>& items, QWidget* parent) : QListView(parent)
     {
         setObjectName(u"growthList"_s);
+        setAccessibleName(localized(u"Cele mai mari creșteri"_s));
         setModel(new GrowthModel(items, this));
         setItemDelegate(new GrowthDelegate(this));
         setUniformItemSizes(true);

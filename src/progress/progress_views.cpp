@@ -1,6 +1,8 @@
 #include "progress/progress_views.h"
 
 #include "core/interface_language.h"
+#include "core/number_text.h"
+#include "ui/accessible_parts.h"
 #include "ui/date_locale.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
@@ -292,6 +294,11 @@ void ChartHost::redraw()
         module->update(m_chart, *m_spec);
         m_chart->show();
     }
+    // What the chart shows, for the screen reader: where the series starts and ends.
+    QList<double> values;
+    for (const QPointF& p : std::as_const(m_spec->points))
+        values.append(p.y());
+    m_chart->setAccessibleDescription(trendText(values, [](double v) { return formatDecimal(v); }));
 }
 
 } // namespace ztl::progress

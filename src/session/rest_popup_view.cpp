@@ -48,6 +48,8 @@ using namespace session_paint;
 RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest(rest), m_animation(new QTimer(this))
 {
     setObjectName(u"restCover"_s);
+    // Painted: what it shows is read from the name.
+    setAccessibleName(localized(u"Pauză"_s));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_minus = new QPushButton(Icons::icon(u"minus", ThemeColor::Accent, 16), localized(u"-15s"_s), this);
@@ -86,7 +88,23 @@ bool RestPopupView::ringSettled() const
 void RestPopupView::setNextHint(const std::optional<QString>& hint)
 {
     m_hint = hint;
+    describe();
     update();
+}
+
+QString RestPopupView::hintText() const
+{
+    return m_hint.value_or(u"Seria următoare te așteaptă 💪"_s);
+}
+
+void RestPopupView::describe()
+{
+    // What the cover paints besides its buttons, for the screen reader.
+    QStringList parts;
+    if (!m_rest.currentExercise().isEmpty())
+        parts.append(m_rest.currentExercise());
+    parts.append(localized(u"În continuare"_s) + u": "_s + hintText());
+    setAccessibleDescription(parts.join(u", "_s));
 }
 
 void RestPopupView::follow()
@@ -94,6 +112,7 @@ void RestPopupView::follow()
     const double target = std::clamp(m_rest.progress(), 0.02, 1.0);
     if (m_rest.isRunning() && !isVisible()) {
         m_shownProgress = m_fromProgress = m_targetProgress = target;
+        describe();
         place();
         show();
         raise();
@@ -198,8 +217,7 @@ void RestPopupView::paintStill(QPainter& p) const
         p.setFont(Theme::font(TextStyle::Footnote));
         p.setPen(Color::ztlTextSecondary());
     }
-    p.drawText(QRect(24, y + 22, width() - 48, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               m_hint.value_or(u"Seria următoare te așteaptă 💪"_s));
+    p.drawText(QRect(24, y + 22, width() - 48, 40), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, hintText());
 }
 
 QRectF RestPopupView::ringSquare() const

@@ -42,6 +42,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The next set's hint as the cover shows it, and the cover's description made of it.
+    QString hintText() const;
+    void describe();
     void place();
     QString stillKey() const;
     void paintStill(QPainter& p) const;

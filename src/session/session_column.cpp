@@ -1,6 +1,7 @@
 #include "session/session_column.h"
 
 #include "api/api_client.h"
+#include "core/interface_language.h"
 #include "session/session_logic.h"
 #include "session/session_paint.h"
 #include "session/session_views.h"
@@ -36,6 +37,8 @@ SessionColumn::SessionColumn(APIClient& api, SetStore& sets, QWidget* parent)
 {
     setObjectName(u"sessionScroll"_s);
     viewport()->setObjectName(u"sessionContent"_s);
+    // Focusable for the arrow keys' scrolling; the sets inside name themselves.
+    setAccessibleName(localized(u"Serii"_s));
     setBuilder([this](int index, QWidget* parent) { return create(index, parent); },
                [this](int, QWidget* widget) { dropped(widget); });
     // A screen of rows is built in a few events, its top first, each short of a frame.

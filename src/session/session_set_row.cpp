@@ -234,6 +234,12 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     }
     const QString number = QString::number(set.setNumber.value_or(0));
     m_tick->setAccessibleName((done ? localized(u"Debifează seria "_s) : localized(u"Bifează seria "_s)) + number);
+    // The fields show only a dash until typed in: the set and the unit say what goes in them.
+    const QString setName = localized(u"Seria "_s) + number + u", "_s;
+    m_weight->setAccessibleName(setName + m_weightUnit.text);
+    m_reps->setAccessibleName(setName + m_repsUnit.text);
+    m_weight->setAccessibleDescription(m_secondary.text);
+    m_reps->setAccessibleDescription(m_secondary.text);
     if (doneChanged)
         applyColors();
     m_tick->setEnabled(!(m_busy && !done));

@@ -78,6 +78,9 @@ void SessionHeaderCard::setSession(const Session& session, HeaderCounts counts, 
     m_note = note;
     if (relayout)
         updateGeometry();
+    // Painted: the counts it shows are its name to the screen reader.
+    setAccessibleName(m_counts.sets + u' ' + localized(u"serii"_s) + u", "_s + m_counts.volume + u' ' + localized(u"kg volum"_s)
+                      + u", "_s + m_counts.exercises + u' ' + localized(u"exerciții"_s));
     if (parseServerDate(m_startedAt))
         m_clock->start();
     else
@@ -302,6 +305,8 @@ void SessionExerciseHeader::setExercise(const SessionExercise& ex, std::optional
     if (nameChanged) {
         const QString name = exerciseName(m_ex);
         setToolTip(name.size() > kTooltipChars ? name.left(kTooltipChars) + u'…' : name);
+        // Painted: the screen reader reads the exercise it heads by its name.
+        setAccessibleName(toolTip());
     }
     m_linesWidth = -1;
     setCursor(m_thumb ? Qt::PointingHandCursor : Qt::ArrowCursor);

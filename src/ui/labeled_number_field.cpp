@@ -19,6 +19,8 @@ LabeledNumberField::LabeledNumberField(const QString& label, QWidget* parent)
     m_label->setFont(Theme::font(TextStyle::Caption2));
     Theme::setStyleRole(*m_label, StyleRole::Secondary);
     m_field->setPlaceholderText(localized(QStringLiteral("—")));
+    // The dash says nothing: the field is read by the label above it.
+    m_field->setAccessibleName(label);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_label);
     column->addWidget(m_field);

@@ -32,6 +32,7 @@ SearchBox makeSearchBox(const QString& placeholder, QWidget* parent)
     s.field = new QLineEdit(s.box);
     s.field->setObjectName(u"searchField"_s);
     s.field->setPlaceholderText(placeholder);
+    s.field->setAccessibleName(placeholder);
     s.field->setFont(Theme::font(TextStyle::Body));
     Theme::setStyleRole(*s.field, StyleRole::Search);
     layout->addWidget(s.field, 1);

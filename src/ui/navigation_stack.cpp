@@ -74,6 +74,9 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // A screen that takes the focus itself (a scrolling column) is read by its title.
+    if (screen->accessibleName().isEmpty())
+        screen->setAccessibleName(title);
     Page entry{page, screen, nullptr, barHidden, {}};
     if (QWidget* focused = window()->focusWidget(); focused && m_stack->currentWidget()
                                                     && m_stack->currentWidget()->isAncestorOf(focused))

@@ -34,6 +34,7 @@ PasswordFieldWithToggle::PasswordFieldWithToggle(const QString& title, const QSt
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(u"input"_s);
     m_edit->setPlaceholderText(localized(title));
+    m_edit->setAccessibleName(m_edit->placeholderText());
     m_edit->setFont(Theme::font(TextStyle::Body));
     m_edit->installEventFilter(this);
     row->addWidget(m_edit);

@@ -271,6 +271,7 @@ DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, API
         const QUrl photo = api.absoluteURL(e.imageURL).value_or(*thumb);
         m_thumb = new PhotoThumb(*thumb, [this, photo] { emit photoRequested(photo); }, this);
         m_thumb->move(cardPadding + badgeSize + columnGap, cardPadding);
+        m_thumb->setAccessibleName(localized(u"Fotografie"_s) + u": "_s + m_texts.name);
     }
 }
 

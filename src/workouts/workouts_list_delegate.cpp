@@ -1,6 +1,9 @@
 #include "workouts/workouts_list_delegate.h"
 
+#include "core/interface_language.h"
 #include "ui/focus_ring.h"
+#include "ui/row_part_buttons.h"
+#include "ui/workout_list_model.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 #include "ui/workout_row.h"
@@ -153,6 +156,17 @@ bool WorkoutsListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     QToolTip::showText(event->globalPos(), u"<p style='white-space:pre-wrap'>"_s + text.toHtmlEscaped() + u"</p>"_s,
                        view->viewport(), option.rect);
     return true;
+}
+
+RowPartButtons* WorkoutsListDelegate::rowButtons(QAbstractItemView& view)
+{
+    const auto part = [](Action action, const QString& text) {
+        return RowPartButtons::Part{
+            action == Action::Delete ? u"rowDelete"_s : u"rowCopy"_s,
+            [action](const QRect& row) { return actionRect(row, action); },
+            [text](const QModelIndex& index) { return WorkoutListModel::workoutAt(index) ? text : QString(); }};
+    };
+    return new RowPartButtons(view, {part(Action::Delete, localized(u"Șterge"_s)), part(Action::Copy, localized(u"Copiază"_s))});
 }
 
 QRect WorkoutsListDelegate::actionRect(const QRect& rowRect, Action action)

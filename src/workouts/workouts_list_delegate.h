@@ -9,6 +9,8 @@
 
 namespace ztl {
 
+class RowPartButtons;
+
 // Paints the week lists: a title row above each week, the week's workouts as one card with
 // a divider between rows. With row actions, the row under the pointer shows "Șterge" and
 // "Copiază" at its trailing edge (what a swipe offers on a phone).
@@ -30,6 +32,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Where the action's button sits on a row painted in `rowRect`.
     static QRect actionRect(const QRect& rowRect, Action action);
+    // The row buttons as real buttons of the current row, for the keyboard and the screen
+    // reader: part 0 is Delete, part 1 Copy, as the actions are numbered.
+    static RowPartButtons* rowButtons(QAbstractItemView& view);
     // A title the row cuts short shows whole (up to a paragraph) in the tooltip, as plain text.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

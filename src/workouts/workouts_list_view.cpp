@@ -12,6 +12,7 @@
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
 #include "ui/refresh_button.h"
+#include "ui/row_part_buttons.h"
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/workout_row.h"
@@ -225,6 +226,7 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_listArea = new QStackedWidget(page);
     m_list = new WeekList(m_listArea);
     m_list->setObjectName(u"workoutsList"_s);
+    m_list->setAccessibleName(localized(u"Antrenamente"_s));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(m_model);
     m_delegate = new WorkoutsListDelegate(m_client, m_list);
@@ -252,6 +254,19 @@ void WorkoutsListView::buildListPage(QWidget* page)
     if (m_solo) {
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
+        m_rowButtons = WorkoutsListDelegate::rowButtons(*m_list);
+        connect(m_rowButtons, &RowPartButtons::pressed, this, [this](int part, const QModelIndex& index) {
+            const auto w = WorkoutListModel::workoutAt(index);
+            if (w && part == int(WorkoutsListDelegate::Action::Delete))
+                confirmDelete(*w);
+            else if (w)
+                openDuplicate(*w);
+        });
+        connect(m_rowButtons, &RowPartButtons::focused, this, [this](int part) {
+            m_delegate->setKeyAction(m_list->currentIndex(), part < 0 ? std::nullopt
+                                                                      : std::optional(WorkoutsListDelegate::Action(part)));
+            m_list->viewport()->update();
+        });
     }
 }
 
@@ -259,6 +274,9 @@ void WorkoutsListView::setKeyAction(std::optional<WorkoutsListDelegate::Action> 
 {
     m_delegate->setKeyAction(m_list->currentIndex(), action);
     m_list->viewport()->update();
+    // The focus goes with the keyboard's place, for the screen reader to say the button.
+    if (m_rowButtons)
+        m_rowButtons->follow(action ? std::optional(int(*action)) : std::nullopt);
 }
 
 bool WorkoutsListView::onListKey(QKeyEvent* key)

@@ -62,6 +62,7 @@ private:
     QList<QAbstractButton*> m_sources;
     QListView* m_list = nullptr;
     WorkoutsListDelegate* m_delegate = nullptr;
+    RowPartButtons* m_rowButtons = nullptr;
     QWidget* m_errorHolder = nullptr;
     QWidget* m_emptyHolder = nullptr;
     // Under the search row and the source picker: the list, or the empty state of a filter.

@@ -8,6 +8,7 @@
 #include "app/zentrel_app.h"
 #include "session/session_views.h"
 #include "support/test_support.h"
+#include "ui/tab_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -33,6 +34,14 @@ public:
     explicit JourneyDriver(ZentrelApp& app) : m_app(app) {}
 
     QWidget* content() const { return m_app.rootView() ? m_app.rootView()->content() : nullptr; }
+
+    // The main tab bar: the client-side one in personal mode, else the trainer's.
+    TabView* tabs() const
+    {
+        if (auto* t = content()->findChild<TabView*>(u"clientTabs"_s))
+            return t;
+        return content()->findChild<TabView*>(u"trainerTabs"_s);
+    }
 
     // The modal sheet on top, if any: then the window behind it takes no input.
     static QDialog* sheet()

@@ -156,12 +156,7 @@ class TestJourneys : public QObject {
         STEP(focusSeen("sign-in"));
     }
 
-    TabView* tabs() const
-    {
-        if (auto* t = d().content()->findChild<TabView*>(u"clientTabs"_s))
-            return t;
-        return d().content()->findChild<TabView*>(u"trainerTabs"_s);
-    }
+    TabView* tabs() const { return d().tabs(); }
 
     // The screen on top of the current tab's navigation stack.
     QWidget* screenOnTop() const

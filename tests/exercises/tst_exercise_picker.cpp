@@ -19,6 +19,7 @@
 #include "ui/theme.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -29,9 +30,11 @@
 #include <QStackedWidget>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ztl::Appearance)
 
@@ -710,6 +713,68 @@ private slots:
         QCOMPARE(server->requests("exercise_favorite_toggle").size(), outcome == "star" ? 1 : 0);
         if (list.openSheet())
             list.openSheet()->close();
+    }
+
+    // A screen reader gets the row's painted parts as buttons of the current row, named as the
+    // row shows them; the keyboard's walk along the row takes the focus with it, and a press of
+    // the star through the screen reader toggles it and renames it.
+    void rowPartsAreNamedButtons()
+    {
+        const auto shown = shownListOfOne();
+        ExercisePickerListV2& list = *shown;
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QListView& view = list.view();
+        view.setFocus(Qt::TabFocusReason);
+        view.setCurrentIndex(list.model().index(1, 0));
+        const QRect row = view.visualRect(view.currentIndex());
+
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&view)->child(1);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), u"Fandări"_s);
+        QCOMPARE(cell->text(QAccessible::Description), exerciseRowSubtitle(list.model().exerciseAt(view.currentIndex()).value()));
+
+        const auto part = [&](const char* name) { return list.findChild<QAbstractButton*>(name); };
+        // Where a part is painted, in the coordinates of the buttons' parent.
+        const auto painted = [&](QAbstractButton* b, const QRect& r) {
+            return QRect(view.viewport()->mapTo(b->parentWidget(), r.topLeft()), r.size());
+        };
+        const std::pair<const char*, QString> parts[] = {
+            {"rowThumbnail", u"Detalii Fandări"_s}, {"rowInfo", u"Detalii exercițiu"_s}, {"rowStar", u"Adaugă la favorite"_s}};
+        for (const auto& [name, spoken] : parts) {
+            QAbstractButton* b = part(name);
+            QVERIFY2(b && b->isVisible(), name);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(b);
+            QCOMPARE(read->role(), QAccessible::Button);
+            QCOMPARE(read->text(QAccessible::Name), spoken);
+            QVERIFY2(painted(b, row).contains(b->geometry()), name);
+        }
+        QCOMPARE(part("rowThumbnail")->geometry(), painted(part("rowThumbnail"), ExerciseRowV2::thumbnailRect(row)));
+        QCOMPARE(part("rowStar")->geometry(), painted(part("rowStar"), ExerciseRowV2::starRect(row)));
+
+        // Right walks the ⓘ and the ☆ with the focus; Left and Escape bring it back to the row.
+        QTest::keyClick(&view, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), part("rowInfo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), part("rowStar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), part("rowInfo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), &view);
+        // Tab goes from the row to its ⓘ and ☆ (the thumbnail opens the same details as ⓘ).
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part("rowInfo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part("rowStar"));
+
+        QAccessibleInterface* star = QAccessible::queryAccessibleInterface(part("rowStar"));
+        star->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        // A star moves the row into the favourites' section: the buttons follow the row made current.
+        const QModelIndexList found = list.model().match(list.model().index(0, 0), Qt::DisplayRole, u"Fandări"_s);
+        QCOMPARE(found.size(), 1);
+        view.setCurrentIndex(found.first());
+        QCOMPARE(star->text(QAccessible::Name), u"Scoate din favorite"_s);
+        QVERIFY(found.first().data(Qt::AccessibleDescriptionRole).toString().endsWith(u"favorit"_s));
     }
 
     // --- The picker ---

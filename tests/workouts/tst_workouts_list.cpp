@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QAccessible>
 #include <QtTest>
 
 #include <ctime>
@@ -814,7 +815,19 @@ private slots:
         QVERIFY(ringed() > before);
         QTest::keyClick(list, Qt::Key_Right);
         QCOMPARE(delegate->keyAction(first), std::optional(Action::Copy));
+        // The focus goes along, to a button the screen reader names.
+        const auto spoken = [] {
+            QWidget* f = QApplication::focusWidget();
+            return f->objectName() + u": "_s + QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name);
+        };
+        QCOMPARE(spoken(), u"rowCopy: Copiază"_s);
         QTest::keyClick(list, Qt::Key_Left);
+        QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
+        QCOMPARE(spoken(), u"rowDelete: Șterge"_s);
+        // The button hands its keys to the list: Right from it walks on, Left comes back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(spoken(), u"rowCopy: Copiază"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
 
         answers = {1}; // "Anulează"
@@ -823,6 +836,7 @@ private slots:
         QCOMPARE(alerts.first().first, u"Ștergi definitiv „%1”?"_s.arg(*WorkoutListModel::workoutAt(first)->title));
         QCOMPARE(delegate->keyAction(first), std::nullopt);
         QCOMPARE(detail.asked.size(), 0);
+        QCOMPARE(QApplication::focusWidget(), list);
 
         QTest::keyClick(list, Qt::Key_Right);
         QTest::keyClick(list, Qt::Key_Right);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace ztl {
+
+// How a screen reader gets a widget that Qt would read as a plain container. Both are called
+// before the widget's accessible name or description is set: setting those makes Qt's own
+// interface, which is kept for the widget's life.
+
+// A card the person presses (a frame, a row of labels in a button): a button to the screen
+// reader, named by the texts of its labels in order while no accessible name is set, so the
+// name follows what the card shows.
+void readAsOneButton(QWidget& card);
+
+// A row of checkable buttons of which one is chosen (a segmented picker): a group of choices,
+// named by its accessible name; each button reports its own checked state.
+void readAsChoices(QWidget& row);
+
+// A drop-down whose accessible name is its label, as a form field's: Qt's own interface on Linux
+// names a combo box after its current value (it leaves the label to a relation), and the
+// screen reader then says "Română" where the field is "Limbă". The value stays its value.
+void readAsNamedComboBox(QComboBox& combo);
+
+// What a painted widget draws element by element (a chart's bars): each one an element of the
+// screen reader's tree with its name and where it is drawn (in the widget's coordinates). The
+// list is asked for whenever the screen reader reads the widget.
+struct PaintedElement {
+    QString name;
+    QRect rect;
+};
+void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<QList<PaintedElement>()> elements);
+
+// A chart's text alternative: its first and last values and which way it went, "De la 80 kg la
+// 78,5 kg, în scădere"; empty without values.
+QString trendText(const QList<double>& values, const std::function<QString(double)>& valueText);
+
+} // namespace ztl

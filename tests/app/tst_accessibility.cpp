@@ -1,0 +1,490 @@
+// What a screen reader gets from the assembled application, in Romanian, with the local web
+// service's sample data: the accessibility tree of every screen the navigator opens and of
+// every tab, walked through Qt's accessible interfaces (what AT-SPI hands to Orca).
+#include "api/language_bundle.h"
+#include "app/root_view.h"
+#include "app/zentrel_app.h"
+#include "clients/clients_inputs.h"
+#include "execution/execution_inputs.h"
+#include "exercises/exercises_inputs.h"
+#include "free_workout/free_workout_inputs.h"
+#include "journey_driver.h"
+#include "partners/partners_inputs.h"
+#include "planning/planning_inputs.h"
+#include "platform/preference_keys.h"
+#include "platform/secret_store.h"
+#include "progress/progress_inputs.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/busy_indicator.h"
+#include "ui/navigation_stack.h"
+#include "ui/navigator.h"
+#include "ui/tab_view.h"
+#include "ui/theme.h"
+#include "ui/workout_list_model.h"
+#include "workouts/workouts_inputs.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QToolButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+namespace sample = ztl::test::sample;
+
+namespace {
+
+// One element of a screen's tree as the screen reader gets it.
+struct Node {
+    QString path;       // class and object names from the screen down
+    QString objectName; // of the widget, or of the view a painted row belongs to
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    QAccessible::State state;
+    bool painted = false;     // an item of a view, not a widget
+    bool checkable = false;   // the widget is a checkable button
+    bool checked = false;
+    bool progress = false;    // a busy indicator
+};
+
+// Something the screen reader can say: a letter or a digit, not only an icon font's glyph.
+bool speakable(const QString& name)
+{
+    for (QChar c : name) {
+        if (c.isLetterOrNumber() && !(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF))
+            return true;
+    }
+    return false;
+}
+
+// Qt's and the icon table's own English, as it leaks into a name when none was set.
+bool english(const QString& name)
+{
+    static const QRegularExpression words(
+        u"\\b(Cancel|Close|Back|Search|Settings|Save|Delete|Edit|Done|Next|Previous|Menu|Loading|Password|"
+        "Show|Hide|Add|Remove|Open|Button|Skip|Reset|Yes|No|Filter|Clear|Favorite|Favorites|More|Options|Toggle|"
+        "Week|Today|Notifications|Profile|Language|Workout|Exercise|Details)\\b"_s);
+    return words.match(name).hasMatch();
+}
+
+void collect(QAccessibleInterface* iface, const QString& path, const QString& viewName, QList<Node>& out, int depth = 0)
+{
+    if (!iface || !iface->isValid() || depth > 60)
+        return;
+    const QAccessible::State state = iface->state();
+    if (state.invisible)
+        return;
+    Node n;
+    QObject* object = iface->object();
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && !widget->isVisible())
+        return;
+    n.painted = !object;
+    n.objectName = object ? object->objectName() : viewName;
+    n.path = path + u" > "_s + (object ? QString::fromLatin1(object->metaObject()->className()) + u'#' + object->objectName()
+                                       : u"item"_s);
+    n.role = iface->role();
+    n.name = iface->text(QAccessible::Name);
+    n.description = iface->text(QAccessible::Description);
+    n.state = state;
+    if (auto* b = qobject_cast<QAbstractButton*>(object)) {
+        n.checkable = b->isCheckable();
+        n.checked = b->isChecked();
+    }
+    n.progress = qobject_cast<BusyIndicator*>(object) != nullptr;
+    out.append(n);
+    const bool view = qobject_cast<QAbstractItemView*>(object) != nullptr;
+    // A long list's rows past the first screenfuls say nothing the first ones do not; a painted
+    // item is known by the object name of the widget that paints it.
+    const int children = view ? std::min(iface->childCount(), 40) : iface->childCount();
+    for (int i = 0; i < children; ++i)
+        collect(iface->child(i), n.path, n.objectName, out, depth + 1);
+}
+
+// What is wrong with a node for a screen reader in the Romanian interface; empty when nothing.
+QString fault(const Node& n)
+{
+    const bool reached = (n.state.focusable && !n.state.disabled) || n.painted;
+    // Header cells of a list repeat the column's title, which a list of one column has none of.
+    if (n.painted && (n.role == QAccessible::ColumnHeader || n.role == QAccessible::RowHeader))
+        return {};
+    if (reached && n.role != QAccessible::ScrollBar && !speakable(n.name))
+        return u"no name"_s;
+    if (n.progress && !speakable(n.name))
+        return u"busy indicator says nothing"_s;
+    // A page tab reports its choice as selected, the others as checked.
+    const bool stateShown = n.state.selectable ? bool(n.state.selected) == n.checked
+                                               : n.state.checkable && bool(n.state.checked) == n.checked;
+    if (n.checkable && !stateShown)
+        return u"checkable without its state"_s;
+    if (reached && (english(n.name) || english(n.description)))
+        return u"English: "_s + n.name + u" / "_s + n.description;
+    return {};
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TestServer> m_server;
+    std::unique_ptr<test::ScopedPreferences> m_prefs;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<ZentrelApp> m_app;
+    std::unique_ptr<test::JourneyDriver> m_d;
+    std::map<QString, QList<Node>> m_screens; // in the order they were walked
+    QStringList m_order;
+
+    test::JourneyDriver& d() const { return *m_d; }
+
+    TabView* tabs() const { return d().tabs(); }
+
+    // Waits for what a screen loads: no busy indicator left on it (or a while at most).
+    static void settle(QWidget* screen)
+    {
+        QTest::qWait(50);
+        (void)QTest::qWaitFor([screen] {
+            for (auto* b : screen->findChildren<BusyIndicator*>()) {
+                if (b->isVisible())
+                    return false;
+            }
+            return true;
+        }, 5000);
+        test::settleLayouts();
+    }
+
+    void walk(const QString& screen, QWidget* root)
+    {
+        QVERIFY2(root, qPrintable(screen));
+        settle(root);
+        QList<Node> nodes;
+        collect(QAccessible::queryAccessibleInterface(root), QString::fromLatin1(root->metaObject()->className()), {},
+                nodes);
+        QVERIFY2(!nodes.isEmpty(), qPrintable(screen + u": nothing shown"_s));
+        if (qEnvironmentVariableIsSet("ZTL_A11Y_DUMP")) {
+            for (const Node& n : nodes)
+                qInfo().noquote() << screen << "|" << n.path.section(u" > "_s, -2) << "|" << n.role << "|" << n.name << "|"
+                                  << n.description << "|" << (n.state.focusable ? "focusable" : "") << fault(n);
+        }
+        if (!m_screens.contains(screen))
+            m_order.append(screen);
+        m_screens[screen] += nodes;
+    }
+
+    void walkTabs(const QString& prefix)
+    {
+        walk(prefix + u" tab bar"_s, d().content());
+        for (int i = 0; i < tabs()->count(); ++i) {
+            tabs()->setCurrentIndex(i);
+            walk(prefix + u" tab: "_s + tabs()->tabButton(i)->text(), tabs()->widget(i));
+        }
+    }
+
+    // Opens a destination from the current tab: walks the sheet it opened or the screen it
+    // pushed, then closes it again.
+    void walkDestination(const QString& screen, const std::function<void(QWidget& opener)>& open,
+                         const std::function<void(QWidget* shown)>& inside = {})
+    {
+        QWidget* opener = tabs()->widget(tabs()->currentIndex());
+        auto* stack = qobject_cast<NavigationStack*>(opener);
+        if (!stack)
+            stack = opener->findChild<NavigationStack*>();
+        QVERIFY2(stack, qPrintable(screen));
+        const int depth = stack->depth();
+        open(*stack->top());
+        QWidget* shown = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((shown = test::JourneyDriver::sheet()) || stack->depth() > depth, qPrintable(screen), 8000);
+        // A pushed screen is read with the bar above it (its back and trailing buttons).
+        walk(screen, shown ? shown : stack);
+        if (!shown)
+            shown = stack->top();
+        if (inside)
+            inside(shown);
+        if (QDialog* sheet = test::JourneyDriver::sheet()) {
+            sheet->reject();
+            QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 5000);
+        }
+        while (stack->depth() > depth)
+            stack->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Navigator& navigator() { return m_app->context().navigator; }
+
+    // The first row of `is` (not a section's title) becomes the current one.
+    static void makeFirstRowCurrent(QListView& rows, const std::function<bool(const QModelIndex&)>& is)
+    {
+        for (int r = 0; r < rows.model()->rowCount(); ++r) {
+            if (is(rows.model()->index(r, 0))) {
+                rows.setCurrentIndex(rows.model()->index(r, 0));
+                return;
+            }
+        }
+    }
+
+    void walkDestinations(const QString& prefix)
+    {
+        Navigator& n = navigator();
+        Workout workout;
+        workout.id = 501;
+        workout.title = u"Piept + Triceps"_s;
+        walkDestination(prefix + u"workout detail"_s, [&](QWidget& o) { n.open(o, WorkoutDetailInputs{workout}); });
+        walkDestination(prefix + u"workouts list"_s, [&](QWidget& o) { n.open(o, WorkoutsListInputs{}); },
+                        [&](QWidget* shown) {
+            // A current row shows its buttons (a solo user's).
+            auto* rows = shown->findChild<QListView*>(u"workoutsList"_s);
+            QVERIFY(rows);
+            QTRY_VERIFY_WITH_TIMEOUT(rows->model()->rowCount() > 1, 8000);
+            makeFirstRowCurrent(*rows, [](const QModelIndex& i) { return WorkoutListModel::workoutAt(i).has_value(); });
+            walk(prefix + u"workouts list"_s, shown);
+        });
+        walkDestination(prefix + u"client detail"_s, [&](QWidget& o) { n.open(o, ClientDetailInputs{201, u"Ana"_s}); });
+        walkDestination(prefix + u"builder"_s, [&](QWidget& o) { n.open(o, BuilderInputs{}); });
+        walkDestination(prefix + u"builder, editing"_s, [&](QWidget& o) {
+            BuilderInputs in;
+            in.editWorkoutID = 501;
+            in.clientID = 201;
+            n.open(o, in);
+        });
+        if (prefix.startsWith(u"trainer"_s))
+            walkDestination(prefix + u"Coach Mode"_s, [&](QWidget& o) {
+            n.open(o, ExecutionInputs{501, u"Piept + Triceps"_s, 201, u"Ana"_s});
+        }, [&](QWidget* shown) {
+            // The rest that follows a ticked set.
+            QAbstractButton* tick = nullptr;
+            for (auto* b : shown->findChildren<QAbstractButton*>()) {
+                if (!tick && b->isVisible() && b->accessibleName().startsWith(u"Bifează seria"_s))
+                    tick = b;
+            }
+            QVERIFY(tick);
+            test::JourneyDriver::clickOn(tick);
+            QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Sari peste"_s), 8000);
+            walk(prefix + u"Coach Mode, rest"_s, test::JourneyDriver::sheet() ? test::JourneyDriver::sheet() : shown);
+            QVERIFY(d().click(u"Sari peste"_s));
+            QVERIFY(d().click(u"Termină antrenamentul"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
+            walk(prefix + u"Coach Mode, summary"_s, shown);
+        });
+        walkDestination(prefix + u"free workout"_s, [&](QWidget& o) { n.open(o, FreeWorkoutInputs{}); });
+        ExercisePickerInputs picker;
+        for (const auto& [id, name, muscle] : {std::tuple{9001, u"Împins la piept"_s, u"CHEST"_s},
+                                               std::tuple{9002, u"Fandări"_s, u"LEGS"_s}}) {
+            LibraryExercise e;
+            e.id = id;
+            e.name = name;
+            e.muscleGroup = muscle;
+            e.isBase = 1;
+            picker.exercises.append(e);
+        }
+        walkDestination(prefix + u"exercise picker"_s, [&](QWidget& o) { n.open(o, picker); },
+                        [&](QWidget* shown) {
+            // A search shows the rows, the first of them current.
+            auto* search = shown->findChild<QLineEdit*>(u"pickerSearch"_s);
+            QVERIFY(search);
+            search->setText(u"a"_s);
+            QListView* rows = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((rows = shown->findChild<QListView*>(u"exerciseList"_s)) && rows->isVisible()
+                                         && rows->model()->rowCount() > 1, 8000);
+            makeFirstRowCurrent(*rows, [&](const QModelIndex& i) { return bool(rows->model()->flags(i) & Qt::ItemIsSelectable); });
+            walk(prefix + u"exercise picker, results"_s, shown);
+        });
+        walkDestination(prefix + u"exercise form"_s, [&](QWidget& o) { n.open(o, CustomExerciseFormInputs{}); });
+        walkDestination(prefix + u"duplicate"_s, [&](QWidget& o) { n.open(o, DuplicateWorkoutInputs{workout}); });
+        walkDestination(prefix + u"partners"_s, [&](QWidget& o) { n.open(o, PartnersInputs{}); });
+        walkDestination(prefix + u"shared hub"_s, [&](QWidget& o) { n.open(o, SharedHubInputs{}); });
+        walkDestination(prefix + u"share with a partner"_s, [&](QWidget& o) { n.open(o, SharePartnerInputs{501}); });
+        walkDestination(prefix + u"measurement form"_s, [&](QWidget& o) { n.open(o, MeasurementFormSheetInputs{}); });
+    }
+
+    // The screens the home's key-figure tiles open, each pressed as a screen reader presses it.
+    void walkHomeTiles()
+    {
+        tabs()->setCurrentIndex(0);
+        QWidget* home = tabs()->widget(0);
+        for (const char* tile : {"weightTile", "workoutsTile", "volumeTile", "kcalTile"}) {
+            QWidget* card = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((card = home->findChild<QWidget*>(QString::fromLatin1(tile))) && card->isVisible(), 8000);
+            auto* stack = home->findChild<NavigationStack*>();
+            QVERIFY(stack);
+            const int depth = stack->depth();
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(card);
+            QVERIFY2(read->actionInterface(), tile);
+            read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_VERIFY2_WITH_TIMEOUT(stack->depth() > depth, tile, 8000);
+            walk(u"personal: "_s + QString::fromLatin1(tile) + u" screen"_s, stack);
+            while (stack->depth() > depth)
+                stack->pop();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void launch()
+    {
+        RootView::resetSplashDecisionForTesting();
+        m_app = std::make_unique<ZentrelApp>(**m_prefs, *m_secrets);
+        m_d = std::make_unique<test::JourneyDriver>(*m_app);
+        m_app->start();
+        m_app->window()->resize(1280, 900);
+        QTRY_VERIFY_WITH_TIMEOUT(d().content() && d().content()->objectName() != u"SplashView"_s, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_app->rootView()->splash(), 8000);
+    }
+
+    const QList<Node>& screen(const QString& name) const
+    {
+        static const QList<Node> none;
+        const auto it = m_screens.find(name);
+        return it == m_screens.end() ? none : it->second;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Theme::applyTo(*qApp);
+        LanguageBundle::install();
+        QAccessible::setActive(true);
+        m_server = std::make_unique<test::TestServer>();
+        m_prefs = std::make_unique<test::ScopedPreferences>();
+        (*m_prefs)->set(prefs::serverBaseURL, m_server->baseUrlText());
+        (*m_prefs)->set(prefs::appLanguage, u"ro"_s);
+        (*m_prefs)->set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+        m_secrets = SecretStore::inMemory();
+        // A workout is finished with sets left, for its summary; every other question is
+        // turned down: the walk only looks.
+        Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].text == u"Finalizează oricum"_s || buttons[i].text == u"Finalizează"_s)
+                    return i;
+            }
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].role == AlertButton::Role::Cancel)
+                    return i;
+            }
+            return int(buttons.size()) - 1;
+        });
+        launch();
+
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        walk(u"sign-in"_s, d().content());
+        QVERIFY(d().click(u"Nu ai cont? Creează unul"_s));
+        walk(u"registration"_s, d().content());
+        // The gender's choice shows for an account of one's own.
+        QVERIFY(d().click(u"Fitness Solo"_s));
+        walk(u"registration, solo"_s, d().content());
+        QVERIFY(d().click(u"Închide"_s));
+
+        auto* email = d().content()->findChild<QLineEdit*>(u"email"_s);
+        QTRY_VERIFY(email && email->isVisible());
+        email->setFocus();
+        d().type(QString::fromUtf8(sample::trainer.email));
+        d().key(Qt::Key_Tab);
+        d().type(QString::fromUtf8(sample::trainer.password));
+        d().key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+        walkTabs(u"trainer"_s);
+        walkDestinations(u"trainer: "_s);
+
+        tabs()->setCurrentIndex(0);
+        QVERIFY(d().click(u"Antrenamente"_s));
+        QVERIFY(d().click(u"Mod personal"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
+        walkTabs(u"personal"_s);
+        walkDestinations(u"personal: "_s);
+        walkHomeTiles();
+    }
+
+    void cleanupTestCase()
+    {
+        m_d.reset();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Alerts::setResponder({});
+    }
+
+    // Every element a screen reader can land on says what it is, in Romanian, with its state.
+    void everyScreenReadsWhole_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const QString& s : m_order)
+            QTest::newRow(qPrintable(s)) << s;
+    }
+
+    void everyScreenReadsWhole()
+    {
+        QFETCH(QString, screen);
+        QStringList faults;
+        for (const Node& n : this->screen(screen)) {
+            if (const QString f = fault(n); !f.isEmpty())
+                faults.append(f + u": "_s + n.path + u" (role "_s + QString::number(n.role, 16) + u')');
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // The names the screens' controls are given, as they reach the screen reader; a name that
+    // goes on with the data is a pattern.
+    void givenLabelsAreNames_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control"); // object name
+        QTest::addColumn<QString>("name");    // the whole name, as a pattern
+        const auto row = [](const char* screen, const char* control, const QString& name) {
+            QTest::addRow("%s: %s", screen, qPrintable(name)) << QString::fromUtf8(screen) << QString::fromUtf8(control) << name;
+        };
+        row("sign-in", "languageMenu", u"Limbă"_s);
+        row("sign-in", "toggleVisibility", u"Arată parola"_s);
+        row("sign-in", "accessCard.trainer", u"Zizazaze"_s);
+        row("registration, solo", "gender", u"Gen"_s);
+        row("registration, solo", "toggleVisibility", u"Arată parola"_s);
+        row("trainer tab bar", "tab.3", u"Notificări, 5 necitite"_s);
+        row("trainer tab: Notificări", "markAllRead", u"Marchează tot ca citit"_s);
+        row("trainer tab: Notificări", "deleteRead", u"Șterge notificările citite"_s);
+        row("trainer: Coach Mode", "tickButton", u"Bifează seria 1"_s);
+        row("trainer: Coach Mode, rest", "tickButton", u"Debifează seria 1"_s);
+        row("trainer: Coach Mode, rest", "finishButton", u"Finalizează antrenamentul"_s);
+        row("trainer: exercise picker, results", "rowThumbnail", u"Detalii Împins la piept"_s);
+        row("trainer: exercise picker, results", "rowInfo", u"Detalii exercițiu"_s);
+        row("trainer: exercise picker, results", "rowStar", u"(Adaugă la|Scoate din) favorite"_s);
+        row("personal tab: Acasă", "bell", u"Notificări(, \\d+ necitite)?"_s);
+        row("personal tab: Acasă", "previousWeek", u"Săptămâna anterioară"_s);
+        row("personal tab: Acasă", "nextWeek", u"Săptămâna următoare"_s);
+        row("personal tab: Acasă", "day0", u"L: (antrenat|fără antrenament)"_s);
+        row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s);
+        row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s);
+        row("personal: workouts list", "rowDelete", u"Șterge"_s);
+        row("personal: workouts list", "rowCopy", u"Copiază"_s);
+        row("personal tab: Profil", "languagePicker", u"Limbă"_s);
+        row("personal: volumeTile screen", "weekBars", u"Săptămâna din \\d+ \\S+: .+"_s);
+    }
+
+    void givenLabelsAreNames()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+        QStringList seen;
+        for (const Node& n : this->screen(screen)) {
+            if (n.objectName != control)
+                continue;
+            if (pattern.match(n.name).hasMatch())
+                return;
+            seen.append(n.name);
+        }
+        QFAIL(qPrintable(u"named "_s + seen.join(u", "_s)));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

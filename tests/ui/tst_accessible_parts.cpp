@@ -1,0 +1,117 @@
+#include "ui/accessible_parts.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+
+// How the widgets Qt would read as plain containers reach the screen reader.
+class TestAccessibleParts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+
+    // A card is a button named by its labels as they read now; its own name wins.
+    void cardReadsItsLabels()
+    {
+        QWidget window;
+        auto* card = new QPushButton(&window);
+        readAsOneButton(*card);
+        auto* row = new QHBoxLayout(card);
+        auto* title = new QLabel(u"Greutate"_s, card);
+        auto* value = new QLabel(u"71.2 kg"_s, card);
+        auto* hidden = new QLabel(u"ascuns"_s, card);
+        row->addWidget(title);
+        row->addWidget(value);
+        row->addWidget(hidden);
+        hidden->hide();
+        window.show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), u"Greutate, 71.2 kg"_s);
+        value->setText(u"70 kg"_s);
+        QCOMPARE(read->text(QAccessible::Name), u"Greutate, 70 kg"_s);
+        QSignalSpy clicked(card, &QPushButton::clicked);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
+        card->setAccessibleName(u"Greutatea ta"_s);
+        QCOMPARE(read->text(QAccessible::Name), u"Greutatea ta"_s);
+    }
+
+    // A drop-down keeps its label for its name and its choice for its value.
+    void namedComboBox()
+    {
+        QComboBox combo;
+        readAsNamedComboBox(combo);
+        combo.setAccessibleName(u"Limbă"_s);
+        combo.addItems({u"Română"_s, u"English"_s});
+        combo.show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&combo);
+        QCOMPARE(read->role(), QAccessible::ComboBox);
+        QCOMPARE(read->text(QAccessible::Name), u"Limbă"_s);
+        QCOMPARE(read->text(QAccessible::Value), u"Română"_s);
+        combo.setCurrentIndex(1);
+        QCOMPARE(read->text(QAccessible::Value), u"English"_s);
+        QCOMPARE(read->childCount(), 1);
+        QCOMPARE(read->child(0)->object(), static_cast<QObject*>(combo.view()));
+    }
+
+    // Painted elements are children with their names and places, as long as the widget lives.
+    void paintedElements()
+    {
+        auto widget = std::make_unique<QWidget>();
+        widget->resize(200, 100);
+        QStringList names{u"Săptămâna din 1 dec.: 3 t"_s, u"Săptămâna din 8 dec.: 5 t"_s};
+        readPaintedElements(*widget, QAccessible::Chart, [&] {
+            QList<PaintedElement> out;
+            for (int i = 0; i < names.size(); ++i)
+                out.append({names[i], QRect(i * 100, 0, 100, 100)});
+            return out;
+        });
+        widget->show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget.get());
+        QCOMPARE(read->role(), QAccessible::Chart);
+        QCOMPARE(read->childCount(), 2);
+        QAccessibleInterface* second = read->child(1);
+        QCOMPARE(second->text(QAccessible::Name), names[1]);
+        QCOMPARE(second->rect(), QRect(widget->mapToGlobal(QPoint(100, 0)), QSize(100, 100)));
+        QCOMPARE(read->child(1), second);
+        QCOMPARE(read->indexOfChild(second), 1);
+        QCOMPARE(second->parent(), read);
+        names[1] = u"Săptămâna din 8 dec.: 6 t"_s;
+        QCOMPARE(second->text(QAccessible::Name), names[1]);
+        const QAccessible::Id id = QAccessible::uniqueId(second);
+        widget.reset();
+        QVERIFY(!QAccessible::accessibleInterface(id));
+    }
+
+    void trend_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rising") << QList<double>{70, 68, 72.5} << u"De la 70 la 72.5, în creștere"_s;
+        QTest::newRow("falling") << QList<double>{80, 78.5} << u"De la 80 la 78.5, în scădere"_s;
+        QTest::newRow("steady") << QList<double>{3, 9, 3} << u"De la 3 la 3, constant"_s;
+        QTest::newRow("one value") << QList<double>{5} << u"De la 5 la 5, constant"_s;
+        QTest::newRow("none") << QList<double>{} << QString();
+    }
+
+    void trend()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, text);
+        QCOMPARE(trendText(values, [](double v) { return QString::number(v); }), text);
+    }
+};
+
+QTEST_MAIN(TestAccessibleParts)
+#include "tst_accessible_parts.moc"
