@@ -8,6 +8,7 @@
 #include "app/zentrel_app.h"
 #include "session/session_views.h"
 #include "support/test_support.h"
+#include "ui/alerts.h"
 #include "ui/tab_view.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,21 @@
 #include <functional>
 
 namespace ztl::test {
+
+// How the person answers a question: a workout is finished with sets left; anything else is
+// turned down (the cancel button, or the last one).
+inline int finishOrTurnDown(const QList<AlertButton>& buttons)
+{
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].text == QStringLiteral("Finalizează oricum") || buttons[i].text == QStringLiteral("Finalizează"))
+            return i;
+    }
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].role == AlertButton::Role::Cancel)
+            return i;
+    }
+    return int(buttons.size()) - 1;
+}
 
 using namespace Qt::StringLiterals;
 

@@ -364,15 +364,7 @@ private slots:
         // A workout is finished with sets left, for its summary; every other question is
         // turned down: the walk only looks.
         Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
-            for (int i = 0; i < buttons.size(); ++i) {
-                if (buttons[i].text == u"Finalizează oricum"_s || buttons[i].text == u"Finalizează"_s)
-                    return i;
-            }
-            for (int i = 0; i < buttons.size(); ++i) {
-                if (buttons[i].role == AlertButton::Role::Cancel)
-                    return i;
-            }
-            return int(buttons.size()) - 1;
+            return test::finishOrTurnDown(buttons);
         });
         launch();
 

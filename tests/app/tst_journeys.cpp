@@ -430,15 +430,7 @@ private slots:
         m_alerts.clear();
         Alerts::setResponder([this](const QString& title, const QString& message, const QList<AlertButton>& buttons) {
             m_alerts.append(title + u": "_s + message);
-            for (int i = 0; i < buttons.size(); ++i) {
-                if (buttons[i].text == u"Finalizează oricum"_s || buttons[i].text == u"Finalizează"_s)
-                    return i;
-            }
-            for (int i = 0; i < buttons.size(); ++i) {
-                if (buttons[i].role == AlertButton::Role::Cancel)
-                    return i;
-            }
-            return int(buttons.size()) - 1;
+            return test::finishOrTurnDown(buttons);
         });
     }
 
