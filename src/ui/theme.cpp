@@ -657,14 +657,19 @@ void Theme::applyBeforeFirstFrame(QApplication& app)
 {
     Theme& theme = instance();
     // The font database's start in a fresh process (fontconfig's configuration, the faces of the
-    // system, ours) is 20 ms and more of the first screen's construction: begun here on a worker,
-    // that screen finds it made, or waits only for its rest. The application's teardown waits
-    // for it before the font database goes.
-    if (!g_fontsWarming.isValid()) {
-        g_fontsWarming = QtConcurrent::run([] { Theme::loadFonts(); });
-        qAddPostRoutine(waitForFontsWarming);
-        // Well after a first frame, which makes its own few.
-        QTimer::singleShot(200, qApp, [] { warmTextFonts(0); });
+    // system, ours) is 20 ms and more of the construction of the first screen that shows text:
+    // begun on a worker, that screen finds it made. Not before the first frame, which would wait
+    // for the worker's share on the database's lock: timers run only once the event loop does,
+    // and the loop paints the first window in its first turns. The application's teardown waits
+    // for the worker before the font database goes.
+    static bool scheduled = false;
+    if (!scheduled) {
+        scheduled = true;
+        QTimer::singleShot(100, qApp, [] {
+            g_fontsWarming = QtConcurrent::run([] { Theme::loadFonts(); });
+            qAddPostRoutine(waitForFontsWarming);
+            warmTextFonts(0);
+        });
     }
     if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s))
         app.setStyle(fusion);
