@@ -1,4 +1,5 @@
-// Decoding cost of the two largest replies, against parsing the same bytes alone.
+// Decoding cost of the two largest replies, against a QJsonDocument parse of the same bytes alone
+// (the floor): the 25 MB workouts list within 1.3 times it, a session within 2 times.
 #include "models/session.h"
 #include "models/workout.h"
 #include "sample_replies.h"
@@ -65,14 +66,14 @@ double medianMs(int runs, F&& work)
 volatile qsizetype g_sink = 0;
 
 template <typename Decode>
-bool report(const char* name, const QByteArray& bytes, int runs, Decode&& decode)
+bool report(const char* name, const QByteArray& bytes, int runs, double target, Decode&& decode)
 {
     const double parse = medianMs(runs, [&] { g_sink = g_sink + QJsonDocument::fromJson(bytes).isNull(); });
     const double full = medianMs(runs, [&] { g_sink = g_sink + decode(bytes); });
     const double ratio = full / parse;
-    std::printf("%-34s %8.1f KiB  parse %8.3f ms  parse+decode %8.3f ms  ratio %.2f  %s\n", name,
-                bytes.size() / 1024.0, parse, full, ratio, ratio <= 2.0 ? "ok (<= 2)" : "OVER TARGET (2)");
-    return ratio <= 2.0;
+    std::printf("%-34s %8.1f KiB  parse %8.3f ms  parse+decode %8.3f ms  ratio %.2f  %s (target <= %.1f)\n", name,
+                bytes.size() / 1024.0, parse, full, ratio, ratio <= target ? "ok" : "OVER TARGET", target);
+    return ratio <= target;
 }
 
 } // namespace
@@ -83,11 +84,11 @@ int main(int argc, char* argv[])
     const QByteArray list = bench::workoutsList(10000, 6);
     const QByteArray session = sessionGet(30, 10);
 
-    bool ok = report("workouts_list 10000 x 6 lines", list, 9, [](const QByteArray& b) {
+    bool ok = report("workouts_list 10000 x 6 lines", list, 9, 1.3, [](const QByteArray& b) {
         auto r = decodeListReply<Workout>(b);
         return r ? r->size() : qsizetype(-1);
     });
-    ok = report("session_get 30 x 10 sets", session, 201, [](const QByteArray& b) {
+    ok = report("session_get 30 x 10 sets", session, 201, 2.0, [](const QByteArray& b) {
              auto r = decodeReply<Session>(b);
              return r ? r->totalSetCount() : qint64(-1);
          }) && ok;

@@ -11,6 +11,7 @@
 #include "models/session.h"
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
+#include "free_sessions.h"
 #include "screen_open_meter.h"
 #include "session_screen_bench.h"
 #include "services/service_graph.h"
@@ -31,38 +32,6 @@ using namespace ztl;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Session freeSession(int exerciseCount, int setCount)
-{
-    QJsonArray exercises;
-    qint64 setID = 5000;
-    for (int i = 0; i < exerciseCount; ++i) {
-        QJsonArray sets;
-        for (int n = 1; n <= setCount; ++n) {
-            const bool done = n <= setCount / 2 && i == 0;
-            sets.append(QJsonObject{{"id", ++setID},
-                                    {"set_number", n},
-                                    {"target_reps", 10},
-                                    {"target_weight", "60.00"},
-                                    {"actual_reps", done ? QJsonValue(10) : QJsonValue()},
-                                    {"actual_weight", done ? QJsonValue("62.5") : QJsonValue()},
-                                    {"status", done ? "COMPLETED" : "PENDING"},
-                                    {"completed_at", done ? QJsonValue("2024-05-01 12:10:00") : QJsonValue()}});
-        }
-        exercises.append(QJsonObject{{"id", 90001 + i},
-                                     {"exercise_id", 1 + i % 40},
-                                     {"exercise_order", i + 1},
-                                     {"name", "Flotări cu genunchii pe sol " + QString::number(i)},
-                                     {"muscle_group", "CHEST"},
-                                     {"rest_seconds", 90},
-                                     {"has_reps", 1},
-                                     {"has_weight", 1},
-                                     {"has_rest", 1},
-                                     {"sets", sets}});
-    }
-    const QJsonObject o{{"id", 7001}, {"workout_id", 12}, {"started_at", "2024-05-01 12:00:00"}, {"exercises", exercises}};
-    return *Session::fromJson(o);
-}
 
 // Notes the first paint of the screen's active view, once it is on screen.
 class ActiveFirstFrame : public QObject {
@@ -133,7 +102,7 @@ int main(int argc, char** argv)
         const bool large = c.exercises * c.sets > 1000;
         if (!only.isEmpty() && !only.contains(large ? u"large"_s : u"small"_s))
             continue;
-        FreeSessionCopy(*prefs).store(freeSession(c.exercises, c.sets), 12);
+        FreeSessionCopy(*prefs).store(bench::freeSession(c.exercises, c.sets), 12);
         // Reading the copy is the controller's share of the open: measured alone.
         QElapsedTimer read;
         read.start();

@@ -1,7 +1,9 @@
 // The progress tab on two years of history: a progress_data reply of 730 daily weights, 5,000
 // sessions and 200 exercises. Decoding it and building every series and list of the tab (target
 // under 30 ms), the tab's first painted frame with its chart (target under 100 ms), and redrawing
-// a chart of 730 points after a period change (target under 16 ms).
+// a chart of 730 points after a period change (target under 16 ms). The tab's first open is the
+// process's first chart, as in the application, but not its first request.
+#include "api/api_client.h"
 #include "models/decode.h"
 #include "models/library_exercise.h"
 #include "models/progress.h"
@@ -138,6 +140,12 @@ int main(int argc, char** argv)
                 double(reply.size()) / 1e6, median(builds));
 
     const ProgressData data = *decodeReply<ProgressData>(reply);
+    // The application has talked to the web service before the tab opens (the sign-in, the
+    // home): the process's first request, which maps the network's libraries, is not the tab's.
+    bool answered = false;
+    services.api.request(Method::Get, u"strings"_s, {}, std::nullopt, &app, [&](auto&&) { answered = true; });
+    while (!answered)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     const auto openTab = [&]() -> QWidget* {
         auto* tab = new ProgressTabView(services);
         tab->resize(420, 900);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr double kFrameTarget = 1.2;  // application / one-line window, to the finished frame
-constexpr double kMemoryTarget = 1.5; // application at the sign-in screen / one-line window
+constexpr double kMemoryTarget = 1.4; // application at the sign-in screen / one-line window
 
 struct Run {
     double frameMs = -1;  // process start to the first finished frame

@@ -3,12 +3,16 @@
 // loaded list to a rendered frame (target under 50 ms). Then the screen itself against a local
 // web service on its own thread: its opening with 5,000 workouts, a keystroke in its search end
 // to end, and the longest main-thread gap while a list of 100,000 workouts, one of a 10 MB title
-// and a replaced or emptied large list arrive (target under 16 ms beyond the floor).
+// and a replaced or emptied large list arrive (target under 16 ms beyond the floor). Last, in a
+// fresh process, the peak memory while 100,000 workouts arrive (target under 300 MB) and the time
+// until their rows are on screen (target under 400 ms), beside the memory before and a
+// QJsonDocument parse of the same reply.
 #include "devserver/devserver.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
 #include "platform/secret_store.h"
 #include "screen_open_meter.h"
+#include "session_screen_bench.h"
 #include "services/service_graph.h"
 #include "ui/theme.h"
 #include "ui/workout_list_model.h"
@@ -24,10 +28,12 @@
 #include <QListView>
 #include <QMutex>
 #include <QPixmap>
+#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <numeric>
 
 using namespace ztl;
@@ -176,11 +182,62 @@ struct ListScreen {
     }
 };
 
+// The graph's services on a clock of the benchmark's.
+Services withClock(const Services& g, FakeClock& clock)
+{
+    return Services{g.prefs,  g.secrets,       g.api,  g.auth,    g.rest,   g.images, g.broadcasts,
+                    clock,    g.lifecycle,     g.notifications, g.push, g.haptics, g.health, g.workoutDetails,
+                    g.navigator, g.localNotifications};
+}
+
+// A fresh process: the screen shown empty, then 100,000 workouts arriving. Prints the resident
+// memory before the load (its floor), the peak until the rows are on screen and a second after,
+// when they were, and a QJsonDocument parse of the same reply alone (the time's floor).
+int memoryChild(QApplication& app)
+{
+    Theme::applyTo(app);
+    ListServer server;
+    if (!server.running())
+        return 2;
+    auto prefs = Preferences::inMemory();
+    auto secrets = SecretStore::inMemory();
+    ServiceGraph graph(*prefs, *secrets);
+    const QDateTime now = QDateTime::currentDateTime();
+    FakeClock clock(now);
+    Services services = withClock(graph.services(), clock);
+    services.api.setBaseURL(server.baseUrl());
+    ListScreen screen{server, services, clock};
+    server.serve("[]");
+    auto* view = new WorkoutsListView(services, {});
+    view->resize(420, 860);
+    view->show();
+    spinUntil([&] { return view->controller().state().phase != LoadPhase::Loading; });
+    QByteArray large = replyOf(sampleWorkouts(now.date(), 100'000));
+    QElapsedTimer t;
+    t.start();
+    const bool parsed = !QJsonDocument::fromJson(large).isNull();
+    const double parseMs = double(t.nsecsElapsed()) / 1e6;
+    const double megabytes = double(large.size()) / 1e6;
+    bench::spin(200);
+    malloc_trim(0);
+    const double before = bench::residentMB();
+    bench::resetPeakMemory();
+    const double at = screen.reload(*view, std::move(large), 100'000).second;
+    std::printf("reply %.1f\nbefore %.1f\npeak %.1f\nrows %.1f\nparse %.1f\n", megabytes, before,
+                bench::peakResidentMB(), at, parseMs);
+    delete view;
+    return parsed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && qstrcmp(argv[1], "--memory-child") == 0) {
+        QApplication app(argc, argv);
+        return memoryChild(app);
+    }
     QApplication app(argc, argv);
     Theme::applyTo(app);
     const QDateTime now = QDateTime::currentDateTime();
@@ -248,10 +305,7 @@ int main(int argc, char** argv)
     auto secrets = SecretStore::inMemory();
     ServiceGraph graph(*prefs, *secrets);
     FakeClock clock(now);
-    const Services& g = graph.services();
-    Services services{g.prefs,  g.secrets,       g.api,  g.auth,    g.rest,   g.images, g.broadcasts,
-                      clock,    g.lifecycle,     g.notifications, g.push, g.haptics, g.health, g.workoutDetails,
-                      g.navigator, g.localNotifications};
+    Services services = withClock(graph.services(), clock);
     services.api.setBaseURL(server.baseUrl());
     ListScreen screen{server, services, clock};
 
@@ -344,5 +398,32 @@ int main(int argc, char** argv)
                     "(target < 16 ms beyond the floor)\n", double(large.size()) / 1e6, gap);
     }
     delete view;
+
+    // The memory of 100,000 workouts, in a process of its own: the peaks above are the sum of
+    // everything this one did.
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {u"--memory-child"_s});
+        const bool finished = child.waitForFinished(120000) && child.exitCode() == 0;
+        const QByteArray out = child.readAllStandardOutput();
+        const auto value = [&](const QByteArray& key) {
+            for (const QByteArray& line : out.split('\n')) {
+                if (line.startsWith(key + ' '))
+                    return line.mid(key.size() + 1).toDouble();
+            }
+            return -1.0;
+        };
+        if (!finished) {
+            std::fprintf(stderr, "the memory run did not finish cleanly\n");
+            return 1;
+        }
+        const double peak = value("peak"), rows = value("rows");
+        std::printf("workouts list screen, 100000 workouts (%.1f MB reply) in a fresh process: peak memory %.0f MB, "
+                    "%.0f MB before the load (target < 300 MB); rows on screen after %.0f ms (target < 400 ms), a "
+                    "QJsonDocument parse of the reply alone %.0f ms  %s\n",
+                    value("reply"), peak, value("before"), rows, value("parse"),
+                    peak < 300 && rows < 400 ? "ok" : "OVER TARGET");
+    }
     return sink > 0 ? 0 : 1;
 }

@@ -120,17 +120,29 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Peak resident memory of this process so far, in MB (Linux).
-inline double peakResidentMB()
+// A memory figure of this process's /proc status ("VmHWM", "VmRSS"), in MB (Linux).
+inline double statusMB(const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Peak resident memory of this process so far, in MB (Linux).
+inline double peakResidentMB()
+{
+    return statusMB("VmHWM");
+}
+
+// Resident memory of this process now, in MB (Linux).
+inline double residentMB()
+{
+    return statusMB("VmRSS");
 }
 
 struct OpenFigures {

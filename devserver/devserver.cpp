@@ -588,9 +588,10 @@ void DevServer::write(QTcpSocket* socket, const RecordedRequest& request, const 
     for (const auto& [key, value] : reply.headers)
         out += key + ": " + value + "\r\n";
     out += "\r\n";
-    if (!bodyless)
-        out += reply.body;
     socket->write(out);
+    // Apart from the head: the socket keeps the body's bytes shared, not a copy of tens of MB.
+    if (!bodyless)
+        socket->write(reply.body);
     if (m_verbose) {
         qInfo().noquote() << QString::fromLatin1(request.method) << request.route() << "->"
                           << reply.status;

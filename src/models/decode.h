@@ -311,9 +311,9 @@ Decoded<T> decodeReply(const QByteArray& bytes)
         return T::fromJson(*root);
 }
 
-// A reply that is a JSON array of T records.
+// A reply that is a JSON array of T records, parsed whole.
 template <typename T>
-Decoded<QList<T>> decodeListReply(const QByteArray& bytes)
+Decoded<QList<T>> decodeParsedListReply(const QByteArray& bytes)
 {
     auto root = parseReply(bytes);
     if (!root)
@@ -321,6 +321,17 @@ Decoded<QList<T>> decodeListReply(const QByteArray& bytes)
     if (!root->isArray())
         return std::unexpected(DecodeError{QString(), QStringLiteral("expected a list")});
     return StrictReader::decodeList<T>(root->toArray());
+}
+
+// The same by T::listFromBytes where the record reads a long list from its text, with the same
+// records and failures.
+template <typename T>
+Decoded<QList<T>> decodeListReply(const QByteArray& bytes)
+{
+    if constexpr (requires { T::listFromBytes(bytes); })
+        return T::listFromBytes(bytes);
+    else
+        return decodeParsedListReply<T>(bytes);
 }
 
 } // namespace ztl

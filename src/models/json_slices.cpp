@@ -210,6 +210,29 @@ std::optional<ListSpan> findList(QByteArrayView text, QByteArrayView key)
     return span;
 }
 
+std::optional<ListSpan> findTopList(QByteArrayView text)
+{
+    const char* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype open = 0;
+    while (open < size && isSpace(data[open]))
+        ++open;
+    if (open >= size || data[open] != '[')
+        return std::nullopt;
+    ListSpan span;
+    span.open = open;
+    // As if the list were held by an object: one level deeper than it is, on the safe side.
+    int depth = 2;
+    span.close = skipNested(data, size, open + 1, depth, &span.commas);
+    if (span.close < 0 || span.close >= size)
+        return std::nullopt;
+    for (qsizetype i = span.close + 1; i < size; ++i) {
+        if (!isSpace(data[i]))
+            return std::nullopt;
+    }
+    return span;
+}
+
 std::vector<Slice> cutList(const ListSpan& span, qsizetype sliceBytes)
 {
     std::vector<Slice> slices;

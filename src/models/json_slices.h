@@ -10,7 +10,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonArray>
+#include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +31,9 @@ struct ListSpan {
     // An empty list counts one entry too: only long lists are cut.
     qsizetype entryCount() const { return qsizetype(commas.size()) + 1; }
 };
+
+// The list that is the whole text (white space around it aside), on the same terms.
+std::optional<ListSpan> findTopList(QByteArrayView text);
 
 // The list held by `key` in the text of one JSON object. None when there is no such list, when
 // the object names the key twice or writes any of its keys with escapes, or when the text nests
@@ -169,6 +175,58 @@ private:
     const char* m_at;
     const char* m_end;
 };
+
+// What the readers of records built on TextReader share.
+
+template <std::size_t N>
+int keyIndex(const std::array<QByteArrayView, N>& keys, QByteArrayView key)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        if (keys[k] == key)
+            return int(k);
+    }
+    return -1;
+}
+
+// Texts that repeat from one record to the next ("PENDING", "60.00") share one string.
+class SharedTexts {
+public:
+    QString text(std::size_t field, const TextReader::Scalar& v)
+    {
+        QString& last = m_last[field];
+        if (v.ascii) {
+            if (last.isNull() || QLatin1StringView(v.text) != last)
+                last = QString::fromLatin1(v.text);
+        } else if (QAnyStringView(QUtf8StringView(v.text)) != QAnyStringView(last)) {
+            last = QString::fromUtf8(v.text);
+        }
+        return last;
+    }
+
+private:
+    std::array<QString, 48> m_last;
+};
+
+// The fields of one object, each key once; `field(k)` reads key k's value. An unknown key fails
+// the object, or with `ignoreUnknown` is passed over when its value is a scalar (what a tolerant
+// record's fromJson does with any value).
+template <std::size_t N, typename F>
+bool readFields(TextReader& r, const std::array<QByteArrayView, N>& keys, F field, bool ignoreUnknown = false)
+{
+    static_assert(N <= 64);
+    std::uint64_t seen = 0;
+    return r.object([&](QByteArrayView key) {
+        const int k = keyIndex(keys, key);
+        if (k < 0 && ignoreUnknown) {
+            TextReader::Scalar skipped;
+            return r.scalar(skipped);
+        }
+        if (k < 0 || (seen >> k & 1))
+            return false;
+        seen |= std::uint64_t(1) << k;
+        return field(k);
+    });
+}
 
 // The entries of a slice as decodeSlice decodes them (the same records, the same outcome): each
 // read from its own text by `read(TextReader&, T&) -> bool` where that can, any other parsed

@@ -324,35 +324,8 @@ struct LongExercise {
 // gives; a record that reader gives up on, or that its fromJson would refuse, is left to that.
 
 using Scalar = json::TextReader::Scalar;
-
-template <std::size_t N>
-int keyIndex(const std::array<QByteArrayView, N>& keys, QByteArrayView key)
-{
-    for (std::size_t k = 0; k < N; ++k) {
-        if (keys[k] == key)
-            return int(k);
-    }
-    return -1;
-}
-
-// Texts that repeat from one record to the next ("PENDING", "60.00") share one string.
-class SharedTexts {
-public:
-    QString text(std::size_t field, const Scalar& v)
-    {
-        QString& last = m_last[field];
-        if (v.ascii) {
-            if (last.isNull() || QLatin1StringView(v.text) != last)
-                last = QString::fromLatin1(v.text);
-        } else if (QAnyStringView(QUtf8StringView(v.text)) != QAnyStringView(last)) {
-            last = QString::fromUtf8(v.text);
-        }
-        return last;
-    }
-
-private:
-    std::array<QString, 48> m_last;
-};
+using json::readFields;
+using json::SharedTexts;
 
 // A strict field: null leaves it unset, another type fails the record.
 bool strictInt(const Scalar& v, std::optional<qint64>& out)
@@ -367,21 +340,6 @@ bool strictText(const Scalar& v, std::optional<QString>& out, SharedTexts& texts
     if (v.kind == Scalar::Text)
         out = texts.text(field, v);
     return v.kind == Scalar::Text || v.kind == Scalar::Null;
-}
-
-// The fields of one object, each key once and known; `field(k)` reads key k's value.
-template <std::size_t N, typename F>
-bool readFields(json::TextReader& r, const std::array<QByteArrayView, N>& keys, F field)
-{
-    static_assert(N <= 64);
-    std::uint64_t seen = 0;
-    return r.object([&](QByteArrayView key) {
-        const int k = keyIndex(keys, key);
-        if (k < 0 || (seen >> k & 1))
-            return false;
-        seen |= std::uint64_t(1) << k;
-        return field(k);
-    });
 }
 
 constexpr std::array<QByteArrayView, 10> kSetKeys{"id", "workout_session_id", "workout_exercise_id", "set_number",

@@ -1,9 +1,12 @@
 #include "models/workout.h"
 
 #include "core/number_text.h"
+#include "models/json_slices.h"
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ztl {
@@ -210,6 +213,185 @@ QJsonObject Workout::toJson() const
         o.insert("exercises"_L1, lines);
     }
     return o;
+}
+
+namespace {
+
+// The records read straight from their text (json::TextReader) with the values fromObject gives;
+// whatever that reader gives up on is left to fromJson.
+using Scalar = json::TextReader::Scalar;
+
+std::optional<qint64> integerIn(const Scalar& v)
+{
+    return v.kind == Scalar::Integer ? std::optional<qint64>(v.integer) : std::nullopt;
+}
+
+QString textOf(const Scalar& v)
+{
+    return v.ascii ? QString::fromLatin1(v.text) : QString::fromUtf8(v.text);
+}
+
+// intOrTextOf.
+std::optional<qint64> integerOrTextIn(const Scalar& v)
+{
+    return v.kind == Scalar::Text ? parseIntegerText(textOf(v)) : integerIn(v);
+}
+
+constexpr std::array<QByteArrayView, 21> kLineKeys{
+    "id", "workout_id", "exercise_id", "exercise_type_id", "exercise_order", "sets", "target_reps", "target_weight",
+    "duration_seconds", "distance_meters", "rest_seconds", "tempo", "notes", "set_weights", "set_reps", "name",
+    "instructions", "muscle_group", "image_url", "type_name", "type_code"};
+constexpr std::array<QByteArrayView, 20> kWorkoutKeys{
+    "id", "client_id", "trainer_id", "workout_date", "workout_time", "title", "notes", "status", "visibility",
+    "first_name", "last_name", "worked_groups", "exercise_names", "session_start", "session_finish", "total_seconds",
+    "pause_seconds", "volume", "is_free", "exercises"};
+// The shared texts of a line's fields come after the workout's.
+constexpr std::size_t kLineTexts = kWorkoutKeys.size();
+
+bool readLine(json::TextReader& r, WorkoutExercise& e, json::SharedTexts& texts)
+{
+    return json::readFields(
+        r, kLineKeys,
+        [&](int k) {
+            Scalar v;
+            if (!r.scalar(v))
+                return false;
+            const auto text = [&] {
+                return v.kind == Scalar::Text ? std::optional<QString>(texts.text(kLineTexts + std::size_t(k), v))
+                                              : std::nullopt;
+            };
+            switch (k) {
+            case 0: e.id = integerOrTextIn(v).value_or(0); break;
+            case 1: e.workoutID = integerOrTextIn(v); break;
+            case 2: e.exerciseID = integerOrTextIn(v); break;
+            case 3: e.exerciseTypeID = integerOrTextIn(v); break;
+            case 4: e.exerciseOrder = integerOrTextIn(v); break;
+            case 5: e.sets = integerOrTextIn(v); break;
+            case 6: e.targetReps = integerOrTextIn(v); break;
+            case 7: e.targetWeight = text(); break;
+            case 8: e.durationSeconds = integerOrTextIn(v); break;
+            case 9: e.distanceMeters = text(); break;
+            case 10: e.restSeconds = integerOrTextIn(v); break;
+            case 11: e.tempo = text(); break;
+            case 12: e.notes = text(); break;
+            case 13: e.setWeights = text(); break;
+            case 14: e.setReps = text(); break;
+            case 15: e.name = text(); break;
+            case 16: e.instructions = text(); break;
+            case 17: e.muscleGroup = text(); break;
+            case 18: e.imageURL = text(); break;
+            case 19: e.typeName = text(); break;
+            default: e.typeCode = text(); break;
+            }
+            return true;
+        },
+        true);
+}
+
+bool readWorkout(json::TextReader& r, Workout& w, json::SharedTexts& texts)
+{
+    return json::readFields(
+        r, kWorkoutKeys,
+        [&](int k) {
+            if (k == 19) {
+                // A list of lines (a line that is no object is fromJson's to read), null for none,
+                // any other value no lines.
+                if (r.atList()) {
+                    QList<WorkoutExercise> lines;
+                    if (!r.list([&] { return lines.size() < kMaxListEntries && readLine(r, lines.emplace_back(), texts); }))
+                        return false;
+                    w.exercises = std::move(lines);
+                    return true;
+                }
+                Scalar v;
+                if (!r.scalar(v))
+                    return false;
+                if (v.kind != Scalar::Null)
+                    w.exercises = QList<WorkoutExercise>();
+                return true;
+            }
+            Scalar v;
+            if (!r.scalar(v))
+                return false;
+            const auto text = [&] {
+                return v.kind == Scalar::Text ? std::optional<QString>(texts.text(std::size_t(k), v)) : std::nullopt;
+            };
+            switch (k) {
+            case 0: w.id = integerIn(v).value_or(0); break;
+            case 1: w.clientID = integerIn(v); break;
+            case 2: w.trainerID = integerIn(v); break;
+            case 15: w.totalSeconds = integerIn(v); break;
+            case 16: w.pauseSeconds = integerIn(v); break;
+            case 17:
+                if (v.kind == Scalar::Text)
+                    w.volume = parseDecimalText(textOf(v));
+                else if (v.kind == Scalar::Integer)
+                    w.volume = double(v.integer);
+                else
+                    w.volume.reset();
+                break;
+            case 18:
+                if (v.kind == Scalar::Bool)
+                    w.isFree = v.truth;
+                else if (v.kind == Scalar::Integer)
+                    w.isFree = v.integer != 0;
+                else
+                    w.isFree.reset();
+                break;
+            case 3: w.workoutDate = text(); break;
+            case 4: w.workoutTime = text(); break;
+            case 5: w.title = text(); break;
+            case 6: w.notes = text(); break;
+            case 7: w.status = text(); break;
+            case 8: w.visibility = text(); break;
+            case 9: w.firstName = text(); break;
+            case 10: w.lastName = text(); break;
+            case 11: w.workedGroups = text(); break;
+            case 12: w.exerciseNames = text(); break;
+            case 13: w.sessionStart = text(); break;
+            default: w.sessionFinish = text(); break;
+            }
+            return true;
+        },
+        true);
+}
+
+constexpr qsizetype kSliceBytes = 128 * 1024;
+constexpr qsizetype kMostSlices = 12;
+
+} // namespace
+
+// A list of a hundred thousand workouts is tens of megabytes of text: a document of it took
+// several times the text's memory and the decode as long again as the parse. The list is cut
+// into slices read straight into their places on several threads; any failure is the parse's.
+Decoded<QList<Workout>> Workout::listFromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < 2 * kSliceBytes)
+        return decodeParsedListReply<Workout>(bytes);
+    const auto span = json::findTopList(bytes);
+    if (!span || span->entryCount() > kMaxListEntries)
+        return decodeParsedListReply<Workout>(bytes);
+    const auto slices = json::cutList(*span, std::max(kSliceBytes, span->bytes() / kMostSlices));
+    json::PlacedList<Workout> placed(span->entryCount());
+    std::vector<json::SliceOutcome> outcomes(slices.size());
+    json::runTasks(
+        qsizetype(slices.size()),
+        [&](qsizetype k) {
+            const json::Slice& slice = slices[std::size_t(k)];
+            placed.make(slice);
+            outcomes[std::size_t(k)] = json::readSlice(
+                bytes, *span, slice, placed.places(),
+                [texts = json::SharedTexts()](json::TextReader& r, Workout& w) mutable { return readWorkout(r, w, texts); },
+                &Workout::fromJson);
+        },
+        4 * bytes.size());
+    QList<Workout> list = placed.take();
+    const json::SliceOutcome all = json::joinOutcomes(outcomes);
+    if (!all.json)
+        return decodeParsedListReply<Workout>(bytes); // not JSON: the parser's own account of why
+    if (all.error)
+        return std::unexpected(*all.error);
+    return list;
 }
 
 namespace {

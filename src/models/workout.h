@@ -66,6 +66,9 @@ struct Workout {
     // A workout that is a whole reply (workout_get) must name itself: an "id" above 0, or the
     // reply fails instead of showing a blank workout.
     static Decoded<Workout> fromReply(const QJsonValue& v);
+    // A workouts_list reply, as decodeParsedListReply decodes it: a long one is read from its
+    // text in slices on several threads, without a document.
+    static Decoded<QList<Workout>> listFromBytes(const QByteArray& bytes);
     // Never fails: a line list beyond kMaxListEntries is left empty.
     static Workout fromObject(const QJsonObject& o);
     QJsonObject toJson() const;

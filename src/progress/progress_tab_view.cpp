@@ -200,7 +200,9 @@ void ProgressContentView::refresh()
         return;
     }
     m_area->setCurrentIndex(2);
-    if (!m_later)
+    // The process's first chart (Qt Charts' start, its first scene) comes a turn after the
+    // cards, so that the two do not stall one frame together.
+    if (!m_later && m_chart->chart())
         return rebuildChart();
     m_later |= LaterChart;
     m_laterTimer->start();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QFuture>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStyle>
@@ -10,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <utility>
@@ -616,9 +619,58 @@ void Theme::applyTo(QApplication& app)
     applyStyleSheet();
 }
 
+namespace {
+
+QFuture<void> g_fontsWarming;
+
+void waitForFontsWarming()
+{
+    g_fontsWarming.waitForFinished();
+}
+
+// Each size and weight of the text styles is a font engine of its own, matched by fontconfig the
+// first time a widget measures text in it (half a millisecond to a millisecond each): a screen
+// of many styles paid over 10 ms of its construction for them. They are made on this thread's
+// font cache (engines are per thread), one per turn of the event loop once the database is up.
+void warmTextFonts(int next)
+{
+    constexpr TextStyle kStyles[] = {TextStyle::LargeTitle, TextStyle::Title, TextStyle::Title2, TextStyle::Title3,
+                                     TextStyle::Headline, TextStyle::Body, TextStyle::Callout, TextStyle::Subheadline,
+                                     TextStyle::Footnote, TextStyle::Caption, TextStyle::Caption2};
+    constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold};
+    constexpr int kCount = int(std::size(kStyles) * std::size(kWeights));
+    if (next >= kCount || !qApp)
+        return;
+    constexpr int kTurnMs = 2;
+    if (!g_fontsWarming.isFinished()) {
+        QTimer::singleShot(kTurnMs * 5, qApp, [next] { warmTextFonts(next); });
+        return;
+    }
+    const QFont font = textFont(kStyles[next / int(std::size(kWeights))], kWeights[next % int(std::size(kWeights))]);
+    QFontMetricsF(font).height();
+    QTimer::singleShot(kTurnMs, qApp, [next] { warmTextFonts(next + 1); });
+}
+
+} // namespace
+
 void Theme::applyBeforeFirstFrame(QApplication& app)
 {
     Theme& theme = instance();
+    // The font database's start in a fresh process (fontconfig's configuration, the faces of the
+    // system, ours) is 20 ms and more of the construction of the first screen that shows text:
+    // begun on a worker, that screen finds it made. Not before the first frame, which would wait
+    // for the worker's share on the database's lock: timers run only once the event loop does,
+    // and the loop paints the first window in its first turns. The application's teardown waits
+    // for the worker before the font database goes.
+    static bool scheduled = false;
+    if (!scheduled) {
+        scheduled = true;
+        QTimer::singleShot(100, qApp, [] {
+            g_fontsWarming = QtConcurrent::run([] { Theme::loadFonts(); });
+            qAddPostRoutine(waitForFontsWarming);
+            warmTextFonts(0);
+        });
+    }
     if (QStyle* fusion = QStyleFactory::create(u"Fusion"_s))
         app.setStyle(fusion);
     // After the style: a new style can bring its own standard palette.

@@ -40,28 +40,33 @@ void WorkoutListModel::setSections(QList<WorkoutSection> sections)
 
 WorkoutListModel::Prepared WorkoutListModel::prepareSections(QList<WorkoutSection> sections)
 {
-    Prepared prepared;
-    QList<Row>& next = prepared.m_rows;
     qsizetype count = 0;
     for (const WorkoutSection& section : sections)
         count += 1 + section.workouts.size();
-    next.reserve(count);
+    return prepareSections(sections.size(), count, [&sections](qsizetype i) { return std::move(sections[i]); });
+}
+
+WorkoutListModel::Prepared WorkoutListModel::prepareSections(qsizetype count, qsizetype rowCount,
+                                                             const std::function<WorkoutSection(qsizetype)>& make)
+{
+    Prepared prepared;
+    QList<Row>& next = prepared.m_rows;
+    next.reserve(rowCount);
     QHash<qint64, int> seen;
-    for (WorkoutSection& section : sections) {
+    for (qsizetype s = 0; s < count; ++s) {
+        WorkoutSection section = make(s);
         Row title;
         title.isTitle = true;
         title.text = std::move(section.title);
         next.append(std::move(title));
-        const qsizetype count = section.workouts.size();
-        for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype size = section.workouts.size();
+        for (qsizetype i = 0; i < size; ++i) {
             Workout& w = section.workouts[i];
-            const int position = (i == 0 ? FirstInSection : 0) | (i == count - 1 ? LastInSection : 0);
+            const int position = (i == 0 ? FirstInSection : 0) | (i == size - 1 ? LastInSection : 0);
             const int occurrence = seen[w.id]++;
             next.append(workoutRow(std::move(w), position, occurrence));
         }
     }
-    // The sections' own lists are freed here, where the rows were made.
-    sections = {};
     return prepared;
 }
 

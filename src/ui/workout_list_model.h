@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ztl {
@@ -80,6 +81,10 @@ public:
     void setSections(QList<WorkoutSection> sections);
     // Thread-safe: touches no model.
     static Prepared prepareSections(QList<WorkoutSection> sections);
+    // The same, section i made by `section(i)` only when its rows are (`rowCount`: the rows of
+    // all, titles included): a long list is never held as sections and rows at once.
+    static Prepared prepareSections(qsizetype count, qsizetype rowCount,
+                                    const std::function<WorkoutSection(qsizetype)>& section);
     // The rows a large list leaves are freed on a worker thread.
     void setPrepared(Prepared prepared);
 

@@ -11,6 +11,7 @@
 
 #include <QFutureWatcher>
 #include <QHash>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -75,8 +76,20 @@ QList<WorkoutsListEntry> workoutsListEntries(const QList<Workout>& workouts)
 {
     QList<WorkoutsListEntry> out;
     out.reserve(workouts.size());
-    for (const Workout& w : workouts)
-        out.append(WorkoutsListEntry::of(w));
+    // The muscle groups and exercise names repeat across a long list: one folded text for each
+    // (tens of megabytes fewer for 100,000 workouts).
+    QSet<QString> folded;
+    const auto shared = [&folded](QString& text) {
+        if (const auto it = folded.constFind(text); it != folded.cend())
+            text = *it;
+        else
+            folded.insert(text);
+    };
+    for (const Workout& w : workouts) {
+        WorkoutsListEntry& e = out.emplace_back(WorkoutsListEntry::of(w));
+        shared(e.foldedNames);
+        shared(e.foldedGroups);
+    }
     return out;
 }
 
@@ -187,17 +200,25 @@ QList<WeekGroup> weekGroups(const QList<WorkoutsListEntry>& entries, const QList
     return groups;
 }
 
+namespace {
+
+WorkoutSection workoutSection(const QList<WorkoutsListEntry>& entries, const WeekGroup& g)
+{
+    WorkoutSection section{g.title, {}};
+    section.workouts.reserve(g.rows.size());
+    for (const int i : g.rows)
+        section.workouts.append(entries.at(i).workout);
+    return section;
+}
+
+} // namespace
+
 QList<WorkoutSection> workoutSections(const QList<WorkoutsListEntry>& entries, const QList<WeekGroup>& groups)
 {
     QList<WorkoutSection> sections;
     sections.reserve(groups.size());
-    for (const WeekGroup& g : groups) {
-        WorkoutSection section{g.title, {}};
-        section.workouts.reserve(g.rows.size());
-        for (const int i : g.rows)
-            section.workouts.append(entries.at(i).workout);
-        sections.append(std::move(section));
-    }
+    for (const WeekGroup& g : groups)
+        sections.append(workoutSection(entries, g));
     return sections;
 }
 
@@ -236,6 +257,15 @@ WorkoutsListController::WorkoutsListController(Services& services, WorkoutsListF
 {
 }
 
+QList<Workout> WorkoutsListController::workouts() const
+{
+    QList<Workout> out;
+    out.reserve(m_entries.size());
+    for (const WorkoutsListEntry& e : m_entries)
+        out.append(e.workout);
+    return out;
+}
+
 QList<Workout> WorkoutsListController::filteredWorkouts() const
 {
     QList<Workout> out;
@@ -251,7 +281,6 @@ QList<WeekGroup> WorkoutsListController::weekGroups() const
 }
 
 struct WorkoutsListController::Loaded {
-    QList<Workout> workouts;
     QList<WorkoutsListEntry> entries;
     QList<WeekGroup> weeks;
     // The entries kept by the query the list was prepared for.
@@ -262,23 +291,41 @@ struct WorkoutsListController::Loaded {
     bool same = false;
 };
 
+namespace {
+
+bool sameWorkouts(const QList<Workout>& workouts, const QList<WorkoutsListEntry>& entries)
+{
+    return workouts.size() == entries.size()
+        && std::equal(workouts.cbegin(), workouts.cend(), entries.cbegin(),
+                      [](const Workout& w, const WorkoutsListEntry& e) { return w == e.workout; });
+}
+
+} // namespace
+
 WorkoutsListController::Loaded WorkoutsListController::prepare(QList<Workout> workouts, QDateTime now,
-                                                               const WorkoutsListQuery& query, const QList<Workout>* shown)
+                                                               const WorkoutsListQuery& query,
+                                                               const QList<WorkoutsListEntry>* shown)
 {
     Loaded loaded;
     loaded.query = query;
-    if (shown && workouts == *shown) {
+    if (shown && sameWorkouts(workouts, *shown)) {
         loaded.same = true;
-        loaded.workouts = std::move(workouts);
         return loaded;
     }
     loaded.entries = workoutsListEntries(workouts);
-    loaded.workouts = std::move(workouts);
+    // The decoded records are not kept beside the entries' copies.
+    workouts = {};
     QList<int> all(loaded.entries.size());
     std::iota(all.begin(), all.end(), 0);
     loaded.weeks = ztl::weekGroups(loaded.entries, all, now);
     loaded.kept = filterWorkoutsList(loaded.entries, query);
-    loaded.rows = WorkoutListModel::prepareSections(workoutSections(loaded.entries, loaded.weeks));
+    // Week by week: the weeks' copies of 100,000 workouts are not held beside the rows made of them.
+    qsizetype rowCount = 0;
+    for (const WeekGroup& g : std::as_const(loaded.weeks))
+        rowCount += 1 + g.rows.size();
+    loaded.rows = WorkoutListModel::prepareSections(loaded.weeks.size(), rowCount, [&loaded](qsizetype i) {
+        return workoutSection(loaded.entries, loaded.weeks.at(i));
+    });
     return loaded;
 }
 
@@ -298,8 +345,8 @@ void WorkoutsListController::prepareThen(QList<Workout> workouts, bool keepEqual
     };
     // Below this many the work takes under a frame on this thread.
     constexpr qsizetype kWorkerCount = 1000;
-    if (workouts.size() < kWorkerCount && m_state.workouts.size() < kWorkerCount) {
-        finish(prepare(std::move(workouts), now, query(), keepEqual ? &m_state.workouts : nullptr));
+    if (workouts.size() < kWorkerCount && m_entries.size() < kWorkerCount) {
+        finish(prepare(std::move(workouts), now, query(), keepEqual ? &m_entries : nullptr));
         return;
     }
     auto* watcher = new QFutureWatcher<Loaded>(this);
@@ -308,9 +355,9 @@ void WorkoutsListController::prepareThen(QList<Workout> workouts, bool keepEqual
         finish(watcher->future().takeResult());
     });
     // The worker reads its own copy of the shown list: this thread may replace it meanwhile.
-    std::optional<QList<Workout>> shown;
+    std::optional<QList<WorkoutsListEntry>> shown;
     if (keepEqual)
-        shown = m_state.workouts;
+        shown = m_entries;
     watcher->setFuture(QtConcurrent::run([workouts = std::move(workouts), now, query = query(), shown = std::move(shown)]() mutable {
         return prepare(std::move(workouts), now, query, shown ? &*shown : nullptr);
     }));
@@ -319,8 +366,7 @@ void WorkoutsListController::prepareThen(QList<Workout> workouts, bool keepEqual
 void WorkoutsListController::adopt(Loaded loaded)
 {
     // The list shown until now is freed on a worker: tens of milliseconds for a long one.
-    disposeInBackground(std::pair(std::exchange(m_state.workouts, std::move(loaded.workouts)),
-                                  std::exchange(m_entries, std::move(loaded.entries))));
+    disposeInBackground(std::exchange(m_entries, std::move(loaded.entries)));
     m_weeks = std::move(loaded.weeks);
     m_weekRows = std::move(loaded.rows);
     // A filter changed while the worker was at it: the kept entries are for the old one.
@@ -335,9 +381,9 @@ void WorkoutsListController::adopt(Loaded loaded)
 
 WorkoutsListContent WorkoutsListController::content() const
 {
-    if (m_state.phase == LoadPhase::Loading && m_state.workouts.isEmpty())
+    if (m_state.phase == LoadPhase::Loading && m_entries.isEmpty())
         return WorkoutsListContent::Loading;
-    if (m_state.error && m_state.workouts.isEmpty())
+    if (m_state.error && m_entries.isEmpty())
         return WorkoutsListContent::Error;
     if (!m_kept.isEmpty())
         return WorkoutsListContent::List;
@@ -350,7 +396,7 @@ void WorkoutsListController::load()
     if (m_state.phase == LoadPhase::Failed)
         m_state.phase = LoadPhase::Ready;
     const QDateTime now = m_services.clock.now();
-    if (!m_state.workouts.isEmpty() && m_state.lastLoaded && m_state.lastLoaded->msecsTo(now) < kThrottleMs) {
+    if (!m_entries.isEmpty() && m_state.lastLoaded && m_state.lastLoaded->msecsTo(now) < kThrottleMs) {
         m_state.phase = LoadPhase::Ready;
         emit changed();
         return;
@@ -410,7 +456,7 @@ void WorkoutsListController::deleteWorkout(const Workout& workout)
             emit actionFailed();
             return;
         }
-        QList<Workout> kept = m_state.workouts;
+        QList<Workout> kept = workouts();
         kept.removeIf([id](const Workout& w) { return w.id == id; });
         prepareThen(std::move(kept), false, [this](bool) { emit changed(); });
     });

@@ -81,7 +81,6 @@ struct WorkoutsListState {
     QString searchText;
     int sourceFilter = AllSources;
     std::optional<QString> actionError;
-    QList<Workout> workouts;
     std::optional<QDateTime> lastLoaded;
 };
 
@@ -97,12 +96,16 @@ public:
 
     const WorkoutsListFlags& flags() const { return m_flags; }
     const WorkoutsListState& state() const { return m_state; }
+    // The loaded workouts, each with what the search and the weeks read of it: the one copy of
+    // a list that can hold 100,000.
     const QList<WorkoutsListEntry>& entries() const { return m_entries; }
     WorkoutsListQuery query() const { return {m_flags, m_state.sourceFilter, m_state.searchText}; }
 
     // The entries the search and the pickers keep (filterWorkoutsList), worked out once per
     // list or change of a filter: a long list is filtered on the worker that prepares it.
     const QList<int>& kept() const { return m_kept; }
+    // The loaded workouts in the service's order (a copy of the entries' own).
+    QList<Workout> workouts() const;
     // Recomputed at every call from kept().
     QList<Workout> filteredWorkouts() const;
     QList<WeekGroup> weekGroups() const;
@@ -133,7 +136,7 @@ private:
     struct Loaded;
     // What a list needs before it is shown, made on a worker thread for a long list.
     static Loaded prepare(QList<Workout> workouts, QDateTime now, const WorkoutsListQuery& query,
-                          const QList<Workout>* shown);
+                          const QList<WorkoutsListEntry>* shown);
     // `done` runs on this thread with the list made ready, unless another list came since.
     void prepareThen(QList<Workout> workouts, bool keepEqual, std::function<void(bool changed)> done);
     void adopt(Loaded loaded);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -237,6 +238,81 @@ private slots:
 
         const QJsonObject minimal = Workout().toJson();
         QCOMPARE(minimal.keys(), QStringList{"id"});
+    }
+
+    // A long list is read from its text in slices: whatever the text, the result is the one of
+    // parsing it whole, every field of every record, or the same failure. (JSON written with '
+    // for ".)
+    void slicedListReadsAsTheWholeList_data()
+    {
+        const auto q = [](QByteArray text) { return text.replace('\'', '"'); };
+        QByteArray entries;
+        for (int i = 1; i <= 3000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            entries += (i > 1 ? (i % 7 ? "," : " ,\n ") : "")
+                     + q("{'id':" + n + ",'client_id':4,'trainer_id':" + (i % 3 ? "2" : "null")
+                         + ",'workout_date':'2026-12-18','title':'Piept și triceps " + n + "','status':'"
+                         + (i % 2 ? "COMPLETED" : "SCHEDULED") + "','worked_groups':'CHEST,TRICEPS',"
+                         "'total_seconds':3569,'volume':'8450.5','is_free':0,'exercises':" + (i % 5 ? "[{'id':" + n
+                         + ",'sets':'4','target_weight':'62.5','name':'Împins 💪','rest_seconds':90}]" : "[]") + "}");
+        }
+        const auto list = [&](const QByteArray& inner) { return "[" + inner + "]"; };
+        const auto replaced = [](QByteArray text, const QByteArray& what, const QByteArray& with) {
+            return text.replace(what, with);
+        };
+        const auto atWorkout = [&](const QByteArray& field) {
+            return list(replaced(entries, q("{'id':1777,"), q("{'id':1777,") + field + ","));
+        };
+        const auto atLine = [&](const QByteArray& field) {
+            return list(replaced(entries, q("[{'id':1777,"), q("[{'id':1777,") + field + ","));
+        };
+
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("plain") << list(entries);
+        QTest::newRow("spaced") << " \n" + list(replaced(entries, q("{'id':1777,"), q(" {\t'id' :\n1777 , "))) + "\n ";
+        QTest::newRow("a key twice") << atWorkout(q("'title':'again'"));
+        QTest::newRow("a key in escapes") << atWorkout(q("'t\\u0069tle':'x'"));
+        QTest::newRow("unknown keys") << atWorkout(q("'x':1,'y':'z','w':null")) ;
+        QTest::newRow("an unknown key holding a list") << atWorkout(q("'x':[1,{'a':2}]"));
+        QTest::newRow("an entry not an object") << list(replaced(entries, q("{'id':1777,"), q("17,{'id':1777,")));
+        QTest::newRow("two commas") << list(replaced(entries, q("{'id':1777,"), q(",{'id':1777,")));
+        QTest::newRow("comma after the last") << list(entries + ",");
+        QTest::newRow("unclosed") << list(entries).chopped(1);
+        QTest::newRow("text after the list") << list(entries) + "x";
+        QTest::newRow("an object, not a list") << q("{'list':") + list(entries) + "}";
+        QTest::newRow("nested too deep") << atWorkout(q("'x':") + QByteArray(1022, '[') + QByteArray(1022, ']'));
+        const char* values[] = {"7", "0", "-5", "-0", "1.0", "1e2", "1.5", "01", "123456789012345678",
+                                "1234567890123456789", "9223372036854775808", "true", "false", "null", "'1'", "'12.5'",
+                                "'x'", "''", "'a\\nb'", "'Ștefan'", "'\xc3\x28'", "'\xed\xa0\x80'", "'\x01'", "[]",
+                                "{}", "[1]", "[{}]", "{'id':2}"};
+        for (const char* v : values) {
+            const QByteArray value = q(v);
+            const QByteArray name = QByteArray(v).toHex();
+            for (const char* key : {"client_id", "title", "volume", "is_free", "exercises"})
+                QTest::addRow("%s %s", key, name.constData()) << atWorkout(q("'") + key + q("':") + value);
+            for (const char* key : {"sets", "name"})
+                QTest::addRow("line %s %s", key, name.constData()) << atLine(q("'") + key + q("':") + value);
+        }
+        QTest::newRow("the id not a number") << list(replaced(entries, q("{'id':1777,"), q("{'id':'1777',")));
+    }
+    void slicedListReadsAsTheWholeList()
+    {
+        QFETCH(QByteArray, text);
+        QVERIFY(text.size() > 512 * 1024);
+        const auto sliced = decodeListReply<Workout>(text);
+        const auto whole = decodeParsedListReply<Workout>(text);
+        QCOMPARE(sliced.has_value(), whole.has_value());
+        if (!whole) {
+            QCOMPARE(sliced.error().path, whole.error().path);
+            QCOMPARE(sliced.error().message, whole.error().message);
+            return;
+        }
+        // Equality looks at a few fields: the records' every field, through their JSON.
+        QCOMPARE(sliced->size(), whole->size());
+        for (qsizetype i = 0; i < whole->size(); ++i) {
+            if (sliced->at(i).toJson() != whole->at(i).toJson())
+                QFAIL(qPrintable(u"workout %1 differs"_s.arg(i)));
+        }
     }
 };
 

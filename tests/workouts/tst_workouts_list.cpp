@@ -384,7 +384,7 @@ private slots:
         auto c = loaded();
         QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
         QVERIFY(server->requests(u"workouts_list"_s).first().query.size() == 1); // the action alone
-        QVERIFY(!c->state().workouts.isEmpty());
+        QVERIFY(!c->workouts().isEmpty());
         clock.advance(59'000);
         (*server)->failNext(u"workouts_list"_s, 500, R"({"error":"Serverul nu răspunde."})");
         c->load();
@@ -393,7 +393,7 @@ private slots:
         clock.advance(1'000);
         c->load(); // 60 s: loads, and this one fails
         QTRY_COMPARE(c->state().error, std::optional<QString>(u"Serverul nu răspunde."_s));
-        QVERIFY(!c->state().workouts.isEmpty());
+        QVERIFY(!c->workouts().isEmpty());
         QCOMPARE(c->content(), WorkoutsListContent::List);
         // The failure left the last success's time in place: the next trigger loads again, and
         // the error goes as it starts.
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(c->content(), WorkoutsListContent::Empty);
         c->load();
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
-        QTRY_VERIFY(!c->state().workouts.isEmpty());
+        QTRY_VERIFY(!c->workouts().isEmpty());
     }
 
     void anEqualReloadKeepsTheList()
@@ -431,7 +431,7 @@ private slots:
         c->load();
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
         QTRY_VERIFY(c->state().lastLoaded == clock.now());
-        QCOMPARE(c->state().workouts.first().title, std::optional<QString>(u"Forță"_s));
+        QCOMPARE(c->workouts().first().title, std::optional<QString>(u"Forță"_s));
         QCOMPARE(rebuilt.size(), 0);
         // A changed volume is a change.
         QByteArray heavier = listReply;
@@ -440,7 +440,7 @@ private slots:
         clock.advance(60'000);
         c->load();
         QTRY_COMPARE(rebuilt.size(), 1);
-        QCOMPARE(c->state().workouts.first().volume, std::optional<double>(1250));
+        QCOMPARE(c->workouts().first().volume, std::optional<double>(1250));
     }
 
     // A row that had no line list and now has an empty one is a change: the list takes it.
@@ -448,7 +448,7 @@ private slots:
     {
         (*server)->failNext(u"workouts_list"_s, 200, listReply);
         auto c = loaded();
-        QVERIFY(!c->state().workouts.at(1).exercises.has_value());
+        QVERIFY(!c->workouts().at(1).exercises.has_value());
         QSignalSpy rebuilt(c.get(), &WorkoutsListController::groupsChanged);
         QByteArray withLines = listReply;
         withLines.replace(R"("id": 31, "client_id": 101, "workout_date": "2024-05-02", "title": "Spate")",
@@ -458,7 +458,7 @@ private slots:
         clock.advance(60'000);
         c->load();
         QTRY_COMPARE(rebuilt.size(), 1);
-        const Workout& row = c->state().workouts.at(1);
+        const Workout row = c->workouts().at(1);
         QCOMPARE(row.title, std::optional<QString>(u"Spate nou"_s));
         QVERIFY(row.exercises && row.exercises->isEmpty());
     }
@@ -545,7 +545,7 @@ private slots:
         clock.setNow(QDateTime::currentDateTime());
         auto [stack, view] = shown();
         QAbstractItemModelTester tester(&view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const auto& all = view->controller().state().workouts;
+        const auto& all = view->controller().workouts();
         QVERIFY(!all.isEmpty());
         for (const Workout& w : all)
             QCOMPARE(w.clientID, std::optional<qint64>(101));
@@ -637,8 +637,8 @@ private slots:
         QCOMPARE(view->model().rowCount(), 4);
         const QDateTime loadedAt = *view->controller().state().lastLoaded;
         answers = {0}; // "Șterge"
-        view->confirmDelete(view->controller().state().workouts.first());
-        QTRY_COMPARE(ids(view->controller().state().workouts), QList<qint64>{622});
+        view->confirmDelete(view->controller().workouts().first());
+        QTRY_COMPARE(ids(view->controller().workouts()), QList<qint64>{622});
         QCOMPARE(alerts.first().first, u"Ștergi definitiv „Antrenament”?"_s);
         const auto sent = server->requests(u"workout_delete"_s);
         QCOMPARE(sent.size(), 1);
@@ -649,7 +649,7 @@ private slots:
         QCOMPARE(describe(view->model()), u"Săptămâna asta: 622"_s);
         // "Anulează" sends nothing.
         answers = {1};
-        view->confirmDelete(view->controller().state().workouts.first());
+        view->confirmDelete(view->controller().workouts().first());
         QTest::qWait(50);
         QCOMPARE(server->requests(u"workout_delete"_s).size(), 1);
     }
@@ -657,14 +657,14 @@ private slots:
     void failedDeleteShowsTheError()
     {
         auto [stack, view] = shown();
-        const auto before = view->controller().state().workouts;
+        const auto before = view->controller().workouts();
         (*server)->failNext(u"workout_delete"_s, 500, R"({"error":"Nu se poate șterge."})");
         answers = {0, 0};
         view->confirmDelete(before.first());
         QTRY_COMPARE(alerts.size(), 2);
         QCOMPARE(alerts.at(1), std::pair(u"Eroare"_s, u"Nu se poate șterge."_s));
         QTRY_VERIFY(!view->controller().state().actionError);
-        QCOMPARE(view->controller().state().workouts, before);
+        QCOMPARE(view->controller().workouts(), before);
     }
 
     // --- Reload triggers ---
@@ -719,7 +719,7 @@ private slots:
         QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
 
         clock.advance(60'000);
-        view->openDuplicate(view->controller().state().workouts.first());
+        view->openDuplicate(view->controller().workouts().first());
         auto* copy = shownSheet<DuplicateSheet>();
         QVERIFY(copy);
         copy->reject();
