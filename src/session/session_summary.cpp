@@ -16,6 +16,7 @@
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QConicalGradient>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -286,21 +287,55 @@ void SessionSummaryView::renderNameSection()
 namespace {
 
 // Keeps an overlay as large as the screen it lies on; goes with the overlay.
+// Keeps an overlay over the whole of its parent, and the parent's other children hidden while it
+// shows: covered, they stayed in a screen reader's tree (the summary read over the set rows).
+// They come back, with the keyboard where it was, when the overlay itself is hidden; an overlay
+// that goes with its parent leaves them as they are (the parent is on its way out).
 class CoverFollower final : public QObject {
 public:
-    explicit CoverFollower(QWidget& overlay) : QObject(&overlay), m_overlay(overlay)
+    explicit CoverFollower(QWidget& overlay) : QObject(&overlay), m_overlay(overlay), m_parent(overlay.parentWidget())
     {
-        overlay.parentWidget()->installEventFilter(this);
+        m_parent->installEventFilter(this);
+        overlay.installEventFilter(this);
+        if (QWidget* focus = QApplication::focusWidget(); focus && m_parent->isAncestorOf(focus))
+            m_focus = focus;
+        for (QObject* child : m_parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && w != &overlay && !w->isWindow() && w->isVisibleTo(m_parent)) {
+                m_covered.append(w);
+                w->hide();
+            }
+        }
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && watched == m_overlay.parentWidget())
-            m_overlay.setGeometry(m_overlay.parentWidget()->rect());
+        if (event->type() == QEvent::Resize && watched == m_parent)
+            m_overlay.setGeometry(m_parent->rect());
+        else if (event->type() == QEvent::Hide && watched == &m_overlay && m_overlay.isHidden())
+            uncover();
         return false;
     }
 
 private:
+    void uncover()
+    {
+        if (m_uncovered)
+            return;
+        m_uncovered = true;
+        for (const QPointer<QWidget>& w : std::as_const(m_covered)) {
+            if (w)
+                w->show();
+        }
+        m_covered.clear();
+        if (m_focus && m_focus->isVisible())
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
+
     QWidget& m_overlay;
+    QPointer<QWidget> m_parent;
+    QList<QPointer<QWidget>> m_covered;
+    QPointer<QWidget> m_focus;
+    bool m_uncovered = false;
 };
 
 } // namespace
@@ -330,7 +365,10 @@ void coverScreen(QWidget& overlay)
 FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url)
 {
     auto* photo = new FullScreenPhoto(url, &screen);
-    connect(photo, &FullScreenPhoto::closeRequested, photo, &QObject::deleteLater);
+    connect(photo, &FullScreenPhoto::closeRequested, photo, [photo] {
+        photo->hide(); // gives the covered screen back first
+        photo->deleteLater();
+    });
     coverScreen(*photo);
     return photo;
 }

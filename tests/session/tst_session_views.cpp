@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QAccessible>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -354,6 +356,35 @@ private slots:
         delete summary;
         screen.resize(300, 300);
         QCOMPARE(screen.size(), QSize(300, 300));
+    }
+
+    // What an overlay covers is hidden while it shows, so a screen reader does not read it
+    // behind the overlay; a closed photo gives it back with the keyboard where it was.
+    void coveredControlsLeaveTheTree()
+    {
+        QWidget screen;
+        auto* column = new QVBoxLayout(&screen);
+        auto* tick = new QPushButton(u"Bifează seria 1"_s, &screen);
+        column->addWidget(tick);
+        screen.resize(420, 800);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        tick->setFocus();
+        QTRY_VERIFY(tick->hasFocus());
+
+        QPointer<FullScreenPhoto> photo = FullScreenPhoto::showOver(screen, QUrl("http://127.0.0.1:1/p.jpg"));
+        QVERIFY(!tick->isVisible());
+        QVERIFY(QAccessible::queryAccessibleInterface(tick)->state().invisible);
+        QTest::mouseClick(photo, Qt::LeftButton);
+        QTRY_VERIFY(!photo);
+        QVERIFY(tick->isVisible());
+        QTRY_VERIFY(tick->hasFocus());
+
+        // Under the summary the session has ended: what it covers stays hidden.
+        auto* summary = new SessionSummaryView(std::nullopt, 60, 0, std::nullopt, &screen);
+        coverScreen(*summary);
+        QVERIFY(!tick->isVisible());
+        QVERIFY(summary->isVisible());
     }
 };
 
