@@ -7,6 +7,7 @@
 // beyond the caller's own wait (a rewrite of the file on the main thread shows here), beside the
 // idle floor of the same run. Last, the copies of 100,000 sets decoded and written. Pass "small" or
 // "large" to run one part only.
+#include "free_sessions.h"
 #include "screen_open_meter.h"
 #include "free_workout/free_session_copy.h"
 #include "models/session.h"
@@ -34,35 +35,8 @@ namespace {
 
 Session bigSession(int exerciseCount = 30, int setCount = 10)
 {
-    QJsonArray exercises;
-    qint64 setID = 5000;
-    for (int i = 0; i < exerciseCount; ++i) {
-        QJsonArray sets;
-        for (int n = 1; n <= setCount; ++n) {
-            const bool done = n <= setCount / 2;
-            sets.append(QJsonObject{{"id", ++setID},
-                                    {"set_number", n},
-                                    {"target_reps", 10},
-                                    {"target_weight", "60.00"},
-                                    {"actual_reps", done ? QJsonValue(10) : QJsonValue()},
-                                    {"actual_weight", done ? QJsonValue("62.5") : QJsonValue()},
-                                    {"status", done ? "COMPLETED" : "PENDING"},
-                                    {"completed_at", done ? QJsonValue("2024-05-01 12:10:00") : QJsonValue()}});
-        }
-        exercises.append(QJsonObject{{"id", 90001 + i},
-                                     {"exercise_id", 1 + i},
-                                     {"exercise_order", i + 1},
-                                     {"name", "Împins la piept " + QString::number(i)},
-                                     {"muscle_group", "CHEST"},
-                                     {"image_url", "uploads/exercises/ex_1.jpg"},
-                                     {"rest_seconds", 90},
-                                     {"has_reps", 1},
-                                     {"has_weight", 1},
-                                     {"has_rest", 1},
-                                     {"sets", sets}});
-    }
-    const QJsonObject o{{"id", 7001}, {"workout_id", 12}, {"started_at", "2024-05-01 12:00:00"}, {"exercises", exercises}};
-    return *Session::fromJson(o);
+    return bench::freeSession(exerciseCount, setCount,
+                              {true, QStringLiteral("Împins la piept "), std::numeric_limits<int>::max(), true});
 }
 
 // The copy of a session of 100,000 sets decoded as the screen's load does it (on a worker),

@@ -364,11 +364,11 @@ DeleteAccountSheet::DeleteAccountSheet(Services& services, QWidget* parent) : QD
 
 void DeleteAccountSheet::render()
 {
-    m_delete->setEnabled(!m_loading && !m_password->text().isEmpty());
-    m_delete->setText(m_loading ? localized(u"Se șterge…"_s) : localized(u"Șterge definitiv contul"_s));
-    m_bar.cancel->setEnabled(!m_loading);
-    m_bar.busy->setVisible(m_loading);
-    m_password->setEnabled(!m_loading);
+    m_delete->setEnabled(!m_deleting && !m_password->text().isEmpty());
+    m_delete->setText(m_deleting ? localized(u"Se șterge…"_s) : localized(u"Șterge definitiv contul"_s));
+    m_bar.cancel->setEnabled(!m_deleting);
+    m_bar.busy->setVisible(m_deleting);
+    m_password->setEnabled(!m_deleting);
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
 }
@@ -376,15 +376,15 @@ void DeleteAccountSheet::render()
 void DeleteAccountSheet::reject()
 {
     // Neither "Anulează" nor Escape nor the window's close while the deletion runs.
-    if (!m_loading)
+    if (!m_deleting)
         QDialog::reject();
 }
 
 void DeleteAccountSheet::deleteAccount()
 {
-    if (m_loading || m_password->text().isEmpty())
+    if (m_deleting || m_password->text().isEmpty())
         return;
-    m_loading = true;
+    m_deleting = true;
     m_error.reset();
     render();
     QPointer<DeleteAccountSheet> self(this);
@@ -393,12 +393,12 @@ void DeleteAccountSheet::deleteAccount()
             return;
         if (!r) {
             self->m_error = r.error().errorDescription();
-            self->m_loading = false;
+            self->m_deleting = false;
             self->render();
             return;
         }
         self->m_services.auth.logout();
-        self->m_loading = false;
+        self->m_deleting = false;
         self->accept();
     });
 }

@@ -86,7 +86,7 @@ public:
     QSize sizeHint() const override;
 
     void deleteAccount();
-    bool loading() const { return m_loading; }
+    bool deleting() const { return m_deleting; }
     const std::optional<QString>& error() const { return m_error; }
     void reject() override;
 
@@ -94,7 +94,7 @@ private:
     void render();
 
     Services& m_services;
-    bool m_loading = false;
+    bool m_deleting = false; // its request runs
     std::optional<QString> m_error;
     QLineEdit* m_password = nullptr;
     QLabel* m_errorLabel = nullptr;

@@ -7,6 +7,9 @@
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "session/session_views.h"
+#include "platform/preference_keys.h"
+#include "platform/secret_store.h"
+#include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/tab_view.h"
@@ -25,6 +28,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace ztl::test {
 
@@ -395,6 +399,46 @@ private:
     }
 
     ZentrelApp& m_app;
+};
+
+// The assembled application as main() builds it, against the local web service: a Romanian
+// trainer's preferences (the splash seen a moment ago), the secrets in memory.
+struct AssembledApp {
+    std::unique_ptr<TestServer> server = std::make_unique<TestServer>();
+    std::unique_ptr<ScopedPreferences> prefs = std::make_unique<ScopedPreferences>();
+    std::unique_ptr<SecretStore> secrets = SecretStore::inMemory();
+    std::unique_ptr<ZentrelApp> app;
+    std::unique_ptr<JourneyDriver> driver;
+
+    AssembledApp()
+    {
+        (*prefs)->set(prefs::serverBaseURL, server->baseUrlText());
+        // Romanian, whatever this machine's locale.
+        (*prefs)->set(prefs::appLanguage, QStringLiteral("ro"));
+        (*prefs)->set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    }
+    ~AssembledApp() { quit(); }
+
+    void start()
+    {
+        RootView::resetSplashDecisionForTesting();
+        app = std::make_unique<ZentrelApp>(**prefs, *secrets);
+        driver = std::make_unique<JourneyDriver>(*app);
+        app->start();
+    }
+    // A person waits for the splash to go before anything under it can be reached.
+    void waitPastSplash()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(driver->content() && driver->content()->objectName() != QStringLiteral("SplashView"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app->rootView()->splash(), 8000);
+    }
+    // The application ended; the web service and the preferences stay for a next start.
+    void quit()
+    {
+        driver.reset();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 } // namespace ztl::test

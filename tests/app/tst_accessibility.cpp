@@ -140,15 +140,11 @@ QString fault(const Node& n)
 class TestAccessibility : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> m_server;
-    std::unique_ptr<test::ScopedPreferences> m_prefs;
-    std::unique_ptr<SecretStore> m_secrets;
-    std::unique_ptr<ZentrelApp> m_app;
-    std::unique_ptr<test::JourneyDriver> m_d;
+    std::unique_ptr<test::AssembledApp> m_run;
     std::map<QString, QList<Node>> m_screens; // in the order they were walked
     QStringList m_order;
 
-    test::JourneyDriver& d() const { return *m_d; }
+    test::JourneyDriver& d() const { return *m_run->driver; }
 
     TabView* tabs() const { return d().tabs(); }
 
@@ -222,7 +218,7 @@ class TestAccessibility : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    Navigator& navigator() { return m_app->context().navigator; }
+    Navigator& navigator() { return m_run->app->context().navigator; }
 
     // The first row of `is` (not a section's title) becomes the current one.
     static void makeFirstRowCurrent(QListView& rows, const std::function<bool(const QModelIndex&)>& is)
@@ -333,13 +329,9 @@ class TestAccessibility : public QObject {
 
     void launch()
     {
-        RootView::resetSplashDecisionForTesting();
-        m_app = std::make_unique<ZentrelApp>(**m_prefs, *m_secrets);
-        m_d = std::make_unique<test::JourneyDriver>(*m_app);
-        m_app->start();
-        m_app->window()->resize(1280, 900);
-        QTRY_VERIFY_WITH_TIMEOUT(d().content() && d().content()->objectName() != u"SplashView"_s, 8000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_app->rootView()->splash(), 8000);
+        m_run->start();
+        m_run->app->window()->resize(1280, 900);
+        m_run->waitPastSplash();
     }
 
     const QList<Node>& screen(const QString& name) const
@@ -355,12 +347,7 @@ private slots:
         Theme::applyTo(*qApp);
         LanguageBundle::install();
         QAccessible::setActive(true);
-        m_server = std::make_unique<test::TestServer>();
-        m_prefs = std::make_unique<test::ScopedPreferences>();
-        (*m_prefs)->set(prefs::serverBaseURL, m_server->baseUrlText());
-        (*m_prefs)->set(prefs::appLanguage, u"ro"_s);
-        (*m_prefs)->set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
-        m_secrets = SecretStore::inMemory();
+        m_run = std::make_unique<test::AssembledApp>();
         // A workout is finished with sets left, for its summary; every other question is
         // turned down: the walk only looks.
         Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
@@ -399,9 +386,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_d.reset();
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_run.reset();
         Alerts::setResponder({});
     }
 

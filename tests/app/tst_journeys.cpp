@@ -57,40 +57,28 @@ Q_DECLARE_METATYPE(Input)
 class TestJourneys : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<test::TestServer> m_server;
-    std::unique_ptr<test::ScopedPreferences> m_prefs;
-    std::unique_ptr<SecretStore> m_secrets;
-    std::unique_ptr<ZentrelApp> m_app;
-    std::unique_ptr<test::JourneyDriver> m_d;
+    std::unique_ptr<test::AssembledApp> m_run;
     Input m_input = Input::Mouse;
     QSize m_size;
     QStringList m_alerts;
     int m_shots = 0;
 
-    test::JourneyDriver& d() const { return *m_d; }
+    test::JourneyDriver& d() const { return *m_run->driver; }
+    test::TestServer& server() const { return *m_run->server; }
+    ZentrelApp& app() const { return *m_run->app; }
 
     // The application as main() builds it, at the journey's window size.
     void launch()
     {
-        RootView::resetSplashDecisionForTesting();
-        m_app = std::make_unique<ZentrelApp>(**m_prefs, *m_secrets);
-        m_d = std::make_unique<test::JourneyDriver>(*m_app);
-        m_app->start();
+        m_run->start();
         // The window opens at its design width and may be widened a moment later.
-        QTRY_VERIFY_WITH_TIMEOUT(m_app->window()->maximumWidth() >= m_size.width(), 3000);
-        m_app->window()->resize(m_size);
-        QTRY_COMPARE(m_app->window()->size(), m_size);
-        QTRY_VERIFY_WITH_TIMEOUT(d().content() && d().content()->objectName() != u"SplashView"_s, 8000);
-        // A person waits for the splash to go before anything under it can be reached.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_app->rootView()->splash(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(app().window()->maximumWidth() >= m_size.width(), 3000);
+        app().window()->resize(m_size);
+        QTRY_COMPARE(app().window()->size(), m_size);
+        m_run->waitPastSplash();
     }
 
-    void quit()
-    {
-        m_d.reset();
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void quit() { m_run->quit(); }
 
     // A step by the journey's input: a click, or Tab to the control and Space on it.
     bool press(const QString& text, bool prefix = false)
@@ -125,7 +113,7 @@ class TestJourneys : public QObject {
                        + u'-' + QString::number(++m_shots).rightJustified(2, u'0') + u'-' + QString::fromUtf8(step);
         name.replace(QRegularExpression(u"[^A-Za-z0-9-]+"_s), u"_"_s);
         QDir().mkpath(dir);
-        m_app->window()->grab().save(dir + u'/' + name + u".png"_s);
+        app().window()->grab().save(dir + u'/' + name + u".png"_s);
         if (QDialog* sheet = d().sheet())
             sheet->grab().save(dir + u'/' + name + u"-sheet.png"_s);
     }
@@ -222,12 +210,12 @@ class TestJourneys : public QObject {
     // `ticks` sets are ticked, and back on Acasă the home shows it in progress with `counts`.
     void repeatToday(const QString& title, int ticks, const QString& counts)
     {
-        m_server->clearRequests();
+        server().clearRequests();
         QAbstractButton* repeat = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((repeat = repeatUnder(title)) != nullptr, 8000);
         QTRY_VERIFY(repeat->isEnabled());
         test::JourneyDriver::clickOn(repeat);
-        QVERIFY(m_server->waitForRequests(u"workout_duplicate"_s));
+        QVERIFY(server().waitForRequests(u"workout_duplicate"_s));
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(screenOnTop()->metaObject()->className()),
                                   u"ztl::WorkoutExecutionView"_s, 8000);
         QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
@@ -235,9 +223,9 @@ class TestJourneys : public QObject {
         STEP(noCuts(screenOnTop(), "the copy's screen"));
         STEP(tickSets(ticks));
 
-        m_server->clearRequests();
+        server().clearRequests();
         QVERIFY(press(u"Înapoi"_s));
-        QVERIFY(m_server->waitForRequests(u"dashboard"_s));
+        QVERIFY(server().waitForRequests(u"dashboard"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().button(u"CONTINUĂ ANTRENAMENTUL"_s), 8000);
         QTRY_VERIFY(d().label(counts));
         STEP(focusSeen("back on Acasă"));
@@ -281,12 +269,12 @@ class TestJourneys : public QObject {
                 QTest::qWait(20);
             }
             QVERIFY2(tick, "no set left to tick");
-            const qsizetype logs = m_server->requests(u"set_complete"_s).size();
+            const qsizetype logs = server().requests(u"set_complete"_s).size();
             test::JourneyDriver::clickOn(tick);
-            QVERIFY(m_server->waitForRequests(u"set_complete"_s, int(logs) + 1));
+            QVERIFY(server().waitForRequests(u"set_complete"_s, int(logs) + 1));
             if (!QTest::qWaitFor([&] { return d().button(u"Sari peste"_s) != nullptr; }, 2000))
                 continue; // no rest for this exercise
-            const qsizetype rests = m_server->requests(u"rest_log"_s).size();
+            const qsizetype rests = server().requests(u"rest_log"_s).size();
             QTest::qWait(1100); // a second of rest, so that its seconds are above 0
             switch (i % 3) {
             case 0:
@@ -301,8 +289,8 @@ class TestJourneys : public QObject {
                 break;
             }
             QTRY_VERIFY(!d().button(u"Sari peste"_s));
-            QVERIFY2(m_server->waitForRequests(u"rest_log"_s, int(rests) + 1), "a rest was not logged");
-            const QJsonObject log = m_server->requests(u"rest_log"_s).last().json();
+            QVERIFY2(server().waitForRequests(u"rest_log"_s, int(rests) + 1), "a rest was not logged");
+            const QJsonObject log = server().requests(u"rest_log"_s).last().json();
             QVERIFY2(log.value(u"seconds"_s).toInteger() >= 1,
                      qPrintable(QJsonDocument(log).toJson(QJsonDocument::Compact)));
         }
@@ -354,7 +342,7 @@ class TestJourneys : public QObject {
         STEP(noCuts(d().sheet(), "the add-exercise sheet"));
         QVERIFY(press(u"ADAUGĂ ȘI EXECUTĂ"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
-        QVERIFY(m_server->waitForRequests(u"free_add_exercise"_s));
+        QVERIFY(server().waitForRequests(u"free_add_exercise"_s));
     }
 
     void toPersonalMode()
@@ -381,7 +369,7 @@ class TestJourneys : public QObject {
     void finishWorkout()
     {
         QVERIFY(press(u"Termină antrenamentul"_s));
-        QVERIFY(m_server->waitForRequests(u"session_complete"_s));
+        QVERIFY(server().waitForRequests(u"session_complete"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
         STEP(focusSeen("the summary"));
         STEP(noCuts(screenOnTop(), "the summary"));
@@ -418,13 +406,7 @@ private slots:
 
     void init()
     {
-        m_server = std::make_unique<test::TestServer>();
-        m_prefs = std::make_unique<test::ScopedPreferences>();
-        (*m_prefs)->set(prefs::serverBaseURL, m_server->baseUrlText());
-        // A Romanian trainer, whatever this machine's locale.
-        (*m_prefs)->set(prefs::appLanguage, u"ro"_s);
-        (*m_prefs)->set(prefs::lastSplashAt, QDateTime::currentMSecsSinceEpoch() / 1000.0);
-        m_secrets = SecretStore::inMemory();
+        m_run = std::make_unique<test::AssembledApp>();
         // The person finishes a workout with sets left and turns down anything else (the
         // update's download among them); every alert is kept to be checked.
         m_alerts.clear();
@@ -436,11 +418,8 @@ private slots:
 
     void cleanup()
     {
-        quit();
+        m_run.reset();
         Alerts::setResponder({});
-        m_secrets.reset();
-        m_prefs.reset();
-        m_server.reset();
     }
 
     void trainersDay_data() { personalMode_data(); }
@@ -486,13 +465,13 @@ private slots:
         STEP(focusSeen("the note"));
         d().type(u"Genunchiul stâng e mai bine."_s);
         QVERIFY(press(u"Salvează"_s));
-        QVERIFY(m_server->waitForRequests(u"client_add_note"_s));
+        QVERIFY(server().waitForRequests(u"client_add_note"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
         QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Genunchiul stâng e mai bine."_s), 8000);
         STEP(focusSeen("the note saved"));
 
         // "+ Antrenament" → "Antrenament nou": the builder, with a weight progression.
-        m_server->clearRequests();
+        server().clearRequests();
         QVERIFY(press(u"Antrenament"_s));
         QVERIFY(d().chooseFromMenu(u"Antrenament nou"_s, keys));
         QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->findChild<QLineEdit*>(u"titleField"_s), 8000);
@@ -531,29 +510,29 @@ private slots:
         QCOMPARE(d().sheet(), sheet);
         QVERIFY(!sheet->findChild<QLineEdit*>(u"titleField"_s) || !sheet->findChild<QLineEdit*>(u"titleField"_s)->isVisible());
         STEP(focusSeen("Coach Mode"));
-        QCOMPARE(m_server->requests(u"workout_create"_s).size(), 1);
-        const QJsonObject created = m_server->requests(u"workout_create"_s).first().json();
+        QCOMPARE(server().requests(u"workout_create"_s).size(), 1);
+        const QJsonObject created = server().requests(u"workout_create"_s).first().json();
         QVERIFY2(QJsonDocument(created).toJson().contains("42.5"), QJsonDocument(created).toJson().constData());
         STEP(tickSets(3));
         // The fourth rest runs out.
-        const qsizetype rests = m_server->requests(u"rest_log"_s).size();
+        const qsizetype rests = server().requests(u"rest_log"_s).size();
         QAbstractButton* tick = openSet({});
         QVERIFY(tick);
         test::JourneyDriver::clickOn(tick);
         QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Sari peste"_s), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!d().button(u"Sari peste"_s), 8000);
-        QVERIFY(m_server->waitForRequests(u"rest_log"_s, int(rests) + 1));
-        QCOMPARE(m_server->requests(u"rest_log"_s).last().json().value(u"seconds"_s).toInteger(), 3);
-        QCOMPARE(m_server->requests(u"rest_log"_s).size(), 4);
+        QVERIFY(server().waitForRequests(u"rest_log"_s, int(rests) + 1));
+        QCOMPARE(server().requests(u"rest_log"_s).last().json().value(u"seconds"_s).toInteger(), 3);
+        QCOMPARE(server().requests(u"rest_log"_s).size(), 4);
         STEP(tickSets(1));
         STEP(noCuts(sheet, "Coach Mode"));
 
         STEP(finishWorkout());
         QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
-        QCOMPARE(m_server->requests(u"workout_create"_s).size(), 1);
-        QCOMPARE(m_server->requests(u"session_start"_s).size(), 1);
-        QCOMPARE(m_server->requests(u"session_complete"_s).size(), 1);
-        QVERIFY(m_server->waitForRequests(u"client_detail"_s));
+        QCOMPARE(server().requests(u"workout_create"_s).size(), 1);
+        QCOMPARE(server().requests(u"session_start"_s).size(), 1);
+        QCOMPARE(server().requests(u"session_complete"_s).size(), 1);
+        QVERIFY(server().waitForRequests(u"client_detail"_s));
         // The page lists it, completed, among the client's workouts.
         const auto listed = [&]() -> QString {
             auto* workouts = screenOnTop()->findChild<QListView*>(u"clientWorkouts"_s);

@@ -275,7 +275,7 @@ private slots:
         const QString typed = u" "_s + QString::fromUtf8(test::sample::trainer.password);
         password->setText(typed);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QTRY_VERIFY(!sheet->loading());
+        QTRY_VERIFY(!sheet->deleting());
         QCOMPARE(server->requests(u"user_account_delete"_s).first().json().value(u"password"_s).toString(), typed);
         QCOMPARE(sheet->error(), std::optional<QString>(u"Parola este incorectă."_s));
         QCOMPARE(password->text(), typed);
@@ -284,7 +284,7 @@ private slots:
         password->setText(QString::fromUtf8(test::sample::trainer.password));
         server->server().delayNext(u"user_account_delete"_s, 200);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QVERIFY(sheet->loading());
+        QVERIFY(sheet->deleting());
         sheet->reject();
         QTest::keyClick(sheet, Qt::Key_Escape);
         QVERIFY(sheet->isVisible());
