@@ -539,9 +539,10 @@ bool CrashHandler::install(const QString& directory)
     if (std::size_t(path.size()) >= sizeof g_state.path || std::size_t(header.size()) > sizeof g_state.header)
         return false;
 
-    // The unwinder is loaded on first use, which allocates: not in the handler.
+    // The unwinder is loaded on first use, which allocates: not in the handler. Asked for no
+    // frames, glibc loads it and walks nothing, so the unwind tables are not read at start.
     void* warmUp[1];
-    (void)::backtrace(warmUp, 1);
+    (void)::backtrace(warmUp, 0);
 
     std::memcpy(g_state.path, path.constData(), std::size_t(path.size()) + 1);
     std::memcpy(g_state.header, header.constData(), std::size_t(header.size()));
