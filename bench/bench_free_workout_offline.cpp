@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,15 +66,6 @@ int child(QApplication& app)
     return frameAt < 0 ? 1 : 0;
 }
 
-double valueOf(const QByteArray& out, const QByteArray& key)
-{
-    for (const QByteArray& line : out.split('\n')) {
-        if (line.startsWith(key + ' '))
-            return line.mid(key.size() + 1).toDouble();
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,23 +79,20 @@ int main(int argc, char** argv)
     std::vector<double> beyond, gaps, floors;
     double worstEnded = 0, worst = -1;
     for (int run = 0; run <= kRuns; ++run) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationFilePath(), {u"--child"_s});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        const auto report = bench::runChild(u"--child"_s, 60000);
+        if (!report) {
             std::fprintf(stderr, "a run did not finish cleanly\n");
             return 2;
         }
-        const QByteArray out = process.readAllStandardOutput();
         if (run == 0)
             continue; // the files' first reads from disk
-        const double floor = valueOf(out, "floor"), gap = valueOf(out, "gap");
+        const double floor = report->value("floor"), gap = report->value("gap");
         floors.push_back(floor);
         gaps.push_back(gap);
         beyond.push_back(gap - floor);
         if (gap - floor > worst) {
             worst = gap - floor;
-            worstEnded = valueOf(out, "ended");
+            worstEnded = report->value("ended");
         }
     }
     const double median = bench::median(beyond);

@@ -28,7 +28,6 @@
 #include <QListView>
 #include <QMutex>
 #include <QPixmap>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -402,27 +401,16 @@ int main(int argc, char** argv)
     // The memory of 100,000 workouts, in a process of its own: the peaks above are the sum of
     // everything this one did.
     {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {u"--memory-child"_s});
-        const bool finished = child.waitForFinished(120000) && child.exitCode() == 0;
-        const QByteArray out = child.readAllStandardOutput();
-        const auto value = [&](const QByteArray& key) {
-            for (const QByteArray& line : out.split('\n')) {
-                if (line.startsWith(key + ' '))
-                    return line.mid(key.size() + 1).toDouble();
-            }
-            return -1.0;
-        };
-        if (!finished) {
+        const auto report = bench::runChild(u"--memory-child"_s, 120000);
+        if (!report) {
             std::fprintf(stderr, "the memory run did not finish cleanly\n");
             return 1;
         }
-        const double peak = value("peak"), rows = value("rows");
+        const double peak = report->value("peak"), rows = report->value("rows");
         std::printf("workouts list screen, 100000 workouts (%.1f MB reply) in a fresh process: peak memory %.0f MB, "
                     "%.0f MB before the load (target < 300 MB); rows on screen after %.0f ms (target < 400 ms), a "
                     "QJsonDocument parse of the reply alone %.0f ms  %s\n",
-                    value("reply"), peak, value("before"), rows, value("parse"),
+                    report->value("reply"), peak, report->value("before"), rows, report->value("parse"),
                     peak < 300 && rows < 400 ? "ok" : "OVER TARGET");
     }
     return sink > 0 ? 0 : 1;

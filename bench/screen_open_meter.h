@@ -12,11 +12,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ztl::bench {
@@ -111,6 +114,36 @@ inline double idleFloorMs(int ms = 1000)
     spin(ms);
     meter.stop();
     return meter.longestMs();
+}
+
+// What a run of this benchmark in a fresh process printed: lines of "<key> <number>".
+class ChildReport {
+public:
+    explicit ChildReport(QByteArray out) : m_out(std::move(out)) {}
+    // The number after `key`, or -1 when the run printed none.
+    double value(const QByteArray& key) const
+    {
+        for (const QByteArray& line : m_out.split('\n')) {
+            if (line.startsWith(key + ' '))
+                return line.mid(key.size() + 1).toDouble();
+        }
+        return -1;
+    }
+
+private:
+    QByteArray m_out;
+};
+
+// Runs this benchmark again with `argument` in a process of its own; none when that run does not
+// finish cleanly within `timeoutMs`. Its error output goes to ours.
+inline std::optional<ChildReport> runChild(const QString& argument, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {argument});
+    if (!child.waitForFinished(timeoutMs) || child.exitCode() != 0)
+        return std::nullopt;
+    return ChildReport(child.readAllStandardOutput());
 }
 
 // The middle of a run's samples.
