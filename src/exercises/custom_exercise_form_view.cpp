@@ -231,6 +231,8 @@ void CustomExerciseFormView::buildLayout()
     m_description = new QPlainTextEdit(details);
     m_description->setObjectName(u"description"_s);
     m_description->setAccessibleName(localized(u"Descriere"_s));
+    // Tab moves on, as from every multi-line field; a tab is no part of a description.
+    m_description->setTabChangesFocus(true);
     m_description->setMinimumHeight(90);
     m_description->setMaximumHeight(160);
     details->layout()->addWidget(m_description);

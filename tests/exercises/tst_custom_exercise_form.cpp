@@ -549,6 +549,24 @@ private slots:
         QCOMPARE(server->requests(action).size(), saves ? 1 : 0);
     }
 
+    // Tab leaves the description for the next control and Shift+Tab goes back, typing nothing.
+    void tabLeavesTheDescription()
+    {
+        auto form = open(std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* description = form->findChild<QPlainTextEdit*>("description");
+        description->setPlainText("lent");
+        description->setFocus();
+        QTest::keyClick(description, Qt::Key_Tab);
+        QTRY_VERIFY(!description->hasFocus());
+        QCOMPARE(description->toPlainText(), "lent");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(description->hasFocus());
+        QCOMPARE(description->toPlainText(), "lent");
+    }
+
     // Escape or the window's close button with something typed or chosen asks "Renunți la
     // modificări?": "Renunță" closes the form, "Continuă editarea" keeps it and what was typed.
     // A form left as it was filled closes at once, also one whose value was typed back.
