@@ -185,6 +185,8 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     m_weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_weight->setFixedWidth(90);
     weightRow->addWidget(m_weight);
+    // Enter in the field saves, as in every form that can be saved: this one always can.
+    connect(m_weight, &QLineEdit::returnPressed, this, &FreeAddExerciseSheet::submit);
     setsColumn->addLayout(weightRow);
     column->addWidget(setsCard);
 
@@ -198,7 +200,7 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
-    // Enter in the weight field must not press the first button it finds (cancel or add).
+    // Enter in the weight field must not press the first button it finds (cancel).
     clearDefaultButtons(this);
     render();
 }

@@ -241,24 +241,33 @@ private slots:
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
     }
 
-    // Enter in the weight field neither adds nor cancels nor picks a rest: only the buttons do.
-    void enterInTheSheetDoesNothing()
+    // Enter in the weight field adds once with what the sheet shows, as "ADAUGĂ ȘI EXECUTĂ"
+    // does; it neither cancels nor picks a rest.
+    void enterInTheSheetAdds_data()
     {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterInTheSheetAdds()
+    {
+        QFETCH(int, key);
         FreeAddExerciseSheet sheet(chestPress(), *api);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.stepSets(1);
         const int rest = sheet.rest();
-        const int sets = sheet.sets();
         QSignalSpy added(&sheet, &FreeAddExerciseSheet::addRequested);
         auto* weight = sheet.findChild<QLineEdit*>("weightField");
         weight->setFocus();
         QTest::keyClicks(weight, "50");
-        QTest::keyClick(weight, Qt::Key_Return);
-        QTest::keyClick(weight, Qt::Key_Enter);
-        QVERIFY(sheet.isVisible());
-        QCOMPARE(added.size(), 0);
-        QCOMPARE(sheet.rest(), rest);
-        QCOMPARE(sheet.sets(), sets);
+        QTest::keyClick(weight, Qt::Key(key));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.first().at(0).value<qint64>(), 4);
+        QCOMPARE(added.first().at(2).value<std::optional<double>>(), std::optional<double>(50));
+        QCOMPARE(added.first().at(3).value<qint64>(), rest);
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        QVERIFY(!sheet.isVisible());
     }
 
     void activeViewButtons()
