@@ -287,6 +287,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     const auto sessions = registerExecutionHandlers(*this, planned);
     registerFreeHandlers(*this, planned, sessions);
     const auto measurements = registerProgressHandlers(*this, sessions, planned);
+    planned->readWeightsFrom(measurements);
     registerClientHandlers(*this, planned, sessions, measurements);
     registerPartnersHandlers(*this, planned, sessions);
     registerProfileHandlers(*this);

@@ -3,6 +3,7 @@
 #include "devserver.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QJsonArray>
 
@@ -11,8 +12,9 @@
 namespace ztl::dev {
 
 // A sample date written "{today}", "{today-3}" or "{today+1} 18:00:00": that day (and the rest of
-// the text), as of `today`; any other text as it is.
-QString resolveDay(const QString& text, QDate today);
+// the text), as of `now`; "{now-45m}" or "{now-2h}": that long before `now`, to the second; any
+// other text as it is.
+QString resolveDay(const QString& text, const QDateTime& now);
 
 // The picture as the JPEG bytes the sample's pictures are served as.
 QByteArray jpeg(const QImage& image);
@@ -22,6 +24,7 @@ QByteArray jpeg(const QImage& image);
 void registerAuthHandlers(DevServer& server);
 void registerAppHandlers(DevServer& server);
 void registerExerciseHandlers(DevServer& server);
+class MeasurementHistory;
 // Planning's stored workouts as the session handlers reach them.
 class PlannedWorkouts {
 public:
@@ -33,7 +36,9 @@ public:
     // Stores a new workout with these fields; its id.
     virtual qint64 addWorkout(const QJsonObject& fields) = 0;
 
-    // The trainers' clients (profiles), kept here since workouts are planned for them.
+    // The trainers' clients (profiles), kept here since workouts are planned for them; their
+    // latest weight is the newest measurement of `history`, as the service works it out.
+    virtual void readWeightsFrom(std::weak_ptr<const MeasurementHistory> history) = 0;
     virtual std::optional<QJsonObject> clientRecord(qint64 clientId) const = 0;
     virtual QList<QJsonObject> clientRecords() const = 0;
     // Stores a new client profile; its id.

@@ -58,14 +58,14 @@ public:
     void reset()
     {
         const QJsonObject records = m_server.data().files.value(u"client_records"_s).object();
-        const QDate today = QDate::currentDate();
+        const QDateTime now = QDateTime::currentDateTime();
         const auto load = [&](const QString& key, QList<QJsonObject>& into) {
             into.clear();
             for (const QJsonValue& v : records.value(key).toArray()) {
                 QJsonObject o = v.toObject();
                 for (const QString& field : {u"created_at"_s, u"started_at"_s, u"completed_at"_s}) {
                     if (o.value(field).isString())
-                        o.insert(field, resolveDay(o.value(field).toString(), today));
+                        o.insert(field, resolveDay(o.value(field).toString(), now));
                 }
                 into.append(o);
             }

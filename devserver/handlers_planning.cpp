@@ -10,6 +10,7 @@
 #include "handlers.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -98,13 +99,21 @@ public:
         }
     }
 
+    void readWeightsFrom(std::weak_ptr<const MeasurementHistory> history) override { m_weights = std::move(history); }
+
     std::optional<QJsonObject> clientRecord(qint64 clientId) const override
     {
         const QJsonObject* c = findClient(clientId);
-        return c ? std::optional(*c) : std::nullopt;
+        return c ? std::optional(withLatestWeight(*c)) : std::nullopt;
     }
 
-    QList<QJsonObject> clientRecords() const override { return m_clients; }
+    QList<QJsonObject> clientRecords() const override
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject& c : std::as_const(m_clients))
+            out.append(withLatestWeight(c));
+        return out;
+    }
 
     qint64 addClient(QJsonObject client) override
     {
@@ -141,12 +150,12 @@ public:
         m_types.clear();
         for (const QJsonValue& v : files.value(u"exercise_types"_s).object().value(u"types"_s).toArray())
             m_types.append(v.toObject());
-        const QDate day = QDate::currentDate();
+        const QDateTime now = QDateTime::currentDateTime();
         m_clients.clear();
         for (const QJsonValue& v : files.value(u"clients"_s).object().value(u"clients"_s).toArray()) {
             QJsonObject c = v.toObject();
             if (c.value(u"last_activity"_s).isString())
-                c.insert(u"last_activity"_s, resolveDay(c.value(u"last_activity"_s).toString(), day));
+                c.insert(u"last_activity"_s, resolveDay(c.value(u"last_activity"_s).toString(), now));
             m_clients.append(c);
         }
         m_library.clear();
@@ -154,7 +163,6 @@ public:
             for (const QJsonValue& v : files.value(file).object().value(u"exercises"_s).toArray())
                 m_library.insert(idOf(v.toObject()), v.toObject());
         }
-        const QDate today = QDate::currentDate();
         m_workouts.clear();
         m_nextWorkoutId = 1;
         m_nextLineId = 1;
@@ -165,7 +173,7 @@ public:
             QJsonObject w = v.toObject();
             for (const QString& key : {u"workout_date"_s, u"session_start"_s, u"session_finish"_s}) {
                 if (w.value(key).isString())
-                    w.insert(key, resolveDay(w.value(key).toString(), today));
+                    w.insert(key, resolveDay(w.value(key).toString(), now));
             }
             m_nextWorkoutId = std::max(m_nextWorkoutId, idOf(w) + 1);
             for (const QJsonValue& line : w.value(u"exercises"_s).toArray())
@@ -201,7 +209,7 @@ public:
         const QString q = ctx.query(u"q"_s).toCaseFolded();
         const QString status = ctx.query(u"status"_s);
         QJsonArray all;
-        for (QJsonObject c : std::as_const(m_clients)) {
+        for (QJsonObject c : clientRecords()) {
             if (c.value(u"trainer_id"_s).toInteger() != ctx.account->id)
                 continue;
             const QString haystack = QStringList{c.value(u"first_name"_s).toString(), c.value(u"last_name"_s).toString(),
@@ -230,9 +238,11 @@ public:
 
     Reply list(RequestContext& ctx)
     {
+        // A trainer's list is the clients' workouts: the trainer's own (a free one too) are
+        // listed in personal mode.
         QList<QJsonObject> visible;
         for (const QJsonObject& w : std::as_const(m_workouts)) {
-            if (visibleTo(ctx, w))
+            if (visibleTo(ctx, w) && !(isTrainer(ctx) && clientOf(w) == profileId(ctx)))
                 visible.append(w);
         }
         return Reply::jsonArray(listRows(std::move(visible), ctx));
@@ -492,7 +502,20 @@ private:
 
     DevServer& m_server;
     QList<QJsonObject> m_types;
+    // The list's and the client page's weight is one figure: the newest measurement.
+    QJsonObject withLatestWeight(QJsonObject client) const
+    {
+        client.remove(u"latest_weight"_s);
+        if (const auto history = m_weights.lock()) {
+            const QJsonArray weights = history->weights(idOf(client));
+            if (!weights.isEmpty())
+                client.insert(u"latest_weight"_s, weights.first()[u"weight"_s]);
+        }
+        return client;
+    }
+
     QList<QJsonObject> m_clients;
+    std::weak_ptr<const MeasurementHistory> m_weights;
     QHash<qint64, QJsonObject> m_library;
     QList<QJsonObject> m_workouts;
     qint64 m_nextWorkoutId = 1;
@@ -501,13 +524,17 @@ private:
 
 } // namespace
 
-QString resolveDay(const QString& text, QDate today)
+QString resolveDay(const QString& text, const QDateTime& now)
 {
-    static const QRegularExpression pattern(u"^\\{today([+-]\\d+)?\\}( .+)?$"_s);
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return text;
-    return today.addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd") + match.captured(2);
+    static const QRegularExpression day(u"^\\{today([+-]\\d+)?\\}( .+)?$"_s);
+    static const QRegularExpression before(u"^\\{now-(\\d+)([mh])\\}$"_s);
+    if (const auto match = day.match(text); match.hasMatch())
+        return now.date().addDays(match.captured(1).toLongLong()).toString(u"yyyy-MM-dd") + match.captured(2);
+    if (const auto match = before.match(text); match.hasMatch()) {
+        const qint64 seconds = match.captured(1).toLongLong() * (match.captured(2) == u"h" ? 3600 : 60);
+        return now.addSecs(-seconds).toString(u"yyyy-MM-dd HH:mm:ss");
+    }
+    return text;
 }
 
 std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server)

@@ -52,13 +52,13 @@ private slots:
     {
         Session s = trainer();
         const QJsonArray workouts = s.get(u"client_detail"_s, u"client_id=103"_s).object().value(u"workouts"_s).toArray();
-        QVERIFY(idsOf(workouts).contains(602));
-        QCOMPARE(s.post(u"session_start"_s, {{u"workout_id"_s, 602}}).status, 403);
-        QCOMPARE(Session(m_server->baseUrl(), test::sample::trainer2).post(u"session_start"_s, {{u"workout_id"_s, 602}, {u"coach_client_id"_s, 103}}).status,
+        QVERIFY(idsOf(workouts).contains(607));
+        QCOMPARE(s.post(u"session_start"_s, {{u"workout_id"_s, 607}}).status, 403);
+        QCOMPARE(Session(m_server->baseUrl(), test::sample::trainer2).post(u"session_start"_s, {{u"workout_id"_s, 607}, {u"coach_client_id"_s, 103}}).status,
                  404);
-        const test::Reply started = s.post(u"session_start"_s, {{u"workout_id"_s, 602}, {u"coach_client_id"_s, 103}});
+        const test::Reply started = s.post(u"session_start"_s, {{u"workout_id"_s, 607}, {u"coach_client_id"_s, 103}});
         QCOMPARE(started.status, 200);
-        const test::Reply session = s.get(u"session_get"_s, u"workout_id=602&coach_client_id=103"_s);
+        const test::Reply session = s.get(u"session_get"_s, u"workout_id=607&coach_client_id=103"_s);
         QCOMPARE(session.status, 200);
         QVERIFY(!session.object().value(u"exercises"_s).toArray().isEmpty());
     }

@@ -87,8 +87,11 @@ private slots:
         QCOMPARE(s.post(u"session_complete"_s, {{u"session_id"_s, sessionId}}).status, 200);
         QCOMPARE(s.get(u"free_active"_s).object(), (QJsonObject{{u"active"_s, false}}));
         QCOMPARE(s.post(u"free_set_title"_s, {{u"workout_id"_s, workoutId}, {u"title"_s, u"Piept"_s}}).status, 200);
+        // It is the trainer's own: listed in personal mode, not among the clients' workouts.
+        QVERIFY(!test::idsOf(s.get(u"workouts_list"_s).array()).contains(workoutId));
+        Session own(m_server->baseUrl(), test::sample::trainer, true);
         QJsonObject listed;
-        for (const QJsonValue& v : s.get(u"workouts_list"_s).array()) {
+        for (const QJsonValue& v : own.get(u"workouts_list"_s).array()) {
             if (v.toObject().value(u"id"_s).toInteger() == workoutId)
                 listed = v.toObject();
         }
