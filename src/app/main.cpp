@@ -1,5 +1,6 @@
 #include "api/crash_reporter.h"
 #include "api/stored_credentials.h"
+#include "app/command_line.h"
 #include "app/desktop_window.h"
 #include "app/first_frame.h"
 #include "api/language_bundle.h"
@@ -26,46 +27,29 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
-    // Before the application object: the thread it starts to read the display connection gets
-    // a spare signal stack as every later one does.
-    ztl::SystemDiagnostics::shared().installCrashHandler();
-
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentrel Zizazaze"));
     QApplication::setOrganizationDomain(QStringLiteral(ZTL_BUNDLE_ID));
     QApplication::setApplicationVersion(QStringLiteral(ZTL_APP_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(ZTL_BUNDLE_ID));
+    // Options that need no window are answered before there is one; a start without a display
+    // ends here, before the crash handler takes the last run's report or could write one.
+    if (const auto status = ztl::command_line::answerBeforeWindowSystem(argc, argv))
+        return *status;
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption settingsOption(QStringLiteral("settings"),
-                                      QStringLiteral("Keep the preferences in this INI file."),
-                                      QStringLiteral("file"));
-    parser.addOption(settingsOption);
-    QCommandLineOption serverOption(QStringLiteral("server"),
-                                    QStringLiteral("Use this web service address (stored as the server address)."),
-                                    QStringLiteral("url"));
-    parser.addOption(serverOption);
-    // For trials and the start-up benchmark: credentials kept in memory for this run only.
-    QCommandLineOption noKeyringOption(QStringLiteral("no-keyring"),
-                                       QStringLiteral("Do not use the desktop keyring (nothing is remembered)."));
-    parser.addOption(noKeyringOption);
-    QCommandLineOption probeOption(QStringLiteral("startup-probe"),
-                                   QStringLiteral("Report the first finished frame and quit after it (first-frame) or "
-                                                  "after the sign-in screen's (sign-in) (benchmark)."),
-                                   QStringLiteral("until"));
-    probeOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(probeOption);
-    QCommandLineOption storedSignInOption(QStringLiteral("stored-sign-in"),
-                                          QStringLiteral("With --no-keyring: start as a returning user, with a sign-in "
-                                                         "stored (benchmark)."));
-    storedSignInOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(storedSignInOption);
+    // Before the application object: the thread it starts to read the display connection gets
+    // a spare signal stack as every later one does.
+    ztl::SystemDiagnostics::shared().installCrashHandler();
+
+    ztl::command_line::watchWindowSystemSetUp();
+    QApplication app(argc, argv);
+    ztl::command_line::windowSystemSetUpDone();
+
+    ztl::CommandLine line;
+    QCommandLineParser& parser = line.parser;
     parser.process(app);
 
     // One instance per preferences file: a later start raises the running one's window.
-    const QString prefsPath = parser.isSet(settingsOption) ? QFileInfo(parser.value(settingsOption)).absoluteFilePath()
+    const QString prefsPath = parser.isSet(line.settings) ? QFileInfo(parser.value(line.settings)).absoluteFilePath()
                                                            : ztl::Preferences::standardPath();
     ztl::SingleInstance instance(prefsPath);
     switch (instance.claim(QCoreApplication::arguments())) {
@@ -80,11 +64,11 @@ int main(int argc, char* argv[])
         break;
     }
 
-    auto prefs = parser.isSet(settingsOption) ? ztl::Preferences::atFile(prefsPath) : ztl::Preferences::standard();
+    auto prefs = parser.isSet(line.settings) ? ztl::Preferences::atFile(prefsPath) : ztl::Preferences::standard();
     ztl::Preferences::setShared(prefs.get());
     ztl::StringsStore::usePreferences(prefs.get());
-    if (parser.isSet(serverOption))
-        prefs->set(ztl::prefs::serverBaseURL, parser.value(serverOption));
+    if (parser.isSet(line.server))
+        prefs->set(ztl::prefs::serverBaseURL, parser.value(line.server));
 
     // Every text lookup goes through the language bundle before the first window is built. The
     // style sheet comes after the first frame (ZentrelApp::start).
@@ -98,10 +82,10 @@ int main(int argc, char* argv[])
     ztl::CrashReporter::shared().subscribe(ztl::SystemDiagnostics::shared());
 
     std::unique_ptr<ztl::SecretStore> memorySecrets;
-    if (parser.isSet(noKeyringOption)) {
+    if (parser.isSet(line.noKeyring)) {
         memorySecrets = ztl::SecretStore::inMemory();
         ztl::SecretStore::setShared(memorySecrets.get());
-        if (parser.isSet(storedSignInOption))
+        if (parser.isSet(line.storedSignIn))
             ztl::StoredCredentials::save(*memorySecrets, {u"trainer@example.invalid"_s, u"-"_s, u"trainer"_s});
     }
     ztl::quitOnTerminationSignals();
@@ -115,8 +99,8 @@ int main(int argc, char* argv[])
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/ztl/app-icon.svg")));
     });
     // The window is painted from the event loop, so the watch set up now sees its first frame.
-    if (parser.isSet(probeOption)) {
-        const bool untilSignIn = parser.value(probeOption) == u"sign-in";
+    if (parser.isSet(line.startupProbe)) {
+        const bool untilSignIn = parser.value(line.startupProbe) == u"sign-in";
         ztl::firstFrame::after(zentrel.window(), &app, [untilSignIn] {
             ztl::firstFrame::report("first-frame");
             if (!untilSignIn)
