@@ -48,12 +48,17 @@ int main(int argc, char* argv[])
     QCommandLineParser& parser = line.parser;
     parser.process(app);
 
-    // One instance per preferences file: a later start raises the running one's window.
+    // One instance per preferences file: a later start hands its arguments to the running one,
+    // which applies them and raises its window.
     const QString prefsPath = parser.isSet(line.settings) ? QFileInfo(parser.value(line.settings)).absoluteFilePath()
                                                            : ztl::Preferences::standardPath();
     ztl::SingleInstance instance(prefsPath);
     switch (instance.claim(QCoreApplication::arguments())) {
     case ztl::SingleInstance::Role::Secondary:
+        if (!instance.answer().isEmpty()) {
+            std::fprintf(stderr, "zentrel: %s\n", qPrintable(instance.answer()));
+            return 1;
+        }
         return 0;
     case ztl::SingleInstance::Role::Unanswered:
         std::fprintf(stderr, "zentrel: another instance with the preferences %s is running and does not answer\n",
@@ -91,6 +96,7 @@ int main(int argc, char* argv[])
     ztl::quitOnTerminationSignals();
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());
     zentrel.start();
+    instance.setHandler([&zentrel](const QStringList& arguments) { return zentrel.applyLaterStart(arguments); });
     QObject::connect(&instance, &ztl::SingleInstance::anotherStart, &zentrel,
                      [&zentrel] { ztl::raiseDesktopWindow(zentrel.window()); });
     ztl::firstFrame::after(zentrel.window(), &app, [] {

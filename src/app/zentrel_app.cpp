@@ -1,5 +1,6 @@
 #include "app/zentrel_app.h"
 
+#include "app/command_line.h"
 #include "app/desktop_window.h"
 #include "app/first_frame.h"
 #include "app/push_registrar.h"
@@ -10,6 +11,7 @@
 #include "platform/preference_keys.h"
 #include "platform/push_platform.h"
 #include "platform_gui/desktop_notifications.h"
+#include "profile/profile_operations.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -48,6 +50,30 @@ ZentrelApp::~ZentrelApp()
     if (m_window && m_window->isVisible())
         rememberWindowPlace();
     m_window.reset();
+}
+
+QString ZentrelApp::applyLaterStart(const QStringList& arguments)
+{
+    CommandLine line;
+    if (!line.parser.parse(arguments))
+        return line.parser.errorText();
+    if (!line.parser.isSet(line.server))
+        return {};
+    // Typed on the command line, a plain-http address that may be used needs no second question.
+    const QString url = line.parser.value(line.server);
+    using profile::ServerURLCheck;
+    switch (profile::useServerURL(context().api, url, true)) {
+    case ServerURLCheck::Accepted:
+    case ServerURLCheck::NeedsConfirmation:
+        return {};
+    case ServerURLCheck::Empty:
+        return u"--server was not applied: the address is empty"_s;
+    case ServerURLCheck::Invalid:
+        return u"--server %1 was not applied: it is not an http:// or https:// address with a host"_s.arg(url);
+    case ServerURLCheck::Unencrypted:
+        return u"--server %1 was not applied: plain http goes only to this machine (ZTL_ALLOW_INSECURE_HTTP=1 allows a test server)"_s.arg(url);
+    }
+    return {};
 }
 
 bool ZentrelApp::eventFilter(QObject* watched, QEvent* event)

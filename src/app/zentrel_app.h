@@ -3,6 +3,7 @@
 #include "services/service_graph.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -29,6 +30,11 @@ public:
     // right after that first frame applies the style sheet, builds the content and starts the
     // launch services and the session restore. A window closed before opens where it was left.
     void start();
+
+    // A later start's arguments (its program name first), applied here as the screens would
+    // apply them: a server address with the profile's rule. What was not applied, said for that
+    // start's standard error; empty when everything was.
+    QString applyLaterStart(const QStringList& arguments);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

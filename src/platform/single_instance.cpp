@@ -85,8 +85,9 @@ bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
     }
 }
 
-// Hands the message to the instance listening at `path` and waits for its answer.
-bool deliver(const QByteArray& name, const QByteArray& message, const QDeadlineTimer& deadline)
+// Hands the message to the instance listening at `path` and waits for its answer: a 'k', then
+// what it says back in UTF-8 (into `said`), to the end of the connection.
+bool deliver(const QByteArray& name, const QByteArray& message, const QDeadlineTimer& deadline, QByteArray& said)
 {
     sockaddr_un address;
     const socklen_t length = fillAddress(name, address);
@@ -115,6 +116,15 @@ bool deliver(const QByteArray& name, const QByteArray& message, const QDeadlineT
     char answer = 0;
     if (delivered)
         delivered = waitFor(fd, POLLIN, deadline) && ::recv(fd, &answer, 1, 0) == 1 && answer == kAnswer;
+    while (delivered && said.size() <= SingleInstance::maximumMessageBytes && waitFor(fd, POLLIN, deadline)) {
+        char chunk[4096];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        said.append(chunk, n);
+    }
     ::close(fd);
     return delivered;
 }
@@ -161,7 +171,11 @@ SingleInstance::Role SingleInstance::claim(const QStringList& arguments, int tim
     }
     if (m_lock->error() != QLockFile::LockFailedError)
         return Role::Unguarded;
-    return deliver(m_socketName, encode(arguments), QDeadlineTimer(timeoutMs)) ? Role::Secondary : Role::Unanswered;
+    QByteArray said;
+    if (!deliver(m_socketName, encode(arguments), QDeadlineTimer(timeoutMs), said))
+        return Role::Unanswered;
+    m_answer = QString::fromUtf8(said);
+    return Role::Secondary;
 }
 
 bool SingleInstance::listen()
@@ -233,7 +247,8 @@ void SingleInstance::readFrom(Peer* peer)
     if (!body.isEmpty() && body.back() != '\0')
         return drop(peer);
     const QStringList arguments = decode(body);
-    (void)::send(peer->fd, &kAnswer, 1, MSG_NOSIGNAL);
+    const QByteArray answer = kAnswer + (m_handler ? m_handler(arguments) : QString()).toUtf8();
+    (void)::send(peer->fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
     drop(peer);
     emit anotherStart(arguments);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     // Claims the instance for this process, or hands `arguments` to the one that has it,
     // waiting at most `timeoutMs` for it to answer.
     Role claim(const QStringList& arguments, int timeoutMs = 3000);
+    // As a secondary: what the running instance said back (empty when it took everything).
+    QString answer() const { return m_answer; }
+
+    // As the primary: reads a later start's arguments (its program name first) before it is
+    // answered; what it returns is said back to that start (empty: everything was applied).
+    using Handler = std::function<QString(const QStringList& arguments)>;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
 
     QString lockPath() const { return m_lockPath; }
     // The socket's name in the abstract namespace (without its leading zero byte).
@@ -47,7 +55,7 @@ public:
     static constexpr qsizetype maximumMessageBytes = 64 * 1024;
 
 signals:
-    // The arguments of a later start (its program name first).
+    // The arguments of a later start (its program name first), once it was answered.
     void anotherStart(const QStringList& arguments);
 
 private:
@@ -63,6 +71,8 @@ private:
     int m_listener = -1;
     QSocketNotifier* m_acceptNotifier = nullptr;
     std::vector<std::unique_ptr<Peer>> m_peers;
+    Handler m_handler;
+    QString m_answer;
 };
 
 } // namespace ztl

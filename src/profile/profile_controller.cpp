@@ -73,22 +73,7 @@ void ProfileController::exportData()
 
 profile::ServerURLCheck ProfileController::saveServerURL(const QString& typed, bool confirmed)
 {
-    using profile::ServerURLCheck;
-    const QString url = profile::normalizedServerURL(typed);
-    const ServerURLCheck check = profile::checkServerURL(url);
-    if (check == ServerURLCheck::Empty || check == ServerURLCheck::Invalid || check == ServerURLCheck::Unencrypted)
-        return check;
-    if (check == ServerURLCheck::NeedsConfirmation && !confirmed)
-        return check;
-    APIClient& api = m_services.api;
-    // The old server's session never goes to another one.
-    if (profile::originChanges(api.baseURL(), url)) {
-        api.clearCookies();
-        api.setCsrfToken(QString());
-    }
-    api.setBaseURL(url);
-    api.saveBaseURL();
-    return ServerURLCheck::Accepted;
+    return profile::useServerURL(m_services.api, typed, confirmed);
 }
 
 } // namespace ztl

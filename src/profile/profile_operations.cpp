@@ -1,5 +1,6 @@
 #include "profile/profile_operations.h"
 
+#include "api/api_client.h"
 #include "models/shared_workouts.h"
 
 #include <QJsonArray>
@@ -57,6 +58,24 @@ void feedbackCreate(APIClient& api, const QString& category, const QString& mess
 {
     api.post<FeedbackResponse>(u"feedback_create"_s, QJsonObject{{u"category"_s, category}, {u"message"_s, message}}, context,
                                std::move(done));
+}
+
+ServerURLCheck useServerURL(APIClient& api, const QString& typed, bool confirmed)
+{
+    const QString url = normalizedServerURL(typed);
+    const ServerURLCheck check = checkServerURL(url);
+    if (check == ServerURLCheck::Empty || check == ServerURLCheck::Invalid || check == ServerURLCheck::Unencrypted)
+        return check;
+    if (check == ServerURLCheck::NeedsConfirmation && !confirmed)
+        return check;
+    // The old server's session never goes to another one.
+    if (originChanges(api.baseURL(), url)) {
+        api.clearCookies();
+        api.setCsrfToken(QString());
+    }
+    api.setBaseURL(url);
+    api.saveBaseURL();
+    return ServerURLCheck::Accepted;
 }
 
 } // namespace ztl::profile

@@ -3,6 +3,7 @@
 #include "api/operations.h"
 #include "models/decode.h"
 #include "models/flex.h"
+#include "profile/profile_logic.h"
 
 #include <optional>
 
@@ -41,5 +42,10 @@ struct FeedbackResponse {
 };
 void feedbackCreate(APIClient& api, const QString& category, const QString& message, QObject* context,
                     Done<FeedbackResponse> done);
+
+// Makes a typed server address the client's and stores it: nothing when empty, refused when not
+// an http(s) address with a host, asked first (`confirmed` false) for plain http to another
+// host. A new origin drops the session (cookie and CSRF token). The outcome says which.
+ServerURLCheck useServerURL(APIClient& api, const QString& typed, bool confirmed);
 
 } // namespace ztl::profile

@@ -35,6 +35,15 @@ class TestSingleStart : public QObject {
     // The running instance has claimed its place once its lock is beside its preferences.
     static bool claimed(const QString& settings) { return QFile::exists(settings + ".instance"); }
 
+    // A first start with these preferences, once it has claimed its place; null when it did not.
+    std::unique_ptr<QProcess> running(const QString& settings)
+    {
+        auto first = start(settings);
+        if (!first->waitForStarted() || !QTest::qWaitFor([&] { return claimed(settings); }, 20000))
+            return nullptr;
+        return first;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -44,9 +53,8 @@ private slots:
     void aSecondStartRaisesTheFirst()
     {
         const QString settings = writeSettings(m_dir.filePath("preferences.ini"));
-        auto first = start(settings);
-        QVERIFY(first->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(claimed(settings), 20000);
+        auto first = running(settings);
+        QVERIFY(first);
 
         // A window would report its first frame: the second start makes none, and exits at once.
         auto second = start(settings, {"--startup-probe", "first-frame"});
@@ -78,6 +86,37 @@ private slots:
         QVERIFY(next->waitForFinished(30000));
         QCOMPARE(next->exitCode(), 0);
         QVERIFY(next->readAllStandardOutput().contains("first-frame-ns"));
+    }
+
+    // A second start's --server is applied by the running instance with the profile's rule,
+    // and kept in its preferences; one the rule refuses is said on the second start's standard
+    // error, which exits with an error, and the address stays.
+    void aSecondStartHandsTheServerOver()
+    {
+        const QString settings = writeSettings(m_dir.filePath("server.ini"));
+        auto first = running(settings);
+        QVERIFY(first);
+
+        auto taken = start(settings, {"--server", " http://127.0.0.1:8/zentrel/ "});
+        QVERIFY(taken->waitForFinished(10000));
+        QCOMPARE(taken->exitCode(), 0);
+        QCOMPARE(taken->readAllStandardError(), QByteArray());
+        for (const char* refused : {"ftp://127.0.0.1:8", "http://192.0.2.7"}) {
+            auto second = start(settings, {"--server", refused});
+            QVERIFY(second->waitForFinished(10000));
+            QCOMPARE(second->exitCode(), 1);
+            const QByteArray said = second->readAllStandardError();
+            QVERIFY2(said.startsWith(QByteArray("zentrel: --server ") + refused + " was not applied: ") && said.count('\n') == 1,
+                     said.constData());
+        }
+
+        first->terminate();
+        QVERIFY(first->waitForFinished(10000));
+        QCOMPARE(first->exitCode(), 0);
+        QFile kept(settings);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray stored = kept.readAll();
+        QVERIFY2(stored.contains("server_base_url=http://127.0.0.1:8/zentrel\n"), stored.constData());
     }
 };
 

@@ -84,6 +84,44 @@ private slots:
         QCOMPARE(other.claim({u"zentrel"_qs}), Role::Primary);
     }
 
+    // The running instance reads the arguments before it answers, and what it says back reaches
+    // the later start whole (empty when it took everything).
+    void theRunningInstanceSaysBack_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("taken") << u"--server=https://api.example"_qs << QString();
+        QTest::newRow("refused") << u"--server=ftp://x"_qs << u"--server ftp://x nu a fost aplicată: ș ț"_qs;
+        QTest::newRow("long") << u"--server=long"_qs << QString(20000, u'ă');
+    }
+    void theRunningInstanceSaysBack()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, said);
+        SingleInstance first(prefs(u"says-back"_qs));
+        QSignalSpy starts(&first, &SingleInstance::anotherStart);
+        QStringList heard;
+        bool beforeTheSignal = false;
+        first.setHandler([&](const QStringList& arguments) {
+            heard = arguments;
+            beforeTheSignal = starts.isEmpty();
+            return said;
+        });
+        QCOMPARE(first.claim({u"zentrel"_qs}), Role::Primary);
+        auto result = QtConcurrent::run([key = prefs(u"says-back"_qs), argument] {
+            SingleInstance later(key);
+            const Role role = later.claim({u"zentrel"_qs, argument});
+            return std::pair(role, later.answer());
+        });
+        while (!result.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCOMPARE(result.result().first, Role::Secondary);
+        QCOMPARE(result.result().second, said);
+        QCOMPARE(heard, (QStringList{u"zentrel"_qs, argument}));
+        QVERIFY(beforeTheSignal);
+        QTRY_COMPARE(starts.size(), 1);
+    }
+
     // An instance that ended, or crashed and left its lock, leaves the place free for the next.
     void theNextStartAfterTheEnd()
     {
