@@ -34,7 +34,7 @@ QString fromIcu(const icu::UnicodeString& text)
 
 bool isEnglish()
 {
-    return StringsStore::languageCode() == u"en";
+    return StringsStore::interfaceLanguageCode() == u"en";
 }
 
 QString currentLocaleName()
@@ -218,7 +218,7 @@ namespace {
 template <typename Make>
 const DisplayDateFormat& cachedDisplay(const QString& formatKey, Make make)
 {
-    const QString language = StringsStore::languageCode();
+    const QString language = StringsStore::interfaceLanguageCode();
     const QString key = formatKey + u'_' + language;
     DisplayCache& cache = displayCache();
     // Held across creation too, so two callers never build two formatters for one key.

@@ -10,7 +10,7 @@
 #include <optional>
 
 // Wire dates and display texts shared by every screen. Texts that depend on the interface
-// language read StringsStore::languageCode() at each call: "en" gives English and en_US,
+// language read StringsStore::interfaceLanguageCode() at each call: "en" gives English and en_US,
 // anything else Romanian and ro_RO.
 namespace ztl {
 

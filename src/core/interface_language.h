@@ -32,7 +32,8 @@ QString languageCodeFor(const QString& appLanguage, const QStringList& preferred
 
 // The language of the interface texts (the language bundle): the stored appLanguage when it is
 // "ro" or "en", else "en" when the first preferred localisation begins with "en", and "ro"
-// otherwise and when there is none. The server's strings and the formats keep languageCode().
+// otherwise and when there is none. The display formats follow it too, so a screen is in one
+// language; the server's strings (their table, English names) keep languageCode().
 QString interfaceLanguageCode();
 QString interfaceLanguageCodeFor(const QString& appLanguage, const QStringList& preferredLocalizations);
 

@@ -39,7 +39,7 @@ QString formatIn(QDate date, const QString& pattern, const QString& locale)
 
 QString interfaceLocale()
 {
-    return StringsStore::languageCode() == u"en"_s ? u"en_US"_s : u"ro_RO"_s;
+    return StringsStore::interfaceLanguageCode() == u"en"_s ? u"en_US"_s : u"ro_RO"_s;
 }
 
 QString arrow(bool up)

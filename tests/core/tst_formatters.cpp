@@ -1,7 +1,9 @@
 #include "core/formatters.h"
+#include "core/interface_language.h"
 #include "platform/preference_keys.h"
 #include "support/test_support.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <ctime>
@@ -180,6 +182,27 @@ private slots:
         QTEST(displayDate(text), "date");
         QTEST(displayWeekdayDate(text), "weekdayDate");
         QTEST(displayFullDate(text), "fullDate");
+    }
+
+    // Under the system language the formats speak the interface's language: Romanian unless
+    // the first preferred language is English.
+    void systemLanguageFormats_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("C") << QStringList{"C"} << "Miercuri, 1 Mai 2024";
+        QTest::newRow("de-DE") << QStringList{"de-DE"} << "Miercuri, 1 Mai 2024";
+        QTest::newRow("en-GB") << QStringList{"en-GB"} << "Wednesday, May 1, 2024";
+        QTest::newRow("ro-RO") << QStringList{"ro-RO"} << "Miercuri, 1 Mai 2024";
+        QTest::newRow("none") << QStringList{} << "Miercuri, 1 Mai 2024";
+    }
+    void systemLanguageFormats()
+    {
+        QFETCH(QStringList, preferred);
+        setLanguage("system");
+        StringsStore::setPreferredLocalizationsSource([preferred] { return preferred; });
+        const auto restore = qScopeGuard([] { StringsStore::setPreferredLocalizationsSource({}); });
+        QTEST(displayFullDate(QString("2024-05-01")), "date");
     }
 
     // The first character of each word upper case, the rest lower case; words end at blanks,
