@@ -67,12 +67,12 @@ QString LanguageBundle::translate(const char* lookupContext, const char* sourceT
         // catalogue is asked first: Qt looks up many texts it has none for (key names).
         const QTranslator* qt = qtRomanianTranslations();
         QString romanian = qt ? qt->translate(lookupContext, sourceText, disambiguation, n) : QString();
-        if (romanian.isEmpty() || StringsStore::languageCode() != u"ro")
+        if (romanian.isEmpty() || StringsStore::interfaceLanguageCode() != u"ro")
             return {};
         return romanian;
     }
     const QString key = QString::fromUtf8(sourceText);
-    if (StringsStore::languageCode() != u"en")
+    if (StringsStore::interfaceLanguageCode() != u"en")
         return key;
     const StringsStore::Table table = StringsStore::loadCached();
     if (const auto it = table.constFind(key); it != table.cend() && !it->isEmpty())
@@ -83,7 +83,7 @@ QString LanguageBundle::translate(const char* lookupContext, const char* sourceT
 
 QString LanguageBundle::builtinText(const QString& key)
 {
-    if (StringsStore::languageCode() != u"en")
+    if (StringsStore::interfaceLanguageCode() != u"en")
         return key;
     const QByteArray source = key.toUtf8();
     const QString english = englishText(source.constData(), nullptr, -1);

@@ -7,7 +7,7 @@ namespace ztl {
 
 // The translator that answers every interface text lookup (context "Zentrel", as
 // ztl::localized asks). The language is decided again at each lookup
-// (StringsStore::languageCode): in Romanian the source text is the text and the server table
+// (StringsStore::interfaceLanguageCode): in Romanian the source text is the text and the server table
 // is not read; in English the server-provided text wins, then the built-in English translation
 // (resources/translations/zentrel_en.ts), then the source text. Qt's own contexts (QPlatformTheme,
 // QFileDialog, QLineEdit, ...) are answered in Romanian from resources/translations/zentrel_qt_ro.ts;

@@ -34,7 +34,7 @@ QString fromIcu(const icu::UnicodeString& text)
 
 bool isEnglish()
 {
-    return StringsStore::languageCode() == u"en";
+    return StringsStore::interfaceLanguageCode() == u"en";
 }
 
 QString currentLocaleName()
@@ -93,16 +93,6 @@ QDateTime localMoment(QDate date, QTime time)
     const QDateTime asUtc(date, time, Qt::UTC);
     const int offsetBefore = asUtc.addSecs(-86400).toLocalTime().offsetFromUtc();
     return asUtc.addSecs(-offsetBefore).toLocalTime();
-}
-
-// The first letter upper case, the rest as the locale writes it: a Romanian month is a common
-// noun ("Sâmbătă, 19 dec."), an English one is capitalised by the locale already.
-QString capitalizedFirst(QString text)
-{
-    if (text.isEmpty())
-        return text;
-    const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
-    return text.left(len).toUpper() + QStringView(text).mid(len);
 }
 
 struct DisplayCache {
@@ -228,7 +218,7 @@ namespace {
 template <typename Make>
 const DisplayDateFormat& cachedDisplay(const QString& formatKey, Make make)
 {
-    const QString language = StringsStore::languageCode();
+    const QString language = StringsStore::interfaceLanguageCode();
     const QString key = formatKey + u'_' + language;
     DisplayCache& cache = displayCache();
     // Held across creation too, so two callers never build two formatters for one key.
@@ -350,6 +340,22 @@ QString relativeDateText(const std::optional<QString>& text)
     return relativeDateText(text, QDateTime::currentDateTime());
 }
 
+QString capitalizedWords(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool wordStart = true;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, len);
+        const bool blank = c.size() == 1 && (c.at(0).isSpace());
+        out += blank ? c : wordStart ? c.toUpper() : c.toLower();
+        wordStart = blank;
+        i += len;
+    }
+    return out;
+}
+
 namespace {
 
 QString displayWith(const std::optional<QString>& text, const QString& formatKey,
@@ -361,7 +367,7 @@ QString displayWith(const std::optional<QString>& text, const QString& formatKey
     if (!date)
         return kNoValue;
     const QString out = Formatters::display(formatKey, dateTemplate).format(*date);
-    return capitalised ? capitalizedFirst(out) : out;
+    return capitalised ? capitalizedWords(out) : out;
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <optional>
 
 // Wire dates and display texts shared by every screen. Texts that depend on the interface
-// language read StringsStore::languageCode() at each call: "en" gives English and en_US,
+// language read StringsStore::interfaceLanguageCode() at each call: "en" gives English and en_US,
 // anything else Romanian and ro_RO.
 namespace ztl {
 
@@ -76,9 +76,13 @@ QString relativeDateText(const std::optional<QString>& text, const QDateTime& no
 
 // A bare wire date ("yyyy-MM-dd") for display; anything else gives "—".
 QString displayDate(const std::optional<QString>& text);        // 1 mai 2024 / May 1, 2024
-// The weekday's first letter upper case; Romanian months stay lower case.
-QString displayWeekdayDate(const std::optional<QString>& text); // Miercuri, 1 mai / Wednesday, May 1
-QString displayFullDate(const std::optional<QString>& text);    // Miercuri, 1 mai 2024
+// Every word capitalised.
+QString displayWeekdayDate(const std::optional<QString>& text); // Miercuri, 1 Mai / Wednesday, May 1
+QString displayFullDate(const std::optional<QString>& text);    // Miercuri, 1 Mai 2024
+
+// Each word (between blanks and line breaks) with its first character upper case and the rest
+// lower case: "sâmbătă, 19 dec." gives "Sâmbătă, 19 Dec.".
+QString capitalizedWords(const QString& text);
 
 // "2h 2min", "59min"; "—" for no value or less than one second.
 QString formatDuration(std::optional<qint64> seconds);

@@ -40,6 +40,13 @@ QString languageCodeFor(const QString& appLanguage, const QStringList& preferred
     return first.startsWith(u"ro") ? QStringLiteral("ro") : QStringLiteral("en");
 }
 
+QString interfaceLanguageCodeFor(const QString& appLanguage, const QStringList& preferred)
+{
+    if (appLanguage == u"ro" || appLanguage == u"en")
+        return appLanguage;
+    return !preferred.isEmpty() && preferred.first().startsWith(u"en") ? QStringLiteral("en") : QStringLiteral("ro");
+}
+
 QStringList preferredLocalizations()
 {
     {
@@ -56,11 +63,22 @@ void setPreferredLocalizationsSource(std::function<QStringList()> source)
     g_source = std::move(source);
 }
 
-QString languageCode()
+namespace {
+QString storedAppLanguage()
 {
     const Preferences* stored = g_prefs.load();
-    return languageCodeFor(stored ? stored->get(prefs::appLanguage) : prefs::appLanguage.defaultValue,
-                           preferredLocalizations());
+    return stored ? stored->get(prefs::appLanguage) : prefs::appLanguage.defaultValue;
+}
+} // namespace
+
+QString languageCode()
+{
+    return languageCodeFor(storedAppLanguage(), preferredLocalizations());
+}
+
+QString interfaceLanguageCode()
+{
+    return interfaceLanguageCodeFor(storedAppLanguage(), preferredLocalizations());
 }
 
 } // namespace ztl::StringsStore

@@ -30,6 +30,13 @@ QString languageCode();
 // The rule itself, for a stored choice and the desktop's preferred localisations.
 QString languageCodeFor(const QString& appLanguage, const QStringList& preferredLocalizations);
 
+// The language of the interface texts (the language bundle): the stored appLanguage when it is
+// "ro" or "en", else "en" when the first preferred localisation begins with "en", and "ro"
+// otherwise and when there is none. The display formats follow it too, so a screen is in one
+// language; the server's strings (their table, English names) keep languageCode().
+QString interfaceLanguageCode();
+QString interfaceLanguageCodeFor(const QString& appLanguage, const QStringList& preferredLocalizations);
+
 // The desktop's preferred localisations, first the preferred one (the system locale's UI
 // languages). Tests replace the source; an empty function restores it.
 QStringList preferredLocalizations();

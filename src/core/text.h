@@ -8,4 +8,9 @@ namespace ztl {
 // tab. Line breaks stay.
 QStringView trimmedBlanks(QStringView text);
 
+// Which blanks a typed value may have around it: spaces and tabs only, or tabs and every
+// Unicode space separator as above. Never line breaks.
+enum class Blanks { SpacesAndTabs, SpaceSeparators };
+QStringView trimmedBlanks(QStringView text, Blanks blanks);
+
 } // namespace ztl

@@ -85,7 +85,7 @@ void sessionComplete(APIClient& api, qint64 sessionID, std::optional<qint64> coa
 }
 
 SetCompletion completionFor(const SetResult& set, const std::optional<QString>& typedReps,
-                            const std::optional<QString>& typedWeight)
+                            const std::optional<QString>& typedWeight, Blanks blanks)
 {
     SetCompletion c;
     c.setID = set.id;
@@ -95,13 +95,7 @@ SetCompletion completionFor(const SetResult& set, const std::optional<QString>& 
         c.reps = set.targetReps;
     QString weight = typedWeight.value_or(QString());
     weight.replace(u',', u'.');
-    // Blanks and tabs only, not every kind of white space.
-    qsizetype from = 0, to = weight.size();
-    while (from < to && (weight[from] == u' ' || weight[from] == u'\t'))
-        ++from;
-    while (to > from && (weight[to - 1] == u' ' || weight[to - 1] == u'\t'))
-        --to;
-    if (const auto typed = parseDecimalText(QStringView(weight).mid(from, to - from)))
+    if (const auto typed = parseDecimalText(trimmedBlanks(weight, blanks)))
         c.weight = typed;
     else if (set.targetWeight)
         c.weight = parseDecimalText(*set.targetWeight);

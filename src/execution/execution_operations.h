@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text.h"
+
 #include "api/api_client.h"
 #include "api/operations.h"
 #include "models/session.h"
@@ -46,8 +48,9 @@ using ztl::SharedOverview;
 
 // The reps and weight a tick sends, from the typed texts and the set's targets. Typed reps are
 // an integer with an optional sign and nothing else; a typed weight may use "," and blanks
-// around it; only finite numbers count.
+// around it (spaces and tabs in guided execution, every space separator in the free workout);
+// only finite numbers count.
 SetCompletion completionFor(const SetResult& set, const std::optional<QString>& typedReps,
-                            const std::optional<QString>& typedWeight);
+                            const std::optional<QString>& typedWeight, Blanks blanks = Blanks::SpacesAndTabs);
 
 } // namespace ztl::execution

@@ -2,7 +2,7 @@
 
 #include "core/interface_language.h"
 #include "partners/partners_inputs.h"
-#include "partners/partners_inputs.h"
+#include "platform_gui/local_notifications.h"
 #include "session/rest_popup_view.h"
 #include "session/session_column.h"
 #include "session/session_views.h"
@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,6 +104,10 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
 void WorkoutExecutionView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Asked at every appearance (the answer is not needed here): the rest's end notification
+    // can be shown only with it.
+    if (!event->spontaneous())
+        m_services.localNotifications.requestAuthorization(this, [](bool) {});
     if (!m_started) {
         m_started = true;
         m_controller->start();

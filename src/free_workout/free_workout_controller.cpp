@@ -38,6 +38,8 @@ FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent
 {
     // A rest that ends without a session id is logged against 0.
     m_sets->setRestSessionID(0);
+    // A typed weight may carry any space separator around it here (a pasted no-break space).
+    m_sets->setWeightBlanks(Blanks::SpaceSeparators);
     connect(m_sets, &SetStore::changed, this, &FreeWorkoutController::changed);
     connect(m_sets, &SetStore::failed, this, &FreeWorkoutController::fail);
     connect(m_sets, &SetStore::sessionMarked, this, [this] {

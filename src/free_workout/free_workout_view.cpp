@@ -9,6 +9,7 @@
 #include "free_workout/free_start_screen.h"
 #include "free_workout/free_workout_controller.h"
 #include "partners/partners_inputs.h"
+#include "platform_gui/local_notifications.h"
 #include "services/services.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,6 +142,10 @@ FreeWorkoutView::~FreeWorkoutView()
 void FreeWorkoutView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Asked at every appearance (the answer is not needed here): the rest's end notification
+    // can be shown only with it.
+    if (!event->spontaneous())
+        m_services.localNotifications.requestAuthorization(this, [](bool) {});
     if (!m_started) {
         m_started = true;
         m_controller->load();

@@ -70,7 +70,7 @@ QString formatStepCount(qint64 steps)
 QString healthConsentDataText()
 {
     static const QString key = u"Datele rămân pe dispozitiv și nu sunt trimise către serverul Zentrel."_s;
-    if (StringsStore::languageCode() == u"en"_s)
+    if (StringsStore::interfaceLanguageCode() == u"en"_s)
         return localized(key);
     return u"Greutățile și antrenamentele de forță din Apple Health ajung în istoricul tău de pe serverul Zentrel; "
            u"restul datelor rămân pe dispozitiv."_s;

@@ -54,7 +54,7 @@ void DashboardView::buildSoloHome(QVBoxLayout* column)
         inset(soloSection());
 
     if (!m_weekCard) {
-        m_weekCard = new SoloWeekCard(m_services.clock.now().date());
+        m_weekCard = new SoloWeekCard(m_services.clock);
         connect(m_weekCard, &SoloWeekCard::workoutChosen, this, &DashboardView::openWorkout);
         connect(m_weekCard, &SoloWeekCard::repeatRequested, m_controller, &DashboardController::repeatWorkout);
     }

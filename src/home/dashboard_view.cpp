@@ -107,8 +107,7 @@ void DashboardView::showEvent(QShowEvent* event)
 
 void DashboardView::appeared()
 {
-    // The appearance's load and the second one its handler starts.
-    m_controller->load();
+    // One load per appearance: a second one only asked for every figure again.
     m_controller->load();
 }
 
@@ -232,7 +231,16 @@ void DashboardView::buildClientHome(QVBoxLayout* column)
         QVBoxLayout* inner;
         auto* note = card(parent, 16, 8, &inner);
         note->setObjectName(u"coachNote"_s);
-        inner->addWidget(label(localized(u"Mesaj de la antrenor"_s), TextStyle::Caption, note, QFont::Bold, StyleRole::Secondary));
+        auto* head = new QHBoxLayout;
+        head->setSpacing(6);
+        auto* symbol = new QLabel(note);
+        symbol->setObjectName(u"coachNoteSymbol"_s);
+        Icons::followAppearance(symbol, [symbol] {
+            symbol->setPixmap(Icons::pixmap(u"bubble.left.fill", themeColor(ThemeColor::TextSecondary), 12, symbol->devicePixelRatioF()));
+        });
+        head->addWidget(symbol);
+        head->addWidget(label(localized(u"Mesaj de la antrenor"_s), TextStyle::Caption, note, QFont::Bold, StyleRole::Secondary), 1);
+        inner->addLayout(head);
         inner->addWidget(label(s.data->coachNote->content.value_or(QString()), TextStyle::Subheadline, note));
         inner->addWidget(label(relativeDateText(s.data->coachNote->createdAt), TextStyle::Caption2, note, QFont::Normal, StyleRole::Secondary));
         inset(note);

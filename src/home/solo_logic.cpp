@@ -39,7 +39,7 @@ QString formatIn(QDate date, const QString& pattern, const QString& locale)
 
 QString interfaceLocale()
 {
-    return StringsStore::languageCode() == u"en"_s ? u"en_US"_s : u"ro_RO"_s;
+    return StringsStore::interfaceLanguageCode() == u"en"_s ? u"en_US"_s : u"ro_RO"_s;
 }
 
 QString arrow(bool up)
@@ -466,12 +466,7 @@ double barScale(const QList<WeekBar>& bars)
 
 QString dayTitle(QDate date)
 {
-    QStringList words = formatIn(date, u"EEEE, d MMMM"_s, u"ro_RO"_s).split(u' ');
-    for (QString& w : words) {
-        if (!w.isEmpty())
-            w[0] = w[0].toUpper();
-    }
-    return words.join(u' ');
+    return capitalizedWords(formatIn(date, u"EEEE, d MMMM"_s, u"ro_RO"_s));
 }
 
 QString dayDate(QDate date)

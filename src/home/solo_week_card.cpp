@@ -3,6 +3,7 @@
 
 #include "core/interface_language.h"
 #include "home/home_logic.h"
+#include "platform/clock.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -107,8 +108,10 @@ QToolButton* chevron(const QString& symbol, const QString& accessible, QWidget* 
 
 } // namespace
 
-SoloWeekCard::SoloWeekCard(QDate today, QWidget* parent) : QFrame(parent), m_today(today)
+SoloWeekCard::SoloWeekCard(const Clock& clock, QWidget* parent) : QFrame(parent), m_clock(clock)
 {
+    m_dayCheck.setInterval(60'000);
+    connect(&m_dayCheck, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     setObjectName(u"soloWeekCard"_s);
     Theme::setStyleRole(*this, StyleRole::Card);
     auto* column = new QVBoxLayout(this);
@@ -190,8 +193,29 @@ void SoloWeekCard::selectDay(int index)
     rebuild();
 }
 
+void SoloWeekCard::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    // Not inside the paint: the rebuild changes the children.
+    if (m_clock.now().date() != m_today)
+        QMetaObject::invokeMethod(this, &SoloWeekCard::rebuild, Qt::QueuedConnection);
+}
+
+void SoloWeekCard::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    m_dayCheck.start();
+}
+
+void SoloWeekCard::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    m_dayCheck.stop();
+}
+
 void SoloWeekCard::rebuild()
 {
+    m_today = m_clock.now().date();
     const QDate start = weekStart(m_today, m_view.weekOffset);
     const auto days = workoutsByDay(m_completed, start);
     const auto todayAt = todayIndex(m_today, m_view.weekOffset);
@@ -211,9 +235,8 @@ void SoloWeekCard::rebuild()
     }
     m_summary->setText(weekSummary(count));
 
-    // The rows stay while they show the same workouts: the home's second load arrives about a
-    // second after the first, and a row rebuilt then went between a click's press and release
-    // (or inside the click of its own "Repetă azi").
+    // The rows stay while they show the same workouts: a reload's reply can arrive between a
+    // click's press and release (or inside the click of its own "Repetă azi").
     const QList<Workout> shown = effect ? days[*effect] : QList<Workout>();
     const bool sameRows = m_rowsBuilt && effect.has_value() == m_rowsHadDay && shown == m_rowWorkouts;
     if (!sameRows) {
@@ -261,6 +284,7 @@ void SoloWeekCard::buildRows(const QList<Workout>& workouts)
         line->addWidget(link, 1);
         auto* repeat = new QPushButton(localized(u"Repetă azi"_s), row);
         repeat->setObjectName(u"repeatToday"_s);
+        new ButtonSpinner(*repeat, Icons::icon(u"arrow.clockwise", ThemeColor::Accent, 16));
         repeat->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
         Theme::setStyleRole(*repeat, StyleRole::Tinted);
         ringWhenFocused(*repeat, 8);
@@ -273,9 +297,7 @@ void SoloWeekCard::buildRows(const QList<Workout>& workouts)
 
 void SoloWeekCard::showRepeatState(QPushButton& repeat, const Workout& w) const
 {
-    const bool busy = m_repeatingID == w.id;
-    repeat.setIcon(busy ? QIcon() : Icons::icon(u"arrow.clockwise", ThemeColor::Accent, 16));
-    repeat.setText(busy ? localized(u"Repetă azi"_s) + u" …"_s : localized(u"Repetă azi"_s));
+    repeat.findChild<ButtonSpinner*>()->setBusy(m_repeatingID == w.id);
     repeat.setEnabled(m_canRepeat && !m_repeatingID);
 }
 

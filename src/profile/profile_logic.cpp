@@ -206,15 +206,15 @@ ProfileForm prefilledForm(const std::optional<FlexMap>& profile, bool audioRest)
         if (const auto cm = h->doubleValue(); cm && *cm > 0)
             f.height = formatDecimal(*cm);
     }
-    if (const auto g = text(u"gender"_s); g && !g->isEmpty())
+    // An empty text is the service's value too: only a missing or null one takes the default.
+    if (const auto g = text(u"gender"_s))
         f.gender = *g;
-    if (const auto o = text(u"objective"_s); o && !o->isEmpty())
+    if (const auto o = text(u"objective"_s))
         f.objective = *o;
     if (const auto v = profile->constFind(u"solo_visible_to_trainer"_s); v != profile->cend())
-        f.soloVisible = v->intValue().value_or(0) == 1;
+        f.soloVisible = v->intValue().value_or(0) != 0;
     if (const auto dob = text(u"date_of_birth"_s)) {
-        const QDate d = QDate::fromString(dob->left(10), u"yyyy-MM-dd"_s);
-        if (d.isValid())
+        if (const auto d = Formatters::dayDate(*dob))
             f.dateOfBirth = d;
     }
     return f;

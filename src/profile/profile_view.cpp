@@ -211,6 +211,7 @@ void ProfileView::build()
     m_modeBusy = nullptr;
     m_badge = nullptr;
     m_exportButton = nullptr;
+    m_exportSpinner = nullptr;
     m_exportError = nullptr;
     m_exportFileButton = nullptr;
     const AuthStore& auth = m_services.auth;
@@ -285,6 +286,7 @@ void ProfileView::update()
     }
     if (m_exportButton) {
         m_exportButton->setText(s.exporting ? localized(u"Se generează…"_s) : localized(u"Descarcă datele mele"_s));
+        m_exportSpinner->setBusy(s.exporting);
         m_exportError->setText(s.exportError.value_or(QString()));
         m_exportError->setVisible(s.exportError.has_value());
         m_exportFileButton->setVisible(s.exportFile.has_value());
@@ -475,6 +477,7 @@ QWidget* ProfileView::dataPrivacy()
     }
     m_exportButton = rowButton(u"exportButton"_s, localized(u"Descarcă datele mele"_s), u"square.and.arrow.down"_s, ThemeColor::Accent,
                                StyleRole::Plain, box);
+    m_exportSpinner = new ButtonSpinner(*m_exportButton, m_exportButton->icon());
     connect(m_exportButton, &QPushButton::clicked, m_controller, &ProfileController::exportData);
     box->layout()->addWidget(m_exportButton);
     m_exportError = wrappedTextLabel({}, TextStyle::Caption, StyleRole::Error, box);

@@ -9,6 +9,7 @@ class QVBoxLayout;
 namespace ztl {
 
 class BusyIndicator;
+class ButtonSpinner;
 class ProfileController;
 struct Services;
 
@@ -73,6 +74,7 @@ private:
     BusyIndicator* m_modeBusy = nullptr;
     QLabel* m_badge = nullptr;
     QPushButton* m_exportButton = nullptr;
+    ButtonSpinner* m_exportSpinner = nullptr;
     QLabel* m_exportError = nullptr;
     QPushButton* m_exportFileButton = nullptr;
 };

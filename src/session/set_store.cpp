@@ -80,7 +80,7 @@ void SetStore::completeSet(qint64 setID)
     if (!ex)
         return;
     const SetInput typed = input(setID);
-    const execution::SetCompletion completion = execution::completionFor(*set, typed.reps, typed.weight);
+    const execution::SetCompletion completion = execution::completionFor(*set, typed.reps, typed.weight, m_weightBlanks);
     const int restSeconds = restAfterTick(*ex);
     const QString name = ex->name.value_or(QString());
     m_busySetID = setID;

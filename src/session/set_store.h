@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text.h"
 #include "session/rest_logger.h"
 #include "session/session_logic.h"
 #include "models/session.h"
@@ -24,6 +25,8 @@ public:
 
     // Coach Mode: ticks and unticks name the client.
     void setCoachClientID(std::optional<qint64> id) { m_coachClientID = id; }
+    // The blanks ignored around a typed weight.
+    void setWeightBlanks(Blanks blanks) { m_weightBlanks = blanks; }
 
     const std::optional<Session>& session() const { return m_session; }
     // The order, counts and next set of session(); empty without one.
@@ -81,6 +84,7 @@ private:
     std::optional<Session> m_session;
     SessionDigest m_digest;
     std::optional<qint64> m_coachClientID;
+    Blanks m_weightBlanks = Blanks::SpacesAndTabs;
     SetInputs m_inputs;
     std::optional<qint64> m_busySetID;
     int m_callsUnderWay = 0;

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QIcon>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
+
+class QAbstractButton;
+class QPainter;
 
 namespace ztl {
 
@@ -20,6 +27,27 @@ protected:
 private:
     int m_diameter;
     int m_angle = 0;
+    QTimer m_timer;
+};
+
+// The indicator's track and arc inside `square`, the arc starting at `angle` degrees.
+void paintBusyArc(QPainter& p, const QRectF& square, int angle);
+
+// Shows the indicator in place of a button's icon while busy, the text where it was; the
+// button's own icon again when idle. A child of the button.
+class ButtonSpinner : public QObject {
+    Q_OBJECT
+public:
+    ButtonSpinner(QAbstractButton& button, QIcon idleIcon);
+
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+private:
+    QPointer<QAbstractButton> m_button;
+    QIcon m_idle;
+    bool m_busy = false;
+    std::shared_ptr<int> m_angle = std::make_shared<int>(0);
     QTimer m_timer;
 };
 

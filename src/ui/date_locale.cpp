@@ -37,8 +37,8 @@ void follow(Widget& widget, Preferences& prefs, void (*apply)(Widget&))
 
 QLocale interfaceLocale()
 {
-    return StringsStore::languageCode() == u"en" ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                                 : QLocale(QLocale::Romanian, QLocale::Romania);
+    return StringsStore::interfaceLanguageCode() == u"en" ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                          : QLocale(QLocale::Romanian, QLocale::Romania);
 }
 
 void followInterfaceLanguage(QDateEdit& field, Preferences& prefs)

@@ -147,6 +147,8 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@card"_s, qss(resolved(ThemeColor::Card, a))},
         {u"@border"_s, qss(resolved(ThemeColor::Border, a))},
         {u"@textSecondary"_s, qss(resolved(ThemeColor::TextSecondary, a))},
+        // Fainter than the secondary text: a control that already wears it when enabled.
+        {u"@textMuted"_s, qss(withAlpha(resolved(ThemeColor::TextSecondary, a), 0.45))},
         {u"@text"_s, qss(text)},
         {u"@accentHover"_s, qss(dark ? accent.lighter(112) : accent.darker(112))},
         {u"@accentPressed"_s, qss(dark ? accent.lighter(125) : accent.darker(125))},
@@ -157,6 +159,7 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@dangerSoft"_s, qss(withAlpha(resolved(ThemeColor::Danger, a), 0.08))},
         {u"@danger"_s, qss(resolved(ThemeColor::Danger, a))},
         {u"@navySecondary"_s, qss(resolved(ThemeColor::TextSecondary, Appearance::Dark))},
+        {u"@warningMuted"_s, qss(withAlpha(resolved(ThemeColor::Warning, a), 0.4))},
         {u"@warning"_s, qss(resolved(ThemeColor::Warning, a))},
         {u"@info"_s, qss(resolved(ThemeColor::Info, a))},
         {u"@success"_s, qss(resolved(ThemeColor::Success, a))},
@@ -195,9 +198,11 @@ const QString kStyleTemplate = QStringLiteral(
     "QPushButton[ztlRole=\"prominent\"]:disabled { color: rgba(255, 255, 255, 180);"
     " background-color: @accentMuted; }\n"
     "QPushButton[ztlRole=\"destructive\"] { color: @danger; }\n"
+    "QPushButton[ztlRole=\"destructive\"]:disabled { color: @textSecondary; }\n"
     "QPushButton[ztlRole=\"tinted\"] { color: @accent; background-color: @accentSoft; border: none;"
     " border-radius: 8px; padding: 6px 12px; }\n"
     "QPushButton[ztlRole=\"tinted\"]:pressed { background-color: @accentTintPressed; }\n"
+    "QPushButton[ztlRole=\"tinted\"]:disabled { color: @textSecondary; background-color: @card2; }\n"
     "QPushButton[ztlRole=\"plain\"], QToolButton { color: @accent; background: transparent;"
     " border: none; padding: 4px 6px; }\n"
     "QPushButton[ztlRole=\"plain\"]:pressed, QToolButton:pressed { background-color: @pressed; }\n"
@@ -208,6 +213,8 @@ const QString kStyleTemplate = QStringLiteral(
     "QLabel[ztlRole=\"success\"] { color: @success; }\n"
     "QPushButton[ztlRole=\"prominentWarning\"] { color: #ffffff; background-color: @warning; border: none; }\n"
     "QPushButton[ztlRole=\"prominentWarning\"]:pressed { background-color: @border; }\n"
+    "QPushButton[ztlRole=\"prominentWarning\"]:disabled { color: rgba(255, 255, 255, 180);"
+    " background-color: @warningMuted; }\n"
     "*[ztlRole=\"searchBox\"] { background-color: @card2; border-radius: 10px; }\n"
     "*[ztlRole=\"searchBox\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
     "*[ztlRole=\"searchBox\"] QToolButton { padding: 0; }\n"
@@ -222,7 +229,9 @@ const QString kStyleTemplate = QStringLiteral(
     "QPushButton[ztlRole=\"segment\"] { color: @textSecondary; background: transparent; border: none;"
     " border-radius: 10px; font-weight: 500; font-size: 15pt; }\n"
     "QPushButton[ztlRole=\"segment\"]:checked { color: @text; background: @card; font-weight: 700; }\n"
+    "QPushButton[ztlRole=\"segment\"]:disabled { color: @textMuted; }\n"
     "QPushButton[ztlRole=\"capsule\"] { color: #ffffff; background: @accent; border: none; border-radius: 20px; }\n"
+    "QPushButton[ztlRole=\"capsule\"]:disabled { color: rgba(255, 255, 255, 180); background: @accentMuted; }\n"
     "QLabel[ztlRole=\"iconTile\"] { background: @blue; border-radius: 10px; }\n"
     "QLabel[ztlRole=\"artFrame\"] { background: @card2; border-radius: 10px; }\n"
     "QLabel[ztlRole=\"photoFrame\"] { background: @card2; border-radius: 14px; }\n"
@@ -271,10 +280,12 @@ const QString kStyleTemplate = QStringLiteral(
     "QToolButton[ztlRole=\"tab\"], QToolButton[ztlRole=\"tab\"]:pressed { color: @textSecondary;"
     " background: transparent; border: none; }\n"
     "QToolButton[ztlRole=\"tab\"]:checked { color: @accent; }\n"
+    "QToolButton[ztlRole=\"tab\"]:disabled { color: @textMuted; }\n"
     "QToolButton[ztlRole=\"sidebarTab\"], QToolButton[ztlRole=\"sidebarTab\"]:pressed { color: @textSecondary;"
     " background: transparent; border: none; border-radius: 8px; padding: 8px 10px; font-size: 15px; }\n"
     "QToolButton[ztlRole=\"sidebarTab\"]:hover { background-color: @pressed; }\n"
     "QToolButton[ztlRole=\"sidebarTab\"]:checked { color: @accent; background-color: @accentSoft; }\n"
+    "QToolButton[ztlRole=\"sidebarTab\"]:disabled { color: @textMuted; background: transparent; }\n"
 
     "QMenu { color: @text; background-color: @card; border: 1px solid @border; border-radius: 8px;"
     " padding: 4px; }\n"

@@ -177,7 +177,7 @@ void paint(QPainter& painter, const QRect& rect, const Workout& w, const Workout
         return;
     }
     const qreal dpr = painter.device()->devicePixelRatioF();
-    const RowKey key{w.id, rect.size(), dpr, state.showSource, state.pressed, state.appearance, StringsStore::languageCode()};
+    const RowKey key{w.id, rect.size(), dpr, state.showSource, state.pressed, state.appearance, StringsStore::interfaceLanguageCode()};
     QCache<RowKey, PaintedRow>& cache = paintedRows();
     const PaintedRow* kept = cache.object(key);
     if (!kept || !(kept->look == RowLook(w))) {

@@ -124,7 +124,7 @@ namespace {
 class WeekTitles {
 public:
     explicit WeekTitles(QDate thisMonday)
-        : m_thisMonday(thisMonday), m_language(StringsStore::languageCode()),
+        : m_thisMonday(thisMonday), m_language(StringsStore::interfaceLanguageCode()),
           m_thisWeek(localized(u"Săptămâna asta"_s)), m_lastWeek(localized(u"Săptămâna trecută"_s)),
           m_weekOf(localized(u"Săptămâna din"_s) + u' ')
     {

@@ -186,7 +186,9 @@ private slots:
         QTest::newRow("system en-US") << "system" << QStringList{"en-US"} << "Home";
         QTest::newRow("system ro-RO") << "system" << QStringList{"ro-RO"} << "Acasă";
         QTest::newRow("system none") << "system" << QStringList{} << "Acasă";
-        QTest::newRow("system de: English") << "system" << QStringList{"de-DE"} << "Home";
+        QTest::newRow("system en-GB") << "system" << QStringList{"en-GB"} << "Home";
+        QTest::newRow("system de-DE: Romanian") << "system" << QStringList{"de-DE"} << "Acasă";
+        QTest::newRow("system C: Romanian") << "system" << QStringList{"C"} << "Acasă";
         QTest::newRow("EN is not en") << "EN" << QStringList{"ro"} << "Acasă";
     }
     void followsLanguageRule()

@@ -1,7 +1,9 @@
 #include "core/formatters.h"
+#include "core/interface_language.h"
 #include "platform/preference_keys.h"
 #include "support/test_support.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <ctime>
@@ -124,7 +126,7 @@ private slots:
         QCOMPARE(midnight.toLocalTime().time(), QTime(0, 0));
         // Days are days, not moments: no zone shifts the displayed date.
         QCOMPARE(displayDate(QString("2024-05-01")), "1 mai 2024");
-        QCOMPARE(displayFullDate(QString("2024-01-01")), "Luni, 1 ianuarie 2024");
+        QCOMPARE(displayFullDate(QString("2024-01-01")), "Luni, 1 Ianuarie 2024");
     }
 
     void daylightSavingGaps()
@@ -158,12 +160,12 @@ private slots:
         QTest::addColumn<QString>("weekdayDate");
         QTest::addColumn<QString>("fullDate");
         using T = std::optional<QString>;
-        QTest::newRow("ro") << "ro" << T("2024-05-01") << "1 mai 2024" << "Miercuri, 1 mai" << "Miercuri, 1 mai 2024";
+        QTest::newRow("ro") << "ro" << T("2024-05-01") << "1 mai 2024" << "Miercuri, 1 Mai" << "Miercuri, 1 Mai 2024";
         QTest::newRow("en") << "en" << T("2024-05-01") << "May 1, 2024" << "Wednesday, May 1" << "Wednesday, May 1, 2024";
-        QTest::newRow("ro accented weekday") << "ro" << T("2024-05-04") << "4 mai 2024" << "Sâmbătă, 4 mai" << "Sâmbătă, 4 mai 2024";
-        QTest::newRow("ro abbreviated month") << "ro" << T("2024-09-03") << "3 sept. 2024" << "Marți, 3 sept." << "Marți, 3 septembrie 2024";
-        // A Romanian month is a common noun: only the weekday starts in upper case.
-        QTest::newRow("ro month in lower case") << "ro" << T("2026-12-19") << "19 dec. 2026" << "Sâmbătă, 19 dec." << "Sâmbătă, 19 decembrie 2026";
+        QTest::newRow("ro accented weekday") << "ro" << T("2024-05-04") << "4 mai 2024" << "Sâmbătă, 4 Mai" << "Sâmbătă, 4 Mai 2024";
+        QTest::newRow("ro abbreviated month") << "ro" << T("2024-09-03") << "3 sept. 2024" << "Marți, 3 Sept." << "Marți, 3 Septembrie 2024";
+        // Every word capitalised, the month too, as in the English forms.
+        QTest::newRow("ro every word") << "ro" << T("2026-12-19") << "19 dec. 2026" << "Sâmbătă, 19 Dec." << "Sâmbătă, 19 Decembrie 2026";
         QTest::newRow("en abbreviated month") << "en" << T("2024-09-03") << "Sep 3, 2024" << "Tuesday, Sep 3" << "Tuesday, September 3, 2024";
         // ICU would switch to the Julian calendar before 1582; QDate does not.
         QTest::newRow("before 1582") << "en" << T("1500-03-01") << "Mar 1, 1500" << "Thursday, Mar 1" << "Thursday, March 1, 1500";
@@ -180,6 +182,47 @@ private slots:
         QTEST(displayDate(text), "date");
         QTEST(displayWeekdayDate(text), "weekdayDate");
         QTEST(displayFullDate(text), "fullDate");
+    }
+
+    // Under the system language the formats speak the interface's language: Romanian unless
+    // the first preferred language is English.
+    void systemLanguageFormats_data()
+    {
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("C") << QStringList{"C"} << "Miercuri, 1 Mai 2024";
+        QTest::newRow("de-DE") << QStringList{"de-DE"} << "Miercuri, 1 Mai 2024";
+        QTest::newRow("en-GB") << QStringList{"en-GB"} << "Wednesday, May 1, 2024";
+        QTest::newRow("ro-RO") << QStringList{"ro-RO"} << "Miercuri, 1 Mai 2024";
+        QTest::newRow("none") << QStringList{} << "Miercuri, 1 Mai 2024";
+    }
+    void systemLanguageFormats()
+    {
+        QFETCH(QStringList, preferred);
+        setLanguage("system");
+        StringsStore::setPreferredLocalizationsSource([preferred] { return preferred; });
+        const auto restore = qScopeGuard([] { StringsStore::setPreferredLocalizationsSource({}); });
+        QTEST(displayFullDate(QString("2024-05-01")), "date");
+    }
+
+    // The first character of each word upper case, the rest lower case; words end at blanks,
+    // tabs and line breaks.
+    void capitalizedWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("romanian") << "sâmbătă, 19 dec." << "Sâmbătă, 19 Dec.";
+        QTest::newRow("upper case lowered") << "LUNI, 1 IANUARIE" << "Luni, 1 Ianuarie";
+        QTest::newRow("diacritic first") << "ștefan țuțea" << "Ștefan Țuțea";
+        QTest::newRow("tab and line break") << "a\tb\nc" << "A\tB\nC";
+        QTest::newRow("blanks kept") << "  două  cuvinte " << "  Două  Cuvinte ";
+        QTest::newRow("digits") << "1st may" << "1st May";
+        QTest::newRow("empty") << "" << "";
+    }
+    void capitalizedWords()
+    {
+        QFETCH(QString, text);
+        QTEST(ztl::capitalizedWords(text), "expected");
     }
 
     void relativeDate_data()

@@ -16,6 +16,7 @@
 #include "services/rest_beep.h"
 #include "services/rest_timer.h"
 #include "support/app_fixture.h"
+#include "support/permission_check.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/theme.h"
@@ -85,6 +86,17 @@ private slots:
     {
         rest->stop(true);
         stopApp();
+    }
+
+    // Every appearance asks for the notification permission, which the rest's end needs.
+    void asksForNotificationsEachTimeShown()
+    {
+        FakeLocalNotifications asked;
+        Services services = test::withSwapped(*context, {.localNotifications = &asked});
+        WorkoutExecutionView view(services, ExecutionInputs{501, "Piept + Triceps", 201, std::nullopt});
+        view.resize(420, 800);
+        test::checkAsksAtEachAppearance(view, asked);
+        QTRY_VERIFY(view.controller().sets().session().has_value());
     }
 
     void coachModeStartOrder()
@@ -437,6 +449,35 @@ private slots:
         const auto c = execution::completionFor(set, reps.isNull() ? std::nullopt : std::optional<QString>(reps),
                                                 weight.isNull() ? std::nullopt : std::optional<QString>(weight));
         QCOMPARE(execution::setCompleteBody(c, std::nullopt), body);
+    }
+
+    // The free workout's ticks ignore every Unicode space separator and tab around a typed
+    // weight, guided execution only spaces and tabs; a line break is never a blank.
+    void typedWeightBlanks_data()
+    {
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<double>("spacesAndTabs"); // -1: the target's 40 is sent
+        QTest::addColumn<double>("spaceSeparators");
+        QTest::newRow("space and tab") << " 62,5\t" << 62.5 << 62.5;
+        QTest::newRow("no-break space") << "\u00a062,5\u00a0" << -1.0 << 62.5;
+        QTest::newRow("narrow no-break space") << "62.5\u202f" << -1.0 << 62.5;
+        QTest::newRow("em and ideographic spaces") << "\u200362.5\u3000" << -1.0 << 62.5;
+        QTest::newRow("line break") << "62.5\n" << -1.0 << -1.0;
+        QTest::newRow("blank inside") << "62\u00a0.5" << -1.0 << -1.0;
+        QTest::newRow("only blanks") << "\u00a0\t " << -1.0 << -1.0;
+    }
+    void typedWeightBlanks()
+    {
+        QFETCH(QString, weight);
+        SetResult set;
+        set.id = 1;
+        set.targetWeight = QString("40");
+        const auto sent = [&](Blanks blanks) {
+            const auto w = execution::completionFor(set, std::nullopt, weight, blanks).weight;
+            return w == 40.0 ? -1.0 : w.value_or(-2.0);
+        };
+        QTEST(sent(Blanks::SpacesAndTabs), "spacesAndTabs");
+        QTEST(sent(Blanks::SpaceSeparators), "spaceSeparators");
     }
 
     void nonFiniteTargetIsNoValue()

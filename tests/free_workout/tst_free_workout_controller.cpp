@@ -546,8 +546,9 @@ private slots:
         auto c = loaded();
         addFirst(*c);
         const SetResult set = firstSet(*c);
-        // Typed with a comma; then nothing typed and no targets leaves the keys out.
-        c->sets().setInput(set.id, SetInput{QString("12"), QString(" 61,25 ")});
+        // Typed with a comma between no-break spaces; then nothing typed and no targets leaves
+        // the keys out.
+        c->sets().setInput(set.id, SetInput{QString("12"), QString::fromUtf16(u"\u00a061,25\u202f ")});
         c->sets().completeSet(set.id);
         QCOMPARE(c->sets().busySetID(), std::optional<qint64>(set.id));
         QVERIFY(server->waitForRequests("set_complete"));

@@ -17,6 +17,7 @@
 #include "platform_gui/local_notifications.h"
 #include "services/rest_timer.h"
 #include "support/app_fixture.h"
+#include "support/permission_check.h"
 #include "ui/alerts.h"
 #include "ui/mac_scaled.h"
 #include "ui/theme.h"
@@ -111,6 +112,17 @@ private slots:
         Alerts::setResponder({});
         rest->stop(true);
         stopApp();
+    }
+
+    // Every appearance asks for the notification permission, which the rest's end needs.
+    void asksForNotificationsEachTimeShown()
+    {
+        FakeLocalNotifications asked;
+        Services services = test::withSwapped(*context, {.localNotifications = &asked});
+        FreeWorkoutView view(services);
+        view.resize(420, 820);
+        test::checkAsksAtEachAppearance(view, asked);
+        QTRY_VERIFY(view.controller().state().phase != LoadPhase::Loading);
     }
 
     void startScreenToActiveView()

@@ -9,13 +9,16 @@
 #include "home/solo_screens.h"
 #include "home/solo_week_card.h"
 #include "platform/broadcasts.h"
+#include "platform/clock.h"
 #include "platform/preference_keys.h"
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
 #include "support/fake_destination.h"
 #include "support/refresh_check.h"
 #include "ui/alerts.h"
+#include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
+#include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
 #include "workouts/workouts_inputs.h"
@@ -67,15 +70,20 @@ private slots:
         stopApp();
     }
 
-    // Two loads per appearance; the solo home's pieces; the bell and the link post their
-    // broadcasts.
+    // One request of each kind per appearance; the solo home's pieces; the bell and the link
+    // post their broadcasts.
     void soloHome()
     {
         personal(true);
-        const qsizetype before = server->requests(u"dashboard"_s).size();
+        server->clearRequests();
         auto home = shownHome();
+        QSignalSpy ended(&home->controller(), &ztl::home::DashboardController::loadEnded);
         QTRY_VERIFY(loaded(*home));
-        QTRY_COMPARE(server->requests(u"dashboard"_s).size(), before + 2);
+        QTRY_COMPARE(ended.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(ended.size(), 1);
+        for (const QString& action : {u"dashboard"_s, u"progress_data"_s, u"workouts_list"_s, u"notifications_list"_s})
+            QVERIFY2(server->requests(action).size() == 1, qPrintable(action + u": "_s + QString::number(server->requests(action).size())));
         QVERIFY(home->findChild<QWidget*>(u"soloBanner"_s));
         QVERIFY(home->findChild<QWidget*>(u"soloSection"_s));
         QVERIFY(home->findChild<home::SoloWeekCard*>());
@@ -190,7 +198,7 @@ private slots:
     void aClickSurvivesTheCardsNewInputs()
     {
         const QDate today = QDate::currentDate();
-        home::SoloWeekCard card(today);
+        home::SoloWeekCard card(Clock::system());
         Workout done;
         done.id = 42;
         done.title = u"Spate"_s;
@@ -215,7 +223,11 @@ private slots:
         QCOMPARE(asked, 1);
         QVERIFY(repeat);
         QVERIFY(!repeat->isEnabled());
-        QCOMPARE(repeat->text(), u"Repetă azi …"_s);
+        // The repeated workout's button spins where its icon was, beside the same text.
+        QCOMPARE(repeat->text(), u"Repetă azi"_s);
+        QVERIFY(repeat->findChild<ButtonSpinner*>()->isBusy());
+        const QImage frame = repeat->icon().pixmap(16).toImage();
+        QTRY_VERIFY(repeat->icon().pixmap(16).toImage() != frame);
         // Other workouts do build new rows; the old ones go after the event that asked.
         Workout other = done;
         other.id = 43;
@@ -223,6 +235,44 @@ private slots:
         QCOMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 2);
         QTRY_COMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 1);
         QVERIFY(!repeat);
+    }
+
+    // The week and today are the clock's at each draw: past midnight the new day can be
+    // picked, past Sunday the new week shows, without last week's workout.
+    void weekCardFollowsTheClock()
+    {
+        FakeClock clock(QDateTime(QDate(2024, 5, 1), QTime(23, 59))); // a Wednesday
+        home::SoloWeekCard card(clock);
+        Workout done;
+        done.id = 7;
+        done.status = u"COMPLETED"_s;
+        done.workoutDate = u"2024-05-05"_s; // that week's Sunday
+        card.setInputs({done}, std::nullopt, true);
+        card.resize(420, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const auto enabledDays = [&card] {
+            QList<bool> on;
+            for (int i = 0; i < 7; ++i)
+                on.append(card.findChild<QToolButton*>(u"day"_s + QString::number(i))->isEnabled());
+            return on;
+        };
+        const auto summary = [&card] { return card.findChild<QLabel*>(u"weekSummary"_s)->text(); };
+        QCOMPARE(enabledDays(), (QList<bool>{true, true, true, false, false, false, false}));
+
+        clock.setNow(QDateTime(QDate(2024, 5, 2), QTime(0, 1)));
+        card.update();
+        QTRY_COMPARE(enabledDays(), (QList<bool>{true, true, true, true, false, false, false}));
+        QCOMPARE(summary(), u"1 antrenament finalizat"_s);
+
+        clock.setNow(QDateTime(QDate(2024, 5, 6), QTime(0, 1)));
+        card.update();
+        QTRY_COMPARE(enabledDays(), (QList<bool>{true, false, false, false, false, false, false}));
+        QCOMPARE(summary(), u"Niciun antrenament în această săptămână."_s);
+        QCOMPARE(card.findChild<QLabel*>(u"weekTitle"_s)->text(), u"Săptămâna asta"_s);
+        card.showPreviousWeek();
+        QCOMPARE(summary(), u"1 antrenament finalizat"_s);
+        QCOMPARE(card.findChild<QLabel*>(u"weekTitle"_s)->text(), u"Săptămâna trecută"_s);
     }
 
     // A reply that comes between the press and the release of a click on the home waits for
@@ -277,6 +327,19 @@ private slots:
         toggle->click();
         QTRY_VERIFY(home->findChild<QPushButton*>(u"completedToggle"_s)->text().endsWith(u"▲"_s));
         QCOMPARE(home->findChildren<QWidget*>(u"timelineSection"_s).size(), sections + 1);
+    }
+
+    // The trainer's message comes under its label, which carries its symbol.
+    void coachNoteHasItsSymbol()
+    {
+        (*server)->failNext(u"dashboard"_s, 200, R"({"coach_note":{"content":"Pauze scurte azi.","created_at":"2024-05-01 10:00:00"}})");
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        QTRY_VERIFY(home->findChild<QWidget*>(u"coachNote"_s));
+        auto* symbol = home->findChild<QWidget*>(u"coachNote"_s)->findChild<QLabel*>(u"coachNoteSymbol"_s);
+        QVERIFY(symbol);
+        const QPixmap expected = Icons::pixmap(u"bubble.left.fill", themeColor(ThemeColor::TextSecondary), 12, symbol->devicePixelRatioF());
+        QCOMPARE(symbol->pixmap().toImage(), expected.toImage());
     }
 
     void reloadsByItsButtonAndF5()

@@ -12,6 +12,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<QDate>)
 Q_DECLARE_METATYPE(std::optional<ztl::Flex>)
 Q_DECLARE_METATYPE(ztl::profile::ServerURLCheck)
 
@@ -291,6 +292,44 @@ private slots:
         QCOMPARE(empty.gender, u"MALE"_s);
         QCOMPARE(empty.objective, u"GENERAL_FITNESS"_s);
         QVERIFY(!empty.dateOfBirth);
+    }
+
+    // Each reading of the service's value: the switch on for any whole number but 0, an empty
+    // code kept, a birth date only when the whole text is a day.
+    void prefillReadings_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<bool>("soloVisible");
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<QString>("objective");
+        QTest::addColumn<std::optional<QDate>>("dateOfBirth");
+        using D = std::optional<QDate>;
+        const D may17(QDate(1990, 5, 17));
+        QTest::newRow("solo 1") << QByteArray(R"({"solo_visible_to_trainer":1})") << true << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo 2") << QByteArray(R"({"solo_visible_to_trainer":2})") << true << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo -1") << QByteArray(R"({"solo_visible_to_trainer":-1})") << true << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo text 3") << QByteArray(R"({"solo_visible_to_trainer":"3"})") << true << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo true") << QByteArray(R"({"solo_visible_to_trainer":true})") << true << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo 0") << QByteArray(R"({"solo_visible_to_trainer":0})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo text 0") << QByteArray(R"({"solo_visible_to_trainer":"0"})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo letters") << QByteArray(R"({"solo_visible_to_trainer":"da"})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo null") << QByteArray(R"({"solo_visible_to_trainer":null})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("empty codes kept") << QByteArray(R"({"gender":"","objective":""})") << false << "" << "" << D();
+        QTest::newRow("null codes") << QByteArray(R"({"gender":null,"objective":null})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("day") << QByteArray(R"({"date_of_birth":"1990-05-17"})") << false << "MALE" << "GENERAL_FITNESS" << may17;
+        QTest::newRow("date-time") << QByteArray(R"({"date_of_birth":"1990-05-17T08:00:00"})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("day and time") << QByteArray(R"({"date_of_birth":"1990-05-17 08:00:00"})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("day and blank") << QByteArray(R"({"date_of_birth":"1990-05-17 "})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("impossible day") << QByteArray(R"({"date_of_birth":"1990-02-30"})") << false << "MALE" << "GENERAL_FITNESS" << D();
+    }
+    void prefillReadings()
+    {
+        QFETCH(QByteArray, profile);
+        const ProfileForm f = prefilledForm(flexMap(profile.constData()), true);
+        QTEST(f.soloVisible, "soloVisible");
+        QTEST(f.gender, "gender");
+        QTEST(f.objective, "objective");
+        QTEST(f.dateOfBirth, "dateOfBirth");
     }
 
     // The badge's count: the received invitations as the partners' screen decodes them.

@@ -9,6 +9,7 @@
 #include "support/app_fixture.h"
 #include "ui/mac_scaled.h"
 #include "ui/alerts.h"
+#include "ui/busy_indicator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,26 @@ private slots:
         QCOMPARE(controller.state().exportFile, std::optional<QString>(path));
         QVERIFY(file.seek(0));
         QCOMPARE(file.readAll(), content);
+    }
+
+    // While the export runs its button spins where its icon was, beside "Se generează…".
+    void exportShowsItsProgress()
+    {
+        ProfileView view(*context);
+        view.resize(420, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto button = [&view] { return view.findChild<QPushButton*>(u"exportButton"_s); };
+        const auto spinning = [&] { return button()->findChild<ButtonSpinner*>()->isBusy(); };
+        QVERIFY(!spinning());
+        server->server().delayNext(u"user_data_export"_s, 600);
+        button()->click();
+        QCOMPARE(button()->text(), u"Se generează…"_s);
+        QVERIFY(spinning());
+        const QImage frame = button()->icon().pixmap(18).toImage();
+        QTRY_VERIFY(button()->icon().pixmap(18).toImage() != frame);
+        QTRY_COMPARE(button()->text(), u"Descarcă datele mele"_s);
+        QVERIFY(!spinning());
     }
 
     // Saved trimmed and without one trailing "/"; another origin drops the session's cookie

@@ -69,13 +69,14 @@ struct ServiceSwaps {
     const Clock* clock = nullptr;
     Haptics* haptics = nullptr;
     HealthKitManager* health = nullptr;
+    LocalNotifications* localNotifications = nullptr;
 };
 inline Services withSwapped(const Services& s, ServiceSwaps swaps)
 {
     return Services{s.prefs, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts,
                     swaps.clock ? *swaps.clock : s.clock, s.lifecycle, s.notifications, s.push,
                     swaps.haptics ? *swaps.haptics : s.haptics, swaps.health ? *swaps.health : s.health,
-                    s.workoutDetails, s.navigator, s.localNotifications};
+                    s.workoutDetails, s.navigator, swaps.localNotifications ? *swaps.localNotifications : s.localNotifications};
 }
 
 } // namespace ztl::test

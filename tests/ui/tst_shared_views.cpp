@@ -128,16 +128,16 @@ private slots:
 
         const OptText d = T("2024-05-01");
         QTest::newRow("session range wins over planned time")
-            << d << T("07:00:00") << T("2024-05-01 18:05:00") << T("2024-05-01 19:10:00") << "Miercuri, 1 mai 2024 · 18:05–19:10";
+            << d << T("07:00:00") << T("2024-05-01 18:05:00") << T("2024-05-01 19:10:00") << "Miercuri, 1 Mai 2024 · 18:05–19:10";
         QTest::newRow("start of 15 characters counts as absent")
-            << d << T("07:00:00") << T("2024-05-01 18:0") << T("2024-05-01 19:10:00") << "Miercuri, 1 mai 2024 · –19:10";
-        QTest::newRow("only a finish") << d << none << none << T("2024-05-01 19:10:00") << "Miercuri, 1 mai 2024 · –19:10";
-        QTest::newRow("only a start") << d << none << T("2024-05-01 18:05:00") << none << "Miercuri, 1 mai 2024 · 18:05–";
-        QTest::newRow("exactly 16 characters") << d << none << T("2024-05-01 18:05") << T("2024-05-01T19:10Z") << "Miercuri, 1 mai 2024 · 18:05–19:10";
-        QTest::newRow("planned time, seconds cut") << d << T("18:30:00") << none << none << "Miercuri, 1 mai 2024 · 18:30";
-        QTest::newRow("planned time of four characters") << d << T("9:30") << none << none << "Miercuri, 1 mai 2024";
+            << d << T("07:00:00") << T("2024-05-01 18:0") << T("2024-05-01 19:10:00") << "Miercuri, 1 Mai 2024 · –19:10";
+        QTest::newRow("only a finish") << d << none << none << T("2024-05-01 19:10:00") << "Miercuri, 1 Mai 2024 · –19:10";
+        QTest::newRow("only a start") << d << none << T("2024-05-01 18:05:00") << none << "Miercuri, 1 Mai 2024 · 18:05–";
+        QTest::newRow("exactly 16 characters") << d << none << T("2024-05-01 18:05") << T("2024-05-01T19:10Z") << "Miercuri, 1 Mai 2024 · 18:05–19:10";
+        QTest::newRow("planned time, seconds cut") << d << T("18:30:00") << none << none << "Miercuri, 1 Mai 2024 · 18:30";
+        QTest::newRow("planned time of four characters") << d << T("9:30") << none << none << "Miercuri, 1 Mai 2024";
         QTest::newRow("short session times leave the planned time")
-            << d << T("18:30") << T("18:05") << T("") << "Miercuri, 1 mai 2024 · 18:30";
+            << d << T("18:30") << T("18:05") << T("") << "Miercuri, 1 Mai 2024 · 18:30";
         QTest::newRow("no date") << none << T("18:30:00") << none << none << "— · 18:30";
         QTest::newRow("date-time as date") << T("2024-05-01 10:00:00") << none << none << none << "—";
     }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRawFont>
 #include <QScreen>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(ztl::ThemeColor)
 Q_DECLARE_METATYPE(ztl::TextStyle)
 Q_DECLARE_METATYPE(ztl::Appearance)
+Q_DECLARE_METATYPE(ztl::StyleRole)
 
 namespace {
 
@@ -342,6 +344,46 @@ private slots:
         QCOMPARE(p.color(QPalette::Text), Color::ztlText(appearance));
         QCOMPARE(p.color(QPalette::Highlight), Color::ztlAccent(appearance));
         QCOMPARE(Theme::paletteIsDark(p), appearance == Appearance::Dark);
+    }
+
+    // A disabled button of every style role looks disabled by its text or its face, not only
+    // by a dimmed icon: drawn without one, it differs from the enabled button.
+    void disabledButtonsLookDisabled_data()
+    {
+        QTest::addColumn<bool>("tool");
+        QTest::addColumn<StyleRole>("role");
+        QTest::addColumn<bool>("checked");
+        const std::pair<const char*, StyleRole> pushRoles[] = {
+            {"none", StyleRole::None},         {"prominent", StyleRole::Prominent}, {"destructive", StyleRole::Destructive},
+            {"plain", StyleRole::Plain},       {"tinted", StyleRole::Tinted},       {"tile", StyleRole::Tile},
+            {"chip", StyleRole::Chip},         {"circle", StyleRole::CircleButton}, {"segment", StyleRole::Segment},
+            {"capsule", StyleRole::Capsule},   {"prominent warning", StyleRole::ProminentWarning},
+        };
+        for (const auto& [name, role] : pushRoles)
+            QTest::newRow(name) << false << role << false;
+        QTest::newRow("checked segment") << false << StyleRole::Segment << true;
+        QTest::newRow("tool button") << true << StyleRole::None << false;
+        QTest::newRow("tab") << true << StyleRole::Tab << false;
+        QTest::newRow("sidebar tab") << true << StyleRole::SidebarTab << false;
+    }
+    void disabledButtonsLookDisabled()
+    {
+        QFETCH(bool, tool);
+        QFETCH(StyleRole, role);
+        QFETCH(bool, checked);
+        for (Appearance a : {Appearance::Light, Appearance::Dark}) {
+            QWidget box;
+            box.setStyleSheet(Theme::styleSheet(a));
+            QAbstractButton* button = tool ? static_cast<QAbstractButton*>(new QToolButton(&box)) : new QPushButton(&box);
+            button->setText("Repetă azi");
+            button->setCheckable(checked);
+            button->setChecked(checked);
+            Theme::setStyleRole(*button, role);
+            button->resize(160, 40);
+            const QImage enabled = button->grab().toImage();
+            button->setEnabled(false);
+            QVERIFY2(button->grab().toImage() != enabled, a == Appearance::Light ? "light" : "dark");
+        }
     }
 
     // Last: installs the theme on the application for good.
