@@ -140,6 +140,8 @@ SoloWeekCard::SoloWeekCard(QDate today, QWidget* parent) : QFrame(parent), m_tod
     strip->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
         auto* cell = new DayCell(this);
+        // Before its name: the day in effect reports the selected state.
+        readAsOneButton(*cell);
         cell->setObjectName(u"day"_s + QString::number(i));
         cell->letter = dayLetter(i);
         cell->setFocusPolicy(Qt::StrongFocus);
@@ -206,6 +208,7 @@ void SoloWeekCard::rebuild()
         cell->today = todayAt == i;
         cell->setEnabled(!(todayAt && *todayAt < i));
         cell->setAccessibleName(dayLetter(i) + u": "_s + localized(cell->trained ? u"antrenat"_s : u"fără antrenament"_s));
+        setReadSelected(*cell, cell->inEffect);
         cell->update();
         count += days[i].size();
     }

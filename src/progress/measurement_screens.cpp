@@ -309,6 +309,7 @@ AllMeasurementsView::AllMeasurementsView(Services& services, QList<WeightMeasure
         m_list->hide();
     }
     m_list->setObjectName(u"measurementsList"_s);
+    m_list->setAccessibleName(localized(u"Toate măsurătorile"_s));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new MeasurementDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);

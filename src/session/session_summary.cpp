@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/rest_timer.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
 #include "ui/focus_ring.h"
@@ -99,7 +100,10 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     seal->setPixmap(Icons::pixmap(u"checkmark.seal.fill", Color::ztlSuccess(), 54, devicePixelRatioF()));
     seal->setAlignment(Qt::AlignCenter);
     column->addWidget(seal);
-    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, localized(u"Antrenament finalizat!"_s));
+    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, QString());
+    title->setObjectName(u"summaryTitle"_s);
+    readAsHeading(*title);
+    title->setText(localized(u"Antrenament finalizat!"_s));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     m_session = session;
@@ -202,6 +206,8 @@ void SessionSummaryView::renderTiles(std::optional<qint64> heartRate, std::optio
     for (int i = 0; i < m_tiles.size(); ++i) {
         auto* tile = new QWidget(this);
         tile->setObjectName(u"summaryTile"_s);
+        // The figure and what it counts read as one.
+        tile->setAccessibleName(m_tiles[i].value + u' ' + m_tiles[i].label);
         tile->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*tile, StyleRole::Card);
         auto* l = new QVBoxLayout(tile);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -29,6 +30,26 @@ void readAsChoices(QWidget& row);
 // names a combo box after its current value (it leaves the label to a relation), and the
 // screen reader then says "Română" where the field is "Limbă". The value stays its value.
 void readAsNamedComboBox(QComboBox& combo);
+
+// A button that shows and hides the part below it: read as expanded or collapsed (its checked
+// state), not as a check box. Called before its accessible name is set, as the ones above.
+void readAsDisclosure(QAbstractButton& button);
+
+// The chosen one of a few cards (a mode, a day of the week) for a widget read through
+// readAsOneButton: its selected state, announced as it changes.
+void setReadSelected(QWidget& widget, bool selected);
+
+// A screen's title (a label): a heading, named by its text.
+void readAsHeading(QWidget& label);
+
+// The page of a pushed screen: a panel the screen reader names as it enters it, by the
+// accessible name the page is given (its title).
+void readAsPage(QWidget& page);
+
+// A shown text as a screen reader should say it: a change's leading arrow in words ("↑ 4 vs.
+// nov." says "în creștere, 4 vs. nov."; "→" before a text that says "the same" says nothing),
+// the symbols that only decorate (⚙, ★, ☆, ›) left out.
+QString spokenText(const QString& text);
 
 // What a painted widget draws element by element (a chart's bars): each one an element of the
 // screen reader's tree with its name and where it is drawn (in the widget's coordinates). The

@@ -86,4 +86,15 @@ std::optional<QString> workoutClientName(const Workout& workout)
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name.toString());
 }
 
+QString workoutRowDescription(const Workout& workout)
+{
+    QStringList parts{workoutDateLine(workout)};
+    if (const auto client = workoutClientName(workout))
+        parts.append(clippedText(*client, kRowTextChars));
+    if (const QString status = workoutStatusLabel(workout.status); !status.isEmpty())
+        parts.append(status);
+    parts.append(workoutMuscleGroupParts(workout));
+    return parts.join(u", "_s);
+}
+
 } // namespace ztl

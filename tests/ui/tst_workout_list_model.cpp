@@ -1,4 +1,5 @@
 // The workout lists' one model: its rows, flat and in sections, updated in ranges.
+#include "core/formatters.h"
 #include "support/test_support.h"
 #include "ui/workout_list_model.h"
 #include "ui/workout_row_texts.h"
@@ -302,6 +303,44 @@ private slots:
         QCOMPARE(found, rows);
         QCOMPARE(model.index(1).data(WorkoutListModel::ClientNameRole).toString(), u"Ana Ștefănescu"_s);
         QVERIFY(model.index(0).data(WorkoutListModel::ClientNameRole).isNull());
+    }
+
+    // A row reads what it shows beside its title: the date line, the client, the status badge
+    // and the muscle groups, those it has.
+    void rowDescription_data()
+    {
+        QTest::addColumn<OptText>("first");
+        QTest::addColumn<OptText>("last");
+        QTest::addColumn<OptText>("status");
+        QTest::addColumn<OptText>("groups");
+        QTest::addColumn<QString>("after"); // what follows the date line; %1 the status's label
+        QTest::newRow("date alone") << none << none << none << none << QString();
+        QTest::newRow("client and status") << T("Ana") << T("Pop") << T("SCHEDULED") << none << u", Ana Pop, %1"_s;
+        QTest::newRow("half a name is no client") << T("Ana") << none << T("COMPLETED") << none << u", %1"_s;
+        QTest::newRow("unknown status as sent") << none << none << T("PAUSED") << none << u", %1"_s;
+        QTest::newRow("groups") << none << none << T("DRAFT") << T("Piept,,Triceps") << u", %1, Piept, Triceps"_s;
+    }
+    void rowDescription()
+    {
+        QFETCH(OptText, first);
+        QFETCH(OptText, last);
+        QFETCH(OptText, status);
+        QFETCH(OptText, groups);
+        QFETCH(QString, after);
+        Workout w = workout(1, T("Spate"), status);
+        w.firstName = first;
+        w.lastName = last;
+        w.workedGroups = groups;
+        w.workoutTime = u"18:00:00"_s;
+        WorkoutListModel model;
+        model.setWorkouts({w});
+        const QModelIndex row = model.index(0);
+        QCOMPARE(row.data(Qt::AccessibleTextRole).toString(), u"Spate"_s);
+        QVERIFY(workoutDateLine(w).endsWith(u"18:00"_s));
+        QCOMPARE(row.data(Qt::AccessibleDescriptionRole).toString(),
+                 workoutDateLine(w) + (status ? after.arg(workoutStatusLabel(status)) : after));
+        if (status == u"PAUSED"_s)
+            QCOMPARE(workoutStatusLabel(status), u"PAUSED"_s);
     }
 };
 
