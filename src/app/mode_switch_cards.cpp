@@ -29,7 +29,7 @@ ModeCard::ModeCard(const QString& symbol, const QString& title, const QString& s
     : QAbstractButton(parent), m_symbol(symbol), m_title(title), m_subtitle(subtitle)
 {
     // Before the name: the chosen card reports the selected state.
-    readAsOneButton(*this);
+    readAsOneChoice(*this);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);

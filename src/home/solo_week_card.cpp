@@ -141,7 +141,7 @@ SoloWeekCard::SoloWeekCard(QDate today, QWidget* parent) : QFrame(parent), m_tod
     for (int i = 0; i < 7; ++i) {
         auto* cell = new DayCell(this);
         // Before its name: the day in effect reports the selected state.
-        readAsOneButton(*cell);
+        readAsOneChoice(*cell);
         cell->setObjectName(u"day"_s + QString::number(i));
         cell->letter = dayLetter(i);
         cell->setFocusPolicy(Qt::StrongFocus);

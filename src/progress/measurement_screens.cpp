@@ -91,6 +91,7 @@ void MeasurementDetailView::rebuild()
     if (const auto change = metricChangeText(m_metric)) {
         auto* c = coloredLabel(*change, TextStyle::Subheadline, metricChangeColor(m_metric), header, QFont::DemiBold);
         c->setObjectName(u"latestChange"_s);
+        c->setAccessibleName(spokenText(*change));
         valueRow->addWidget(c, 0, Qt::AlignBottom);
     }
     valueRow->addStretch(1);

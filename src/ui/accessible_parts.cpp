@@ -108,6 +108,7 @@ public:
     mutable QHash<int, QAccessible::Id> m_elements;
 
     QComboBox* comboBox() const { return role() == QAccessible::ComboBox ? qobject_cast<QComboBox*>(widget()) : nullptr; }
+    bool pressable() const { return role() == QAccessible::Button || role() == QAccessible::RadioButton; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -118,7 +119,7 @@ public:
             if (auto* label = qobject_cast<QLabel*>(widget()))
                 return label->text();
         }
-        if (t == QAccessible::Name && s.isEmpty() && role() == QAccessible::Button) {
+        if (t == QAccessible::Name && s.isEmpty() && pressable()) {
             if (auto* b = qobject_cast<QAbstractButton*>(widget()); b && !b->text().isEmpty())
                 return spokenText(b->text().remove(u'&'));
             QStringList parts;
@@ -138,6 +139,8 @@ public:
         if (const QVariant selected = widget()->property(kSelectedProperty); selected.isValid()) {
             s.selectable = true;
             s.selected = selected.toBool();
+            s.checkable = true;
+            s.checked = s.selected;
         }
         if (widget()->property(kDisclosureProperty).toBool()) {
             if (auto* b = qobject_cast<QAbstractButton*>(widget())) {
@@ -195,7 +198,7 @@ public:
     {
         if (comboBox())
             return {showMenuAction(), pressAction()};
-        return role() == QAccessible::Button ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+        return pressable() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
     }
 
     // A press is the key a person presses on the focused card.
@@ -205,7 +208,7 @@ public:
             combo->showPopup();
             return;
         }
-        if (action != pressAction() || role() != QAccessible::Button) {
+        if (action != pressAction() || !pressable()) {
             QAccessibleWidget::doAction(action);
             return;
         }
@@ -310,15 +313,21 @@ void readAsPage(QWidget& page)
     mark(page, QAccessible::Grouping);
 }
 
-void setReadSelected(QWidget& widget, bool selected)
+void readAsOneChoice(QWidget& card)
 {
-    const QVariant was = widget.property(kSelectedProperty);
-    widget.setProperty(kSelectedProperty, selected);
+    mark(card, QAccessible::RadioButton);
+}
+
+void setReadSelected(QWidget& card, bool selected)
+{
+    const QVariant was = card.property(kSelectedProperty);
+    card.setProperty(kSelectedProperty, selected);
     if (was.isValid() && was.toBool() == selected)
         return;
     QAccessible::State changed;
     changed.selected = true;
-    QAccessibleStateChangeEvent event(&widget, changed);
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(&card, changed);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -35,9 +35,13 @@ void readAsNamedComboBox(QComboBox& combo);
 // state), not as a check box. Called before its accessible name is set, as the ones above.
 void readAsDisclosure(QAbstractButton& button);
 
-// The chosen one of a few cards (a mode, a day of the week) for a widget read through
-// readAsOneButton: its selected state, announced as it changes.
-void setReadSelected(QWidget& widget, bool selected);
+// One of a few cards of which one is chosen (a mode, a day of the week): a radio button to the
+// screen reader, which says "selected" only of those; pressed as a button. Called before the
+// card's name is set, as the ones above.
+void readAsOneChoice(QWidget& card);
+// Whether such a card is the chosen one: its selected and checked state, announced as it
+// changes.
+void setReadSelected(QWidget& card, bool selected);
 
 // A screen's title (a label): a heading, named by its text.
 void readAsHeading(QWidget& label);

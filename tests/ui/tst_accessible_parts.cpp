@@ -174,14 +174,15 @@ private slots:
         QVERIFY(read->state().expanded);
     }
 
-    // The chosen card reports the selected state, the other only that it can be chosen.
+    // The chosen card reports the selected state, the other only that it can be chosen; both
+    // are pressed as buttons.
     void selectedCard()
     {
         QWidget window;
         auto* chosen = new QPushButton(&window);
         auto* other = new QPushButton(&window);
         for (QPushButton* b : {chosen, other})
-            readAsOneButton(*b);
+            readAsOneChoice(*b);
         chosen->setText(u"Clienți"_s);
         other->setText(u"Mod personal"_s);
         setReadSelected(*chosen, true);
@@ -189,8 +190,13 @@ private slots:
         window.show();
         QAccessibleInterface* first = QAccessible::queryAccessibleInterface(chosen);
         QAccessibleInterface* second = QAccessible::queryAccessibleInterface(other);
-        QVERIFY(first->state().selectable && first->state().selected);
-        QVERIFY(second->state().selectable && !second->state().selected);
+        QCOMPARE(first->role(), QAccessible::RadioButton);
+        QCOMPARE(first->text(QAccessible::Name), u"Clienți"_s);
+        QVERIFY(first->state().selectable && first->state().selected && first->state().checked);
+        QVERIFY(second->state().selectable && !second->state().selected && !second->state().checked);
+        QSignalSpy clicked(other, &QPushButton::clicked);
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
         setReadSelected(*chosen, false);
         setReadSelected(*other, true);
         QVERIFY(!first->state().selected);
