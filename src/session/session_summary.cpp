@@ -206,10 +206,10 @@ void SessionSummaryView::renderTiles(std::optional<qint64> heartRate, std::optio
     for (int i = 0; i < m_tiles.size(); ++i) {
         auto* tile = new QWidget(this);
         tile->setObjectName(u"summaryTile"_s);
-        // The figure and what it counts read as one.
-        tile->setAccessibleName(m_tiles[i].value + u' ' + m_tiles[i].label);
         tile->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*tile, StyleRole::Card);
+        // The figure and what it counts read as one (named after the card has its role).
+        tile->setAccessibleName(m_tiles[i].value + u' ' + m_tiles[i].label);
         auto* l = new QVBoxLayout(tile);
         l->setContentsMargins(14, 14, 14, 14);
         l->setSpacing(4);
