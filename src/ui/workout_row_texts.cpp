@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 #include "core/text.h"
+#include "ui/session_stats_bar.h"
 
 #include <algorithm>
 
@@ -93,6 +94,8 @@ QString workoutRowDescription(const Workout& workout)
         parts.append(clippedText(*client, kRowTextChars));
     if (const QString status = workoutStatusLabel(workout.status); !status.isEmpty())
         parts.append(status);
+    for (const SessionStatCell& cell : sessionStatCells(workout))
+        parts.append(cell.label + u' ' + cell.value);
     parts.append(workoutMuscleGroupParts(workout));
     return parts.join(u", "_s);
 }

@@ -36,7 +36,8 @@ QStringList workoutMuscleGroupParts(const Workout& workout);
 // something.
 std::optional<QString> workoutClientName(const Workout& workout);
 // What a row shows beside its title, for the screen reader: the date line, the client, the
-// status badge's label and the muscle groups, those present, joined by ", ".
+// status badge's label, the session's figures ("Durată 52 min") and the muscle groups, those
+// present, joined by ", ".
 QString workoutRowDescription(const Workout& workout);
 
 } // namespace ztl
