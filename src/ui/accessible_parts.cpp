@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
