@@ -316,10 +316,6 @@
         <translation>Your clients' workouts</translation>
     </message>
     <message>
-        <source>Selectat</source>
-        <translation>Selected</translation>
-    </message>
-    <message>
         <source>Tu te antrenezi. Noi ținem progresul.</source>
         <translation>You train. We keep the progress.</translation>
     </message>
@@ -2906,6 +2902,46 @@ The data of the account will be deleted unless a legal obligation or another gro
     <message>
         <source>De la %@ la %@</source>
         <translation>From %@ to %@</translation>
+    </message>
+    <message>
+        <source>Scade pauza cu 15 secunde</source>
+        <translation>Shorten the rest by 15 seconds</translation>
+    </message>
+    <message>
+        <source>Crește pauza cu 15 secunde</source>
+        <translation>Lengthen the rest by 15 seconds</translation>
+    </message>
+    <message>
+        <source>Mai puține serii</source>
+        <translation>Fewer sets</translation>
+    </message>
+    <message>
+        <source>Mai multe serii</source>
+        <translation>More sets</translation>
+    </message>
+    <message>
+        <source>Mai puține repetări</source>
+        <translation>Fewer reps</translation>
+    </message>
+    <message>
+        <source>Mai multe repetări</source>
+        <translation>More reps</translation>
+    </message>
+    <message>
+        <source>necitită</source>
+        <translation>unread</translation>
+    </message>
+    <message>
+        <source>Creștere pe serii a greutății</source>
+        <translation>Increase per set, weight</translation>
+    </message>
+    <message>
+        <source>Creștere pe serii a repetărilor</source>
+        <translation>Increase per set, reps</translation>
+    </message>
+    <message>
+        <source>Se deschide în browser</source>
+        <translation>Opens in the browser</translation>
     </message>
 </context>
 </TS>

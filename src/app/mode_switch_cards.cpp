@@ -3,6 +3,7 @@
 #include "api/auth_store.h"
 #include "core/interface_language.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
@@ -27,15 +28,18 @@ constexpr int kSpacing = 6;
 ModeCard::ModeCard(const QString& symbol, const QString& title, const QString& subtitle, QWidget* parent)
     : QAbstractButton(parent), m_symbol(symbol), m_title(title), m_subtitle(subtitle)
 {
+    // Before the name: the chosen card reports the selected state.
+    readAsOneChoice(*this);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
+    setAccessibleDescription(subtitle);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void ModeCard::setSelected(bool selected)
 {
     m_selected = selected;
-    setAccessibleDescription(selected ? localized(u"Selectat"_s) : QString());
+    setReadSelected(*this, selected);
     update();
 }
 

@@ -126,7 +126,9 @@ void ExercisePickerViewV2::rebuildLibrary()
             auto* col = new QVBoxLayout(box);
             col->setContentsMargins(0, 0, 0, 0);
             col->setSpacing(8);
-            col->addWidget(label(title, TextStyle::Subheadline, QFont::Bold, Tone::Primary, box));
+            QLabel* heading = label(title, TextStyle::Subheadline, QFont::Bold, Tone::Primary, box);
+            heading->setAccessibleName(spokenText(title));
+            col->addWidget(heading);
             auto* scroll = new QScrollArea(box);
             scroll->setFocusPolicy(Qt::NoFocus);
             scroll->setFrameShape(QFrame::NoFrame);
@@ -156,6 +158,9 @@ void ExercisePickerViewV2::rebuildLibrary()
                     // Two lines before the name is cut, the whole of it in the tooltip.
                     name->setText(ExerciseRowV2::nameLines(e.displayName(), name->font(), 176, 0).join(u'\n'));
                     chip->setToolTip(u"<p>"_s + e.displayName().toHtmlEscaped() + u"</p>"_s);
+                    // Read as the name and its group in plain text, not the tooltip's markup.
+                    chip->setAccessibleName(e.displayName());
+                    chip->setAccessibleDescription(muscle->text());
                     face->addWidget(name);
                     face->addWidget(muscle);
                     chip->setMaximumWidth(200);

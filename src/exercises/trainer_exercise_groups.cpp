@@ -9,6 +9,7 @@
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
+#include "ui/workout_row_texts.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
@@ -215,7 +216,11 @@ QVariant TrainerGroupModel::data(const QModelIndex& index, int role) const
     const TrainerGroup& g = m_groups.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
         return trainerGroupLabel(g.key);
+    // The tile's count, as it shows it.
+    case Qt::AccessibleDescriptionRole:
+        return trainerExerciseCountText(g.exercises.size());
     case KeyRole:
         return g.key;
     case CountRole:
@@ -331,7 +336,17 @@ QVariant TrainerExerciseListModel::data(const QModelIndex& index, int role) cons
     const LibraryExercise& e = m_exercises.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
         return e.displayName();
+    // What the row shows under the name: the group, then the description.
+    case Qt::AccessibleDescriptionRole: {
+        QStringList parts;
+        for (int r : {int(MuscleLabelRole), int(DescriptionRole)}) {
+            if (const QString t = data(index, r).toString(); !t.isEmpty())
+                parts.append(clippedText(t, kRowTextChars));
+        }
+        return parts.join(u", "_s);
+    }
     case PlaceholderRole:
         return false;
     case ExerciseRole:

@@ -126,7 +126,7 @@ QWidget* TrainerExercisesView::buildGroupPage(const QString& key)
     m_groupTitle->setObjectName(u"groupTitle"_s);
     Theme::setStyleRole(*m_groupTitle, StyleRole::Secondary);
     layout->addWidget(m_groupTitle);
-    m_groupList = buildExerciseList(u"groupList"_s, m_groupListModel, m_groupListDelegate);
+    m_groupList = buildExerciseList(u"groupList"_s, trainerGroupLabel(key), m_groupListModel, m_groupListDelegate);
     m_groupList->setParent(page);
     layout->addWidget(m_groupList, 1);
     page->setFocusProxy(m_groupList);
@@ -253,18 +253,19 @@ QWidget* TrainerExercisesView::buildSections()
     resultsTitle->setObjectName(u"resultsTitle"_s);
     Theme::setStyleRole(*resultsTitle, StyleRole::Secondary);
     resultsLayout->addWidget(resultsTitle);
-    m_results = buildExerciseList(u"searchResults"_s, m_resultsModel, m_resultsDelegate);
+    m_results = buildExerciseList(u"searchResults"_s, localized(u"Rezultate"_s), m_resultsModel, m_resultsDelegate);
     resultsLayout->addWidget(m_results, 1);
     m_library->addWidget(resultsPage);
     layout->addWidget(m_library, 1);
     return page;
 }
 
-QListView* TrainerExercisesView::buildExerciseList(const QString& name, TrainerExerciseListModel*& model,
-                                                   TrainerExerciseDelegate*& delegate)
+QListView* TrainerExercisesView::buildExerciseList(const QString& name, const QString& title,
+                                                   TrainerExerciseListModel*& model, TrainerExerciseDelegate*& delegate)
 {
     auto* view = new QListView(this);
     view->setObjectName(name);
+    view->setAccessibleName(title);
     view->setFrameShape(QFrame::NoFrame);
     view->setMouseTracking(true);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

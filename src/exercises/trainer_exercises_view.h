@@ -71,7 +71,8 @@ private:
     QWidget* buildGroupPage(const QString& key);
     void groupClosed();
     void focusSearch();
-    QListView* buildExerciseList(const QString& name, TrainerExerciseListModel*& model,
+    // A list of exercise rows, read by `title`.
+    QListView* buildExerciseList(const QString& name, const QString& title, TrainerExerciseListModel*& model,
                                  TrainerExerciseDelegate*& delegate);
     void openForm(const std::optional<LibraryExercise>& exercise);
     void refresh();

@@ -32,22 +32,24 @@ QWidget* card(QWidget* parent)
     return w;
 }
 
-QPushButton* stepButton(const QString& symbol, const QString& name, QWidget* parent)
+QPushButton* stepButton(const QString& symbol, const QString& name, const QString& spoken, QWidget* parent)
 {
     auto* b = new QPushButton(Icons::icon(symbol, ThemeColor::Accent, 16), QString(), parent);
     b->setObjectName(name);
+    b->setAccessibleName(spoken);
     b->setFixedSize(40, 32);
     Theme::setStyleRole(*b, StyleRole::Chip);
     return b;
 }
 
-// A stepper row: its label part, then "−" and "+".
-QHBoxLayout* stepperRow(QWidget* parent, const QString& name, QWidget* label, std::function<void(int)> step)
+// A stepper row: its label part, then "−" and "+", read by the names given.
+QHBoxLayout* stepperRow(QWidget* parent, const QString& name, QWidget* label, std::pair<QString, QString> spoken,
+                        std::function<void(int)> step)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(label, 1);
-    auto* minus = stepButton(u"minus"_s, name + u"Minus"_s, parent);
-    auto* plus = stepButton(u"plus"_s, name + u"Plus"_s, parent);
+    auto* minus = stepButton(u"minus"_s, name + u"Minus"_s, spoken.first, parent);
+    auto* plus = stepButton(u"plus"_s, name + u"Plus"_s, spoken.second, parent);
     QObject::connect(minus, &QPushButton::clicked, parent, [step] { step(-1); });
     QObject::connect(plus, &QPushButton::clicked, parent, [step] { step(1); });
     row->addWidget(minus);
@@ -147,6 +149,8 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         const int preset = free_workout::restPresets[i];
         auto* chip = new QPushButton(free_workout::restChipText(preset), restCard);
         chip->setObjectName(u"restChip_"_s + QString::number(preset));
+        // The chosen preset is checked, for the screen reader as for the eye.
+        chip->setCheckable(true);
         chip->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
         chip->setMinimumHeight(32);
         // Six equal columns whatever the texts' widths.
@@ -162,7 +166,9 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     restColumn->addLayout(chips);
     auto* adjust = plainTextLabel(localized(u"Ajustează (±15 sec)"_s), TextStyle::Subheadline, restCard);
     Theme::setStyleRole(*adjust, StyleRole::Secondary);
-    restColumn->addLayout(stepperRow(restCard, u"rest"_s, adjust, [this](int d) { stepRest(d); }));
+    restColumn->addLayout(stepperRow(restCard, u"rest"_s, adjust,
+                                     {localized(u"Scade pauza cu 15 secunde"_s), localized(u"Crește pauza cu 15 secunde"_s)},
+                                     [this](int d) { stepRest(d); }));
     column->addWidget(restCard);
 
     // Sets, repetitions, weight.
@@ -171,15 +177,16 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     setsColumn->setContentsMargins(14, 14, 14, 14);
     setsColumn->setSpacing(10);
     setsColumn->addLayout(stepperRow(setsCard, u"sets"_s, valueLabel(setsCard, u"Serii"_s, m_setsValue),
-                                     [this](int d) { stepSets(d); }));
+                                     {localized(u"Mai puține serii"_s), localized(u"Mai multe serii"_s)}, [this](int d) { stepSets(d); }));
     setsColumn->addWidget(divider(setsCard));
     setsColumn->addLayout(stepperRow(setsCard, u"reps"_s, valueLabel(setsCard, u"Repetări țintă"_s, m_repsValue),
-                                     [this](int d) { stepReps(d); }));
+                                     {localized(u"Mai puține repetări"_s), localized(u"Mai multe repetări"_s)}, [this](int d) { stepReps(d); }));
     setsColumn->addWidget(divider(setsCard));
     auto* weightRow = new QHBoxLayout;
     weightRow->addWidget(plainTextLabel(localized(u"Greutate (opțional)"_s), TextStyle::Body, setsCard), 1);
     m_weight = new QLineEdit(setsCard);
     m_weight->setObjectName(u"weightField"_s);
+    m_weight->setAccessibleName(localized(u"Greutate (opțional)"_s));
     m_weight->setPlaceholderText(u"kg"_s);
     m_weight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_weight->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -255,6 +262,7 @@ void FreeAddExerciseSheet::render()
     m_repsValue->setText(QString::number(m_reps));
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool on = free_workout::restPresets[i] == m_rest;
+        m_chips[i]->setChecked(on);
         const QVariant was = m_chips[i]->property("chosen");
         if (!was.isNull() && was.toBool() == on)
             continue;

@@ -69,6 +69,7 @@ void DashboardView::buildSoloHome(QVBoxLayout* column)
 
     auto* progress = new QPushButton(localized(u"Vezi progresul ›"_s), parent);
     progress->setObjectName(u"seeProgress"_s);
+    progress->setAccessibleName(spokenText(progress->text()));
     progress->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
     Theme::setStyleRole(*progress, StyleRole::Plain);
     progress->setStyleSheet(u"text-align: right;"_s);
@@ -201,6 +202,7 @@ QWidget* DashboardView::kpiRow()
         v->addLayout(figure);
         auto* change = label(t.change.isEmpty() ? u" "_s : t.change, TextStyle::Caption2, area, QFont::DemiBold, StyleRole::Secondary);
         change->setObjectName(u"kpiChange"_s);
+        change->setAccessibleName(spokenText(t.change));
         change->setMinimumHeight(26);
         change->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         change->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

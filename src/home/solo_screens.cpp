@@ -22,10 +22,12 @@ namespace ztl::home {
 
 namespace {
 
-QVBoxLayout* scrollColumn(QScrollArea* area, const QString& name)
+// The screen scrolls as a whole and takes the focus: it is read by its title.
+QVBoxLayout* scrollColumn(QScrollArea* area, const QString& name, const QString& title)
 {
     area->setObjectName(name);
     area->setWidgetResizable(true);
+    area->setAccessibleName(title);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(area);
@@ -50,6 +52,7 @@ void addHeader(QVBoxLayout* column, const QList<WeekBar>& bars, QString (*valueT
     if (const auto change = thisWeekChange(bars)) {
         auto* line = plainTextLabel(*change, TextStyle::Subheadline, parent);
         line->setObjectName(u"thisWeekChange"_s);
+        line->setAccessibleName(spokenText(*change));
         Theme::setStyleRole(*line, StyleRole::Secondary);
         header->addWidget(line);
     }
@@ -106,7 +109,7 @@ QWidget* figureRow(QWidget* row, const QString& title, const QString& subtitle, 
 
 SoloVolumeView::SoloVolumeView(QList<Workout> history, QDate today, QWidget* parent) : QScrollArea(parent)
 {
-    QVBoxLayout* column = scrollColumn(this, u"SoloVolumeView"_s);
+    QVBoxLayout* column = scrollColumn(this, u"SoloVolumeView"_s, localized(u"Volum"_s));
     const auto bars = volumeWeekBars(history, today);
     addHeader(column, bars, &volumeText);
     addChart(column, bars, ThemeColor::Accent, &volumeText);
@@ -132,7 +135,7 @@ SoloVolumeView::SoloVolumeView(QList<Workout> history, QDate today, QWidget* par
 
 SoloKcalView::SoloKcalView(const QList<KcalPoint>& points, QDate today, QWidget* parent) : QScrollArea(parent)
 {
-    QVBoxLayout* column = scrollColumn(this, u"SoloKcalView"_s);
+    QVBoxLayout* column = scrollColumn(this, u"SoloKcalView"_s, localized(u"Calorii"_s));
     const auto days = kcalDayPoints(points);
     const auto bars = kcalWeekBars(days, today);
     addHeader(column, bars, &kcalText);

@@ -143,6 +143,8 @@ SoloWeekCard::SoloWeekCard(const Clock& clock, QWidget* parent) : QFrame(parent)
     strip->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
         auto* cell = new DayCell(this);
+        // Before its name: the day in effect reports the selected state.
+        readAsOneChoice(*cell);
         cell->setObjectName(u"day"_s + QString::number(i));
         cell->letter = dayLetter(i);
         cell->setFocusPolicy(Qt::StrongFocus);
@@ -230,6 +232,7 @@ void SoloWeekCard::rebuild()
         cell->today = todayAt == i;
         cell->setEnabled(!(todayAt && *todayAt < i));
         cell->setAccessibleName(dayLetter(i) + u": "_s + localized(cell->trained ? u"antrenat"_s : u"fără antrenament"_s));
+        setReadSelected(*cell, cell->inEffect);
         cell->update();
         count += days[i].size();
     }

@@ -98,6 +98,16 @@ QVariant NotificationsModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return n.title.value_or(u"—"_s);
+    // What the row shows under its title, its unread mark first: the dot is only a colour.
+    case Qt::AccessibleDescriptionRole: {
+        QStringList parts;
+        if (!n.wasRead())
+            parts.append(localized(u"necitită"_s));
+        if (const QString message = rowText(n.message); !message.isEmpty())
+            parts.append(message);
+        parts.append(relativeDateText(n.createdAt));
+        return parts.join(u", "_s);
+    }
     case NotificationRole:
         return QVariant::fromValue(index.row());
     default:

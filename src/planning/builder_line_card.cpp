@@ -350,6 +350,8 @@ void BuilderLineCard::buildFields()
 
     // Advanced options.
     m_advanced = new QToolButton(this);
+    // Read as a part that opens and closes, named by its text without the gear.
+    readAsDisclosure(*m_advanced);
     m_advanced->setObjectName(u"advancedToggle"_s);
     m_advanced->setCheckable(true);
     m_advanced->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -63,6 +63,9 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
     const QString prefix = which == Progression::Weights ? u"weight"_s : u"reps"_s;
     group.same->setObjectName(prefix + u"ModeSame"_s);
     group.perSet->setObjectName(prefix + u"ModePerSet"_s);
+    // Both modes show "Creștere pe serii": the name says which.
+    group.perSet->setAccessibleName(localized(which == Progression::Weights ? u"Creștere pe serii a greutății"_s
+                                                                            : u"Creștere pe serii a repetărilor"_s));
     auto* buttons = new QButtonGroup(group.box);
     for (QPushButton* b : {group.same, group.perSet}) {
         b->setCheckable(true);

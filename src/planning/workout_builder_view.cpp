@@ -203,6 +203,9 @@ QWidget* WorkoutBuilderView::buildDetails()
     timeRow->addWidget(plainTextLabel(localized(u"Ora"_s), TextStyle::Body, m_timeRow));
     m_timeSlot = new QComboBox(m_timeRow);
     m_timeSlot->setObjectName(u"timeSlot"_s);
+    // Read as "Ora" with the hour as its value, not named by the hour.
+    readAsNamedComboBox(*m_timeSlot);
+    m_timeSlot->setAccessibleName(localized(u"Ora"_s));
     m_timeSlot->addItems(timeSlots());
     timeRow->addStretch(1);
     timeRow->addWidget(m_timeSlot);

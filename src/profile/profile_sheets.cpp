@@ -8,6 +8,7 @@
 #include "profile/profile_controller.h"
 #include "profile/profile_operations.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/date_locale.h"
@@ -422,6 +423,7 @@ FeedbackFormView::FeedbackFormView(Services& services, QWidget* parent) : QDialo
     f->addWidget(sectionHeader(localized(u"Categorie"_s), formPage));
     m_category = new QComboBox(formPage);
     m_category->setObjectName(u"categoryPicker"_s);
+    readAsNamedComboBox(*m_category);
     m_category->setAccessibleName(localized(u"Categorie"_s));
     for (const profile::Option& o : profile::feedbackCategories())
         m_category->addItem(o.label, o.code);

@@ -471,6 +471,8 @@ QWidget* ProfileView::dataPrivacy()
         QPushButton* b = rowButton(page == links[0].first ? u"termsLink"_s : u"privacyLink"_s, label.first, label.second,
                                    ThemeColor::Accent, StyleRole::Plain, box);
         b->setToolTip(url->toString());
+        // The address is for the eye; the screen reader hears where the link goes.
+        b->setAccessibleDescription(localized(u"Se deschide în browser"_s));
         // Only http and https addresses with a host, as every external link of the application.
         connect(b, &QPushButton::clicked, this, [url = *url] { ExternalLinks::open(url); });
         box->layout()->addWidget(b);

@@ -91,6 +91,7 @@ void MeasurementDetailView::rebuild()
     if (const auto change = metricChangeText(m_metric)) {
         auto* c = coloredLabel(*change, TextStyle::Subheadline, metricChangeColor(m_metric), header, QFont::DemiBold);
         c->setObjectName(u"latestChange"_s);
+        c->setAccessibleName(spokenText(*change));
         valueRow->addWidget(c, 0, Qt::AlignBottom);
     }
     valueRow->addStretch(1);
@@ -309,6 +310,7 @@ AllMeasurementsView::AllMeasurementsView(Services& services, QList<WeightMeasure
         m_list->hide();
     }
     m_list->setObjectName(u"measurementsList"_s);
+    m_list->setAccessibleName(localized(u"Toate măsurătorile"_s));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new MeasurementDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);

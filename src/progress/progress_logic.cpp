@@ -1,5 +1,6 @@
 #include "progress/progress_logic.h"
 
+#include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
 
@@ -379,7 +380,9 @@ QList<GrowthItem> growthItems(const std::optional<ProgressData>& data, const His
 GrowthTexts growthTexts(const GrowthItem& item)
 {
     GrowthTexts t;
-    t.range = formatWeight(item.firstValue) + u" kg → "_s + formatWeight(item.lastValue) + u" kg"_s;
+    const QString first = formatWeight(item.firstValue) + u" kg"_s, last = formatWeight(item.lastValue) + u" kg"_s;
+    t.range = first + u" → "_s + last;
+    t.spokenRange = StringsStore::text(u"De la %@ la %@"_s, {first, last});
     const double growth = item.growth();
     t.growth = signedText(growth, formatDecimal, u" kg");
     t.growthColor = signColor(growth);

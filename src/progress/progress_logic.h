@@ -130,6 +130,7 @@ QList<GrowthItem> growthItems(const std::optional<ProgressData>& data, const His
                               const QHash<qint64, LibraryExercise>& library, Period period, const QDateTime& now);
 struct GrowthTexts {
     QString range;   // "80 kg → 87.5 kg"
+    QString spokenRange; // "De la 80 kg la 87.5 kg", for the screen reader
     QString growth;  // "+7.5 kg"
     QString percent; // "+9.4%", "—" for a first value not above 0
     ThemeColor growthColor = ThemeColor::TextSecondary;

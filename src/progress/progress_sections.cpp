@@ -5,6 +5,7 @@
 #include "progress/progress_screens.h"
 #include "progress/progress_views.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
@@ -59,8 +60,11 @@ QPushButton* linkRow(const QString& name, const std::optional<QString>& detail, 
     texts->setSpacing(2);
     auto* nameLabel = plainTextLabel(name, TextStyle::Subheadline, b);
     texts->addWidget(nameLabel);
-    if (detail)
-        texts->addWidget(coloredLabel(*detail, TextStyle::Caption, detailColor, b));
+    if (detail) {
+        QLabel* line = coloredLabel(*detail, TextStyle::Caption, detailColor, b);
+        line->setAccessibleName(spokenText(*detail));
+        texts->addWidget(line);
+    }
     row->addLayout(texts, 1);
     row->addWidget(coloredLabel(value, TextStyle::Subheadline, ThemeColor::Info, b, QFont::DemiBold));
     auto* chevron = new QLabel(b);
@@ -104,7 +108,7 @@ public:
         const auto& [name, t] = m_rows.at(index.row());
         switch (role) {
         case Qt::DisplayRole: return name;
-        case Qt::AccessibleTextRole: return QString(name + u", "_s + t.range + u", "_s + t.growth + u", "_s + t.percent);
+        case Qt::AccessibleTextRole: return QString(name + u", "_s + t.spokenRange + u", "_s + t.growth + u", "_s + t.percent);
         case RangeRole: return t.range;
         case GrowthRole: return t.growth;
         case PercentRole: return t.percent;
@@ -250,6 +254,9 @@ QWidget* measurementsSection(const QList<MeasurementMetric>& metrics, QWidget* p
         auto* row = linkRow(m.name, metricChangeText(m), metricChangeColor(m), metricValueText(m).value_or(QString()),
                             u"chevron.right"_s, c);
         row->setObjectName(u"metricRow_"_s + m.id);
+        // The change line under the name, its arrow in words.
+        if (const auto change = metricChangeText(m))
+            row->setAccessibleDescription(spokenText(*change));
         QObject::connect(row, &QPushButton::clicked, c, [open, id = m.id] { open(id); });
         column->addWidget(row);
     }

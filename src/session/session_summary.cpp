@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/rest_timer.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
 #include "ui/focus_ring.h"
@@ -99,7 +100,10 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     seal->setPixmap(Icons::pixmap(u"checkmark.seal.fill", Color::ztlSuccess(), 54, devicePixelRatioF()));
     seal->setAlignment(Qt::AlignCenter);
     column->addWidget(seal);
-    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, localized(u"Antrenament finalizat!"_s));
+    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, QString());
+    title->setObjectName(u"summaryTitle"_s);
+    readAsHeading(*title);
+    title->setText(localized(u"Antrenament finalizat!"_s));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     m_session = session;
@@ -204,6 +208,8 @@ void SessionSummaryView::renderTiles(std::optional<qint64> heartRate, std::optio
         tile->setObjectName(u"summaryTile"_s);
         tile->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*tile, StyleRole::Card);
+        // The figure and what it counts read as one (named after the card has its role).
+        tile->setAccessibleName(m_tiles[i].value + u' ' + m_tiles[i].label);
         auto* l = new QVBoxLayout(tile);
         l->setContentsMargins(14, 14, 14, 14);
         l->setSpacing(4);

@@ -10,7 +10,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +22,8 @@ namespace ztl {
 namespace {
 
 constexpr const char* kRoleProperty = "ztlAccessibleRole";
+constexpr const char* kSelectedProperty = "ztlAccessibleSelected";
+constexpr const char* kDisclosureProperty = "ztlAccessibleDisclosure";
 
 // The labels' texts under `iface`, in the order of the tree.
 void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth = 0)
@@ -30,7 +35,7 @@ void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth = 0)
         if (!child || child->state().invisible)
             continue;
         if (child->role() == QAccessible::StaticText) {
-            if (const QString t = child->text(QAccessible::Name).simplified(); !t.isEmpty())
+            if (const QString t = spokenText(child->text(QAccessible::Name)); !t.isEmpty())
                 out.append(t);
         } else {
             labelTexts(child, out, depth + 1);
@@ -98,22 +103,27 @@ private:
     int m_index;
 };
 
-class MarkedAccessible final : public QAccessibleWidget {
+class MarkedAccessible : public QAccessibleWidget {
 public:
     MarkedAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
     mutable QHash<int, QAccessible::Id> m_elements;
 
     QComboBox* comboBox() const { return role() == QAccessible::ComboBox ? qobject_cast<QComboBox*>(widget()) : nullptr; }
+    bool pressable() const { return role() == QAccessible::Button || role() == QAccessible::RadioButton; }
 
     QString text(QAccessible::Text t) const override
     {
         if (auto* combo = comboBox(); combo && t == QAccessible::Value)
             return combo->currentText();
         QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty() && role() == QAccessible::Button) {
+        if (t == QAccessible::Name && s.isEmpty() && role() == QAccessible::Heading) {
+            if (auto* label = qobject_cast<QLabel*>(widget()))
+                return label->text();
+        }
+        if (t == QAccessible::Name && s.isEmpty() && pressable()) {
             if (auto* b = qobject_cast<QAbstractButton*>(widget()); b && !b->text().isEmpty())
-                return b->text().remove(u'&');
+                return spokenText(b->text().remove(u'&'));
             QStringList parts;
             labelTexts(const_cast<MarkedAccessible*>(this), parts);
             s = parts.join(u", "_s);
@@ -127,6 +137,18 @@ public:
         if (auto* combo = comboBox()) {
             s.expandable = true;
             s.expanded = combo->view()->isVisible();
+        }
+        if (const QVariant selected = widget()->property(kSelectedProperty); selected.isValid()) {
+            s.selectable = true;
+            s.selected = selected.toBool();
+            s.checkable = true;
+            s.checked = s.selected;
+        }
+        if (widget()->property(kDisclosureProperty).toBool()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(widget())) {
+                s.expandable = true;
+                s.expanded = b->isChecked();
+            }
         }
         return s;
     }
@@ -178,7 +200,7 @@ public:
     {
         if (comboBox())
             return {showMenuAction(), pressAction()};
-        return role() == QAccessible::Button ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
+        return pressable() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
     }
 
     // A press is the key a person presses on the focused card.
@@ -188,7 +210,7 @@ public:
             combo->showPopup();
             return;
         }
-        if (action != pressAction() || role() != QAccessible::Button) {
+        if (action != pressAction() || !pressable()) {
             QAccessibleWidget::doAction(action);
             return;
         }
@@ -203,13 +225,59 @@ public:
     }
 };
 
+// A drop-down's value as its read-only text too: over AT-SPI the value text reaches the screen
+// reader only so (Orca reads a combo box's text when its list offers no selection).
+class ComboAccessible final : public MarkedAccessible, public QAccessibleTextInterface {
+public:
+    explicit ComboAccessible(QComboBox* combo) : MarkedAccessible(combo, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return MarkedAccessible::interface_cast(t);
+    }
+
+    QString value() const { return comboBox() ? comboBox()->currentText() : QString(); }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString v = value();
+        start = std::clamp(start, 0, int(v.size()));
+        end = end < 0 ? int(v.size()) : std::clamp(end, start, int(v.size()));
+        return v.mid(start, end - start);
+    }
+    using MarkedAccessible::text;
+    int characterCount() const override { return int(value().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
 QAccessibleInterface* markedAccessible(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
     const QVariant role = widget->property(kRoleProperty);
-    return role.isValid() ? new MarkedAccessible(widget, QAccessible::Role(role.toInt())) : nullptr;
+    if (!role.isValid())
+        return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && role.toInt() == QAccessible::ComboBox)
+        return new ComboAccessible(combo);
+    return new MarkedAccessible(widget, QAccessible::Role(role.toInt()));
 }
 
 void mark(QWidget& widget, QAccessible::Role role)
@@ -223,6 +291,64 @@ void mark(QWidget& widget, QAccessible::Role role)
 void readAsOneButton(QWidget& card)
 {
     mark(card, QAccessible::Button);
+}
+
+void readAsDisclosure(QAbstractButton& button)
+{
+    mark(button, QAccessible::Button);
+    button.setProperty(kDisclosureProperty, true);
+    QObject::connect(&button, &QAbstractButton::toggled, &button, [&button] {
+        QAccessible::State changed;
+        changed.expanded = true;
+        QAccessibleStateChangeEvent event(&button, changed);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+void readAsHeading(QWidget& label)
+{
+    mark(label, QAccessible::Heading);
+}
+
+void readAsPage(QWidget& page)
+{
+    mark(page, QAccessible::Grouping);
+}
+
+void readAsOneChoice(QWidget& card)
+{
+    mark(card, QAccessible::RadioButton);
+}
+
+void setReadSelected(QWidget& card, bool selected)
+{
+    const QVariant was = card.property(kSelectedProperty);
+    card.setProperty(kSelectedProperty, selected);
+    if (was.isValid() && was.toBool() == selected)
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(&card, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString spokenText(const QString& text)
+{
+    QString s = text;
+    for (const QChar symbol : {QChar(u'⚙'), QChar(u'★'), QChar(u'☆'), QChar(u'›')})
+        s.remove(symbol);
+    s = s.simplified();
+    if (s.isEmpty())
+        return s;
+    const QChar first = s.front();
+    if (first != u'↑' && first != u'↓' && first != u'→')
+        return s;
+    const QString rest = s.mid(1).trimmed();
+    if (first == u'→')
+        return rest;
+    const QString way = localized(first == u'↑' ? u"în creștere"_s : u"în scădere"_s);
+    return rest.isEmpty() ? way : way + u", "_s + rest;
 }
 
 void readAsChoices(QWidget& row)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -29,6 +30,30 @@ void readAsChoices(QWidget& row);
 // names a combo box after its current value (it leaves the label to a relation), and the
 // screen reader then says "Română" where the field is "Limbă". The value stays its value.
 void readAsNamedComboBox(QComboBox& combo);
+
+// A button that shows and hides the part below it: read as expanded or collapsed (its checked
+// state), not as a check box. Called before its accessible name is set, as the ones above.
+void readAsDisclosure(QAbstractButton& button);
+
+// One of a few cards of which one is chosen (a mode, a day of the week): a radio button to the
+// screen reader, which says "selected" only of those; pressed as a button. Called before the
+// card's name is set, as the ones above.
+void readAsOneChoice(QWidget& card);
+// Whether such a card is the chosen one: its selected and checked state, announced as it
+// changes.
+void setReadSelected(QWidget& card, bool selected);
+
+// A screen's title (a label): a heading, named by its text.
+void readAsHeading(QWidget& label);
+
+// The page of a pushed screen: a panel the screen reader names as it enters it, by the
+// accessible name the page is given (its title).
+void readAsPage(QWidget& page);
+
+// A shown text as a screen reader should say it: a change's leading arrow in words ("↑ 4 vs.
+// nov." says "în creștere, 4 vs. nov."; "→" before a text that says "the same" says nothing),
+// the symbols that only decorate (⚙, ★, ☆, ›) left out.
+QString spokenText(const QString& text);
 
 // What a painted widget draws element by element (a chart's bars): each one an element of the
 // screen reader's tree with its name and where it is drawn (in the widget's coordinates). The

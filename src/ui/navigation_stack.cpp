@@ -1,6 +1,7 @@
 #include "ui/navigation_stack.h"
 
 #include "core/interface_language.h"
+#include "ui/accessible_parts.h"
 #include "ui/focus_scope.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
@@ -70,6 +71,9 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
 {
     auto* page = new QWidget(m_stack);
     page->setObjectName(u"navigationPage"_s);
+    // Entered, the screen is announced by its title.
+    readAsPage(*page);
+    page->setAccessibleName(title);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -146,7 +150,10 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
 void NavigationStack::setTitle(QWidget* screen, const QString& title)
 {
     for (auto& entry : m_pages) {
-        if (entry.screen == screen && entry.title)
+        if (entry.screen != screen)
+            continue;
+        entry.page->setAccessibleName(title);
+        if (entry.title)
             entry.title->setText(title);
     }
 }

@@ -164,7 +164,7 @@ QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
     case TitleRole: return row.text;
-    case Qt::AccessibleDescriptionRole: return workoutDateLine(w);
+    case Qt::AccessibleDescriptionRole: return workoutRowDescription(w);
     case Qt::ToolTipRole: return clippedText(workoutRowTitle(w), kTooltipTextChars);
     case WorkoutRole: return QVariant::fromValue(w);
     case ClientNameRole: {

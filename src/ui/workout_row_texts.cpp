@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 #include "core/text.h"
+#include "ui/session_stats_bar.h"
 
 #include <algorithm>
 
@@ -84,6 +85,19 @@ std::optional<QString> workoutClientName(const Workout& workout)
     const QString joined = *workout.firstName + u' ' + *workout.lastName;
     const QStringView name = trimmedBlanks(joined);
     return name.isEmpty() ? std::nullopt : std::optional<QString>(name.toString());
+}
+
+QString workoutRowDescription(const Workout& workout)
+{
+    QStringList parts{workoutDateLine(workout)};
+    if (const auto client = workoutClientName(workout))
+        parts.append(clippedText(*client, kRowTextChars));
+    if (const QString status = workoutStatusLabel(workout.status); !status.isEmpty())
+        parts.append(status);
+    for (const SessionStatCell& cell : sessionStatCells(workout))
+        parts.append(cell.label + u' ' + cell.value);
+    parts.append(workoutMuscleGroupParts(workout));
+    return parts.join(u", "_s);
 }
 
 } // namespace ztl

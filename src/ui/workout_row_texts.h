@@ -35,5 +35,9 @@ QStringList workoutMuscleGroupParts(const Workout& workout);
 // "First Last" trimmed of blanks and tabs, only when both names are present and that leaves
 // something.
 std::optional<QString> workoutClientName(const Workout& workout);
+// What a row shows beside its title, for the screen reader: the date line, the client, the
+// status badge's label, the session's figures ("Durată 52 min") and the muscle groups, those
+// present, joined by ", ".
+QString workoutRowDescription(const Workout& workout);
 
 } // namespace ztl

@@ -7,13 +7,17 @@
 #include "clients/clients_inputs.h"
 #include "execution/execution_inputs.h"
 #include "exercises/exercises_inputs.h"
+#include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_workout_inputs.h"
+#include "exercises/trainer_exercises_view.h"
 #include "journey_driver.h"
 #include "partners/partners_inputs.h"
 #include "planning/planning_inputs.h"
+#include "profile/profile_sheets.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "progress/progress_inputs.h"
+#include "progress/progress_screens.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -29,7 +33,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
@@ -125,9 +132,11 @@ QString fault(const Node& n)
         return u"no name"_s;
     if (n.progress && !speakable(n.name))
         return u"busy indicator says nothing"_s;
-    // A page tab reports its choice as selected, the others as checked.
-    const bool stateShown = n.state.selectable ? bool(n.state.selected) == n.checked
-                                               : n.state.checkable && bool(n.state.checked) == n.checked;
+    // A page tab reports its choice as selected, a part that opens as expanded, the others as
+    // checked.
+    const bool stateShown = n.state.selectable   ? bool(n.state.selected) == n.checked
+                            : n.state.expandable ? bool(n.state.expanded) == n.checked
+                                                 : n.state.checkable && bool(n.state.checked) == n.checked;
     if (n.checkable && !stateShown)
         return u"checkable without its state"_s;
     if (reached && (english(n.name) || english(n.description)))
@@ -460,6 +469,274 @@ private slots:
             seen.append(n.name);
         }
         QFAIL(qPrintable(u"named "_s + seen.join(u", "_s)));
+    }
+
+    // Names and descriptions are words: no symbol a reader spells out (a gear, a star, a
+    // chevron, an arrow), no markup, no web address.
+    void namesAreWords_data() { everyScreenReadsWhole_data(); }
+
+    void namesAreWords()
+    {
+        QFETCH(QString, screen);
+        static const QRegularExpression symbols(u"[⚙★☆›↑↓→←]"_s);
+        static const QRegularExpression markup(u"<[a-z/][^>]*>|://"_s);
+        QStringList faults;
+        for (const Node& n : this->screen(screen)) {
+            const bool reached = (n.state.focusable && !n.state.disabled) || n.painted;
+            if (!reached)
+                continue;
+            if (symbols.match(n.name).hasMatch() || symbols.match(n.description).hasMatch())
+                faults.append(u"symbol: "_s + n.name + u" / "_s + n.description + u": "_s + n.path);
+            if (markup.match(n.description).hasMatch())
+                faults.append(u"markup or address: "_s + n.description + u": "_s + n.path);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // Rows read what they show, a card or part its state, a screen and a sheet their title:
+    // some element of the control (or a row of it) matches name, description and state.
+    void readWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control"); // object name (a painted row's: its view's)
+        QTest::addColumn<QString>("name");    // patterns, whole
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("state"); // selected, unselected, collapsed, heading or empty
+        const QString status = u"(Programat|Finalizat|În desfășurare|Ciornă|Anulat)"_s;
+        const auto row = [](const char* screen, const char* control, const QString& name, const QString& description,
+                            const char* state = "") {
+            QTest::addRow("%s: %s %s", screen, control, state) << QString::fromUtf8(screen) << QString::fromUtf8(control)
+                                                               << name << description << QString::fromUtf8(state);
+        };
+        row("trainer tab: Antrenamente", "workoutsList", u".+"_s, u".+ \\d{4}.*, \\S+ \\S+, "_s + status);
+        row("personal: workouts list", "workoutsList", u".+"_s, u".+ \\d{4}.*, "_s + status + u"(, .+)?"_s);
+        row("trainer tab: Notificări", "notificationsList", u".+"_s, u"necitită, .+, acum .+"_s);
+        row("trainer tab: Notificări", "notificationsList", u".+"_s, u"(?!necitită).+, acum .+"_s);
+        row("trainer tab: Exerciții", "groupGrid", u"Piept"_s, u"(\\d+ exerciții|1 exercițiu)"_s);
+        row("personal tab: Progres", "metricRow_body_fat", u"Grăsime corporală .+"_s, u"în (creștere|scădere), .+"_s);
+        row("personal tab: Progres", "growthList", u".+, De la .+ kg la .+ kg, .+"_s, u".*"_s);
+        row("personal tab: Acasă", "workoutsTile", u"Antrenamente, \\d+, .+, (în creștere, |în scădere, )?.+"_s, u".+"_s);
+        row("personal tab: Acasă", "seeProgress", u"Vezi progresul"_s, u".*"_s);
+        row("trainer: Coach Mode, summary", "summaryTitle", u"Antrenament finalizat!"_s, u".*"_s, "heading");
+        row("trainer: Coach Mode, summary", "summaryTile", u"\\S+( kg)? volum ridicat"_s, u".*"_s);
+        row("trainer: Coach Mode, summary", "summaryTile", u"\\S+ serii completate"_s, u".*"_s);
+        row("trainer tab: Antrenamente", "trainerModeCard", u"Clienți"_s, u"Antrenamentele clienților"_s, "selected");
+        row("trainer tab: Antrenamente", "personalModeCard", u"Mod personal"_s, u"Te antrenezi tu"_s, "unselected");
+        row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s, u"Te antrenezi tu"_s, "selected");
+        row("personal tab: Antrenamente", "trainerModeCard", u"Clienți"_s, u".*"_s, "unselected");
+        row("trainer: builder", "advancedToggle", u"Opțiuni avansate"_s, u".*"_s, "collapsed");
+        row("trainer: builder, editing", "advancedToggle", u"Opțiuni avansate \\(activate\\)"_s, u".*"_s);
+        row("trainer tab: Profil", "termsLink", u"Termeni și condiții"_s, u"Se deschide în browser"_s);
+        row("trainer tab: Profil", "privacyLink", u"Politica de confidențialitate"_s, u"Se deschide în browser"_s);
+        row("trainer: workouts list", "navigationPage", u"Antrenamente"_s, u".*"_s);
+        row("trainer: client detail", "navigationPage", u"Ana"_s, u".*"_s);
+        row("personal: volumeTile screen", "SoloVolumeView", u"Volum"_s, u".*"_s);
+        row("trainer: measurement form", "MeasurementFormSheet", u"Măsurători noi"_s, u".*"_s);
+        row("trainer: duplicate", "DuplicateSheet", u"Folosește antrenamentul"_s, u".*"_s);
+    }
+
+    void readWhatTheyShow()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, state);
+        const QRegularExpression namePattern(QRegularExpression::anchoredPattern(name));
+        const QRegularExpression descriptionPattern(QRegularExpression::anchoredPattern(description));
+        const auto stateHolds = [&](const Node& n) {
+            if (state == u"selected"_s)
+                return n.state.selectable && n.state.selected;
+            if (state == u"unselected"_s)
+                return n.state.selectable && !n.state.selected;
+            if (state == u"collapsed"_s)
+                return n.state.expandable && !n.state.expanded && !n.state.checkable;
+            if (state == u"heading"_s)
+                return n.role == QAccessible::Heading;
+            return true;
+        };
+        QStringList seen;
+        for (const Node& n : this->screen(screen)) {
+            if (n.objectName != control)
+                continue;
+            if (namePattern.match(n.name).hasMatch() && descriptionPattern.match(n.description).hasMatch() && stateHolds(n))
+                return;
+            seen.append(n.name + u" / "_s + n.description);
+        }
+        QFAIL(qPrintable(u"read as:\n"_s + seen.join(u'\n')));
+    }
+
+    // The week card's day in effect is the one selected day, when the week has one.
+    void dayInEffectSelected()
+    {
+        int selected = 0, trained = 0, days = 0;
+        for (const Node& n : screen(u"personal tab: Acasă"_s)) {
+            if (!QRegularExpression(u"^day\\d$"_s).match(n.objectName).hasMatch())
+                continue;
+            ++days;
+            QVERIFY2(n.state.selectable, qPrintable(n.name));
+            selected += n.state.selected ? 1 : 0;
+            trained += n.name.endsWith(u": antrenat"_s) ? 1 : 0;
+        }
+        QCOMPARE(days, 7);
+        QCOMPARE(selected, trained > 0 ? 1 : 0);
+    }
+
+    // A drop-down named by its label, its choice as its value and its text (what AT-SPI
+    // hands on), on the screens that have one.
+    void comboBoxesNamedByTheirLabel()
+    {
+        const auto check = [](QWidget* root, const char* objectName, const QString& label) {
+            auto* combo = root->findChild<QComboBox*>(QString::fromUtf8(objectName));
+            QVERIFY2(combo, objectName);
+            QVERIFY2(!combo->currentText().isEmpty(), objectName);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(combo);
+            QCOMPARE(read->text(QAccessible::Name), label);
+            QCOMPARE(read->text(QAccessible::Value), combo->currentText());
+            QVERIFY2(read->textInterface(), objectName);
+            QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), combo->currentText());
+        };
+        walkDestination(u"personal: builder, its time and type"_s, [&](QWidget& o) { navigator().open(o, BuilderInputs{}); },
+                        [&](QWidget* shown) {
+            auto* withTime = shown->findChild<QCheckBox*>(u"includeTime"_s);
+            QVERIFY(withTime);
+            withTime->setChecked(true);
+            QTRY_VERIFY(shown->findChild<QComboBox*>(u"timeSlot"_s)->isVisible());
+            check(shown, "timeSlot", u"Ora"_s);
+            check(shown, "lineType", u"Tip"_s);
+        });
+        FeedbackFormView feedback(m_run->app->context());
+        feedback.show();
+        check(&feedback, "categoryPicker", u"Categorie"_s);
+        QCOMPARE(feedback.findChild<QComboBox*>(u"categoryPicker"_s)->currentText(), u"Sugestie"_s);
+    }
+
+    // The builder's advanced options: read as opening, the two "Creștere pe serii" told apart.
+    void advancedOptionsOpen()
+    {
+        walkDestination(u"personal: builder, advanced"_s, [&](QWidget& o) { navigator().open(o, BuilderInputs{}); },
+                        [&](QWidget* shown) {
+            auto* toggle = shown->findChild<QAbstractButton*>(u"advancedToggle"_s);
+            QVERIFY(toggle);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(toggle);
+            QVERIFY(read->state().expandable && !read->state().expanded);
+            read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY(read->state().expanded);
+            QStringList names;
+            for (const char* mode : {"weightModePerSet", "repsModePerSet"}) {
+                auto* b = shown->findChild<QAbstractButton*>(QString::fromUtf8(mode));
+                QVERIFY2(b, mode);
+                names.append(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name));
+            }
+            QCOMPARE(names, (QStringList{u"Creștere pe serii a greutății"_s, u"Creștere pe serii a repetărilor"_s}));
+        });
+    }
+
+    // The free workout's add sheet: every stepper button and the weight named, the chosen rest
+    // preset checked.
+    void freeAddSheetNamed()
+    {
+        LibraryExercise e;
+        e.id = 9001;
+        e.name = u"Împins la piept"_s;
+        e.muscleGroup = u"CHEST"_s;
+        FreeAddExerciseSheet sheet(e, m_run->app->context().api);
+        sheet.show();
+        QStringList names;
+        for (const char* part : {"rest", "sets", "reps"}) {
+            for (const char* side : {"Minus", "Plus"}) {
+                auto* b = sheet.findChild<QAbstractButton*>(QString::fromUtf8(part) + QString::fromUtf8(side));
+                QVERIFY2(b, part);
+                names.append(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name));
+            }
+        }
+        QCOMPARE(names, (QStringList{u"Scade pauza cu 15 secunde"_s, u"Crește pauza cu 15 secunde"_s, u"Mai puține serii"_s,
+                                     u"Mai multe serii"_s, u"Mai puține repetări"_s, u"Mai multe repetări"_s}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet.findChild<QLineEdit*>(u"weightField"_s))->text(QAccessible::Name),
+                 u"Greutate (opțional)"_s);
+        const auto checkedChips = [&] {
+            QStringList out;
+            for (auto* chip : sheet.findChildren<QAbstractButton*>(QRegularExpression(u"^restChip_"_s))) {
+                const QAccessible::State st = QAccessible::queryAccessibleInterface(chip)->state();
+                if (!st.checkable)
+                    out.append(u"not checkable: "_s + chip->objectName());
+                else if (st.checked)
+                    out.append(chip->objectName());
+            }
+            return out;
+        };
+        const auto preset = sheet.highlightedPreset();
+        QVERIFY(preset);
+        QCOMPARE(checkedChips(), QStringList{u"restChip_"_s + QString::number(*preset)});
+        sheet.findChild<QAbstractButton*>(u"restPlus"_s)->click();
+        if (!sheet.highlightedPreset())
+            QCOMPARE(checkedChips(), QStringList());
+        QAbstractButton* chosen = sheet.findChildren<QAbstractButton*>(QRegularExpression(u"^restChip_"_s)).first();
+        chosen->click();
+        QCOMPARE(checkedChips(), QStringList{chosen->objectName()});
+        chosen->click();
+        QCOMPARE(checkedChips(), QStringList{chosen->objectName()});
+    }
+
+    // A favourite's chip in the picker reads its name and group as plain words, under a strip
+    // title without its star.
+    void pickerChipsPlain()
+    {
+        ExercisePickerInputs picker;
+        LibraryExercise e;
+        e.id = 9001;
+        e.name = u"Împins la piept"_s;
+        e.muscleGroup = u"CHEST"_s;
+        e.isBase = 1;
+        e.isFavorite = 1;
+        picker.exercises.append(e);
+        walkDestination(u"personal: exercise picker, a favourite"_s, [&](QWidget& o) { navigator().open(o, picker); },
+                        [&](QWidget* shown) {
+            QWidget* chip = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((chip = shown->findChild<QWidget*>(u"chip_9001"_s)), 8000);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chip);
+            QCOMPARE(read->text(QAccessible::Name), u"Împins la piept"_s);
+            QCOMPARE(read->text(QAccessible::Description), u"Piept"_s);
+            QStringList titles;
+            for (auto* label : shown->findChild<QWidget*>(u"favoriteStrip"_s)->findChildren<QLabel*>())
+                titles.append(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name));
+            QVERIFY2(titles.contains(u"Favorite"_s), qPrintable(titles.join(u", "_s)));
+        });
+    }
+
+    // Lists the walk does not open, named: every measurement, and a group's exercises, whose
+    // rows say their group.
+    void listsNamed()
+    {
+        WeightMeasurement w;
+        w.id = 1;
+        w.measuredAt = u"2026-12-20"_s;
+        w.weight = u"80"_s;
+        progress::AllMeasurementsView all(m_run->app->context(), {w}, {});
+        all.show();
+        QCOMPARE(QAccessible::queryAccessibleInterface(all.findChild<QListView*>(u"measurementsList"_s))->text(QAccessible::Name),
+                 u"Toate măsurătorile"_s);
+
+        TrainerExercisesView library(m_run->app->context());
+        library.resize(420, 800);
+        library.show();
+        QListView* grid = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grid = library.findChild<QListView*>(u"groupGrid"_s)) && grid->model()->rowCount() > 0, 8000);
+        const QModelIndex first = grid->model()->index(0, 0);
+        const QString group = first.data().toString();
+        emit grid->activated(first);
+        QListView* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = library.findChild<QListView*>(u"groupList"_s)) && list->isVisible(), 8000);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(read->text(QAccessible::Name), group);
+        QTRY_VERIFY(read->childCount() > 0);
+        QAccessibleInterface* item = nullptr;
+        for (int i = 0; i < read->childCount() && !item; ++i) {
+            if (read->child(i)->role() == QAccessible::ListItem)
+                item = read->child(i);
+        }
+        QVERIFY(item);
+        QVERIFY2(item->text(QAccessible::Description).startsWith(group), qPrintable(item->text(QAccessible::Description)));
     }
 };
 

@@ -518,8 +518,12 @@ private slots:
         QFETCH(ThemeColor, color);
         QFETCH(ThemeColor, percentColor);
         const GrowthTexts t = progress::growthTexts(GrowthItem{1, u"x"_s, first, last});
-        if (!range.isNull())
+        if (!range.isNull()) {
             QCOMPARE(t.range, range);
+            // Read as words: both weights, no arrow.
+            QVERIFY(!t.spokenRange.contains(u'→'));
+            QVERIFY(t.spokenRange.contains(range.section(u" → "_s, 0, 0)) && t.spokenRange.endsWith(range.section(u" → "_s, 1)));
+        }
         QCOMPARE(t.growth, growth);
         QCOMPARE(t.percent, percent);
         QCOMPARE(t.growthColor, color);

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(list->model()->rowCount(), 150);
         QVERIFY(growth->findChildren<QWidget*>().size() < 20);
         const QModelIndex first = list->model()->index(0, 0);
-        QCOMPARE(list->model()->data(first, Qt::AccessibleTextRole).toString(), u"—, 50 kg → 89 kg, +39 kg, +78%"_s);
+        QCOMPARE(list->model()->data(first, Qt::AccessibleTextRole).toString(), u"—, De la 50 kg la 89 kg, +39 kg, +78%"_s);
         // Every row is laid out at its full height, so the tab's scroll area reaches the last.
         QVERIFY(list->visualRect(list->model()->index(149, 0)).bottom() < list->height());
     }

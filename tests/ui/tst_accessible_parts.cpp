@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 
@@ -59,8 +60,12 @@ private slots:
         QCOMPARE(read->role(), QAccessible::ComboBox);
         QCOMPARE(read->text(QAccessible::Name), u"Limbă"_s);
         QCOMPARE(read->text(QAccessible::Value), u"Română"_s);
+        // Its text is the value too: what AT-SPI hands the screen reader.
+        QVERIFY(read->textInterface());
+        QCOMPARE(read->textInterface()->text(0, read->textInterface()->characterCount()), u"Română"_s);
         combo.setCurrentIndex(1);
         QCOMPARE(read->text(QAccessible::Value), u"English"_s);
+        QCOMPARE(read->textInterface()->text(0, -1), u"English"_s);
         QCOMPARE(read->childCount(), 1);
         QCOMPARE(read->child(0)->object(), static_cast<QObject*>(combo.view()));
     }
@@ -110,6 +115,92 @@ private slots:
         QFETCH(QList<double>, values);
         QFETCH(QString, text);
         QCOMPARE(trendText(values, [](double v) { return QString::number(v); }), text);
+    }
+
+    void spokenWords_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("up") << u"↑ 4 vs. nov."_s << u"în creștere, 4 vs. nov."_s;
+        QTest::newRow("down") << u"↓ −0.1 %"_s << u"în scădere, −0.1 %"_s;
+        QTest::newRow("same") << u"→ ca săpt. trecută"_s << u"ca săpt. trecută"_s;
+        QTest::newRow("arrow alone") << u"↑"_s << u"în creștere"_s;
+        QTest::newRow("gear") << u"⚙ Opțiuni avansate (activate)"_s << u"Opțiuni avansate (activate)"_s;
+        QTest::newRow("star") << u"★ Favorite"_s << u"Favorite"_s;
+        QTest::newRow("chevron") << u"Vezi progresul ›"_s << u"Vezi progresul"_s;
+        QTest::newRow("arrow inside kept") << u"Setări → Zentrel"_s << u"Setări → Zentrel"_s;
+        QTest::newRow("plain") << u"Greutate"_s << u"Greutate"_s;
+        QTest::newRow("symbols only") << u" ★ "_s << QString();
+    }
+
+    // Arrows and decorations are read as words or not at all.
+    void spokenWords()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, spoken);
+        QCOMPARE(spokenText(shown), spoken);
+    }
+
+    // A card of labels says the arrows of its change line in words.
+    void cardSpeaksItsArrows()
+    {
+        QWidget window;
+        auto* card = new QPushButton(&window);
+        readAsOneButton(*card);
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(new QLabel(u"Antrenamente"_s, card));
+        row->addWidget(new QLabel(u"↑ 4 vs. nov."_s, card));
+        window.show();
+        QCOMPARE(QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name), u"Antrenamente, în creștere, 4 vs. nov."_s);
+    }
+
+    // A button that opens a part reads as expanded or collapsed, not as a checked check box;
+    // its name leaves out the gear.
+    void disclosure()
+    {
+        QToolButton button;
+        readAsDisclosure(button);
+        button.setCheckable(true);
+        button.setText(u"⚙ Opțiuni avansate"_s);
+        button.show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&button);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), u"Opțiuni avansate"_s);
+        QVERIFY(read->state().expandable);
+        QVERIFY(!read->state().expanded);
+        QVERIFY(!read->state().checkable);
+        read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(button.isChecked());
+        QVERIFY(read->state().expanded);
+    }
+
+    // The chosen card reports the selected state, the other only that it can be chosen; both
+    // are pressed as buttons.
+    void selectedCard()
+    {
+        QWidget window;
+        auto* chosen = new QPushButton(&window);
+        auto* other = new QPushButton(&window);
+        for (QPushButton* b : {chosen, other})
+            readAsOneChoice(*b);
+        chosen->setText(u"Clienți"_s);
+        other->setText(u"Mod personal"_s);
+        setReadSelected(*chosen, true);
+        setReadSelected(*other, false);
+        window.show();
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(chosen);
+        QAccessibleInterface* second = QAccessible::queryAccessibleInterface(other);
+        QCOMPARE(first->role(), QAccessible::RadioButton);
+        QCOMPARE(first->text(QAccessible::Name), u"Clienți"_s);
+        QVERIFY(first->state().selectable && first->state().selected && first->state().checked);
+        QVERIFY(second->state().selectable && !second->state().selected && !second->state().checked);
+        QSignalSpy clicked(other, &QPushButton::clicked);
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(clicked.count(), 1);
+        setReadSelected(*chosen, false);
+        setReadSelected(*other, true);
+        QVERIFY(!first->state().selected);
+        QVERIFY(second->state().selected);
     }
 };
 

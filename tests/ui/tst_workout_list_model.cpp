@@ -1,5 +1,7 @@
 // The workout lists' one model: its rows, flat and in sections, updated in ranges.
+#include "core/formatters.h"
 #include "support/test_support.h"
+#include "ui/session_stats_bar.h"
 #include "ui/workout_list_model.h"
 #include "ui/workout_row_texts.h"
 
@@ -302,6 +304,55 @@ private slots:
         QCOMPARE(found, rows);
         QCOMPARE(model.index(1).data(WorkoutListModel::ClientNameRole).toString(), u"Ana Ștefănescu"_s);
         QVERIFY(model.index(0).data(WorkoutListModel::ClientNameRole).isNull());
+    }
+
+    // A row reads what it shows beside its title: the date line, the client, the status badge,
+    // the session's figures (as its bar shows them) and the muscle groups, those it has.
+    void rowDescription_data()
+    {
+        QTest::addColumn<OptText>("first");
+        QTest::addColumn<OptText>("last");
+        QTest::addColumn<OptText>("status");
+        QTest::addColumn<bool>("finished"); // with a duration and a lifted weight
+        QTest::addColumn<OptText>("groups");
+        QTest::addColumn<QString>("after"); // what follows the date line; %s the status's label, %f the figures
+        QTest::newRow("date alone") << none << none << none << false << none << QString();
+        QTest::newRow("client and status") << T("Ana") << T("Pop") << T("SCHEDULED") << false << none << u", Ana Pop, %s"_s;
+        QTest::newRow("half a name is no client") << T("Ana") << none << T("COMPLETED") << false << none << u", %s"_s;
+        QTest::newRow("unknown status as sent") << none << none << T("PAUSED") << false << none << u", %s"_s;
+        QTest::newRow("groups") << none << none << T("DRAFT") << false << T("Piept,,Triceps") << u", %s, Piept, Triceps"_s;
+        QTest::newRow("figures before groups") << none << none << T("COMPLETED") << true << T("Spate") << u", %s, %f, Spate"_s;
+    }
+    void rowDescription()
+    {
+        QFETCH(OptText, first);
+        QFETCH(OptText, last);
+        QFETCH(OptText, status);
+        QFETCH(bool, finished);
+        QFETCH(OptText, groups);
+        QFETCH(QString, after);
+        Workout w = workout(1, T("Spate"), status);
+        w.firstName = first;
+        w.lastName = last;
+        w.workedGroups = groups;
+        w.workoutTime = u"18:00:00"_s;
+        if (finished) {
+            w.totalSeconds = 3120;
+            w.volume = 400;
+        }
+        QStringList figures;
+        for (const SessionStatCell& cell : sessionStatCells(w))
+            figures.append(cell.label + u' ' + cell.value);
+        QCOMPARE(figures.size(), finished ? 2 : 0);
+        WorkoutListModel model;
+        model.setWorkouts({w});
+        const QModelIndex row = model.index(0);
+        QCOMPARE(row.data(Qt::AccessibleTextRole).toString(), u"Spate"_s);
+        QVERIFY(workoutDateLine(w).endsWith(u"18:00"_s));
+        QCOMPARE(row.data(Qt::AccessibleDescriptionRole).toString(),
+                 workoutDateLine(w) + QString(after).replace(u"%s"_s, workoutStatusLabel(status)).replace(u"%f"_s, figures.join(u", "_s)));
+        if (status == u"PAUSED"_s)
+            QCOMPARE(workoutStatusLabel(status), u"PAUSED"_s);
     }
 };
 
