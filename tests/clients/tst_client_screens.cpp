@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ztl;
 using namespace ztl::clients;
 using namespace Qt::StringLiterals;
@@ -373,6 +375,56 @@ private slots:
         QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
         QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
         QCOMPARE(asked, QStringList{u"Mai ai serii necompletate. Finalizezi oricum?"_s});
+    }
+
+    // Enter in a set's field ticks that set alone: the tick clicked before, the last focused
+    // button of the sheet, is not pressed with it.
+    void enterInCoachModeTicksOnlyItsSet()
+    {
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(103, u"Elena Dumitrescu"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        detail->existingWorkout();
+        ClientWorkoutSheet* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->findChild<QPushButton*>(u"existingWorkout"_s));
+        sheet->findChild<QPushButton*>(u"existingWorkout"_s)->click();
+        QTRY_VERIFY(sheet->findChild<WorkoutExecutionView*>());
+        auto* execution = sheet->findChild<WorkoutExecutionView*>();
+        QTRY_VERIFY(execution->controller().sets().session().has_value());
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        // Two pending sets with fields, one after the other.
+        QList<SessionSetRow*> rows;
+        QTRY_VERIFY(!(rows = sheet->findChildren<SessionSetRow*>()).isEmpty());
+        std::ranges::sort(rows, [](auto* a, auto* b) { return a->mapTo(b->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y(); });
+        SessionSetRow* first = nullptr;
+        SessionSetRow* second = nullptr;
+        for (SessionSetRow* row : rows) {
+            if (!row->tickButton()->isEnabled() || row->repsField()->isHidden())
+                continue;
+            (first ? second : first) = row;
+            if (second)
+                break;
+        }
+        QVERIFY(first && second);
+        const QString firstName = first->objectName(), secondName = second->objectName();
+        QTest::mouseClick(first->tickButton(), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("set_complete"));
+        QTRY_VERIFY(!sheet->findChild<SessionSetRow*>(firstName)->repsField()->isVisible());
+        context->rest.stop(true);
+        QTRY_VERIFY(second->repsField()->isVisible());
+        QTest::mouseClick(second->repsField(), Qt::LeftButton);
+        QTRY_COMPARE(sheet->focusWidget(), static_cast<QWidget*>(second->repsField()));
+        QTest::keyClicks(second->repsField(), u"12"_s);
+        QTest::keyClick(second->repsField(), Qt::Key_Return);
+        QTRY_COMPARE(server->requests("set_complete").size(), 2);
+        QTest::qWait(200);
+        QCOMPARE(server->requests("set_uncomplete").size(), 0);
+        QCOMPARE(server->requests("set_complete").last().json().value("actual_reps").toInteger(), 12);
+        QVERIFY(sheet->findChild<SessionSetRow*>(firstName)->repsField()->isHidden());
+        QVERIFY(sheet->findChild<SessionSetRow*>(secondName)->repsField()->isHidden());
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
     }
 
     // Every way out of the sheet, from each of its contents, closes it with one reload and no

@@ -184,6 +184,35 @@ private slots:
         delete guard;
     }
 
+    // No button of a sheet becomes its default, also one built inside a row after it opened
+    // and focused before the field: Enter in the field presses nothing.
+    void enterInAFieldPressesNoButton()
+    {
+        ScaledWindow host(QSize(420, 760));
+        auto* sheet = new QDialog;
+        auto* layout = new QVBoxLayout(sheet);
+        auto* field = new QLineEdit(sheet);
+        layout->addWidget(field);
+        QPointer<QDialog> guard(sheet);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto* row = new QWidget;
+        auto* tick = new QPushButton(QStringLiteral("Bifează"), row);
+        layout->addWidget(row);
+        row->show();
+        QSignalSpy pressed(tick, &QPushButton::clicked);
+        tick->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), tick);
+        QVERIFY(!tick->autoDefault());
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(pressed.size(), 0);
+        QVERIFY(!tick->isDefault());
+        delete guard;
+    }
+
     // Context menus open at the pointer but never past the window's edges.
     void contextMenuStaysInsideTheWindow_data()
     {
