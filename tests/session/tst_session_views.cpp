@@ -2,6 +2,7 @@
 // save button's states, an answer after the summary closed), the header card's clock and the
 // exercise header's last-time line, record mark and name on two lines.
 #include "api/api_client.h"
+#include "session/session_top_bar.h"
 #include "session/session_views.h"
 #include "models/session.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QAccessible>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -275,6 +277,51 @@ private slots:
         QVERIFY(header.toolTip().size() < 10'000);
         QVERIFY(ex.name->startsWith(header.toolTip().chopped(1)));
         QVERIFY(!header.grab().isNull());
+    }
+
+    // The bar's title sits between "Înapoi" and the finish button where it fits there whole,
+    // else on a line of its own under them; the finish button coming moves neither the title
+    // nor the bar's height.
+    void barTitleTakesItsOwnLineBeforeItElides_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("wide window") << 700 << "Piept + Triceps" << false << false;
+        QTest::newRow("sheet at a 420 px window") << 380 << "Piept + Triceps" << true << false;
+        QTest::newRow("short, at a 420 px window") << 420 << "Spate" << false << false;
+        QTest::newRow("longer than the bar") << 380 << QString("Piept + Triceps ").repeated(8) << true << true;
+    }
+    void barTitleTakesItsOwnLineBeforeItElides()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        QFETCH(bool, below);
+        QFETCH(bool, elided);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new SessionTopBar(title, Theme::font(TextStyle::Headline));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        window.resize(width, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(bar->width(), width);
+        QCOMPARE(bar->titleBelow(), below);
+        const QRect titleRect = bar->title()->geometry();
+        QVERIFY(bar->rect().contains(titleRect));
+        QVERIFY(!titleRect.intersects(bar->back()->geometry()));
+        const int needed = bar->title()->fontMetrics().horizontalAdvance(title);
+        QCOMPARE(needed > titleRect.width(), elided);
+        const int height = bar->height();
+        bar->finish()->show();
+        QTest::qWait(20);
+        QCOMPARE(bar->title()->geometry(), titleRect);
+        QCOMPARE(bar->height(), height);
+        QVERIFY(bar->rect().contains(bar->finish()->geometry()));
+        QVERIFY(!titleRect.intersects(bar->finish()->geometry()));
     }
 
     // The summary reads the health store over the session, from its start to a second ago:
