@@ -279,6 +279,58 @@ private slots:
         QVERIFY(!header.grab().isNull());
     }
 
+    // A set's fields show the whole of what was typed: 58 wide for a short number, wider for a
+    // longer one as far as the row has room, then in smaller digits; neither field covers the
+    // other, the tick or the row's edge.
+    void setFieldsShowWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("reps");
+        QTest::newRow("a decimal weight") << 350 << "42,5" << "8";
+        QTest::newRow("a long weight") << 350 << "99999999999" << "12";
+        QTest::newRow("long repetitions") << 350 << "42,5" << "99999999999";
+        QTest::newRow("both long, in a sheet") << 310 << "12345,75" << "999999";
+    }
+    void setFieldsShowWhatWasTyped()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, weight);
+        QFETCH(QString, reps);
+        SessionExercise ex = exerciseWithLastTime(std::nullopt, false);
+        ex.hasWeight = true;
+        ex.hasReps = true;
+        SetResult set;
+        set.id = 7;
+        set.setNumber = 1;
+        set.targetReps = 8;
+        set.targetWeight = QString("50");
+        QWidget window;
+        auto* row = new SessionSetRow(set, ex, SetInput{}, &window);
+        window.resize(width, 120);
+        row->setGeometry(0, 0, width, row->heightForWidth(width));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(row->weightField()->width(), 58);
+        const int digits = QFontInfo(row->weightField()->font()).pixelSize();
+        QTest::keyClicks(row->weightField(), weight);
+        QTest::keyClicks(row->repsField(), reps);
+        QCOMPARE(row->height(), row->heightForWidth(width));
+        for (QLineEdit* field : {row->weightField(), row->repsField()}) {
+            const QFontMetrics fm(field->font());
+            const int frame = field->sizeHint().width() - 17 * fm.horizontalAdvance(u'x');
+            QVERIFY2(fm.horizontalAdvance(field->text()) <= field->width() - frame,
+                     qPrintable(field->text() + u' ' + QString::number(field->width())));
+            QVERIFY(field->width() >= 58);
+            QVERIFY(QFontInfo(field->font()).pixelSize() >= digits * 0.6 - 1);
+            QCOMPARE(field->width() == 58, field->text().size() <= 2);
+            QVERIFY(row->rect().contains(field->geometry()));
+            QVERIFY(!field->geometry().intersects(row->tickButton()->geometry()));
+        }
+        QVERIFY(!row->weightField()->geometry().intersects(row->repsField()->geometry()));
+        QVERIFY(row->weightField()->geometry().left() > 28);
+    }
+
     // The bar's title sits between "Înapoi" and the finish button where it fits there whole,
     // else on a line of its own under them; the finish button coming moves neither the title
     // nor the bar's height.
