@@ -715,6 +715,51 @@ private slots:
             list.openSheet()->close();
     }
 
+    // A star from the keyboard moves its row into "Favorite" (and out again): the keyboard goes
+    // with the exercise, still on its star, and Enter back on the row picks that exercise.
+    void starredRowKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("starredBefore");
+        QTest::newRow("starred") << false;
+        QTest::newRow("unstarred") << true;
+    }
+    void starredRowKeepsTheKeyboard()
+    {
+        QFETCH(bool, starredBefore);
+        handle("exercise_favorite_toggle", "{\"success\":true}");
+        PickerListInputs in;
+        in.exercises = list({"1:base=1;name=Fandări", QString("2:base=1;name=Genuflexiuni;fav=%1").arg(int(starredBefore)),
+                             "3:base=1;name=Îndreptări"});
+        ExercisePickerListV2 list(*context, in);
+        list.resize(420, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QSignalSpy added(&list, &ExercisePickerListV2::added);
+        QListView& view = list.view();
+        const auto currentId = [&] {
+            const auto e = list.model().exerciseAt(view.currentIndex());
+            return e ? e->id : -1;
+        };
+        view.setFocus(Qt::TabFocusReason);
+        for (int row = 0; row < list.model().rowCount() && currentId() != 2; ++row)
+            view.setCurrentIndex(list.model().index(row));
+        QCOMPARE(currentId(), 2);
+        const int rowBefore = view.currentIndex().row();
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        QTest::qWait(50);
+        QVERIFY(view.currentIndex().row() != rowBefore); // the row moved
+        QCOMPARE(currentId(), 2);
+        QCOMPARE(view.currentIndex().data(ExerciseRowRole::Starred).toBool(), !starredBefore);
+        QCOMPARE(QApplication::focusWidget(), list.findChild<QAbstractButton*>("rowStar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().first().value<LibraryExercise>().id, 2);
+    }
+
     // A screen reader gets the row's painted parts as buttons of the current row, named as the
     // row shows them; the keyboard's walk along the row takes the focus with it, and a press of
     // the star through the screen reader toggles it and renames it.
