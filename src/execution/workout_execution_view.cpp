@@ -5,6 +5,7 @@
 #include "platform_gui/local_notifications.h"
 #include "session/rest_popup_view.h"
 #include "session/session_column.h"
+#include "session/session_top_bar.h"
 #include "session/session_views.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
@@ -36,25 +37,11 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 8);
-    m_back = new QToolButton(this);
-    m_back->setObjectName(u"backButton"_s);
-    m_back->setIcon(Icons::icon(u"chevron.left", ThemeColor::Accent, 20));
-    m_back->setText(localized(u"Înapoi"_s));
-    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_title = new SessionBarTitle(m_controller->inputs().title, this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(Theme::font(TextStyle::Headline));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_finish = new SessionFinishToolbarButton(this);
-    m_finish->hide();
-    // The bar keeps its height when the finish button comes, so the session does not shift.
-    m_title->setMinimumHeight(m_finish->height());
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    bar->addWidget(m_finish);
-    column->addLayout(bar);
+    auto* bar = new SessionTopBar(m_controller->inputs().title, Theme::font(TextStyle::Headline), this);
+    m_back = bar->back();
+    m_title = bar->title();
+    m_finish = bar->finish();
+    column->addWidget(bar);
 
     m_area = new QStackedWidget(this);
     m_loading = new QWidget(m_area);

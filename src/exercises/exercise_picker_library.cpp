@@ -233,12 +233,17 @@ void ExercisePickerViewV2::rebuildLibrary()
                         picture->setPixmap(MuscleArt::pixmap(icon, QSize(80, 80), devicePixelRatioF()));
                     else
                         picture->setPixmap(Icons::pixmap(u"dumbbell.fill", Color::ztlTextSecondary(), 30, devicePixelRatioF()));
-                    // Elided at the tile's own width, which a narrow window makes smaller than the name.
+                    // A narrow window makes the tile narrower than the name: it shrinks, then takes
+                    // two lines, before it is elided. Every tile keeps room for two, so a row's
+                    // tiles stay alike.
                     auto* name = new TwoLineLabel(card);
                     name->setFont(Theme::font(TextStyle::Subheadline, QFont::Bold));
                     name->setAlignment(Qt::AlignCenter);
                     name->setAttribute(Qt::WA_TransparentForMouseEvents);
-                    name->setSingleLine(true);
+                    name->setObjectName(u"groupName"_s);
+                    name->setShrinkTo(0.7);
+                    name->setWholeWords(true);
+                    name->setMinimumHeight(2 * name->fontMetrics().lineSpacing());
                     name->setFullText(muscleGroupName(code));
                     auto* countLabel = label(pickerCountText(count), TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
                     countLabel->setObjectName(u"groupCount"_s);

@@ -279,7 +279,28 @@ void ExercisePickerListV2::setExternalSearch(const QString& text)
 
 void ExercisePickerListV2::refresh()
 {
+    // The keyboard stays on its exercise, and on the part of it it was on, when the exercise
+    // changes section (a star moves it into "Favorite" and out): left to the view, the current
+    // row went to the next exercise in the old place.
+    const QModelIndex before = m_view->currentIndex();
+    const auto exercise = m_model->exerciseAt(before);
+    const auto part = m_delegate->keyPart(before);
     m_model->setSections(m_controller->sections(), m_controller->state().favorites);
+    const auto now = m_model->exerciseAt(m_view->currentIndex());
+    if (exercise && (!now || now->id != exercise->id)) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QModelIndex index = m_model->index(row);
+            if (const auto e = m_model->exerciseAt(index); e && e->id == exercise->id) {
+                m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                m_view->scrollTo(index);
+                if (part) {
+                    m_delegate->setKeyPart(index, part);
+                    m_parts->follow(*part == ExerciseRowV2::Hit::Favorite ? kStarPart : kInfoPart);
+                }
+                break;
+            }
+        }
+    }
     const auto& warning = m_controller->state().personalWarning;
     m_warning->setText(warning.value_or(QString()));
     m_warning->setVisible(warning.has_value());

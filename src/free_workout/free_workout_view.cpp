@@ -2,6 +2,7 @@
 
 #include "core/interface_language.h"
 #include "session/rest_popup_view.h"
+#include "session/session_top_bar.h"
 #include "session/session_views.h"
 #include "exercises/exercises_inputs.h"
 #include "free_workout/free_active_view.h"
@@ -63,23 +64,10 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 8);
-    m_back = new QToolButton(this);
-    m_back->setObjectName(u"backButton"_s);
-    m_back->setIcon(Icons::icon(u"chevron.left", ThemeColor::Accent, 20));
-    m_back->setText(localized(u"Înapoi"_s));
-    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Gives way to the finish button: the screen stays as wide as its window.
-    auto* title = new SessionBarTitle(localized(u"Antrenament liber"_s), this);
-    title->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
-    m_finish = new SessionFinishToolbarButton(this);
-    m_finish->setAccessibleName(localized(u"Finalizează antrenamentul"_s));
-    m_finish->hide();
-    bar->addWidget(m_back);
-    bar->addWidget(title, 1);
-    bar->addWidget(m_finish);
-    column->addLayout(bar);
+    auto* bar = new SessionTopBar(localized(u"Antrenament liber"_s), Theme::font(TextStyle::Headline, QFont::DemiBold), this);
+    m_back = bar->back();
+    m_finish = bar->finish();
+    column->addWidget(bar);
 
     m_area = new QStackedWidget(this);
     auto* preparing = new QWidget(m_area);

@@ -19,6 +19,7 @@
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "ui/wheel_guard.h"
 
 #include <QAbstractButton>
@@ -217,11 +218,14 @@ QWidget* WorkoutBuilderView::buildDetails()
     auto* fixed = new QHBoxLayout(m_fixedClient);
     fixed->setContentsMargins(0, 0, 0, 0);
     fixed->addWidget(plainTextLabel(localized(u"Client"_s), TextStyle::Subheadline, m_fixedClient));
-    fixed->addStretch(1);
-    m_fixedClientValue = plainTextLabel({}, TextStyle::Subheadline, m_fixedClient);
+    // A name of any length: elided at the room the row leaves it, never widening the sheet.
+    m_fixedClientValue = new TwoLineLabel(m_fixedClient);
+    m_fixedClientValue->setFont(Theme::font(TextStyle::Subheadline));
+    m_fixedClientValue->setSingleLine(true);
+    m_fixedClientValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_fixedClientValue->setObjectName(u"fixedClient"_s);
     Theme::setStyleRole(*m_fixedClientValue, StyleRole::Secondary);
-    fixed->addWidget(m_fixedClientValue);
+    fixed->addWidget(m_fixedClientValue, 1);
     rows->addWidget(m_fixedClient);
 
     m_clientMenu = sheetButton({}, u"clientMenu"_s, card);
@@ -357,7 +361,7 @@ void WorkoutBuilderView::renderClientRow()
     m_fixedClient->setVisible(!menu);
     m_clientMenu->setVisible(menu);
     if (!menu) {
-        m_fixedClientValue->setText(solo ? m_controller->soloName() : inputs.clientName.value_or(u"—"_s));
+        m_fixedClientValue->setFullText(solo ? m_controller->soloName() : inputs.clientName.value_or(u"—"_s));
         return;
     }
     m_clientMenu->setEnabled(!s.clients.isEmpty());

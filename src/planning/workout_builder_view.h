@@ -25,6 +25,7 @@ struct ExercisePickerFeed;
 
 class BuilderLineCard;
 class BusyIndicator;
+class TwoLineLabel;
 
 // The screen on which one scheduled workout is planned or changed, shown as a sheet: the
 // details (title, date, time slot, client, notes) and the exercise lines. Enter in a field
@@ -94,7 +95,7 @@ private:
     QWidget* m_timeRow = nullptr;
     QComboBox* m_timeSlot = nullptr;
     QWidget* m_fixedClient = nullptr;
-    QLabel* m_fixedClientValue = nullptr;
+    TwoLineLabel* m_fixedClientValue = nullptr;
     QPushButton* m_clientMenu = nullptr;
     QLabel* m_clientChoice = nullptr;
     QPlainTextEdit* m_notes = nullptr;

@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -45,7 +48,22 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
         (*edit)->setPlaceholderText(u"—"_s);
         (*edit)->setAlignment(Qt::AlignCenter);
         (*edit)->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
-        (*edit)->setFixedSize(58, 34);
+        // 58 wide, wider for a longer number (place()).
+        (*edit)->setFixedHeight(34);
+        (*edit)->setMinimumWidth(58);
+        (*edit)->resize(58, 34);
+        connect(*edit, &QLineEdit::textChanged, this, [this] {
+            const int weight = m_weightWanted, reps = m_repsWanted;
+            measureFields();
+            if (weight == m_weightWanted && reps == m_repsWanted) {
+                place(); // the digits may have to shrink
+                return;
+            }
+            if (heightForWidth(width()) != height())
+                updateGeometry();
+            place();
+            QWidget::update();
+        });
     }
     m_tick = new QPushButton(this);
     ringWhenFocused(*m_tick, 10);
@@ -77,6 +95,10 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     connect(m_weight, &QLineEdit::returnPressed, this, press);
     connect(m_reps, &QLineEdit::returnPressed, this, press);
     connect(&Theme::instance(), &Theme::appearanceChanged, this, &SessionSetRow::applyColors);
+    m_fieldFont = m_weight->font();
+    // The frame and padding around a field's text, as the field's own size hint counts them.
+    m_fieldFrame = m_weight->sizeHint().width() - 17 * m_weight->fontMetrics().horizontalAdvance(u'x');
+    measureFields();
     update(set, ex, input, false);
 }
 
@@ -86,17 +108,65 @@ constexpr int kRowBadge = 28 + 10;
 constexpr int kRowSpacing = 10;
 constexpr int kRowPad = 2;
 constexpr int kFieldWidth = 58;
+// What the target keeps beside fields grown for long numbers.
+constexpr int kMinTargetWidth = 40;
+// How far a long number's digits shrink before the field scrolls.
+constexpr qreal kSmallestDigits = 0.6;
 
 } // namespace
 
-int SessionSetRow::trailingWidth() const
+void SessionSetRow::measureFields()
 {
-    int w = m_tick->width();
-    for (QLineEdit* edit : {m_weight, m_reps}) {
-        if (!edit->isHidden())
-            w += kFieldWidth + kRowSpacing;
+    for (auto [edit, wanted] : {std::pair{m_weight, &m_weightWanted}, std::pair{m_reps, &m_repsWanted}}) {
+        const QString shown = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+        // With room for the cursor after the last digit.
+        *wanted = std::max(kFieldWidth, m_fieldFrame + QFontMetrics(m_fieldFont).horizontalAdvance(shown) + 2);
     }
-    return w;
+}
+
+void SessionSetRow::fitFont(QLineEdit* edit, int width)
+{
+    // A number longer than the row has room for: smaller digits before any is hidden, as the
+    // row's other texts shrink before they are cut.
+    const int room = width - m_fieldFrame - 2;
+    const int needed = QFontMetrics(m_fieldFont).horizontalAdvance(edit->text());
+    QFont font = m_fieldFont;
+    if (needed > room && room > 0) {
+        const qreal scale = std::max(kSmallestDigits, qreal(room) / needed);
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+        else
+            font.setPointSizeF(font.pointSizeF() * scale);
+    }
+    if (edit->font() != font)
+        edit->setFont(font);
+}
+
+std::pair<int, int> SessionSetRow::fieldWidths(int width) const
+{
+    int weight = m_weight->isHidden() ? 0 : m_weightWanted;
+    int reps = m_reps->isHidden() ? 0 : m_repsWanted;
+    const int fields = (weight > 0) + (reps > 0);
+    // The row less its badge, a narrow target, the tick and the spacing.
+    const int room = width - kRowBadge - kRowSpacing - kMinTargetWidth - m_tick->width() - fields * kRowSpacing;
+    if (fields == 0 || weight + reps <= room)
+        return {weight, reps};
+    const auto cut = [](int w, int to) { return w ? std::clamp(to, kFieldWidth, w) : 0; };
+    if (fields == 1)
+        return {cut(weight, room), cut(reps, room)};
+    // A field that asks for less than half leaves the rest to the other.
+    const int half = room / 2;
+    if (weight <= half)
+        return {weight, cut(reps, room - weight)};
+    if (reps <= half)
+        return {cut(weight, room - reps), reps};
+    return {cut(weight, half), cut(reps, room - half)};
+}
+
+int SessionSetRow::trailingWidth(int width) const
+{
+    const auto [weight, reps] = fieldWidths(width);
+    return m_tick->width() + (weight ? weight + kRowSpacing : 0) + (reps ? reps + kRowSpacing : 0);
 }
 
 int SessionSetRow::fieldHeight() const
@@ -124,7 +194,7 @@ int SessionSetRow::targetHeight(int textWidth) const
 
 int SessionSetRow::textHeight(int width) const
 {
-    const int textWidth = width - kRowBadge - kRowSpacing - trailingWidth();
+    const int textWidth = width - kRowBadge - kRowSpacing - trailingWidth(width);
     int h = targetHeight(textWidth);
     if (m_primary.shown)
         h += m_primary.height() + 1;
@@ -152,7 +222,8 @@ QSize SessionSetRow::sizeHint() const
 
 QSize SessionSetRow::minimumSizeHint() const
 {
-    return {kRowBadge + kRowSpacing + trailingWidth(), heightForWidth(kRowBadge + kRowSpacing + trailingWidth() + 120)};
+    const int least = kRowBadge + kRowSpacing + trailingWidth(0);
+    return {least, heightForWidth(least + 120)};
 }
 
 void SessionSetRow::resizeEvent(QResizeEvent* event)
@@ -168,14 +239,16 @@ void SessionSetRow::place()
     right -= m_tick->width();
     m_tick->move(right, (h - m_tick->height()) / 2);
     const int fh = fieldHeight();
-    for (auto [edit, unit] : {std::pair{m_reps, &m_repsUnit}, std::pair{m_weight, &m_weightUnit}}) {
+    const auto [weightWidth, repsWidth] = fieldWidths(width());
+    for (auto [edit, unit, w] : {std::tuple{m_reps, &m_repsUnit, repsWidth}, std::tuple{m_weight, &m_weightUnit, weightWidth}}) {
         unit->shown = !edit->isHidden();
         if (edit->isHidden())
             continue;
-        right -= kRowSpacing + kFieldWidth;
+        right -= kRowSpacing + w;
         const int top = (h - fh) / 2;
-        edit->move(right, top);
-        unit->rect = QRect(right, top + edit->height(), kFieldWidth, fh - edit->height());
+        edit->setGeometry(right, top, w, edit->height());
+        unit->rect = QRect(right, top + edit->height(), w, fh - edit->height());
+        fitFont(edit, w);
     }
     // The texts share the row's height, each centred in its half (a wrapped target takes more).
     const int textWidth = std::max(0, right - kRowSpacing - kRowBadge);

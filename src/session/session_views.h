@@ -124,7 +124,11 @@ protected:
 private:
     void applyColors();
     void place();
-    int trailingWidth() const;
+    // Each field as wide as its text asks (58 at least), as far as the row has room for it.
+    std::pair<int, int> fieldWidths(int width) const;
+    int trailingWidth(int width) const;
+    void measureFields();
+    void fitFont(QLineEdit* edit, int width);
     int fieldHeight() const;
     int textHeight(int width) const;
     int targetHeight(int textWidth) const;
@@ -159,6 +163,11 @@ private:
     QLineEdit* m_reps;
     Text m_repsUnit;
     QPushButton* m_tick;
+    // What the fields' texts ask for.
+    QFont m_fieldFont;
+    int m_fieldFrame = 0;
+    int m_weightWanted = 0;
+    int m_repsWanted = 0;
     mutable QString m_targetText;
     mutable QFont m_targetFont;
     mutable QHash<int, int> m_targetHeights;

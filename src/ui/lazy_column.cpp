@@ -324,8 +324,12 @@ void LazyColumn::paintUnder(QPainter&, int, int) {}
 
 void LazyColumn::scrollContentsBy(int, int)
 {
-    if (!m_inLayout)
-        layoutItems();
+    if (m_inLayout)
+        return;
+    // What is painted under the items moved with them: the widgets' moves alone repaint only
+    // where a widget was or is, and in a window of its own (a sheet) the gaps kept old pixels.
+    m_shapeChanged = true;
+    layoutItems();
 }
 
 void LazyColumn::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/focus_scope.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,11 +101,13 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
         back->setFont(Theme::font(TextStyle::Body));
         Theme::setStyleRole(*back, StyleRole::Plain);
         connect(back, &QToolButton::clicked, this, &NavigationStack::pop);
-        auto* label = new QLabel(title, bar);
+        // A title from the service (a client's name) has no bound: two lines, then elided, at
+        // the bar's width, never widening the window.
+        auto* label = new TwoLineLabel(bar);
         label->setObjectName(u"navigationTitle"_s);
-        label->setTextFormat(Qt::PlainText);
         label->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
         label->setAlignment(Qt::AlignCenter);
+        label->setFullText(title);
         row->addWidget(back);
         row->addWidget(label, 1);
         // The trailing slot is as wide as the back button at least, which keeps the title centred.
@@ -154,7 +157,7 @@ void NavigationStack::setTitle(QWidget* screen, const QString& title)
             continue;
         entry.page->setAccessibleName(title);
         if (entry.title)
-            entry.title->setText(title);
+            entry.title->setFullText(title);
     }
 }
 

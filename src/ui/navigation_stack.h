@@ -9,6 +9,8 @@ class QToolButton;
 
 namespace ztl {
 
+class TwoLineLabel;
+
 // A root screen with screens pushed over it, as a phone's navigation stack: each pushed screen
 // sits under a bar with a back button and its title. The back button, Escape and Alt+Left go
 // back one screen; a popped screen is deleted.
@@ -51,7 +53,7 @@ private:
     struct Page {
         QPointer<QWidget> page;
         QPointer<QWidget> screen;
-        QLabel* title = nullptr;
+        TwoLineLabel* title = nullptr;
         bool fullScreen = false;
         // Where the keyboard was on the screen below, given back when this one goes.
         QPointer<QWidget> returnFocus;

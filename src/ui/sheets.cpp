@@ -3,6 +3,8 @@
 #include "ui/focus_scope.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
@@ -119,7 +121,54 @@ void focusFirstField(QDialog& sheet)
     }
 }
 
+void dropDefaults(QPushButton* button)
+{
+    button->setAutoDefault(false);
+    button->setDefault(false);
+}
+
+// Keeps a dialog free of default buttons also for the buttons made after it opened (a session's
+// rows, a list's rows): a focused auto-default button makes itself the dialog's default, and
+// stays so after the focus moves on, so Enter in a field would press it.
+class DefaultButtonGuard : public QObject {
+public:
+    explicit DefaultButtonGuard(QDialog* dialog) : QObject(dialog), m_dialog(dialog)
+    {
+        setObjectName(u"defaultButtonGuard"_s);
+        dialog->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            auto* button = qobject_cast<QPushButton*>(now);
+            if (button && button->window() == m_dialog)
+                dropDefaults(button);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Before the dialog looks for its default button, whatever was built since the last check.
+        if (watched == m_dialog && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                for (QPushButton* button : m_dialog->findChildren<QPushButton*>())
+                    dropDefaults(button);
+            }
+        }
+        return false;
+    }
+
+private:
+    QDialog* m_dialog;
+};
+
 } // namespace
+
+void keepWithoutDefaultButtons(QWidget* sheet)
+{
+    auto* dialog = qobject_cast<QDialog*>(sheet ? sheet->window() : nullptr);
+    if (dialog && !dialog->findChild<QObject*>(u"defaultButtonGuard"_s, Qt::FindDirectChildrenOnly))
+        new DefaultButtonGuard(dialog);
+}
 
 QWidget* desktopWindowOf(QWidget* widget)
 {
@@ -146,6 +195,7 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     if (wanted.width() > width && sheet->layout() && sheet->layout()->hasHeightForWidth())
         wanted.setHeight(std::max(wanted.height(), sheet->layout()->totalHeightForWidth(width)));
     placeCentred(sheet, wanted, area.center(), area);
+    clearDefaultButtons(sheet);
     focusFirstField(*sheet);
     sheet->open();
 }
@@ -241,10 +291,9 @@ void chooseImageFile(QWidget* opener, const QString& title, const QString& nameF
 
 void clearDefaultButtons(QWidget* sheet)
 {
-    for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    for (QPushButton* button : sheet->findChildren<QPushButton*>())
+        dropDefaults(button);
+    keepWithoutDefaultButtons(sheet);
 }
 
 } // namespace ztl

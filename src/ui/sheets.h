@@ -49,5 +49,8 @@ QString lastImageFolder();
 // default one, and a focused auto-default button takes Enter for itself. Called again after
 // buttons are rebuilt.
 void clearDefaultButtons(QWidget* sheet);
+// The same for every push button the sheet's window gets later, as it gets the focus and
+// whenever Enter reaches the window; presentSheet and clearDefaultButtons install it.
+void keepWithoutDefaultButtons(QWidget* sheet);
 
 } // namespace ztl

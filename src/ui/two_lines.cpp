@@ -63,6 +63,12 @@ void TwoLineLabel::setShrinkTo(qreal factor)
     relayout();
 }
 
+void TwoLineLabel::setWholeWords(bool whole)
+{
+    m_wholeWords = whole;
+    relayout();
+}
+
 void TwoLineLabel::setBreakAfter(const QString& marks)
 {
     m_breakAfter = marks;
@@ -91,7 +97,12 @@ void TwoLineLabel::relayout()
             return QFontMetrics(f).elidedText(m_full, m_elide, w);
         return twoLines(marked, f, w, w).join(u'\n').remove(breakHere);
     };
-    const auto whole = [&](const QString& shown) { return QString(shown).remove(u'\n') == m_full; };
+    const auto whole = [&](const QString& shown) {
+        // A line broken between words lost its blank; one broken inside a word lost nothing.
+        if (m_wholeWords)
+            return QString(shown).replace(u'\n', u' ').simplified() == m_full.simplified();
+        return QString(shown).remove(u'\n') == m_full;
+    };
     // The font shrinks down to its factor for the text to be shown whole, and only then is it
     // elided.
     if (m_shrinkTo < 1.0 && m_base.pixelSize() > 0) {

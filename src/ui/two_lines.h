@@ -31,6 +31,9 @@ public:
     // whole, and only then is it elided (a tile's title four to a row at 420 px, an address
     // beside a button).
     void setShrinkTo(qreal factor);
+    // Lines break only between words: a word too long for a line makes the font shrink (as far
+    // as setShrinkTo lets it) before the word is split (a muscle group's name on a tile).
+    void setWholeWords(bool whole);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,6 +44,7 @@ private:
     bool m_single = false;
     Qt::TextElideMode m_elide = Qt::ElideRight;
     qreal m_shrinkTo = 1.0;
+    bool m_wholeWords = false;
     QFont m_base;
     QString m_breakAfter;
 };

@@ -6,6 +6,7 @@
 #include "clients/client_forms_view.h"
 #include "clients/client_list_controller.h"
 #include "clients/client_workout_sheet.h"
+#include "clients/clients_operations.h"
 #include "clients/clients_inputs.h"
 #include "execution/workout_execution_view.h"
 #include "planning/workout_builder_view.h"
@@ -34,6 +35,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace ztl;
 using namespace ztl::clients;
 using namespace Qt::StringLiterals;
@@ -54,6 +57,22 @@ QStringList cardOrder(QWidget& detail)
             names.append(w->objectName());
     }
     return names;
+}
+
+// The visible widgets of `window` that reach past its left or right edge: a text that sets the
+// width the layout asks for pushes the controls beside it out of the window.
+QStringList pastTheEdges(QWidget& window)
+{
+    QStringList out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+        if (r.left() < 0 || r.right() >= window.width())
+            out.append(QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                       + QString::number(r.left()) + u".."_s + QString::number(r.right()));
+    }
+    return out;
 }
 
 } // namespace
@@ -373,6 +392,121 @@ private slots:
         QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
         QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
         QCOMPARE(asked, QStringList{u"Mai ai serii necompletate. Finalizezi oricum?"_s});
+    }
+
+    // A client's name of any length keeps the list, the client's page and the builder inside a
+    // 420 px window: the name wraps or is elided, every control stays in the window, and the
+    // list is as wide as the window again after going back.
+    void longNameKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("61 characters") << u"Maria-Magdalena-Alexandra"_s << u"Constantinescu-Vasilescu-Dumitrescu"_s;
+        QTest::newRow("456 characters") << u"Maria-Magdalena-Alexandra-"_s.repeated(8).chopped(1)
+                                        << u"Constantinescu-Vasilescu-Dumitrescu-"_s.repeated(7).left(248);
+    }
+    void longNameKeepsTheWindow()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        const QString name = first + u' ' + last;
+        QVERIFY(name.size() == 61 || name.size() == 456);
+        std::optional<bool> created;
+        QObject calls;
+        trainerClientCreate(context->api, NewClient{first, last, u"nume.lung@zentrel.example"_s, {}}, &calls,
+                            [&](Result<Sent> r) { created = r.has_value(); });
+        QTRY_VERIFY(created.has_value());
+        QVERIFY(*created);
+
+        test::FakeDestination<ClientDetailInputs> asked(context->navigator);
+        TrainerClientsView* list = nullptr;
+        auto stack = shownList(list);
+        QTRY_VERIFY(list->list().model()->rowCount() > 0);
+        QTest::keyClicks(list->findChild<QLineEdit*>(u"searchField"_s), first.left(20));
+        QTRY_COMPARE(list->list().model()->rowCount(), 1);
+        test::settleLayouts();
+        QCOMPARE(pastTheEdges(*stack), QStringList());
+        QTest::mouseClick(list->list().viewport(), Qt::LeftButton, {},
+                          list->list().visualRect(list->list().model()->index(0, 0)).center());
+        QCOMPARE(asked.asked.size(), 1);
+        QCOMPARE(asked.asked.first().clientName, name);
+
+        auto* detail = new ClientDetailView(*context, asked.asked.first());
+        stack->push(detail, name);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        test::settleLayouts();
+        QCOMPARE(stack->width(), 420);
+        QVERIFY(stack->minimumSizeHint().width() <= 420);
+        QCOMPARE(pastTheEdges(*stack), QStringList());
+
+        detail->newWorkout();
+        ClientWorkoutSheet* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->findChild<WorkoutBuilderView*>());
+        auto* builder = sheet->findChild<WorkoutBuilderView*>();
+        QTRY_VERIFY(builder->controller().state().phase == LoadPhase::Ready);
+        test::settleLayouts();
+        QVERIFY(sheet->width() <= 420);
+        QCOMPARE(pastTheEdges(*sheet), QStringList());
+        sheet->reject();
+        QTRY_VERIFY(!detail->openWorkoutSheet());
+
+        stack->pop();
+        test::settleLayouts();
+        QCOMPARE(stack->width(), 420);
+        QCOMPARE(list->width(), 420);
+        QVERIFY(stack->minimumSizeHint().width() <= 420);
+        QCOMPARE(pastTheEdges(*stack), QStringList());
+    }
+
+    // Enter in a set's field ticks that set alone: the tick clicked before, the last focused
+    // button of the sheet, is not pressed with it.
+    void enterInCoachModeTicksOnlyItsSet()
+    {
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(103, u"Elena Dumitrescu"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        detail->existingWorkout();
+        ClientWorkoutSheet* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->findChild<QPushButton*>(u"existingWorkout"_s));
+        sheet->findChild<QPushButton*>(u"existingWorkout"_s)->click();
+        QTRY_VERIFY(sheet->findChild<WorkoutExecutionView*>());
+        auto* execution = sheet->findChild<WorkoutExecutionView*>();
+        QTRY_VERIFY(execution->controller().sets().session().has_value());
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        // Two pending sets with fields, one after the other.
+        QList<SessionSetRow*> rows;
+        QTRY_VERIFY(!(rows = sheet->findChildren<SessionSetRow*>()).isEmpty());
+        std::ranges::sort(rows, [](auto* a, auto* b) { return a->mapTo(b->window(), QPoint()).y() < b->mapTo(b->window(), QPoint()).y(); });
+        SessionSetRow* first = nullptr;
+        SessionSetRow* second = nullptr;
+        for (SessionSetRow* row : rows) {
+            if (!row->tickButton()->isEnabled() || row->repsField()->isHidden())
+                continue;
+            (first ? second : first) = row;
+            if (second)
+                break;
+        }
+        QVERIFY(first && second);
+        const QString firstName = first->objectName(), secondName = second->objectName();
+        QTest::mouseClick(first->tickButton(), Qt::LeftButton);
+        QVERIFY(server->waitForRequests("set_complete"));
+        QTRY_VERIFY(!sheet->findChild<SessionSetRow*>(firstName)->repsField()->isVisible());
+        context->rest.stop(true);
+        QTRY_VERIFY(second->repsField()->isVisible());
+        QTest::mouseClick(second->repsField(), Qt::LeftButton);
+        QTRY_COMPARE(sheet->focusWidget(), static_cast<QWidget*>(second->repsField()));
+        QTest::keyClicks(second->repsField(), u"12"_s);
+        QTest::keyClick(second->repsField(), Qt::Key_Return);
+        QTRY_COMPARE(server->requests("set_complete").size(), 2);
+        QTest::qWait(200);
+        QCOMPARE(server->requests("set_uncomplete").size(), 0);
+        QCOMPARE(server->requests("set_complete").last().json().value("actual_reps").toInteger(), 12);
+        QVERIFY(sheet->findChild<SessionSetRow*>(firstName)->repsField()->isHidden());
+        QVERIFY(sheet->findChild<SessionSetRow*>(secondName)->repsField()->isHidden());
+        for (QPushButton* button : sheet->findChildren<QPushButton*>())
+            QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
     }
 
     // Every way out of the sheet, from each of its contents, closes it with one reload and no

@@ -17,6 +17,7 @@
 #include "ui/alerts.h"
 #include "ui/button_keys.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -31,6 +32,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QAccessible>
+
 #include <QtTest>
 
 using namespace ztl;
@@ -715,6 +717,51 @@ private slots:
             list.openSheet()->close();
     }
 
+    // A star from the keyboard moves its row into "Favorite" (and out again): the keyboard goes
+    // with the exercise, still on its star, and Enter back on the row picks that exercise.
+    void starredRowKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("starredBefore");
+        QTest::newRow("starred") << false;
+        QTest::newRow("unstarred") << true;
+    }
+    void starredRowKeepsTheKeyboard()
+    {
+        QFETCH(bool, starredBefore);
+        handle("exercise_favorite_toggle", "{\"success\":true}");
+        PickerListInputs in;
+        in.exercises = list({"1:base=1;name=Fandări", QString("2:base=1;name=Genuflexiuni;fav=%1").arg(int(starredBefore)),
+                             "3:base=1;name=Îndreptări"});
+        ExercisePickerListV2 list(*context, in);
+        list.resize(420, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QSignalSpy added(&list, &ExercisePickerListV2::added);
+        QListView& view = list.view();
+        const auto currentId = [&] {
+            const auto e = list.model().exerciseAt(view.currentIndex());
+            return e ? e->id : -1;
+        };
+        view.setFocus(Qt::TabFocusReason);
+        for (int row = 0; row < list.model().rowCount() && currentId() != 2; ++row)
+            view.setCurrentIndex(list.model().index(row));
+        QCOMPARE(currentId(), 2);
+        const int rowBefore = view.currentIndex().row();
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        QTest::qWait(50);
+        QVERIFY(view.currentIndex().row() != rowBefore); // the row moved
+        QCOMPARE(currentId(), 2);
+        QCOMPARE(view.currentIndex().data(ExerciseRowRole::Starred).toBool(), !starredBefore);
+        QCOMPARE(QApplication::focusWidget(), list.findChild<QAbstractButton*>("rowStar"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added.first().first().value<LibraryExercise>().id, 2);
+    }
+
     // A screen reader gets the row's painted parts as buttons of the current row, named as the
     // row shows them; the keyboard's walk along the row takes the focus with it, and a press of
     // the star through the screen reader toggles it and renames it.
@@ -899,6 +946,42 @@ private slots:
         QTest::keyClick(&view, Qt::Key_Return);
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.first().first().value<LibraryExercise>().id, 2);
+    }
+
+    // Four tiles to a row in the sheet of a 420 px window: a muscle group's name shrinks, then
+    // takes two lines between its words, before any of it is cut, so tiles can be told apart.
+    void groupTilesShowTheirNamesWhole()
+    {
+        QStringList specs;
+        const QStringList codes{"ABS", "ANTEBRATE", "FULL_BODY", "CVADRICEPS", "FEMURALI", "CHEST", "TRAPEZ", "GLUTES"};
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            specs.append(QString("%1:base=1;muscle=%2").arg(i + 1).arg(codes[i]));
+        ExercisePickerViewV2 picker(*context, list(specs));
+        picker.resize(380, 760);
+        picker.show();
+        QTRY_VERIFY(picker.libraryComplete());
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QTest::qWait(20);
+        QStringList shown;
+        for (const QString& code : codes) {
+            auto* card = picker.findChild<QPushButton*>("groupCard_" + code);
+            QVERIFY2(card, qPrintable(code));
+            auto* name = card->findChild<TwoLineLabel*>();
+            QVERIFY(name);
+            const QString text = name->text();
+            QVERIFY2(!text.contains(u'…'), qPrintable(text));
+            QCOMPARE(QString(text).remove(u'\n').remove(u' '), name->fullText().remove(u' '));
+            const int lines = int(text.count(u'\n')) + 1;
+            QVERIFY(lines <= 2);
+            QVERIFY(name->contentsRect().height() >= lines * name->fontMetrics().lineSpacing());
+            for (const QString& line : text.split(u'\n'))
+                QVERIFY2(name->fontMetrics().horizontalAdvance(line) <= name->contentsRect().width(), qPrintable(line));
+            QVERIFY(card->rect().contains(name->geometry()));
+            QVERIFY(name->font().pixelSize() >= int(Theme::font(TextStyle::Subheadline).pixelSize() * 0.7));
+            shown.append(text);
+        }
+        shown.removeDuplicates();
+        QCOMPARE(shown.size(), codes.size());
     }
 
     void pickInPushedGroupClosesPicker()

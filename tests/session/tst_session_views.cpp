@@ -2,6 +2,7 @@
 // save button's states, an answer after the summary closed), the header card's clock and the
 // exercise header's last-time line, record mark and name on two lines.
 #include "api/api_client.h"
+#include "session/session_top_bar.h"
 #include "session/session_views.h"
 #include "models/session.h"
 #include "platform/clock.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QAccessible>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -275,6 +277,103 @@ private slots:
         QVERIFY(header.toolTip().size() < 10'000);
         QVERIFY(ex.name->startsWith(header.toolTip().chopped(1)));
         QVERIFY(!header.grab().isNull());
+    }
+
+    // A set's fields show the whole of what was typed: 58 wide for a short number, wider for a
+    // longer one as far as the row has room, then in smaller digits; neither field covers the
+    // other, the tick or the row's edge.
+    void setFieldsShowWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("reps");
+        QTest::newRow("a decimal weight") << 350 << "42,5" << "8";
+        QTest::newRow("a long weight") << 350 << "99999999999" << "12";
+        QTest::newRow("long repetitions") << 350 << "42,5" << "99999999999";
+        QTest::newRow("both long, in a sheet") << 310 << "12345,75" << "999999";
+    }
+    void setFieldsShowWhatWasTyped()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, weight);
+        QFETCH(QString, reps);
+        SessionExercise ex = exerciseWithLastTime(std::nullopt, false);
+        ex.hasWeight = true;
+        ex.hasReps = true;
+        SetResult set;
+        set.id = 7;
+        set.setNumber = 1;
+        set.targetReps = 8;
+        set.targetWeight = QString("50");
+        QWidget window;
+        auto* row = new SessionSetRow(set, ex, SetInput{}, &window);
+        window.resize(width, 120);
+        row->setGeometry(0, 0, width, row->heightForWidth(width));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(row->weightField()->width(), 58);
+        const int digits = QFontInfo(row->weightField()->font()).pixelSize();
+        QTest::keyClicks(row->weightField(), weight);
+        QTest::keyClicks(row->repsField(), reps);
+        QCOMPARE(row->height(), row->heightForWidth(width));
+        for (QLineEdit* field : {row->weightField(), row->repsField()}) {
+            const QFontMetrics fm(field->font());
+            const int frame = field->sizeHint().width() - 17 * fm.horizontalAdvance(u'x');
+            QVERIFY2(fm.horizontalAdvance(field->text()) <= field->width() - frame,
+                     qPrintable(field->text() + u' ' + QString::number(field->width())));
+            QVERIFY(field->width() >= 58);
+            QVERIFY(QFontInfo(field->font()).pixelSize() >= digits * 0.6 - 1);
+            QCOMPARE(field->width() == 58, field->text().size() <= 2);
+            QVERIFY(row->rect().contains(field->geometry()));
+            QVERIFY(!field->geometry().intersects(row->tickButton()->geometry()));
+        }
+        QVERIFY(!row->weightField()->geometry().intersects(row->repsField()->geometry()));
+        QVERIFY(row->weightField()->geometry().left() > 28);
+    }
+
+    // The bar's title sits between "Înapoi" and the finish button where it fits there whole,
+    // else on a line of its own under them; the finish button coming moves neither the title
+    // nor the bar's height.
+    void barTitleTakesItsOwnLineBeforeItElides_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("wide window") << 700 << "Piept + Triceps" << false << false;
+        QTest::newRow("sheet at a 420 px window") << 380 << "Piept + Triceps" << true << false;
+        QTest::newRow("short, at a 420 px window") << 420 << "Spate" << false << false;
+        QTest::newRow("longer than the bar") << 380 << QString("Piept + Triceps ").repeated(8) << true << true;
+    }
+    void barTitleTakesItsOwnLineBeforeItElides()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        QFETCH(bool, below);
+        QFETCH(bool, elided);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new SessionTopBar(title, Theme::font(TextStyle::Headline));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        window.resize(width, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(bar->width(), width);
+        QCOMPARE(bar->titleBelow(), below);
+        const QRect titleRect = bar->title()->geometry();
+        QVERIFY(bar->rect().contains(titleRect));
+        QVERIFY(!titleRect.intersects(bar->back()->geometry()));
+        const int needed = bar->title()->fontMetrics().horizontalAdvance(title);
+        QCOMPARE(needed > titleRect.width(), elided);
+        const int height = bar->height();
+        bar->finish()->show();
+        QTest::qWait(20);
+        QCOMPARE(bar->title()->geometry(), titleRect);
+        QCOMPARE(bar->height(), height);
+        QVERIFY(bar->rect().contains(bar->finish()->geometry()));
+        QVERIFY(!titleRect.intersects(bar->finish()->geometry()));
     }
 
     // The summary reads the health store over the session, from its start to a second ago:

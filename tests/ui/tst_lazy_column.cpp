@@ -51,6 +51,42 @@ private slots:
         QCOMPARE(column->window()->focusWidget(), first.data());
     }
 
+    // What is painted under the items (a card's surface and outline, in the gaps between its
+    // rows) follows a scroll: the whole viewport is painted again, not only where a widget was
+    // or is, which in a window of its own left old pixels in the gaps.
+    void scrollPaintsTheGapsAgain()
+    {
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        LazyColumn column;
+        column.setBuilder([](int, QWidget* parent) {
+            auto* w = new QWidget(parent);
+            w->setFixedHeight(30);
+            return w;
+        });
+        column.splice(0, 0, QList<LazyColumn::Item>(200, LazyColumn::Item{12, 16, 30}));
+        column.resize(400, 500);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QTest::qWait(50);
+        column.viewport()->installEventFilter(&painted);
+        for (const int by : {7, 42, -20}) {
+            painted.region = QRegion();
+            column.verticalScrollBar()->setValue(column.verticalScrollBar()->value() + by);
+            QTRY_VERIFY(!painted.region.isEmpty());
+            QTest::qWait(20);
+            QCOMPARE(painted.region.boundingRect(), column.viewport()->rect());
+            QVERIFY((QRegion(column.viewport()->rect()) - painted.region).isEmpty());
+        }
+    }
+
     // Items of heights that vary with their index, replaced in the middle, scrolled to places
     // far apart: every item's rect follows from the ones above it, built or estimated.
     void itemsStackByTheirHeights_data()

@@ -1,4 +1,5 @@
 #include "ui/mac_scaled.h"
+#include "ui/sheet_bar.h"
 #include "ui/sheets.h"
 
 #include <QApplication>
@@ -182,6 +183,66 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTRY_COMPARE(QApplication::focusWidget(), placedByTheSheet ? notes : weight);
         delete guard;
+    }
+
+    // No button of a sheet becomes its default, also one built inside a row after it opened
+    // and focused before the field: Enter in the field presses nothing.
+    void enterInAFieldPressesNoButton()
+    {
+        ScaledWindow host(QSize(420, 760));
+        auto* sheet = new QDialog;
+        auto* layout = new QVBoxLayout(sheet);
+        auto* field = new QLineEdit(sheet);
+        layout->addWidget(field);
+        QPointer<QDialog> guard(sheet);
+        presentSheet(host.opener, sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto* row = new QWidget;
+        auto* tick = new QPushButton(QStringLiteral("Bifează"), row);
+        layout->addWidget(row);
+        row->show();
+        QSignalSpy pressed(tick, &QPushButton::clicked);
+        tick->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), tick);
+        QVERIFY(!tick->autoDefault());
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(pressed.size(), 0);
+        QVERIFY(!tick->isDefault());
+        delete guard;
+    }
+
+    // A bar with only "Anulează" keeps its title in the middle of the sheet while it fits there
+    // on one line; in a narrow sheet the title takes the room on its right before it wraps.
+    void barTitleStaysOnOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("wide sheet") << 700 << true;
+        QTest::newRow("sheet of a 420 px window, with its margins") << 360 << false;
+    }
+    void barTitleStaysOnOneLine()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, centred);
+        QDialog sheet;
+        auto* layout = new QVBoxLayout(&sheet);
+        const SheetBar bar = makeSheetBar(sheet, QStringLiteral("Antrenament existent"));
+        layout->addLayout(bar.line);
+        layout->addStretch(1);
+        sheet.resize(width, 400);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QTest::qWait(20);
+        QLabel* title = bar.title;
+        const int needed = title->fontMetrics().horizontalAdvance(title->text());
+        QVERIFY2(title->contentsRect().width() >= needed, qPrintable(QString::number(title->width())));
+        QVERIFY(title->heightForWidth(title->width()) < 2 * title->fontMetrics().lineSpacing());
+        QVERIFY(sheet.rect().contains(title->geometry()));
+        if (centred)
+            QVERIFY(std::abs(title->geometry().center().x() - sheet.rect().center().x()) <= 2);
     }
 
     // Context menus open at the pointer but never past the window's edges.
