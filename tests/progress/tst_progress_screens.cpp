@@ -488,6 +488,28 @@ private slots:
         Theme::setForcedAppearance(std::nullopt);
     }
 
+    // The advanced analytics reload by the bar's button and F5, and each time they come on
+    // screen again (back from a screen pushed over them).
+    void advancedReloads()
+    {
+        NavigationStack stack(new QWidget);
+        auto* view = new AdvancedProgressView(*context);
+        stack.push(view, u"Progres avansat"_s);
+        stack.resize(420, 800);
+        stack.show();
+        const auto loaded = [view] { return view->findChild<QWidget*>(u"advancedContent"_s) != nullptr; };
+        QTRY_VERIFY(loaded());
+        QCOMPARE(server->requests(u"progress_advanced"_s).size(), 1);
+        test::checkRefresh(stack, *server, u"progress_advanced"_s);
+        const qsizetype before = server->requests(u"progress_advanced"_s).size();
+        stack.push(new QWidget, u"Alt ecran"_s);
+        QTest::qWait(20);
+        QCOMPARE(server->requests(u"progress_advanced"_s).size(), before);
+        stack.pop();
+        QTRY_COMPARE(server->requests(u"progress_advanced"_s).size(), before + 1);
+        QVERIFY(loaded()); // the analytics stay while they reload
+    }
+
     void advancedStates()
     {
         {
