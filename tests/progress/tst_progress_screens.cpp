@@ -425,6 +425,20 @@ private slots:
         QVERIFY2(drawing.elapsed() < 5000, qPrintable(QString::number(drawing.elapsed())));
     }
 
+    // A reply without records or measurements keeps the tab within a 420 px window: the cards'
+    // empty texts wrap rather than widen the column past it.
+    void emptyReplyFitsTheWidth()
+    {
+        (*server)->failNext(u"progress_data"_s, 200, "{}");
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        test::settleLayouts();
+        auto* scroll = tab->findChild<QScrollArea*>(u"progressContent"_s);
+        QVERIFY(scroll && scroll->widget());
+        QVERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
+                 qPrintable(u"%1 in %2"_s.arg(scroll->widget()->width()).arg(scroll->viewport()->width())));
+    }
+
     // The freezing reply through the tab: its body-fat chart draws, and so does its weight.
     void tabDrawsValuesADoubleApart()
     {
