@@ -81,6 +81,7 @@ ClientDetailView::ClientDetailView(Services& services, ClientDetailInputs inputs
 
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
     connect(m_controller, &ClientDetailController::changed, this, &ClientDetailView::refresh);
+    connect(m_controller, &ClientDetailController::changed, this, &ClientDetailView::followExistingWorkouts);
     refresh();
 }
 
@@ -203,10 +204,24 @@ void ClientDetailView::newWorkout()
 void ClientDetailView::existingWorkout()
 {
     m_controller->load();
-    // The list is of the reply held now; the reload started above refreshes the page under it.
+    // The list is of the reply held now, until the reload started above brings the next one.
+    listExistingWorkouts();
+}
+
+void ClientDetailView::listExistingWorkouts()
+{
     const ClientDetailState& s = m_controller->state();
+    m_listedVersion = s.version;
     workoutSheet().showExistingWorkouts(
         existingWorkouts(s.data ? s.data->workouts.value_or(QList<Workout>()) : QList<Workout>()));
+}
+
+void ClientDetailView::followExistingWorkouts()
+{
+    // An open list of existing workouts shows the workouts of each new reply.
+    if (m_workoutSheet && m_workoutSheet->mode() == ClientWorkoutSheet::Mode::ExistingWorkouts
+        && m_controller->state().version != m_listedVersion)
+        listExistingWorkouts();
 }
 
 void ClientDetailView::openCoachMode(qint64 workoutID, const QString& title)

@@ -50,6 +50,8 @@ private:
     void showState();
     void renderCards();
     void reload();
+    void listExistingWorkouts();
+    void followExistingWorkouts();
     // The open workout sheet, or a new one presented over the page.
     ClientWorkoutSheet& workoutSheet();
 
@@ -63,6 +65,7 @@ private:
     QLabel* m_deleteError = nullptr;
     std::optional<QString> m_shownError;
     quint64 m_renderedVersion = ~quint64(0);
+    quint64 m_listedVersion = 0; // the reply the open list of existing workouts shows
     QPointer<ClientWorkoutSheet> m_workoutSheet;
     ContentSwap m_swap{*this};
 };

@@ -14,6 +14,7 @@
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,25 +228,57 @@ ExistingWorkoutsSheet::ExistingWorkoutsSheet(const QList<Workout>& workouts, QWi
     column->setContentsMargins(16, 10, 16, 16);
     column->setSpacing(10);
     column->addLayout(makeSheetBar(*this, localized(u"Antrenament existent"_s)).line);
+    m_rows = new QWidget(this);
+    auto* rowsColumn = new QVBoxLayout(m_rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_rows, 1);
+    setWorkouts(workouts);
+}
+
+void ExistingWorkoutsSheet::setWorkouts(const QList<Workout>& workouts)
+{
+    if (m_rows->layout()->count() > 0 && workouts == m_workouts)
+        return;
+    std::optional<qint64> focused;
+    if (auto* row = qobject_cast<QPushButton*>(QApplication::focusWidget()); row && m_rows->isAncestorOf(row))
+        focused = row->property("workoutID").toLongLong();
+    m_workouts = workouts;
+    while (QLayoutItem* item = m_rows->layout()->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
     if (workouts.isEmpty()) {
-        auto* none = plainTextLabel(localized(u"Niciun antrenament în curs."_s), TextStyle::Body, this);
+        auto* none = plainTextLabel(localized(u"Niciun antrenament în curs."_s), TextStyle::Body, m_rows);
         none->setObjectName(u"noExistingWorkouts"_s);
         Theme::setStyleRole(*none, StyleRole::Secondary);
-        column->addWidget(none);
+        m_rows->layout()->addWidget(none);
+        static_cast<QVBoxLayout*>(m_rows->layout())->addStretch(1);
     } else {
-        auto* scroll = columnScroll(this);
+        auto* scroll = columnScroll(m_rows);
         auto* content = new QWidget(scroll);
         auto* rows = new QVBoxLayout(content);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(6);
+        QWidget* keep = nullptr;
         for (const Workout& w : workouts) {
             auto* row = new WorkoutChoice(w, content);
+            row->setProperty("workoutID", w.id);
             connect(row, &QPushButton::clicked, this, [this, id = w.id, title = workoutTitle(w)] { emit chosen(id, title); });
             rows->addWidget(row);
+            if (focused == w.id)
+                keep = row;
         }
         rows->addStretch(1);
         scroll->setWidget(content);
-        column->addWidget(scroll, 1);
+        m_rows->layout()->addWidget(scroll);
+        // Shown now, so that the keyboard can stay on its workout.
+        if (m_rows->isVisible())
+            scroll->show();
+        if (keep)
+            keep->setFocus(Qt::OtherFocusReason);
     }
     clearDefaultButtons(this);
 }

@@ -71,9 +71,15 @@ class ExistingWorkoutsSheet : public QDialog {
 public:
     ExistingWorkoutsSheet(const QList<Workout>& workouts, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Another list in place of the shown one, the keyboard kept on the workout it was on.
+    void setWorkouts(const QList<Workout>& workouts);
 
 signals:
     void chosen(qint64 workoutID, const QString& title);
+
+private:
+    QList<Workout> m_workouts;
+    QWidget* m_rows = nullptr;
 };
 
 } // namespace ztl

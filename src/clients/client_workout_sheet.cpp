@@ -46,6 +46,11 @@ void ClientWorkoutSheet::showNewWorkout()
 
 void ClientWorkoutSheet::showExistingWorkouts(const QList<Workout>& workouts)
 {
+    // Shown already: the list follows in place.
+    if (auto* shown = qobject_cast<ExistingWorkoutsSheet*>(m_content.data()); shown && m_mode == Mode::ExistingWorkouts) {
+        shown->setWorkouts(workouts);
+        return;
+    }
     auto* list = new ExistingWorkoutsSheet(workouts, this);
     list->setWindowFlags(Qt::Widget);
     connect(list, &ExistingWorkoutsSheet::chosen, this, &ClientWorkoutSheet::showCoachMode);

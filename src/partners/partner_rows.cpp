@@ -242,7 +242,7 @@ QWidget* twoLineLabel(const QString& title, const QString& subtitle, QWidget* pa
     return box;
 }
 
-void frameListSheet(QDialog& sheet, const QString& title, QWidget* list)
+void frameListSheet(QDialog& sheet, const QString& title, QWidget* list, QWidget* barItem)
 {
     sheet.setWindowTitle(title);
     auto* column = new QVBoxLayout(&sheet);
@@ -255,6 +255,8 @@ void frameListSheet(QDialog& sheet, const QString& title, QWidget* list)
     close->setFont(Theme::font(TextStyle::Body));
     QObject::connect(close, &QPushButton::clicked, &sheet, &QDialog::reject);
     bar->addWidget(heading, 1);
+    if (barItem)
+        bar->addWidget(barItem);
     bar->addWidget(close);
     column->addLayout(bar);
     column->addWidget(list, 1);

@@ -74,8 +74,8 @@ QWidget* cardRow(QWidget* parent, QLayout*& inner, bool vertical = true);
 // The title (subheadline, semibold, one line, elided in the middle) over the subtitle.
 QWidget* twoLineLabel(const QString& title, const QString& subtitle, QWidget* parent);
 // A list sheet's frame: its title in the middle of the bar with "Închide" at the trailing end
-// (closing it), and `list` under it filling the rest.
-void frameListSheet(QDialog& sheet, const QString& title, QWidget* list);
+// (closing it), `barItem` before it when given, and `list` under it filling the rest.
+void frameListSheet(QDialog& sheet, const QString& title, QWidget* list, QWidget* barItem = nullptr);
 
 // The invitation by e-mail of a list: the field ("Email prieten") and "Invită", or a spinner
 // while an invitation is on its way. The button follows the rule `valid` of the text typed;

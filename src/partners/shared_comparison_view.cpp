@@ -5,10 +5,10 @@
 #include "partners/partners_operations.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
+#include "ui/refresh_button.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +25,7 @@ CompareController::CompareController(Services& services, qint64 sharedID, QObjec
 void CompareController::load()
 {
     m_state.phase = m_state.data ? LoadPhase::Ready : LoadPhase::Loading;
+    m_state.refreshing = m_state.data.has_value();
     emit changed();
     sharedCompare(m_services.api, m_sharedID, this, [this](Result<SharedCompare> r) {
         if (r) {
@@ -34,6 +35,7 @@ void CompareController::load()
             m_state.error = r.error().errorDescription();
         }
         m_state.phase = LoadPhase::Ready;
+        m_state.refreshing = false;
         emit changed();
     });
 }
@@ -98,7 +100,8 @@ SharedComparisonView::SharedComparisonView(Services& services, qint64 sharedID, 
 {
     setObjectName(u"SharedComparisonView"_s);
     m_list->setObjectName(u"compareList"_s);
-    frameListSheet(*this, localized(u"Comparație"_s), m_list);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); });
+    frameListSheet(*this, localized(u"Comparație"_s), m_list, m_reload);
     connect(m_controller, &CompareController::changed, this, &SharedComparisonView::render);
     render();
 }
@@ -117,18 +120,10 @@ void SharedComparisonView::showEvent(QShowEvent* event)
     }
 }
 
-void SharedComparisonView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        m_controller->load();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void SharedComparisonView::render()
 {
     const CompareState& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     QList<RowSpec> rows;
     if (s.phase == LoadPhase::Loading) {
         rows.append({u"spinner"_s, {40, 16, 40}, [](QWidget* parent) -> QWidget* {

@@ -10,6 +10,7 @@
 
 namespace ztl {
 
+class RefreshButton;
 struct Services;
 
 namespace partners {
@@ -18,6 +19,7 @@ struct CompareState {
     std::optional<SharedCompare> data;
     std::optional<QString> error;
     LoadPhase phase = LoadPhase::Loading; // a load runs while nothing is loaded yet
+    bool refreshing = false;              // a later load is on its way
 };
 
 class CompareController : public QObject {
@@ -38,7 +40,8 @@ private:
 
 // "Comparație": the totals side by side and, per exercise, the best set and the volume; while
 // the partner has not finished, a card says so and the partner's exercise cells stay "—".
-// F5 loads again. Any number of exercises: cards are built only near the viewport.
+// "Reîncarcă" in its bar and F5 load again. Any number of exercises: cards are built only near
+// the viewport.
 class SharedComparisonView : public QDialog {
     Q_OBJECT
 public:
@@ -49,13 +52,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void render();
 
     CompareController* m_controller;
     RowListView* m_list;
+    RefreshButton* m_reload = nullptr;
     qint64 m_generation = 0;
     bool m_shown = false;
 };

@@ -332,9 +332,11 @@ void WorkoutBuilderView::refresh()
     m_error->setText(s.error.value_or(QString()));
     rebuildLines();
 
-    if (m_chooser && m_shownLibrarySize != s.exercises.size()) {
+    // Every reload is a list of its own: an edited exercise changes the library as much as a new
+    // one. Other changes of the form keep the list the picker already has.
+    if (m_chooser && !m_shownLibrary.isSharedWith(s.exercises)) {
+        m_shownLibrary = s.exercises;
         m_chooserFeed->setExercises(s.exercises);
-        m_shownLibrarySize = s.exercises.size();
     }
 }
 
@@ -387,7 +389,7 @@ void WorkoutBuilderView::openChooser(int targetID)
         return;
     m_chooserTarget = targetID;
     const BuilderState& s = m_controller->state();
-    m_shownLibrarySize = s.exercises.size();
+    m_shownLibrary = s.exercises;
     m_chooserFeed = std::make_shared<ExercisePickerFeed>();
     ExercisePickerInputs inputs;
     inputs.exercises = s.exercises;

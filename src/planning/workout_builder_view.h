@@ -111,7 +111,7 @@ private:
     QPointer<QDialog> m_clientChooser;
     std::shared_ptr<ExercisePickerFeed> m_chooserFeed;
     int m_chooserTarget = PickerTarget::newLine;
-    qsizetype m_shownLibrarySize = -1;
+    QList<LibraryExercise> m_shownLibrary; // the list the open picker was handed last
     bool m_focusedTitle = false;
 };
 

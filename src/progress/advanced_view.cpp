@@ -10,6 +10,8 @@
 #include "services/services.h"
 #include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
+#include "ui/navigation_stack.h"
+#include "ui/refresh_button.h"
 #include "ui/shared_views.h"
 
 #include <QGridLayout>
@@ -18,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +32,7 @@ AdvancedProgressController::AdvancedProgressController(APIClient& api, QObject* 
 void AdvancedProgressController::load()
 {
     m_state.phase = m_state.data ? LoadPhase::Ready : LoadPhase::Loading;
+    m_state.refreshing = m_state.data.has_value();
     emit changed();
     progressAdvanced(m_api, this, [this](Result<AdvancedProgress> r) {
         if (r) {
@@ -40,6 +42,7 @@ void AdvancedProgressController::load()
             m_state.error = r.error().errorDescription();
         }
         m_state.phase = LoadPhase::Ready;
+        m_state.refreshing = false;
         emit changed();
     });
 }
@@ -332,24 +335,26 @@ AdvancedProgressView::AdvancedProgressView(Services& services, QWidget* parent)
     m_holder->setLayout(new QVBoxLayout);
     m_holder->layout()->setContentsMargins(0, 0, 0, 0);
     m_area->addWidget(m_holder);
+    QWidget* items = NavigationStack::barItems(*this);
+    m_reload = new RefreshButton(this, [this] { m_controller->load(); }, items);
+    items->layout()->addWidget(m_reload);
+    column->addWidget(items, 0, Qt::AlignRight);
     column->addWidget(m_area);
-    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
-    connect(reloadKey, &QShortcut::activated, m_controller, &AdvancedProgressController::load);
     connect(m_controller, &AdvancedProgressController::changed, this, &AdvancedProgressView::refresh);
 }
 
 void AdvancedProgressView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_loadedOnce) {
-        m_loadedOnce = true;
+    // Each appearance loads (coming back from a pushed screen too); a window restored does not.
+    if (!event->spontaneous())
         m_controller->load();
-    }
 }
 
 void AdvancedProgressView::refresh()
 {
     const AdvancedState_& s = m_controller->state();
+    m_reload->setRefreshing(s.refreshing);
     const AdvancedState state = advancedState(s.phase == LoadPhase::Loading, s.data.has_value(), s.data && s.data->hasData, s.error.has_value());
     if (state == AdvancedState::Loading) {
         m_area->setCurrentIndex(0);

@@ -10,7 +10,9 @@
 #include <QtPlugin>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -84,24 +86,43 @@ inline QList<QPointF> decimatedPoints(const QList<QPointF>& points, qsizetype th
     return out;
 }
 
-// The value axis's ticks over a range: every multiple of `interval` in it (the first is
-// `anchor`), the interval 1, 2, 2.5 or 5 times a power of ten that gives three to five steps, and
-// the decimals its labels need (2.5 one more than 2 or 5). A range that is empty, reversed or
-// not finite has none.
+// The range a flat series is drawn over: its value a tenth of itself (at least 1) from either
+// end, inside the doubles.
+inline std::pair<double, double> flatAxisRange(double value)
+{
+    const double pad = std::max(1.0, std::abs(value) * 0.1);
+    return {std::max(value - pad, -DBL_MAX), std::min(value + pad, DBL_MAX)};
+}
+
+// The gap from a magnitude to the next double above it: a smaller step added to a value of that
+// size leaves it where it was.
+inline double doubleSpacing(double magnitude)
+{
+    return magnitude >= DBL_MIN ? std::ldexp(1.0, std::ilogb(magnitude) - (DBL_MANT_DIG - 1))
+                                : std::numeric_limits<double>::denorm_min();
+}
+
+// The value axis over a range: the range it shows and its ticks, every multiple of `interval`
+// in it (the first is `anchor`), the interval 1, 2, 2.5 or 5 times a power of ten that gives
+// three to five steps, and the decimals its labels need (2.5 one more than 2 or 5). A range too
+// narrow for such steps to move the values at its ends (an empty one, a few doubles apart) is
+// shown as a flat series around its middle: an axis steps forward by adding the interval, and
+// one that adds nothing never reaches the end. A range that is reversed, not finite or
+// wider than the doubles has none.
 struct AxisTicks {
+    double lower = 0;
+    double upper = 0;
     double anchor = 0;
     double interval = 0;
     int decimals = 0;
     bool operator==(const AxisTicks&) const = default;
 };
-inline std::optional<AxisTicks> axisTicks(double lower, double upper)
+inline std::optional<AxisTicks> dividedAxis(double lower, double upper)
 {
     const double span = upper - lower;
-    if (!std::isfinite(lower) || !std::isfinite(upper) || !std::isfinite(span) || !(span > 0))
-        return std::nullopt;
     const double rough = span / 5;
     // A range of a few subnormals: the step underflows to 0 and its logarithm is -inf.
-    if (!std::isnormal(rough))
+    if (!std::isfinite(span) || !std::isnormal(rough))
         return std::nullopt;
     const int exponent = int(std::floor(std::log10(rough)));
     const double power = std::pow(10.0, exponent);
@@ -113,12 +134,28 @@ inline std::optional<AxisTicks> axisTicks(double lower, double upper)
         }
     }
     AxisTicks t;
+    t.lower = lower;
+    t.upper = upper;
     t.interval = step * power;
+    // Each step rounds to the doubles near the next tick; sixteen of their gaps keep every tick
+    // at the round value its label gives.
+    if (t.interval < 16 * doubleSpacing(std::max(std::abs(lower), std::abs(upper))))
+        return std::nullopt;
     // A step of 10 is the next power's 1.
     t.decimals = std::max(0, -(step == 10 ? exponent + 1 : exponent) + (step == 2.5 ? 1 : 0));
-    // "+ 0.0" turns a -0 into 0, which labels without a sign.
-    t.anchor = std::ceil(lower / t.interval - 1e-9) * t.interval + 0.0;
+    // "+ 0.0" turns a -0 into 0, which labels without a sign. A tick a rounding below the lower
+    // end stays on it: the axis would leave it out.
+    t.anchor = std::max(lower, std::ceil(lower / t.interval - 1e-9) * t.interval) + 0.0;
     return t;
+}
+inline std::optional<AxisTicks> axisTicks(double lower, double upper)
+{
+    if (!std::isfinite(lower) || !std::isfinite(upper) || lower > upper || !std::isfinite(upper - lower))
+        return std::nullopt;
+    if (auto t = dividedAxis(lower, upper))
+        return t;
+    const auto [from, to] = flatAxisRange(lower / 2 + upper / 2);
+    return dividedAxis(from, to);
 }
 
 // Where the label of the line's point `at` goes, all in the chart's coordinates (y downwards):

@@ -30,12 +30,13 @@ void setRoundTicks(QValueAxis& axis, double lower, double upper)
     // A pad around values near the double's limits overflows to infinity.
     lower = std::max(lower, -DBL_MAX);
     upper = std::min(upper, DBL_MAX);
-    axis.setRange(lower, upper);
     const auto ticks = axisTicks(lower, upper);
     if (!ticks) {
+        axis.setRange(lower, upper);
         axis.setTickType(QValueAxis::TicksFixed);
         return;
     }
+    axis.setRange(ticks->lower, ticks->upper);
     axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(ticks->anchor);
     axis.setTickInterval(ticks->interval);
@@ -224,7 +225,8 @@ private:
             if (spec.yDomain) {
                 setRoundTicks(*y, spec.yDomain->first, spec.yDomain->second);
             } else {
-                const double pad = ylo == yhi ? std::max(1.0, std::abs(yhi) * 0.1) : (yhi - ylo) * 0.08;
+                // A flat series is widened by the ticks.
+                const double pad = (yhi - ylo) * 0.08;
                 setRoundTicks(*y, ylo - pad, yhi + pad);
             }
         }

@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace ztl {
 class APIClient;
+class RefreshButton;
 struct Services;
 }
 
@@ -154,6 +155,7 @@ struct AdvancedState_ {
     std::optional<AdvancedProgress> data;
     LoadPhase phase = LoadPhase::Loading;
     std::optional<QString> error;
+    bool refreshing = false; // a later load is on its way
 };
 
 // The advanced analytics' one load; a reload keeps the reply shown.
@@ -187,7 +189,7 @@ private:
     AdvancedProgressController* m_controller;
     QStackedWidget* m_area;
     QWidget* m_holder;
-    bool m_loadedOnce = false;
+    RefreshButton* m_reload = nullptr;
 };
 
 // The twelve months of workouts, painted.

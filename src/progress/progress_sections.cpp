@@ -225,8 +225,11 @@ QWidget* recordsSection(const QList<RecordGroup>& topGroups, QWidget* parent,
     auto* column = cardLayout(c);
     column->addWidget(cardTitle(localized(u"Recorduri personale"_s), u"trophy.fill"_s, c));
     if (topGroups.isEmpty()) {
-        column->addWidget(coloredLabel(localized(u"Completează serii cu greutate reală pentru a-ți apărea recordurile."_s),
-                                       TextStyle::Subheadline, ThemeColor::TextSecondary, c));
+        QLabel* none = coloredLabel(localized(u"Completează serii cu greutate reală pentru a-ți apărea recordurile."_s),
+                                    TextStyle::Subheadline, ThemeColor::TextSecondary, c);
+        // On one line it widened the whole tab past a narrow window.
+        none->setWordWrap(true);
+        column->addWidget(none);
         return c;
     }
     for (const RecordGroup& g : topGroups) {
@@ -246,8 +249,10 @@ QWidget* measurementsSection(const QList<MeasurementMetric>& metrics, QWidget* p
     auto* column = cardLayout(c);
     column->addWidget(cardTitle(localized(u"Măsurători"_s), u"ruler"_s, c));
     if (metrics.isEmpty()) {
-        column->addWidget(coloredLabel(localized(u"Nicio măsurătoare încă. Apasă + pentru a adăuga greutate și măsurători."_s),
-                                       TextStyle::Subheadline, ThemeColor::TextSecondary, c));
+        QLabel* none = coloredLabel(localized(u"Nicio măsurătoare încă. Apasă + pentru a adăuga greutate și măsurători."_s),
+                                    TextStyle::Subheadline, ThemeColor::TextSecondary, c);
+        none->setWordWrap(true);
+        column->addWidget(none);
         return c;
     }
     for (const MeasurementMetric& m : metrics.mid(0, 4)) {

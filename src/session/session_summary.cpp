@@ -14,6 +14,7 @@
 #include "ui/focus_ring.h"
 #include "ui/focus_scope.h"
 #include "ui/icons.h"
+#include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStaticText>
 #include <QTimer>
 #include <QToolButton>
@@ -92,15 +95,26 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
 {
     setObjectName(u"SessionSummaryView"_s);
     setAutoFillBackground(true);
-    auto* column = new QVBoxLayout(this);
+    // The longest summary (a joint free workout with records) is taller than the smallest
+    // window: it scrolls, every part at its own height.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = columnScroll(this);
+    scroll->setObjectName(u"summaryScroll"_s);
+    outer->addWidget(scroll);
+    m_content = new QWidget(scroll);
+    m_content->setObjectName(u"summaryContent"_s);
+    scroll->setWidget(m_content);
+    QWidget* const content = m_content;
+    auto* column = new QVBoxLayout(content);
     m_column = column;
     column->setContentsMargins(20, 24, 20, 20);
     column->setSpacing(18);
-    auto* seal = new QLabel(this);
+    auto* seal = new QLabel(content);
     seal->setPixmap(Icons::pixmap(u"checkmark.seal.fill", Color::ztlSuccess(), 54, devicePixelRatioF()));
     seal->setAlignment(Qt::AlignCenter);
     column->addWidget(seal);
-    auto* title = makeLabel(this, TextStyle::Title, QFont::Bold, ThemeColor::Text, QString());
+    auto* title = makeLabel(content, TextStyle::Title, QFont::Bold, ThemeColor::Text, QString());
     title->setObjectName(u"summaryTitle"_s);
     readAsHeading(*title);
     title->setText(localized(u"Antrenament finalizat!"_s));
@@ -116,7 +130,7 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     // The heart rate and the calories come with loadHealth().
     renderTiles(std::nullopt, std::nullopt);
     if (sharedID) {
-        auto* compare = new PartnerGradientButton(localized(u"Compară cu partenerul"_s), true, this);
+        auto* compare = new PartnerGradientButton(localized(u"Compară cu partenerul"_s), true, content);
         compare->setObjectName(u"sharedCompareCard"_s);
         connect(compare, &QPushButton::clicked, this, [this, id = *sharedID] { emit compareRequested(id); });
         column->addWidget(compare);
@@ -124,15 +138,22 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     if (session) {
         const QList<RecordRow> rows = recordRows(*session);
         if (!rows.isEmpty()) {
-            auto* box = new QWidget(this);
+            auto* box = new QWidget(content);
             box->setObjectName(u"recordsSection"_s);
             box->setAttribute(Qt::WA_StyledBackground);
             Theme::setStyleRole(*box, StyleRole::Card2);
             auto* l = new QVBoxLayout(box);
             l->setContentsMargins(14, 14, 14, 14);
             l->setSpacing(8);
-            auto* head = makeLabel(box, TextStyle::Headline, QFont::DemiBold, ThemeColor::Warning, localized(u"Recorduri noi"_s));
-            l->addWidget(head);
+            auto* head = new QHBoxLayout;
+            head->setSpacing(6);
+            auto* trophy = new QLabel(box);
+            trophy->setObjectName(u"recordsSymbol"_s);
+            const int symbolSize = QFontMetrics(Theme::font(TextStyle::Headline)).height();
+            trophy->setPixmap(Icons::pixmap(u"trophy.fill", Color::ztlWarning(), symbolSize, devicePixelRatioF()));
+            head->addWidget(trophy);
+            head->addWidget(makeLabel(box, TextStyle::Headline, QFont::DemiBold, ThemeColor::Warning, localized(u"Recorduri noi"_s)), 1);
+            l->addLayout(head);
             for (const RecordRow& r : rows) {
                 auto* line = new QHBoxLayout;
                 line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Normal, ThemeColor::Text, r.name), 1);
@@ -144,7 +165,7 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
             column->addWidget(box);
         }
     }
-    auto* done = new QPushButton(localized(u"Gata"_s), this);
+    auto* done = new QPushButton(localized(u"Gata"_s), content);
     m_done = done;
     done->setObjectName(u"summaryDone"_s);
     done->setFont(Theme::font(TextStyle::Headline));
@@ -161,7 +182,7 @@ void SessionSummaryView::showNameSection(const std::optional<QString>& suggestio
     m_saveName = std::move(save);
     if (m_nameField)
         return;
-    auto* box = new QWidget(this);
+    auto* box = new QWidget(m_content);
     box->setObjectName(u"nameSection"_s);
     box->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*box, StyleRole::Card);
@@ -204,7 +225,7 @@ void SessionSummaryView::renderTiles(std::optional<qint64> heartRate, std::optio
     }
     m_tiles = summaryTiles(m_session, m_durationSeconds, m_pauseSeconds, heartRate, calories);
     for (int i = 0; i < m_tiles.size(); ++i) {
-        auto* tile = new QWidget(this);
+        auto* tile = new QWidget(m_content);
         tile->setObjectName(u"summaryTile"_s);
         tile->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*tile, StyleRole::Card);

@@ -274,6 +274,7 @@ private:
     QList<SummaryTile> m_tiles;
     QGridLayout* m_grid = nullptr;
     QPointer<QObject> m_healthRun;
+    QWidget* m_content = nullptr; // inside the scroll
     QVBoxLayout* m_column = nullptr;
     QPushButton* m_done = nullptr;
     std::optional<QString> m_suggestion;

@@ -14,6 +14,7 @@
 #include "clients/trainer_clients_view.h"
 #include "execution/execution_inputs.h"
 #include "planning/planning_inputs.h"
+#include "planning/planning_operations.h"
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
 #include "support/refresh_check.h"
@@ -26,10 +27,13 @@
 #include "ui/two_lines.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -338,6 +342,57 @@ private slots:
         QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 4);
         detail->openWorkoutSheet()->findChild<ExistingWorkoutsSheet*>()->reject();
         QTRY_COMPARE(server->requests(u"client_detail"_s).size(), loads + 5);
+        QTRY_VERIFY(!detail->openWorkoutSheet());
+    }
+
+    // A workout scheduled elsewhere after the page loaded: the open list of existing workouts
+    // lacks it until the reload that "Antrenament existent" started arrives, then shows it once.
+    void existingListFollowsTheReload()
+    {
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(203, u"Andreea Ionescu"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data);
+        std::optional<bool> created;
+        const QJsonObject workout{{u"client_id"_s, 203},
+                                  {u"title"_s, u"Forță de joi"_s},
+                                  {u"notes"_s, u""_s},
+                                  {u"workout_date"_s, QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd")},
+                                  {u"status"_s, u"SCHEDULED"_s},
+                                  {u"exercises"_s, QJsonArray{}}};
+        planning::workoutCreate(*api, workout, this, [&](const auto& r) { created = r.has_value(); });
+        QTRY_VERIFY(created.has_value());
+        QVERIFY(*created);
+
+        const qsizetype loads = server->requests(u"client_detail"_s).size();
+        (*server)->delayNext(u"client_detail"_s, 600);
+        detail->existingWorkout();
+        auto* sheet = detail->openWorkoutSheet();
+        QVERIFY(sheet);
+        auto* list = sheet->findChild<ExistingWorkoutsSheet*>();
+        QVERIFY(list);
+        const auto listed = [list] {
+            QStringList titles;
+            for (QPushButton* row : list->findChildren<QPushButton*>(u"existingWorkout"_s))
+                if (row->isVisibleTo(list))
+                    titles.append(row->accessibleName());
+            return titles;
+        };
+        QVERIFY(!listed().isEmpty());
+        QVERIFY(!listed().contains(u"Forță de joi"_s));
+        // The keyboard on a workout of the first list stays on it in the next.
+        QPointer<QPushButton> first = list->findChild<QPushButton*>(u"existingWorkout"_s);
+        const QString kept = first->accessibleName();
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(listed().contains(u"Forță de joi"_s));
+        QCOMPARE(listed().count(u"Forță de joi"_s), 1);
+        QTRY_VERIFY(!first && QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"existingWorkout"_s);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), kept);
+        QCOMPARE(server->requests(u"client_detail"_s).size(), loads + 1);
+        // The list changed in place: the sheet still shows it, and its new row runs the workout.
+        QCOMPARE(sheet->mode(), ClientWorkoutSheet::Mode::ExistingWorkouts);
+        QCOMPARE(sheet->findChild<ExistingWorkoutsSheet*>(), list);
+        sheet->reject();
         QTRY_VERIFY(!detail->openWorkoutSheet());
     }
 

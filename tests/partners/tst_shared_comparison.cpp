@@ -2,6 +2,7 @@
 #include "partners/shared_comparison_view.h"
 #include "partners_test_support.h"
 #include "platform/preference_keys.h"
+#include "support/refresh_check.h"
 
 #include <QLabel>
 
@@ -85,6 +86,18 @@ private slots:
         QTest::keyClick(view.get(), Qt::Key_F5);
         QTRY_VERIFY(view->list().rowWidget(u"totals|"_s));
         QVERIFY(!view->controller().state().error);
+    }
+
+    // "Reîncarcă" in the sheet's bar and F5 load again, the button turning while the reply comes;
+    // the cards stay meanwhile.
+    void reloadsByItsButtonAndF5()
+    {
+        auto view = shown();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_VERIFY(view->list().rowWidget(u"totals|"_s));
+        test::checkRefresh(*view, *server, u"shared_compare"_s);
+        QVERIFY(view->list().rowWidget(u"totals|"_s));
+        QVERIFY(!view->list().rowWidget(u"spinner"_s));
     }
 
     // An undecodable reply is the invalid-reply text.

@@ -11,6 +11,7 @@
 #include "ui/alerts.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -156,6 +157,20 @@ class TestWorkoutBuilder : public test::AppTestCase {
         QDialog* sheet = view.clientChooser();
         const auto typingThere = [sheet] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == sheet; };
         return sheet && QTest::qWaitFor(typingThere) ? sheet : nullptr;
+    }
+
+    // A builder for client 201 as a sheet over `window`, shown, active and with its first line.
+    WorkoutBuilderView* sheetOver(QWidget& window)
+    {
+        window.resize(480, 860);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        auto* view = new WorkoutBuilderView(*context, inputsFor(201));
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        presentSheet(&window, view);
+        const bool ready = QTest::qWaitForWindowActive(view) && QTest::qWaitFor([view] { return view->lineCards().size() == 1; });
+        return ready ? view : nullptr;
     }
 
     QJsonObject storedWorkout(qint64 id)
@@ -1052,14 +1067,8 @@ private slots:
     {
         QFETCH(int, key);
         QWidget window;
-        window.resize(480, 860);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto* view = new WorkoutBuilderView(*context, inputsFor(201));
-        view->setAttribute(Qt::WA_DeleteOnClose);
-        presentSheet(&window, view);
-        QVERIFY(QTest::qWaitForWindowActive(view));
-        QTRY_COMPARE(view->lineCards().size(), 1);
+        WorkoutBuilderView* view = sheetOver(window);
+        QVERIFY(view);
         auto* choose = view->lineCards().first()->findChild<QPushButton*>(u"chooseExercise"_s);
         QTRY_VERIFY(choose->isVisible());
         choose->setFocus(Qt::TabFocusReason);
@@ -1098,6 +1107,69 @@ private slots:
         QCOMPARE(view->focusWidget(), static_cast<QWidget*>(chosen));
         QTest::keyClick(chosen, Qt::Key_Backtab);
         QCOMPARE(view->focusWidget(), view->findChild<QWidget*>(u"notesField"_s));
+        view->controller().removeLine(0); // no question on close
+        delete view;
+    }
+
+    // An own exercise renamed inside the open picker: the picker is handed the reloaded library,
+    // though it holds as many exercises as before, and the line takes the renamed record.
+    void renamedInThePickerReachesTheLine()
+    {
+        QWidget window;
+        WorkoutBuilderView* view = sheetOver(window);
+        QVERIFY(view);
+        auto* choose = view->lineCards().first()->findChild<QPushButton*>(u"chooseExercise"_s);
+        QTRY_VERIFY(choose->isVisible());
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QTRY_VERIFY(view->exerciseChooser());
+        auto* picker = qobject_cast<ExercisePickerViewV2*>(view->exerciseChooser());
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == picker);
+        picker->findChild<QLineEdit*>(u"pickerSearch"_s)->setText(u"Technogym"_s);
+        QTRY_VERIFY(picker->shownList());
+        ExercisePickerListV2& list = *picker->shownList();
+        const auto rowOf = [&](const QString& name) {
+            const QModelIndexList found = list.model().match(list.model().index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            return found.value(0);
+        };
+        QTRY_VERIFY(rowOf(u"Împins la aparatul Technogym"_s).isValid());
+        const qsizetype before = view->controller().state().exercises.size();
+
+        // ⓘ on the row, "Editează" in the preview, a new name in the form.
+        list.view().setFocus(Qt::TabFocusReason);
+        list.view().setCurrentIndex(rowOf(u"Împins la aparatul Technogym"_s));
+        QTest::keyClick(&list.view(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        const auto shownSheet = [](const char* type) -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits(type))
+                    return w;
+            return nullptr;
+        };
+        QTRY_VERIFY(shownSheet("ztl::ExercisePreviewView"));
+        QTest::mouseClick(shownSheet("ztl::ExercisePreviewView")->findChild<QPushButton*>(u"previewEdit"_s), Qt::LeftButton);
+        QTRY_VERIFY(shownSheet("ztl::CustomExerciseFormView"));
+        QWidget* form = shownSheet("ztl::CustomExerciseFormView");
+        auto* name = form->findChild<QLineEdit*>(u"name"_s);
+        QTRY_COMPARE(name->text(), u"Împins la aparatul Technogym"_s);
+        name->setText(u"Împins Technogym, priză largă"_s);
+        QTest::mouseClick(form->findChild<QPushButton*>(u"save"_s), Qt::LeftButton);
+        QVERIFY(server->waitForRequests(u"custom_exercise_update"_s));
+
+        QTRY_VERIFY(rowOf(u"Împins Technogym, priză largă"_s).isValid());
+        QVERIFY(!rowOf(u"Împins la aparatul Technogym"_s).isValid());
+        QCOMPARE(view->controller().state().exercises.size(), before);
+        QTRY_VERIFY(!shownSheet("ztl::CustomExerciseFormView"));
+        const QModelIndex renamed = rowOf(u"Împins Technogym, priză largă"_s);
+        list.view().scrollTo(renamed);
+        QTest::mouseClick(list.view().viewport(), Qt::LeftButton, {}, list.view().visualRect(renamed).center());
+        QTRY_VERIFY(!view->exerciseChooser());
+        const auto& items = view->controller().state().items;
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().exercise->name, std::optional(u"Împins Technogym, priză largă"_s));
+        auto* chosen = view->lineCards().first()->findChild<QPushButton*>(u"chosenExercise"_s);
+        QTRY_VERIFY(chosen->isVisible());
+        QCOMPARE(chosen->findChild<TwoLineLabel*>()->fullText(), u"Împins Technogym, priză largă"_s);
         view->controller().removeLine(0); // no question on close
         delete view;
     }

@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -259,21 +260,78 @@ private slots:
     {
         QTest::addColumn<double>("lower");
         QTest::addColumn<double>("upper");
-        QTest::newRow("empty") << 5.0 << 5.0;
         QTest::newRow("reversed") << 6.0 << 5.0;
         QTest::newRow("infinite") << 0.0 << qInf();
         QTest::newRow("not a number") << qQNaN() << 1.0;
         QTest::newRow("a span beyond the double") << -1.3e308 << 1.3e308;
-        // Body fat of 0 and 5e-324: the step underflows.
-        QTest::newRow("one subnormal") << 0.0 << 5e-324;
-        QTest::newRow("a few subnormals") << 0.0 << 1e-323;
-        QTest::newRow("under the normal doubles") << 0.0 << 1e-308;
     }
     void axisTicksNeedARange()
     {
         QFETCH(double, lower);
         QFETCH(double, upper);
         QVERIFY(!axisTicks(lower, upper));
+    }
+
+    // However narrow the range, every step moves the value: an axis adds the interval until it
+    // passes the end (an interval under half the values' spacing froze the tab). A range too
+    // narrow to divide is shown as a flat series would be.
+    void axisTicksStepForward_data()
+    {
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<double>("shownLower");
+        QTest::addColumn<double>("shownUpper");
+        const auto up = [](double v, int n = 1) {
+            while (n-- > 0)
+                v = std::nextafter(v, qInf());
+            return v;
+        };
+        const double tiny = std::numeric_limits<double>::denorm_min();
+        // Body fat of 20 and 20 + 1e-15, from a server's arithmetic.
+        QTest::newRow("one double at 20") << 20.0 << 20.000000000000004 << 18.0 << 22.0;
+        QTest::newRow("four doubles at 20") << 20.0 << up(20, 4) << 18.0 << 22.0;
+        QTest::newRow("empty") << 5.0 << 5.0 << 4.0 << 6.0;
+        QTest::newRow("one double at -20") << std::nextafter(-20.0, -qInf()) << -20.0 << -22.0 << -18.0;
+        QTest::newRow("one double at 1e20") << 1e20 << 1.0000000000000002e20 << 0.9e20 << 1.1e20;
+        QTest::newRow("one double at -1e20") << -1.0000000000000002e20 << -1e20 << -1.1e20 << -0.9e20;
+        QTest::newRow("the largest doubles") << std::nextafter(DBL_MAX, 0.0) << DBL_MAX << 0.9 * DBL_MAX << DBL_MAX;
+        QTest::newRow("one subnormal") << 0.0 << tiny << -1.0 << 1.0;
+        QTest::newRow("one subnormal below 0") << -tiny << 0.0 << -1.0 << 1.0;
+        QTest::newRow("a few subnormals") << 0.0 << 1e-323 << -1.0 << 1.0;
+        QTest::newRow("under the normal doubles") << 0.0 << 1e-308 << -1.0 << 1.0;
+        QTest::newRow("one double at 1e-300") << 1e-300 << up(1e-300) << -1.0 << 1.0;
+        // Ranges that divide keep their ends, however many decimals their labels need.
+        QTest::newRow("a thousand doubles at 20") << 20.0 << up(20, 1000) << 20.0 << up(20, 1000);
+        QTest::newRow("ten million over 1e20") << 1e20 << 1e20 + 1e7 << 1e20 << 1e20 + 1e7;
+        QTest::newRow("tiny values") << 1e-300 << 3e-300 << 1e-300 << 3e-300;
+        QTest::newRow("negative hundredths") << -0.05 << -0.01 << -0.05 << -0.01;
+    }
+    void axisTicksStepForward()
+    {
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(double, shownLower);
+        QFETCH(double, shownUpper);
+        const auto t = axisTicks(lower, upper);
+        QVERIFY(t);
+        QCOMPARE(t->lower, shownLower);
+        QCOMPARE(t->upper, shownUpper);
+        QVERIFY(t->lower <= lower && t->upper >= upper);
+        QVERIFY(std::isfinite(t->interval) && t->interval > 0);
+        QVERIFY(t->anchor >= t->lower && t->anchor <= t->upper);
+        // The walk of Qt Charts' dynamic ticks: from the first tick at or above the lower end.
+        double tick = t->anchor - std::floor((t->anchor - t->lower) / t->interval) * t->interval;
+        int ticks = 0;
+        QString label;
+        for (; tick <= t->upper && ticks <= 6; ++ticks) {
+            const double next = tick + t->interval;
+            QVERIFY2(next > tick, qPrintable(QString::number(tick, 'g', 17)));
+            // Two ticks never carry one label.
+            const QString previous = std::exchange(label, QLocale::c().toString(tick, 'f', t->decimals));
+            QVERIFY2(label != previous, qPrintable(label));
+            tick = next;
+        }
+        QVERIFY2(ticks >= 2 && ticks <= 6, qPrintable(QString::number(ticks)));
     }
 
     // Ranges at the double's ends still tick, at a finite, non-zero interval inside the range.

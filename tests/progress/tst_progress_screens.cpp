@@ -7,9 +7,11 @@
 #include "platform/preference_keys.h"
 #include "progress/progress_screens.h"
 #include "progress/progress_tab_view.h"
+#include "progress/progress_views.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
 #include "support/refresh_check.h"
+#include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/mac_scaled.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -368,6 +371,93 @@ private slots:
         QCOMPARE(list->list().currentIndex().row(), 1); // the keyboard's row stays
     }
 
+    // Values a double apart draw in every chart, at 0, negative, huge and tiny magnitudes: an
+    // axis whose step added nothing to them spun the main thread and never drew.
+    void narrowRangesDraw_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        const std::pair<const char*, std::pair<double, double>> ranges[] = {
+            {"20 and one double more", {20, 20.000000000000004}},
+            {"1e20 and one double more", {1e20, 1.0000000000000002e20}},
+            {"-20 and one double less", {-20, std::nextafter(-20.0, -qInf())}},
+            {"0 and the least double", {0, std::numeric_limits<double>::denorm_min()}},
+            {"1e-300 and one double more", {1e-300, std::nextafter(1e-300, 1.0)}},
+        };
+        for (const char* chart : {"body fat", "weight", "measurement", "exercise detail"})
+            for (const auto& [name, values] : ranges)
+                QTest::addRow("%s, %s", chart, name) << QString::fromLatin1(chart) << values.first << values.second;
+    }
+    void narrowRangesDraw()
+    {
+        QFETCH(QString, chart);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        const QDateTime day(QDate(2024, 4, 2), QTime(0, 0));
+        const QList<ChartPoint> points{{day.addDays(-1), first}, {day, second}};
+        std::unique_ptr<QWidget> screen;
+        if (chart == u"body fat"_s || chart == u"weight"_s) {
+            auto host = std::make_unique<ChartHost>();
+            if (chart == u"body fat"_s)
+                host->showLinePoints(points, ThemeColor::Warning);
+            else
+                host->showLine(points, u"kg"_s);
+            screen = std::move(host);
+        } else if (chart == u"measurement"_s) {
+            MeasurementMetric metric{u"chest"_s, u"Piept"_s, u"cm"_s, false, {}};
+            for (const ChartPoint& p : points)
+                metric.entries.append({p.date, p.value, std::nullopt, std::nullopt});
+            screen = std::make_unique<MeasurementDetailView>(*context, metric);
+        } else {
+            const PersonalRecord pr{7, u"Genuflexiuni"_s, QString::number(second, 'g', 17), {}, {}};
+            screen = std::make_unique<ExerciseDetailView>(*context, pr, std::nullopt, points, Period::All, day);
+        }
+        const test::HangGuard guard("drawing the chart", std::chrono::seconds(10));
+        QElapsedTimer drawing;
+        drawing.start();
+        screen->resize(420, 900);
+        screen->show();
+        test::settleLayouts();
+        auto* drawn = screen->findChild<QWidget*>(u"progressChart"_s);
+        QVERIFY(drawn);
+        QVERIFY(!drawn->grab().isNull());
+        QVERIFY2(drawing.elapsed() < 5000, qPrintable(QString::number(drawing.elapsed())));
+    }
+
+    // A reply without records or measurements keeps the tab within a 420 px window: the cards'
+    // empty texts wrap rather than widen the column past it.
+    void emptyReplyFitsTheWidth()
+    {
+        (*server)->failNext(u"progress_data"_s, 200, "{}");
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        test::settleLayouts();
+        auto* scroll = tab->findChild<QScrollArea*>(u"progressContent"_s);
+        QVERIFY(scroll && scroll->widget());
+        QVERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
+                 qPrintable(u"%1 in %2"_s.arg(scroll->widget()->width()).arg(scroll->viewport()->width())));
+    }
+
+    // The freezing reply through the tab: its body-fat chart draws, and so does its weight.
+    void tabDrawsValuesADoubleApart()
+    {
+        (*server)->failNext(u"progress_data"_s, 200,
+                            R"({"chart_fat":[{"d":"2024-04-01","f":"20"},{"d":"2024-04-02","f":"20.000000000000004"}],)"
+                            R"("chart_weights":[{"d":"2024-04-01","w":"1e20"},{"d":"2024-04-02","w":"1.0000000000000002e20"}]})");
+        const test::HangGuard guard("the progress tab's charts", std::chrono::seconds(15));
+        auto tab = shownTab();
+        QTRY_COMPARE(area(*tab).currentIndex(), 2);
+        tab->findChild<QPushButton*>(u"periodPicker4"_s)->click();
+        for (int chart : {3, 0}) {
+            tab->findChild<QPushButton*>(u"chartPicker%1"_s.arg(chart))->click();
+            test::settleLayouts();
+            auto* drawn = tab->findChild<QWidget*>(u"progressChart"_s);
+            QTRY_VERIFY(drawn && drawn->isVisible());
+            QVERIFY(!tab->grab().isNull());
+        }
+    }
+
     // Pictures of the screens for reviewing them, light and dark.
     void gallery_data()
     {
@@ -410,6 +500,28 @@ private slots:
         form.show();
         save(form, u"measurement-form"_s);
         Theme::setForcedAppearance(std::nullopt);
+    }
+
+    // The advanced analytics reload by the bar's button and F5, and each time they come on
+    // screen again (back from a screen pushed over them).
+    void advancedReloads()
+    {
+        NavigationStack stack(new QWidget);
+        auto* view = new AdvancedProgressView(*context);
+        stack.push(view, u"Progres avansat"_s);
+        stack.resize(420, 800);
+        stack.show();
+        const auto loaded = [view] { return view->findChild<QWidget*>(u"advancedContent"_s) != nullptr; };
+        QTRY_VERIFY(loaded());
+        QCOMPARE(server->requests(u"progress_advanced"_s).size(), 1);
+        test::checkRefresh(stack, *server, u"progress_advanced"_s);
+        const qsizetype before = server->requests(u"progress_advanced"_s).size();
+        stack.push(new QWidget, u"Alt ecran"_s);
+        QTest::qWait(20);
+        QCOMPARE(server->requests(u"progress_advanced"_s).size(), before);
+        stack.pop();
+        QTRY_COMPARE(server->requests(u"progress_advanced"_s).size(), before + 1);
+        QVERIFY(loaded()); // the analytics stay while they reload
     }
 
     void advancedStates()

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
 #include "platform/preferences.h"
+#include "support/test_support.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -16,6 +17,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QLabel>
 #include <QAccessible>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -432,6 +437,71 @@ private slots:
         } else {
             QVERIFY(store.heartRatePeriods.isEmpty());
         }
+    }
+
+    // The longest summary in the smallest window (a free workout in a joint workout, six records,
+    // the heart rate and the calories): it scrolls, every part at its own height, and Tab
+    // reaches "Gata" in view. The records' title carries its trophy.
+    void longestSummaryScrolls()
+    {
+        Session session;
+        session.id = 9;
+        session.startedAt = u"2024-05-14 10:00:00"_s;
+        QList<SessionExercise> exercises;
+        for (int i = 1; i <= 6; ++i) {
+            SessionExercise ex;
+            ex.id = i;
+            ex.name = u"Împins la piept cu gantere, varianta %1"_s.arg(i);
+            ex.bestWeight = 80;
+            SetResult set;
+            set.id = 100 + i;
+            set.actualWeight = u"82.5"_s;
+            set.status = u"COMPLETED"_s;
+            ex.setResults.append(set);
+            exercises.append(ex);
+        }
+        session.exercises = exercises;
+        QWidget screen;
+        screen.resize(420, 760);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* summary = new SessionSummaryView(session, 2700, 300, qint64(5), &screen);
+        SaveRecorder save;
+        summary->showNameSection(u"Antrenament liber"_s, save.action());
+        FakeHealthKitManager store;
+        store.heartRate = 123.5;
+        store.activeEnergy = 250;
+        const FakeClock clock(QDateTime(QDate(2024, 5, 14), QTime(10, 50)));
+        summary->loadHealth(store, clock);
+        coverScreen(*summary);
+        QTRY_COMPARE(summary->findChildren<QWidget*>(u"summaryTile"_s).size(), 6);
+        test::settleLayouts();
+
+        QList<QWidget*> parts = summary->findChildren<QWidget*>(u"summaryTile"_s);
+        for (const char* name : {"sharedCompareCard", "recordsSection", "nameSection", "summaryDone"})
+            parts.append(summary->findChild<QWidget*>(QString::fromLatin1(name)));
+        for (QWidget* part : std::as_const(parts)) {
+            QVERIFY(part);
+            // A part with wrapped text needs the height of its lines at its width.
+            const int natural = part->hasHeightForWidth() ? part->heightForWidth(part->width()) : part->sizeHint().height();
+            QVERIFY2(part->height() >= natural, qPrintable(u"%1: %2 of %3"_s.arg(part->objectName()).arg(part->height()).arg(natural)));
+        }
+        QCOMPARE(summary->findChildren<QLabel*>(u"tileValue"_s).last()->text(), u"250"_s);
+        auto* scroll = summary->findChild<QScrollArea*>(u"summaryScroll"_s);
+        QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+
+        auto* done = summary->findChild<QPushButton*>(u"summaryDone"_s);
+        for (int i = 0; i < 10 && !done->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(done->hasFocus());
+        const QRect shown(done->mapTo(scroll->viewport(), QPoint()), done->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(u"%1 %2"_s.arg(shown.y()).arg(shown.bottom())));
+        QSignalSpy closed(summary, &SessionSummaryView::doneRequested);
+        QTest::keyClick(done, Qt::Key_Space);
+        QCOMPARE(closed.size(), 1);
+
+        auto* trophy = summary->findChild<QWidget*>(u"recordsSection"_s)->findChild<QLabel*>(u"recordsSymbol"_s);
+        QVERIFY(trophy && !trophy->pixmap().isNull());
     }
 
     // A summary or a photo lies over the whole screen, also after the screen is resized; once

@@ -30,6 +30,28 @@ void settleLayouts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
+HangGuard::HangGuard(const char* what, std::chrono::milliseconds bound)
+    : m_watch([this, what, bound] {
+          std::unique_lock lock(m_mutex);
+          if (m_done.wait_for(lock, bound, [this] { return m_finished; }))
+              return;
+          std::fprintf(stderr, "FAIL!  : %s did not end within %lld ms\n", what, static_cast<long long>(bound.count()));
+          std::fflush(stderr);
+          std::_Exit(1);
+      })
+{
+}
+
+HangGuard::~HangGuard()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+    }
+    m_done.notify_one();
+    m_watch.join();
+}
+
 ScopedPreferences::ScopedPreferences() : m_prefs(Preferences::inMemory())
 {
     Preferences::setShared(m_prefs.get());

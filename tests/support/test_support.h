@@ -5,7 +5,11 @@
 #include <QByteArray>
 #include <QJsonValue>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace ztl::test {
 
@@ -40,6 +44,21 @@ public:
 private:
     bool m_had;
     QByteArray m_old;
+};
+
+// Ends the test program with a failure when the steps of its lifetime outlast `bound`: a step
+// that never returns (a layout spinning on the main thread) fails the test instead of running
+// until the machine kills it.
+class HangGuard {
+public:
+    HangGuard(const char* what, std::chrono::milliseconds bound);
+    ~HangGuard();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_watch;
 };
 
 } // namespace ztl::test
