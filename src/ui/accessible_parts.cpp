@@ -2,6 +2,7 @@
 
 #include "api/strings_store.h"
 #include "core/interface_language.h"
+#include "ui/segmented_choice.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -106,11 +107,18 @@ public:
 
     QComboBox* comboBox() const { return role() == QAccessible::ComboBox ? qobject_cast<QComboBox*>(widget()) : nullptr; }
 
+    QAbstractButton* segment() const
+    {
+        return role() == QAccessible::RadioButton ? qobject_cast<QAbstractButton*>(widget()) : nullptr;
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (auto* combo = comboBox(); combo && t == QAccessible::Value)
             return combo->currentText();
         QString s = QAccessibleWidget::text(t);
+        if (auto* b = segment(); b && t == QAccessible::Name && s.isEmpty())
+            return b->text().remove(u'&');
         if (t == QAccessible::Name && s.isEmpty() && role() == QAccessible::Button) {
             if (auto* b = qobject_cast<QAbstractButton*>(widget()); b && !b->text().isEmpty())
                 return b->text().remove(u'&');
@@ -127,6 +135,10 @@ public:
         if (auto* combo = comboBox()) {
             s.expandable = true;
             s.expanded = combo->view()->isVisible();
+        }
+        if (auto* b = segment()) {
+            s.checkable = true;
+            s.checked = b->isChecked();
         }
         return s;
     }
@@ -178,6 +190,8 @@ public:
     {
         if (comboBox())
             return {showMenuAction(), pressAction()};
+        if (segment())
+            return {pressAction(), toggleAction()};
         return role() == QAccessible::Button ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
     }
 
@@ -186,6 +200,11 @@ public:
     {
         if (auto* combo = comboBox(); combo && (action == showMenuAction() || action == pressAction())) {
             combo->showPopup();
+            return;
+        }
+        if (auto* b = segment(); b && (action == pressAction() || action == toggleAction())) {
+            if (!b->isChecked())
+                b->click();
             return;
         }
         if (action != pressAction() || role() != QAccessible::Button) {
@@ -203,31 +222,45 @@ public:
     }
 };
 
-QAccessibleInterface* markedAccessible(const QString&, QObject* object)
+// Asked for each class of a widget from its own up: a marked widget first, then what the widget
+// is (a segment of a segmented choice: it may be asked for while the button is still being
+// made, its parent already set), and a frame that no class below it gave an interface.
+QAccessibleInterface* markedAccessible(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    const QVariant role = widget->property(kRoleProperty);
-    return role.isValid() ? new MarkedAccessible(widget, QAccessible::Role(role.toInt())) : nullptr;
+    if (const QVariant role = widget->property(kRoleProperty); role.isValid())
+        return new MarkedAccessible(widget, QAccessible::Role(role.toInt()));
+    if (qobject_cast<SegmentedChoice*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (qobject_cast<QAbstractButton*>(widget) && qobject_cast<SegmentedChoice*>(widget->parentWidget()))
+        return new MarkedAccessible(widget, QAccessible::RadioButton);
+    if (className == u"QFrame"_s)
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    return nullptr;
 }
 
 void mark(QWidget& widget, QAccessible::Role role)
 {
-    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(markedAccessible), true);
+    installAccessibleRoles();
     widget.setProperty(kRoleProperty, int(role));
 }
 
 } // namespace
 
+void installAccessibleRoles()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    QAccessible::installFactory(markedAccessible);
+}
+
 void readAsOneButton(QWidget& card)
 {
     mark(card, QAccessible::Button);
-}
-
-void readAsChoices(QWidget& row)
-{
-    mark(row, QAccessible::Grouping);
 }
 
 void readAsNamedComboBox(QComboBox& combo)
