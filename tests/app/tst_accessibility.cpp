@@ -226,6 +226,7 @@ class TestAccessibility : public QObject {
     std::map<QString, int> m_choices; // segmented choices seen on each screen
     // Where the keyboard went as the screen reader heard it, after each kind of close.
     std::map<QString, QString> m_focusAfter;
+    qsizetype m_shownAt = 0; // the events heard before the window showed
     QStringList m_restHeard; // the rest cover's announcements: its start, then +15s
 
     test::JourneyDriver& d() const { return *m_run->driver; }
@@ -475,7 +476,6 @@ class TestAccessibility : public QObject {
         d().key(Qt::Key_Space);
         QDialog* sheet = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(sheet = test::JourneyDriver::sheet(), 3000);
-        sheet->activateWindow();
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 3000);
         // The window manager gives the window back its activation, as offscreen does not.
@@ -491,6 +491,9 @@ class TestAccessibility : public QObject {
         m_run->start();
         m_run->app->window()->resize(1280, 900);
         m_run->waitPastSplash();
+        QVERIFY(QTest::qWaitForWindowExposed(m_run->app->window()));
+        QTest::qWait(50);
+        m_shownAt = test::heardEvents().size();
     }
 
     const QList<Node>& screen(const QString& name) const
@@ -631,6 +634,20 @@ private slots:
         QFETCH(QString, after);
         QVERIFY2(m_focusAfter.contains(after), "never closed");
         QVERIFY2(m_focusAfter[after].isEmpty(), qPrintable(m_focusAfter[after]));
+    }
+
+    // Over the whole walk, the screen reader never heard the keyboard land on a hidden widget
+    // of a shown window (a closing sheet's farewell to its own field aside).
+    void noFocusHeardOnHiddenWidgets()
+    {
+        QStringList faults;
+        // From the window on screen: offscreen hands it the focus while it is still being shown.
+        for (qsizetype at = m_shownAt; at < test::heardEvents().size(); ++at) {
+            const test::HeardEvent& e = test::heardEvents().at(at);
+            if (e.type == QAccessible::Focus && !e.shown && !e.inHiddenDialog && !faults.contains(e.what))
+                faults.append(e.what);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u", "_s)));
     }
 
     // The rest cover says its time in its name and as its value, and tells it at its start and

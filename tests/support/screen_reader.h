@@ -4,9 +4,11 @@
 // makes a widget's accessible interface as soon as the widget tells of itself (its name, its
 // state), while it is being built, and hands each event on as the reader would get it.
 #include <QAccessible>
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 // Qt's platform layer, which has no public header: its switch is the one the desktop's
 // accessibility bridge turns on when a reader starts. Offscreen has no bridge to do it.
@@ -34,6 +36,9 @@ struct HeardEvent {
     QString name;
     QString description;
     QString value;
+    bool shown = false;       // the widget was visible then
+    bool inHiddenDialog = false; // it lies in a dialog not shown (closing, or still being built)
+    QString what;       // its class and object name
 };
 
 inline QList<HeardEvent>& heardEvents()
@@ -48,7 +53,12 @@ inline void startScreenReader()
 {
     QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        HeardEvent heard{event->type(), event->object(), {}, {}, {}};
+        HeardEvent heard{event->type(), event->object(), {}, {}, {}, false, false, {}};
+        if (auto* w = qobject_cast<QWidget*>(event->object())) {
+            heard.shown = w->isVisible();
+            heard.inHiddenDialog = qobject_cast<QDialog*>(w->window()) && !w->window()->isVisible();
+            heard.what = QString::fromLatin1(w->metaObject()->className()) + u'#' + w->objectName();
+        }
         if (QAccessibleInterface* iface = event->accessibleInterface(); iface && iface->isValid()) {
             heard.name = iface->text(QAccessible::Name);
             heard.description = iface->text(QAccessible::Description);
