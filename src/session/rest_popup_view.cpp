@@ -89,12 +89,30 @@ public:
     }
 };
 
+// What the cover tells without the keyboard moving: a notification, which a screen reader
+// speaks (its name, the time) each time it shows. Changes of a name or a description reach
+// Orca from Qt 6.4 without their new text, and only those of the focused control are spoken.
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const RestPopupView*>(widget()->parentWidget())->spokenTime();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // Asked also while the buttons are being made (their texts are set then): the cover is their
 // parent already.
 QAccessibleInterface* coverAccessible(const QString&, QObject* object)
 {
     if (auto* cover = qobject_cast<RestPopupView*>(object))
         return new CoverAccessible(cover);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (auto* cover = widget ? qobject_cast<RestPopupView*>(widget->parentWidget()) : nullptr;
+        cover && widget->objectName() == u"restAnnouncer"_s)
+        return new AnnouncerAccessible(widget);
     auto* button = qobject_cast<QPushButton*>(object);
     if (button && qobject_cast<RestPopupView*>(button->parentWidget()))
         return new CoverButtonAccessible(button);
@@ -116,6 +134,9 @@ RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent)
     m_minus->setObjectName(u"restMinus"_s);
     m_plus = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"+15s"_s), this);
     m_plus->setObjectName(u"restPlus"_s);
+    m_announcer = new QWidget(this);
+    m_announcer->setObjectName(u"restAnnouncer"_s);
+    m_announcer->setGeometry(0, 0, 1, 1);
     m_skip = new QPushButton(localized(u"Sari peste"_s), this);
     m_skip->setObjectName(u"restSkip"_s);
     m_skip->setFont(Theme::font(TextStyle::Headline));
@@ -169,7 +190,7 @@ QString RestPopupView::spokenTime() const
     return localized(u"Pauză"_s) + u", "_s + m_rest.remainingText();
 }
 
-void RestPopupView::announce()
+void RestPopupView::announce(bool starting)
 {
     if (!QAccessible::isActive())
         return;
@@ -180,6 +201,11 @@ void RestPopupView::announce()
     if (QWidget* focused = focusWidget(); focused && focused != this && isAncestorOf(focused)) {
         QAccessibleEvent description(focused, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&description);
+    }
+    // Shown with the cover at its start: Qt tells of that itself.
+    if (!starting) {
+        QAccessibleEvent shown(m_announcer, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
     }
 }
 
@@ -204,7 +230,7 @@ void RestPopupView::follow()
         raise();
         // On "Sari peste", where the ring shows it: Enter or Space skip, Escape still does.
         m_skip->setFocus(Qt::OtherFocusReason);
-        announce();
+        announce(true);
     } else if (!m_rest.isRunning() && isVisible()) {
         announce();
         hide();

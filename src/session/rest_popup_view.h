@@ -51,7 +51,7 @@ private:
     void place();
     // Tells the screen reader the time now: at the start, after -15s / +15s, at ten seconds
     // left and at the end, not at every tick.
-    void announce();
+    void announce(bool starting = false);
     void adjust(int by);
     QString stillKey() const;
     void paintStill(QPainter& p) const;
@@ -61,6 +61,7 @@ private:
     QPushButton* m_minus;
     QPushButton* m_plus;
     QPushButton* m_skip;
+    QWidget* m_announcer;
     int m_lastRemaining = 0;
     bool m_adjusting = false;
     double m_shownProgress = 0;

@@ -33,17 +33,23 @@ struct Rig {
             rest.tick();
         }
     }
-    // What the reader was told of the cover's time since the last call: its name as each
-    // change of it was sent.
+    // What the reader was told of the cover's time since the last call: the cover's name as
+    // each change of it was sent, and the same spoken by the cover's notification as it showed.
     QStringList announced()
     {
-        QStringList names;
+        QStringList names, spoken;
         for (const test::HeardEvent& e : std::as_const(test::heardEvents())) {
             if (e.type == QAccessible::NameChanged && e.object == cover)
                 names.append(e.name);
+            if (e.type == QAccessible::ObjectShow && e.object && e.object->objectName() == u"restAnnouncer"_s) {
+                if (QAccessible::queryAccessibleInterface(e.object)->role() == QAccessible::Notification)
+                    spoken.append(e.name);
+            }
         }
         test::heardEvents().clear();
-        return names;
+        if (spoken != names)
+            qWarning() << "spoken" << spoken << "named" << names;
+        return spoken == names ? names : QStringList{u"spoken differs"_s};
     }
     // The descriptions the focused button was heard with since the last call.
     QStringList toldToTheFocused()
