@@ -491,7 +491,7 @@ class TestAccessibility : public QObject {
         m_run->start();
         m_run->app->window()->resize(1280, 900);
         m_run->waitPastSplash();
-        QVERIFY(QTest::qWaitForWindowExposed(m_run->app->window()));
+        QVERIFY(QTest::qWaitForWindowActive(m_run->app->window()));
         QTest::qWait(50);
         m_shownAt = test::heardEvents().size();
     }
