@@ -118,8 +118,13 @@ void MainTabView::build()
     m_tabs->setSidebarAdaptable(!m_clientTabs);
     MacScaled::setWideFrom(*this, m_clientTabs ? 0 : TabView::sidebarFrom);
     layout()->addWidget(m_tabs);
-    if (hadFocus)
+    if (hadFocus) {
+        // A child added to a shown widget shows only after the event loop: a focus given before
+        // reaches no one and tells the screen reader nothing.
+        if (isVisible())
+            m_tabs->show();
         m_tabs->tabButton(m_tabs->currentIndex())->setFocus(Qt::OtherFocusReason);
+    }
     if (m_clientTabs && isVisible()) {
         m_syncedOnShow = true;
         syncHealthAndStrings();

@@ -1,5 +1,4 @@
 #include "app/register_view.h"
-#include "ui/accessible_parts.h"
 
 #include "app/login_art.h"
 #include "app/login_logic.h"
@@ -9,6 +8,7 @@
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
+#include "ui/segmented_choice.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
@@ -103,24 +103,16 @@ QFrame* section(QVBoxLayout* column, const QString& titleKey, QWidget* parent)
 QWidget* segmented(const QList<registration::Choice>& choices, const QString& prefix, const QString& accessibleName,
                    QButtonGroup*& group, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    row->setAccessibleName(localized(accessibleName));
-    readAsChoices(*row);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    group = new QButtonGroup(row);
-    group->setExclusive(true);
+    auto* row = new SegmentedChoice(localized(accessibleName), parent);
+    row->row()->setSpacing(6);
+    group = row->group();
     for (const registration::Choice& choice : choices) {
-        auto* button = new QPushButton(buttonText(choice.label), row);
+        QPushButton* button = row->addSegment(buttonText(choice.label));
         button->setObjectName(prefix + choice.value);
-        button->setCheckable(true);
         button->setProperty("value", choice.value);
         button->setFont(Theme::font(TextStyle::Footnote, QFont::Medium));
         button->setStyleSheet(u"QPushButton { padding: 7px 6px; }"_s);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        group->addButton(button);
-        layout->addWidget(button);
     }
     return row;
 }

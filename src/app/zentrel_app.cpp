@@ -12,6 +12,7 @@
 #include "platform/push_platform.h"
 #include "platform_gui/desktop_notifications.h"
 #include "profile/profile_operations.h"
+#include "ui/accessible_parts.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -42,6 +43,8 @@ ServiceGraph::Options graphOptions()
 ZentrelApp::ZentrelApp(Preferences& prefs, SecretStore& secrets, QObject* parent)
     : QObject(parent), m_prefs(prefs), m_secrets(secrets), m_graph(prefs, secrets, graphOptions())
 {
+    // Before the first screen: a reader that already runs gets its cards' roles right.
+    installAccessibleRoles();
     registerScreens(m_graph.services());
 }
 

@@ -13,6 +13,7 @@
 #include "ui/list_parts.h"
 #include "ui/navigator.h"
 #include "ui/refresh_button.h"
+#include "ui/segmented_choice.h"
 #include "ui/sheets.h"
 #include "ui/shared_views.h"
 
@@ -89,28 +90,22 @@ void TrainerClientsView::buildListPage(QWidget* page)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* picker = new QWidget(page);
+    auto* picker = new SegmentedChoice(localized(u"Vizualizare"_s), page);
     picker->setObjectName(u"viewModePicker"_s);
-    picker->setAccessibleName(localized(u"Vizualizare"_s));
     picker->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*picker, StyleRole::Segments);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(3, 3, 3, 3);
-    segments->setSpacing(3);
-    auto* group = new QButtonGroup(picker);
+    picker->row()->setContentsMargins(3, 3, 3, 3);
+    picker->row()->setSpacing(3);
     const QString choices[] = {u"Clienți"_s, u"Aprobări"_s};
     for (int mode = 0; mode < 2; ++mode) {
-        auto* b = new QPushButton(localized(choices[mode]), picker);
+        QPushButton* b = picker->addSegment(localized(choices[mode]), mode);
         b->setObjectName(u"viewMode%1"_s.arg(mode));
-        b->setCheckable(true);
         b->setChecked(mode == 0);
         b->setMinimumHeight(32);
         Theme::setStyleRole(*b, StyleRole::Segment);
-        group->addButton(b, mode);
-        segments->addWidget(b, 1);
         m_segments.append(b);
     }
-    connect(group, &QButtonGroup::idClicked, m_controller, &ClientListController::setViewMode);
+    connect(picker->group(), &QButtonGroup::idClicked, m_controller, &ClientListController::setViewMode);
     auto* pickerRow = new QHBoxLayout;
     pickerRow->setContentsMargins(16, 0, 16, 0);
     pickerRow->addWidget(picker);

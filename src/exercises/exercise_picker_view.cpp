@@ -7,6 +7,7 @@
 #include "exercises/exercise_picker_list.h"
 #include "exercises/exercise_row.h"
 #include "exercises/exercise_picker_parts.h"
+#include "ui/segmented_choice.h"
 #include "ui/sheets.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
@@ -93,23 +94,19 @@ QWidget* ExercisePickerViewV2::buildRoot()
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     // Tab switch.
-    auto* tabs = new QWidget(root);
+    auto* tabs = new SegmentedChoice(QString(), root);
     tabs->setObjectName(u"pickerTabs"_s);
     tabs->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*tabs, StyleRole::Segments);
-    auto* tabsLayout = new QHBoxLayout(tabs);
-    tabsLayout->setContentsMargins(4, 4, 4, 4);
-    tabsLayout->setSpacing(4);
-    m_tabLibrary = new QPushButton(localized(u"Bibliotecă"_s), tabs);
+    tabs->row()->setContentsMargins(4, 4, 4, 4);
+    tabs->row()->setSpacing(4);
+    m_tabLibrary = tabs->addSegment(localized(u"Bibliotecă"_s));
     m_tabLibrary->setObjectName(u"tabLibrary"_s);
-    m_tabMine = new QPushButton(localized(u"Exercițiile mele"_s), tabs);
+    m_tabMine = tabs->addSegment(localized(u"Exercițiile mele"_s));
     m_tabMine->setObjectName(u"tabMine"_s);
     for (auto* b : {m_tabLibrary, m_tabMine}) {
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
         b->setMinimumHeight(40);
         Theme::setStyleRole(*b, StyleRole::Segment);
-        tabsLayout->addWidget(b, 1);
     }
     m_tabLibrary->setChecked(true);
     connect(m_tabLibrary, &QPushButton::clicked, this, [this] { setTab(SocialTab::Biblioteca); });

@@ -14,6 +14,7 @@
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/refresh_button.h"
+#include "ui/segmented_choice.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
@@ -142,24 +143,18 @@ QWidget* TrainerExercisesView::buildSections()
     layout->setSpacing(0);
 
     // Segmented picker.
-    auto* picker = new QWidget(page);
+    auto* picker = new SegmentedChoice(localized(u"Secțiune"_s), page);
     picker->setObjectName(u"tabPicker"_s);
-    picker->setAccessibleName(localized(u"Secțiune"_s));
-    auto* pickerLayout = new QHBoxLayout(picker);
-    pickerLayout->setContentsMargins(16, 8, 16, 10);
-    pickerLayout->setSpacing(6);
-    m_tabs = new QButtonGroup(this);
-    m_tabs->setExclusive(true);
+    picker->row()->setContentsMargins(16, 8, 16, 10);
+    picker->row()->setSpacing(6);
+    m_tabs = picker->group();
     const std::pair<const char16_t*, const char16_t*> segments[] = {
         {u"tabAppButton", u"Exercițiile aplicației"}, {u"tabOwnButton", u"Exercițiile antrenorului"}};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(localized(QString::fromUtf16(segments[i].second)), picker);
+        QPushButton* b = picker->addSegment(localized(QString::fromUtf16(segments[i].second)), i);
         b->setObjectName(QString::fromUtf16(segments[i].first));
-        b->setCheckable(true);
         b->setChecked(i == 0);
         b->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
-        m_tabs->addButton(b, i);
-        pickerLayout->addWidget(b, 1);
     }
     connect(m_tabs, &QButtonGroup::idClicked, this, &TrainerExercisesView::setTab);
     layout->addWidget(picker);

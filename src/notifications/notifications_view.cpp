@@ -11,6 +11,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/refresh_button.h"
+#include "ui/segmented_choice.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/workout_row_texts.h"
@@ -237,32 +238,25 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
     auto* filterBar = new QWidget(this);
     auto* filterRow = new QHBoxLayout(filterBar);
     filterRow->setContentsMargins(16, 6, 16, 6);
-    auto* picker = new QWidget(filterBar);
+    auto* picker = new SegmentedChoice(localized(u"Filtru"_s), filterBar);
     picker->setObjectName(u"filter"_s);
-    picker->setAccessibleName(localized(u"Filtru"_s));
     picker->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*picker, StyleRole::Segments);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(3, 3, 3, 3);
-    segments->setSpacing(3);
-    auto* group = new QButtonGroup(picker);
+    picker->row()->setContentsMargins(3, 3, 3, 3);
+    picker->row()->setSpacing(3);
     const QStringList labels{localized(u"Toate"_s), localized(u"Necitite"_s)};
     for (int i = 0; i < labels.size(); ++i) {
-        auto* b = new QPushButton(labels[i], picker);
+        QPushButton* b = picker->addSegment(labels[i], i);
         b->setObjectName(u"filter"_s + QString::number(i));
-        b->setCheckable(true);
         b->setChecked(i == 0);
         b->setMinimumHeight(30);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
-        b->setFocusPolicy(Qt::StrongFocus);
         Theme::setStyleRole(*b, StyleRole::Segment);
         ringWhenFocused(*b, 7);
-        group->addButton(b, i);
-        segments->addWidget(b, 1);
         m_segments.append(b);
     }
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_controller->setFilter(Filter(id)); });
+    connect(picker->group(), &QButtonGroup::idClicked, this, [this](int id) { m_controller->setFilter(Filter(id)); });
     filterRow->addWidget(picker, 1);
     // Beside the filter: the bar above is full at 420 px with its two text buttons.
     m_reload = new RefreshButton(this, [this] { m_controller->load(); }, filterBar);

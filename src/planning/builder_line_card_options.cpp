@@ -4,6 +4,7 @@
 #include "core/interface_language.h"
 #include "planning/workout_builder_controller.h"
 #include "ui/labeled_number_field.h"
+#include "ui/segmented_choice.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
@@ -56,27 +57,22 @@ void BuilderLineCard::buildModeGroup(ModeGroup& group, Progression which, const 
     column->addWidget(plainTextLabel(label, TextStyle::Caption, group.box));
     // The two modes on a row of their own, sharing its width: beside the label they would not
     // fit a narrow sheet.
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    group.same = new QPushButton(sameText, group.box);
-    group.perSet = new QPushButton(localized(u"Creștere pe serii"_s), group.box);
+    auto* row = new SegmentedChoice(label, group.box);
+    row->row()->setSpacing(6);
+    group.same = row->addSegment(sameText);
+    group.perSet = row->addSegment(localized(u"Creștere pe serii"_s));
     const QString prefix = which == Progression::Weights ? u"weight"_s : u"reps"_s;
     group.same->setObjectName(prefix + u"ModeSame"_s);
     group.perSet->setObjectName(prefix + u"ModePerSet"_s);
     // Both modes show "Creștere pe serii": the name says which.
     group.perSet->setAccessibleName(localized(which == Progression::Weights ? u"Creștere pe serii a greutății"_s
                                                                             : u"Creștere pe serii a repetărilor"_s));
-    auto* buttons = new QButtonGroup(group.box);
     for (QPushButton* b : {group.same, group.perSet}) {
-        b->setCheckable(true);
-        b->setAutoDefault(false);
         b->setFont(Theme::font(TextStyle::Footnote));
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setToolTip(b->text());
-        buttons->addButton(b);
-        row->addWidget(b, 1);
     }
-    column->addLayout(row);
+    column->addWidget(row);
     group.fields = new QWidget(group.box);
     group.grid = new QGridLayout(group.fields);
     group.grid->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "ui/date_locale.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
+#include "ui/segmented_choice.h"
 #include "ui/shared_views.h"
 
 #include <QButtonGroup>
@@ -143,7 +144,7 @@ QFrame* statTile(const QString& title, const QString& value, ThemeColor valueCol
 QWidget* segmentedPicker(const QString& name, const QStringList& labels, int checked, QWidget* parent,
                          std::function<void(int)> chosen)
 {
-    auto* picker = new QWidget(parent);
+    auto* picker = new SegmentedChoice(QString(), parent);
     picker->setObjectName(name);
     picker->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*picker, StyleRole::Segments);
@@ -151,24 +152,19 @@ QWidget* segmentedPicker(const QString& name, const QStringList& labels, int che
     // padding) cut "4 săpt." and "Greutate" there. One sheet for the track: a sheet per
     // segment cost the tab's first frame several milliseconds.
     picker->setStyleSheet(u"QPushButton { font-size: 12pt; padding-left: 2px; padding-right: 2px; }"_s);
-    auto* row = new QHBoxLayout(picker);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(3);
-    auto* group = new QButtonGroup(picker);
+    picker->row()->setContentsMargins(3, 3, 3, 3);
+    picker->row()->setSpacing(3);
     for (int i = 0; i < labels.size(); ++i) {
-        auto* b = new QPushButton(labels.at(i), picker);
+        QPushButton* b = picker->addSegment(labels.at(i), i);
         b->setObjectName(name + QString::number(i));
-        b->setCheckable(true);
         b->setChecked(i == checked);
         b->setMinimumHeight(30);
         // Segments share the row's width: a narrow window shrinks them instead of scrolling.
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setFont(Theme::font(TextStyle::Footnote, QFont::DemiBold));
         Theme::setStyleRole(*b, StyleRole::Segment);
-        group->addButton(b, i);
-        row->addWidget(b, 1);
     }
-    QObject::connect(group, &QButtonGroup::idClicked, picker, std::move(chosen));
+    QObject::connect(picker->group(), &QButtonGroup::idClicked, picker, std::move(chosen));
     return picker;
 }
 

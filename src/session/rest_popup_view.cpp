@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "platform/clock.h"
 #include "services/rest_timer.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
 #include "ui/focus_scope.h"
@@ -15,6 +16,8 @@
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QConicalGradient>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -45,17 +48,95 @@ using namespace session_paint;
 
 // --- Rest cover ---
 
+namespace {
+
+// The cover: a grouping named by its time, the time its value.
+class CoverAccessible final : public QAccessibleWidget {
+public:
+    explicit CoverAccessible(RestPopupView* cover) : QAccessibleWidget(cover, QAccessible::Grouping) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* cover = static_cast<const RestPopupView*>(widget());
+        if (t == QAccessible::Name)
+            return cover->spokenTime();
+        if (t == QAccessible::Value)
+            return cover->spokenTime().section(u", "_s, -1);
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A button of the cover: the time is its description, so that the one holding the keyboard
+// says it when it changes (a screen reader speaks such changes of the focused control only).
+class CoverButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit CoverButtonAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        if (t == QAccessible::Description) {
+            if (auto* cover = qobject_cast<RestPopupView*>(widget()->parentWidget()))
+                return cover->spokenTime();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            button()->click();
+    }
+};
+
+// What the cover tells without the keyboard moving: a notification, which a screen reader
+// speaks (its name, the time) each time it shows. Changes of a name or a description reach
+// Orca from Qt 6.4 without their new text, and only those of the focused control are spoken.
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const RestPopupView*>(widget()->parentWidget())->spokenTime();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// Asked also while the buttons are being made (their texts are set then): the cover is their
+// parent already.
+QAccessibleInterface* coverAccessible(const QString&, QObject* object)
+{
+    if (auto* cover = qobject_cast<RestPopupView*>(object))
+        return new CoverAccessible(cover);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (auto* cover = widget ? qobject_cast<RestPopupView*>(widget->parentWidget()) : nullptr;
+        cover && widget->objectName() == u"restAnnouncer"_s)
+        return new AnnouncerAccessible(widget);
+    auto* button = qobject_cast<QPushButton*>(object);
+    if (button && qobject_cast<RestPopupView*>(button->parentWidget()))
+        return new CoverButtonAccessible(button);
+    return nullptr;
+}
+
+} // namespace
+
 RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent), m_rest(rest), m_animation(new QTimer(this))
 {
+    // Before the cover's first accessible event: its interface is made with it.
+    installAccessibleRoles();
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(coverAccessible), true);
     setObjectName(u"restCover"_s);
-    // Painted: what it shows is read from the name.
-    setAccessibleName(localized(u"Pauză"_s));
+    // Painted: what it shows is read from its name ("Pauză" and the time) and description.
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_minus = new QPushButton(Icons::icon(u"minus", ThemeColor::Accent, 16), localized(u"-15s"_s), this);
     m_minus->setObjectName(u"restMinus"_s);
     m_plus = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"+15s"_s), this);
     m_plus->setObjectName(u"restPlus"_s);
+    m_announcer = new QWidget(this);
+    m_announcer->setObjectName(u"restAnnouncer"_s);
+    m_announcer->setGeometry(0, 0, 1, 1);
     m_skip = new QPushButton(localized(u"Sari peste"_s), this);
     m_skip->setObjectName(u"restSkip"_s);
     m_skip->setFont(Theme::font(TextStyle::Headline));
@@ -63,8 +144,8 @@ RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {m_minus, m_plus})
         b->setMinimumHeight(40);
     m_skip->setMinimumHeight(44);
-    connect(m_minus, &QPushButton::clicked, this, [this] { m_rest.adjust(-15); });
-    connect(m_plus, &QPushButton::clicked, this, [this] { m_rest.adjust(15); });
+    connect(m_minus, &QPushButton::clicked, this, [this] { adjust(-15); });
+    connect(m_plus, &QPushButton::clicked, this, [this] { adjust(15); });
     connect(m_skip, &QPushButton::clicked, this, [this] { m_rest.stop(true); });
     m_animation->setInterval(16);
     connect(m_animation, &QTimer::timeout, this, [this] {
@@ -97,6 +178,37 @@ QString RestPopupView::hintText() const
     return m_hint.value_or(u"Seria următoare te așteaptă 💪"_s);
 }
 
+void RestPopupView::adjust(int by)
+{
+    m_adjusting = true;
+    m_rest.adjust(by);
+    m_adjusting = false;
+}
+
+QString RestPopupView::spokenTime() const
+{
+    return localized(u"Pauză"_s) + u", "_s + m_rest.remainingText();
+}
+
+void RestPopupView::announce(bool starting)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleValueChangeEvent value(this, m_rest.remainingText());
+    QAccessible::updateAccessibility(&value);
+    if (QWidget* focused = focusWidget(); focused && focused != this && isAncestorOf(focused)) {
+        QAccessibleEvent description(focused, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+    // Shown with the cover at its start: Qt tells of that itself.
+    if (!starting) {
+        QAccessibleEvent shown(m_announcer, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
 void RestPopupView::describe()
 {
     // What the cover paints besides its buttons, for the screen reader.
@@ -118,11 +230,16 @@ void RestPopupView::follow()
         raise();
         // On "Sari peste", where the ring shows it: Enter or Space skip, Escape still does.
         m_skip->setFocus(Qt::OtherFocusReason);
+        announce(true);
     } else if (!m_rest.isRunning() && isVisible()) {
+        announce();
         hide();
         m_animation->stop();
         emit closed();
+    } else if (m_rest.isRunning() && (m_adjusting || (m_lastRemaining > 10 && m_rest.remaining() <= 10))) {
+        announce();
     }
+    m_lastRemaining = m_rest.isRunning() ? m_rest.remaining() : 0;
     if (target != m_targetProgress) {
         // Changes of the ring move linearly over 0.4 s.
         m_fromProgress = m_shownProgress;
@@ -157,6 +274,9 @@ bool RestPopupView::eventFilter(QObject* watched, QEvent* event)
 
 bool RestPopupView::focusNextPrevChild(bool next)
 {
+    // Going, the cover hands the keyboard on to the screen, not to a button of its own.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
     return cycleFocusWithin(*this, next) || QWidget::focusNextPrevChild(next);
 }
 

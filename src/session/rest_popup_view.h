@@ -28,6 +28,9 @@ public:
     QPushButton* skipButton() const { return m_skip; }
     // The ring has eased to the rest's value.
     bool ringSettled() const;
+    // What the screen reader hears of the cover: "Pauză, 1:29" (its name; the time alone is
+    // its value).
+    QString spokenTime() const;
 
 signals:
     // The rest is over and the cover gone: the keyboard's focus, which was on "Sari peste",
@@ -46,6 +49,10 @@ private:
     QString hintText() const;
     void describe();
     void place();
+    // Tells the screen reader the time now: at the start, after -15s / +15s, at ten seconds
+    // left and at the end, not at every tick.
+    void announce(bool starting = false);
+    void adjust(int by);
     QString stillKey() const;
     void paintStill(QPainter& p) const;
     QRectF ringSquare() const;
@@ -54,6 +61,9 @@ private:
     QPushButton* m_minus;
     QPushButton* m_plus;
     QPushButton* m_skip;
+    QWidget* m_announcer;
+    int m_lastRemaining = 0;
+    bool m_adjusting = false;
     double m_shownProgress = 0;
     double m_fromProgress = 0;
     double m_targetProgress = 0;

@@ -2,6 +2,7 @@
 
 #include "api/strings_store.h"
 #include "core/interface_language.h"
+#include "ui/segmented_choice.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -112,6 +113,13 @@ public:
     QComboBox* comboBox() const { return role() == QAccessible::ComboBox ? qobject_cast<QComboBox*>(widget()) : nullptr; }
     bool pressable() const { return role() == QAccessible::Button || role() == QAccessible::RadioButton; }
 
+    QAbstractButton* segment() const
+    {
+        if (role() != QAccessible::RadioButton || !qobject_cast<SegmentedChoice*>(widget()->parentWidget()))
+            return nullptr;
+        return qobject_cast<QAbstractButton*>(widget());
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (auto* combo = comboBox(); combo && t == QAccessible::Value)
@@ -121,6 +129,8 @@ public:
             if (auto* label = qobject_cast<QLabel*>(widget()))
                 return label->text();
         }
+        if (auto* b = segment(); b && t == QAccessible::Name && s.isEmpty())
+            return spokenText(b->text().remove(u'&'));
         if (t == QAccessible::Name && s.isEmpty() && pressable()) {
             if (auto* b = qobject_cast<QAbstractButton*>(widget()); b && !b->text().isEmpty())
                 return spokenText(b->text().remove(u'&'));
@@ -149,6 +159,10 @@ public:
                 s.expandable = true;
                 s.expanded = b->isChecked();
             }
+        }
+        if (auto* b = segment()) {
+            s.checkable = true;
+            s.checked = b->isChecked();
         }
         return s;
     }
@@ -200,6 +214,8 @@ public:
     {
         if (comboBox())
             return {showMenuAction(), pressAction()};
+        if (segment())
+            return {pressAction(), toggleAction()};
         return pressable() ? QStringList{pressAction()} : QAccessibleWidget::actionNames();
     }
 
@@ -208,6 +224,11 @@ public:
     {
         if (auto* combo = comboBox(); combo && (action == showMenuAction() || action == pressAction())) {
             combo->showPopup();
+            return;
+        }
+        if (auto* b = segment(); b && (action == pressAction() || action == toggleAction())) {
+            if (!b->isChecked())
+                b->click();
             return;
         }
         if (action != pressAction() || !pressable()) {
@@ -267,26 +288,44 @@ public:
     }
 };
 
-QAccessibleInterface* markedAccessible(const QString&, QObject* object)
+// Asked for each class of a widget from its own up: a marked widget first, then what the widget
+// is (a segment of a segmented choice: it may be asked for while the button is still being
+// made, its parent already set), and a frame that no class below it gave an interface.
+QAccessibleInterface* markedAccessible(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
-    const QVariant role = widget->property(kRoleProperty);
-    if (!role.isValid())
-        return nullptr;
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && role.toInt() == QAccessible::ComboBox)
-        return new ComboAccessible(combo);
-    return new MarkedAccessible(widget, QAccessible::Role(role.toInt()));
+    if (const QVariant role = widget->property(kRoleProperty); role.isValid()) {
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && role.toInt() == QAccessible::ComboBox)
+            return new ComboAccessible(combo);
+        return new MarkedAccessible(widget, QAccessible::Role(role.toInt()));
+    }
+    if (qobject_cast<SegmentedChoice*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (qobject_cast<QAbstractButton*>(widget) && qobject_cast<SegmentedChoice*>(widget->parentWidget()))
+        return new MarkedAccessible(widget, QAccessible::RadioButton);
+    if (className == u"QFrame"_s)
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    return nullptr;
 }
 
 void mark(QWidget& widget, QAccessible::Role role)
 {
-    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(markedAccessible), true);
+    installAccessibleRoles();
     widget.setProperty(kRoleProperty, int(role));
 }
 
 } // namespace
+
+void installAccessibleRoles()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    QAccessible::installFactory(markedAccessible);
+}
 
 void readAsOneButton(QWidget& card)
 {
@@ -349,11 +388,6 @@ QString spokenText(const QString& text)
         return rest;
     const QString way = localized(first == u'↑' ? u"în creștere"_s : u"în scădere"_s);
     return rest.isEmpty() ? way : way + u", "_s + rest;
-}
-
-void readAsChoices(QWidget& row)
-{
-    mark(row, QAccessible::Grouping);
 }
 
 void readAsNamedComboBox(QComboBox& combo)

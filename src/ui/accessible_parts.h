@@ -13,6 +13,14 @@ class QWidget;
 
 namespace ztl {
 
+// Qt reads a plain frame (every card) as a window's border, which AT-SPI hands on as a
+// top-level "frame": never active, so the screen reader drops the focus of each control inside
+// it. After this, any frame without an interface of its own reads as a grouping, whenever its
+// interface is first made (also while a reader runs, as a screen is built). Qt installs its own
+// widget interfaces with the application object and the factory installed last is asked
+// first: called once that object exists (the start-up does; so does each part below).
+void installAccessibleRoles();
+
 // How a screen reader gets a widget that Qt would read as a plain container. Both are called
 // before the widget's accessible name or description is set: setting those makes Qt's own
 // interface, which is kept for the widget's life.
@@ -21,10 +29,6 @@ namespace ztl {
 // reader, named by the texts of its labels in order while no accessible name is set, so the
 // name follows what the card shows.
 void readAsOneButton(QWidget& card);
-
-// A row of checkable buttons of which one is chosen (a segmented picker): a group of choices,
-// named by its accessible name; each button reports its own checked state.
-void readAsChoices(QWidget& row);
 
 // A drop-down whose accessible name is its label, as a form field's: Qt's own interface on Linux
 // names a combo box after its current value (it leaves the label to a relation), and the

@@ -104,6 +104,7 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
     if (screen)
         QObject::connect(screen, &QObject::destroyed, box, &QWidget::close);
     fitButtonsToWindow(*box);
+    giveKeyboardBackOnClose(box, screen);
     box->open();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/preference_keys.h"
 
 #include <QCalendarWidget>
+#include <QChildEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>
@@ -19,9 +20,31 @@ void applyTo(QDateEdit& field)
     const QLocale locale = interfaceLocale();
     field.setLocale(locale);
     // A calendar handed to the field with a locale set on it would keep that one.
-    if (field.calendarPopup())
-        field.calendarWidget()->setLocale(locale);
+    if (auto* calendar = field.findChild<QCalendarWidget*>())
+        calendar->setLocale(locale);
 }
+
+// The calendar a field makes for its pop-up takes the interface language as it is first
+// polished (as it shows), not with the field: made then, it moves the keyboard into itself while
+// hidden, and a screen reader hears a calendar cell take the focus as the form is built.
+class CalendarLanguage final : public QObject {
+public:
+    explicit CalendarLanguage(QDateEdit& field) : QObject(&field) { field.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && watched == parent()) {
+            // The pop-up that will hold the calendar, still being made.
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::ChildPolished) {
+            if (auto* calendar = qobject_cast<QCalendarWidget*>(static_cast<QChildEvent*>(event)->child()))
+                calendar->setLocale(interfaceLocale());
+        }
+        return false;
+    }
+};
 
 template <typename Widget>
 void follow(Widget& widget, Preferences& prefs, void (*apply)(Widget&))
@@ -43,6 +66,7 @@ QLocale interfaceLocale()
 
 void followInterfaceLanguage(QDateEdit& field, Preferences& prefs)
 {
+    new CalendarLanguage(field);
     follow<QDateEdit>(field, prefs, applyTo);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/focus_scope.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTimer>
 
@@ -82,7 +83,13 @@ ScaledGeometry macScaledGeometry(QSizeF window, qreal wideFrom)
 MacScaled::MacScaled(QWidget* content, QWidget* parent)
     : QWidget(parent), m_scene(new QGraphicsScene(this))
 {
-    m_view = new ContentView(m_scene, this, [this] { focusContentIfNone(); });
+    m_view = new ContentView(m_scene, this, [this] {
+        focusContentIfNone();
+        // Qt tells of the view's own focus after its focus-in event: this comes after that.
+        QTimer::singleShot(0, this, &MacScaled::tellReaderOfContentFocus);
+    });
+    // Named as the window, for a screen reader that lands on it before the content's control.
+    m_view->setAccessibleName(QGuiApplication::applicationDisplayName());
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -244,6 +251,20 @@ void MacScaled::keepKeyboardInContent()
         if (!m_proxy->hasFocus())
             m_proxy->setFocus(Qt::OtherFocusReason);
     });
+}
+
+// The window coming back (a sheet or an alert closed) focuses the view, and the screen reader
+// hears only that: the control of the content that holds the keyboard did not change, so Qt
+// tells it nothing of that control.
+void MacScaled::tellReaderOfContentFocus()
+{
+    if (!m_content || !QAccessible::isActive() || !m_view->hasFocus())
+        return;
+    QWidget* now = m_content->focusWidget();
+    if (!now || !now->isVisible())
+        return;
+    QAccessibleEvent focus(now, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void MacScaled::focusContentIfNone()

@@ -81,6 +81,7 @@ private:
     void keepKeyboardInContent();
     void applyBackground();
     void focusContentIfNone();
+    void tellReaderOfContentFocus();
 
     QGraphicsScene* m_scene = nullptr;
     QGraphicsView* m_view = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -182,8 +184,57 @@ QWidget* desktopWindowOf(QWidget* widget)
     return top;
 }
 
+namespace {
+
+// Watches a window for its closing and hands the keyboard back then.
+class KeyboardReturn final : public QObject {
+public:
+    KeyboardReturn(QWidget* window, QWidget* opener) : QObject(window), m_opener(opener)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == parent() && m_opener)
+            QTimer::singleShot(0, m_opener, [opener = m_opener] { giveBack(opener); });
+        return false;
+    }
+
+private:
+    static void giveBack(QWidget* opener)
+    {
+        if (!opener->isVisible() || !opener->isEnabled() || QApplication::activeModalWidget()
+            || QApplication::activePopupWidget())
+            return;
+        QWidget* now = focusIn(*opener);
+        if (now && now != opener && now != now->window() && now->isVisible())
+            return;
+        opener->setFocus(Qt::PopupFocusReason);
+    }
+
+    QPointer<QWidget> m_opener;
+};
+
+// The control holding the keyboard in the window that shows `widget`, else `widget` itself.
+QWidget* keyboardHolder(QWidget* widget)
+{
+    QWidget* now = widget ? focusIn(*widget) : nullptr;
+    return now && now != now->window() && now->isVisible() ? now : widget;
+}
+
+} // namespace
+
+void giveKeyboardBackOnClose(QWidget* window, QWidget* from)
+{
+    if (window && from)
+        new KeyboardReturn(window, keyboardHolder(from));
+}
+
 void presentSheet(QWidget* opener, QDialog* sheet)
 {
+    giveKeyboardBackOnClose(sheet, opener);
     QWidget* host = adoptByDesktopWindow(opener, sheet);
     sheet->ensurePolished();
     if (sheet->layout())
@@ -231,6 +282,7 @@ void popupMenu(QMenu* menu, QWidget* anchor)
         at.setX(button.right() + 1 - size.width());
     if (at.y() + size.height() > bounds.bottom() + 1 && button.top() - size.height() >= bounds.top())
         at.setY(button.top() - size.height());
+    giveKeyboardBackOnClose(menu, anchor);
     menu->popup(keptInside(at, size, bounds));
 }
 
@@ -246,6 +298,7 @@ void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos)
         at.setX(at.x() - size.width());
     if (at.y() + size.height() > bounds.bottom() + 1)
         at.setY(at.y() - size.height());
+    giveKeyboardBackOnClose(menu, anchor);
     menu->popup(keptInside(at, size, bounds));
 }
 

@@ -33,11 +33,21 @@ void presentSheet(QWidget* opener, QDialog* sheet);
 void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
                      std::function<void(const QString& path)> done);
 
+// When `window` (a sheet, an alert, a menu) closes, the keyboard goes back to the control that
+// holds it now in the window that shows `from` (`from` itself when none does), once the event
+// loop has run the close's own work: unless that control is gone or hidden, another window or
+// menu opened from the choice, or the choice placed the keyboard on another shown control
+// itself. Left alone, the keyboard would stay on nothing (after a menu) or on the scaling
+// host's view (after a sheet). Called before `window` opens.
+void giveKeyboardBackOnClose(QWidget* window, QWidget* from);
+
 // Opens `menu` under `anchor` with popup() (no nested event loop), kept inside the window that
 // shows the anchor: aligned to the anchor's right edge when it would cross the window's right
 // edge, above the anchor when it would cross the bottom.
 void popupMenu(QMenu* menu, QWidget* anchor);
 // A context menu at the pointer (global position), kept inside the window that shows `anchor`.
+// Both give the keyboard back to the control that had it (the anchor when none had) as the
+// menu closes.
 void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos);
 
 // The folder the file dialog opens in: the one chosen last (kept for the process), else the

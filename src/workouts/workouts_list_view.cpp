@@ -13,6 +13,7 @@
 #include "ui/navigator.h"
 #include "ui/refresh_button.h"
 #include "ui/row_part_buttons.h"
+#include "ui/segmented_choice.h"
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/workout_row.h"
@@ -194,29 +195,23 @@ void WorkoutsListView::buildListPage(QWidget* page)
     }
 
     if (m_client && !m_controller->flags().trainerOnly) {
-        auto* picker = new QWidget(page);
+        auto* picker = new SegmentedChoice(localized(u"Sursă"_s), page);
         picker->setObjectName(u"sourcePicker"_s);
-        picker->setAccessibleName(localized(u"Sursă"_s));
         picker->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*picker, StyleRole::Segments);
-        auto* segments = new QHBoxLayout(picker);
-        segments->setContentsMargins(3, 3, 3, 3);
-        segments->setSpacing(3);
-        auto* group = new QButtonGroup(picker);
+        picker->row()->setContentsMargins(3, 3, 3, 3);
+        picker->row()->setSpacing(3);
         const std::pair<QString, int> choices[] = {
             {u"Toate"_s, AllSources}, {u"Zizazaze"_s, FromTrainer}, {u"Solo"_s, SoloOnly}};
         for (const auto& [text, value] : choices) {
-            auto* b = new QPushButton(localized(text), picker);
+            QPushButton* b = picker->addSegment(localized(text), value);
             b->setObjectName(u"source%1"_s.arg(value));
-            b->setCheckable(true);
             b->setChecked(value == AllSources);
             b->setMinimumHeight(32);
             Theme::setStyleRole(*b, StyleRole::Segment);
-            group->addButton(b, value);
-            segments->addWidget(b, 1);
             m_sources.append(b);
         }
-        connect(group, &QButtonGroup::idClicked, m_controller, &WorkoutsListController::setSourceFilter);
+        connect(picker->group(), &QButtonGroup::idClicked, m_controller, &WorkoutsListController::setSourceFilter);
         auto* pickerRow = new QHBoxLayout;
         pickerRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
         pickerRow->addWidget(picker);

@@ -18,12 +18,14 @@
 #include "platform/secret_store.h"
 #include "progress/progress_inputs.h"
 #include "progress/progress_screens.h"
+#include "support/screen_reader.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
+#include "ui/sheets.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
 #include "ui/workout_list_model.h"
@@ -33,12 +35,15 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QToolButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -60,11 +65,13 @@ struct Node {
     QAccessible::Role role = QAccessible::NoRole;
     QString name;
     QString description;
+    QString value;
     QAccessible::State state;
     bool painted = false;     // an item of a view, not a widget
     bool checkable = false;   // the widget is a checkable button
     bool checked = false;
     bool progress = false;    // a busy indicator
+    bool insideBorder = false; // under an element read as a window's border (AT-SPI's "frame")
 };
 
 // Something the screen reader can say: a letter or a digit, not only an icon font's glyph.
@@ -87,7 +94,8 @@ bool english(const QString& name)
     return words.match(name).hasMatch();
 }
 
-void collect(QAccessibleInterface* iface, const QString& path, const QString& viewName, QList<Node>& out, int depth = 0)
+void collect(QAccessibleInterface* iface, const QString& path, const QString& viewName, QList<Node>& out, int depth = 0,
+             bool insideBorder = false)
 {
     if (!iface || !iface->isValid() || depth > 60)
         return;
@@ -106,19 +114,21 @@ void collect(QAccessibleInterface* iface, const QString& path, const QString& vi
     n.role = iface->role();
     n.name = iface->text(QAccessible::Name);
     n.description = iface->text(QAccessible::Description);
+    n.value = iface->text(QAccessible::Value);
     n.state = state;
     if (auto* b = qobject_cast<QAbstractButton*>(object)) {
         n.checkable = b->isCheckable();
         n.checked = b->isChecked();
     }
     n.progress = qobject_cast<BusyIndicator*>(object) != nullptr;
+    n.insideBorder = insideBorder;
     out.append(n);
     const bool view = qobject_cast<QAbstractItemView*>(object) != nullptr;
     // A long list's rows past the first screenfuls say nothing the first ones do not; a painted
     // item is known by the object name of the widget that paints it.
     const int children = view ? std::min(iface->childCount(), 40) : iface->childCount();
     for (int i = 0; i < children; ++i)
-        collect(iface->child(i), n.path, n.objectName, out, depth + 1);
+        collect(iface->child(i), n.path, n.objectName, out, depth + 1, insideBorder || n.role == QAccessible::Border);
 }
 
 // What is wrong with a node for a screen reader in the Romanian interface; empty when nothing.
@@ -144,6 +154,75 @@ QString fault(const Node& n)
     return {};
 }
 
+// A control the screen reader lands on.
+bool reached(const Node& n)
+{
+    return (n.state.focusable && !n.state.disabled) || n.painted;
+}
+
+// What is wrong, for a keyboard and a screen reader, with the segmented choices shown under
+// `root`: every exclusive group of checkable buttons but a tab bar. Each is a radio group whose
+// Tab stop is its chosen segment, and the Right arrow reaches every segment, choosing it. The
+// screen's own choice is made again afterwards.
+QStringList choiceFaults(QWidget* root, int& found)
+{
+    std::map<QObject*, QList<QPointer<QAbstractButton>>> groups;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!b->isCheckable() || !b->isEnabled() || !test::JourneyDriver::seen(b))
+            continue;
+        QObject* group = b->group() && b->group()->exclusive() ? b->group() : b->autoExclusive() ? b->parent() : nullptr;
+        if (group && QAccessible::queryAccessibleInterface(b)->role() != QAccessible::PageTab)
+            groups[group].append(b);
+    }
+    QStringList faults;
+    for (auto& [group, segments] : groups) {
+        if (segments.size() < 2)
+            continue;
+        ++found;
+        QStringList texts;
+        QPointer<QAbstractButton> chosen;
+        for (const auto& b : segments) {
+            texts.append(b->text());
+            if (b->isChecked())
+                chosen = b;
+        }
+        const QString name = texts.join(u'/');
+        for (const auto& b : segments) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(b);
+            if (read->role() != QAccessible::RadioButton)
+                faults.append(name + u": "_s + b->text() + u" reads as role "_s + QString::number(read->role(), 16));
+            if (bool(read->state().checked) != b->isChecked())
+                faults.append(name + u": "_s + b->text() + u" without its checked state"_s);
+            const bool stop = (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+            if (stop != (b == (chosen ? chosen.data() : segments.first().data())))
+                faults.append(name + u": Tab "_s + (stop ? u"stops at "_s : u"misses "_s) + b->text());
+        }
+        QPointer<QAbstractButton> start = chosen ? chosen : segments.first();
+        start->setFocus(Qt::TabFocusReason);
+        QList<QAbstractButton*> seen{start.data()};
+        for (qsizetype k = 0; k < segments.size() && start; ++k) {
+            QPointer<QWidget> on = start->window()->focusWidget();
+            if (!on)
+                break;
+            QTest::keyClick(on, Qt::Key_Right);
+            auto* now = on ? qobject_cast<QAbstractButton*>(on->window()->focusWidget()) : nullptr;
+            if (!now || !segments.contains(now))
+                continue;
+            if (!seen.contains(now))
+                seen.append(now);
+            if (!now->isChecked())
+                faults.append(name + u": the arrow reaches "_s + now->text() + u" without choosing it"_s);
+        }
+        if (seen.size() < segments.size())
+            faults.append(name + u": the arrows reach "_s + QString::number(seen.size()) + u" of "_s
+                          + QString::number(segments.size()));
+        if (chosen && !chosen->isChecked())
+            chosen->click();
+        test::settleLayouts();
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -152,6 +231,12 @@ class TestAccessibility : public QObject {
     std::unique_ptr<test::AssembledApp> m_run;
     std::map<QString, QList<Node>> m_screens; // in the order they were walked
     QStringList m_order;
+    std::map<QString, QStringList> m_choiceFaults;
+    std::map<QString, int> m_choices; // segmented choices seen on each screen
+    // Where the keyboard went as the screen reader heard it, after each kind of close.
+    std::map<QString, QString> m_focusAfter;
+    qsizetype m_shownAt = 0; // the events heard before the window showed
+    QStringList m_restHeard; // the rest cover's announcements: its start, then +15s
 
     test::JourneyDriver& d() const { return *m_run->driver; }
 
@@ -187,6 +272,27 @@ class TestAccessibility : public QObject {
         if (!m_screens.contains(screen))
             m_order.append(screen);
         m_screens[screen] += nodes;
+        m_choiceFaults[screen] += choiceFaults(root, m_choices[screen]);
+    }
+
+    // What is wrong with where the keyboard went as the screen reader heard it: on nothing, on
+    // a hidden widget, on the scaling host's view or elsewhere than on `expected` (when given).
+    QString focusFault(QWidget* expected = nullptr) const
+    {
+        QObject* heard = test::lastFocusHeard();
+        auto* w = qobject_cast<QWidget*>(heard);
+        if (!w)
+            return u"on nothing"_s;
+        const QString where = QString::fromLatin1(w->metaObject()->className()) + u'#' + w->objectName();
+        if (!w->isVisible())
+            return u"on the hidden "_s + where;
+        if (qobject_cast<QGraphicsView*>(w))
+            return u"on the window's view"_s;
+        if (expected && w != expected)
+            return u"on "_s + where;
+        if (QWidget* f = d().focus(); f != w)
+            return u"heard on "_s + where + u", held by "_s + (f ? f->objectName() : u"nothing"_s);
+        return {};
     }
 
     void walkTabs(const QString& prefix)
@@ -275,9 +381,16 @@ class TestAccessibility : public QObject {
                     tick = b;
             }
             QVERIFY(tick);
+            const qsizetype heardBefore = test::heardEvents().size();
             test::JourneyDriver::clickOn(tick);
             QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Sari peste"_s), 8000);
             walk(prefix + u"Coach Mode, rest"_s, test::JourneyDriver::sheet() ? test::JourneyDriver::sheet() : shown);
+            QVERIFY(d().click(u"+15s"_s));
+            for (qsizetype i = heardBefore; i < test::heardEvents().size(); ++i) {
+                const test::HeardEvent& e = test::heardEvents().at(i);
+                if (e.type == QAccessible::NameChanged && e.object && e.object->objectName() == u"restCover"_s)
+                    m_restHeard.append(e.name);
+            }
             QVERIFY(d().click(u"Sari peste"_s));
             QVERIFY(d().click(u"Termină antrenamentul"_s));
             QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
@@ -301,8 +414,15 @@ class TestAccessibility : public QObject {
             QVERIFY(search);
             search->setText(u"a"_s);
             QListView* rows = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((rows = shown->findChild<QListView*>(u"exerciseList"_s)) && rows->isVisible()
-                                         && rows->model()->rowCount() > 1, 8000);
+            // The one shown: each tab the picker has shown keeps a list of its own.
+            const auto shownList = [shown] {
+                for (auto* list : shown->findChildren<QListView*>(u"exerciseList"_s)) {
+                    if (list->isVisible())
+                        return list;
+                }
+                return static_cast<QListView*>(nullptr);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT((rows = shownList()) && rows->model()->rowCount() > 1, 8000);
             makeFirstRowCurrent(*rows, [&](const QModelIndex& i) { return bool(rows->model()->flags(i) & Qt::ItemIsSelectable); });
             walk(prefix + u"exercise picker, results"_s, shown);
         });
@@ -336,11 +456,53 @@ class TestAccessibility : public QObject {
         }
     }
 
+    // The sign-in's language menu, opened from its button by the keyboard and closed with
+    // Escape: the keyboard is back on the button.
+    void closeMenuByEscape()
+    {
+        auto* button = d().content()->findChild<QAbstractButton*>(u"languageMenu"_s);
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        d().key(Qt::Key_Space);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = d().content()->findChild<QMenu*>(u"languageChoices"_s)) && menu->isVisible(), 3000);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTest::qWait(50);
+        m_focusAfter[u"menu"_s] = focusFault(button);
+    }
+
+    // The profile's feedback sheet, opened from its button by the keyboard and closed with
+    // Escape: the keyboard is back on the button.
+    void closeSheetByEscape()
+    {
+        tabs()->setCurrentIndex(tabs()->count() - 1);
+        QAbstractButton* button = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((button = tabs()->widget(tabs()->currentIndex())->findChild<QAbstractButton*>(u"feedbackButton"_s))
+                                     && button->isVisible(), 8000);
+        test::JourneyDriver::reveal(button);
+        button->setFocus(Qt::TabFocusReason);
+        d().key(Qt::Key_Space);
+        QDialog* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(sheet = test::JourneyDriver::sheet(), 3000);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 3000);
+        // The window manager gives the window back its activation, as offscreen does not.
+        QWidget* window = desktopWindowOf(button);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::qWait(100);
+        m_focusAfter[u"sheet"_s] = focusFault(button);
+    }
+
     void launch()
     {
         m_run->start();
         m_run->app->window()->resize(1280, 900);
         m_run->waitPastSplash();
+        QVERIFY(QTest::qWaitForWindowActive(m_run->app->window()));
+        QTest::qWait(50);
+        m_shownAt = test::heardEvents().size();
     }
 
     const QList<Node>& screen(const QString& name) const
@@ -355,7 +517,8 @@ private slots:
     {
         Theme::applyTo(*qApp);
         LanguageBundle::install();
-        QAccessible::setActive(true);
+        // As with a reader running before the application: interfaces made as screens are built.
+        test::startScreenReader();
         m_run = std::make_unique<test::AssembledApp>();
         // A workout is finished with sets left, for its summary; every other question is
         // turned down: the walk only looks.
@@ -366,6 +529,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
         walk(u"sign-in"_s, d().content());
+        closeMenuByEscape();
         QVERIFY(d().click(u"Nu ai cont? Creează unul"_s));
         walk(u"registration"_s, d().content());
         // The gender's choice shows for an account of one's own.
@@ -384,10 +548,13 @@ private slots:
         walkTabs(u"trainer"_s);
         walkDestinations(u"trainer: "_s);
 
+        closeSheetByEscape();
         tabs()->setCurrentIndex(0);
         QVERIFY(d().click(u"Antrenamente"_s));
         QVERIFY(d().click(u"Mod personal"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
+        QTest::qWait(100);
+        m_focusAfter[u"mode switch"_s] = focusFault();
         walkTabs(u"personal"_s);
         walkDestinations(u"personal: "_s);
         walkHomeTiles();
@@ -416,6 +583,99 @@ private slots:
                 faults.append(f + u": "_s + n.path + u" (role "_s + QString::number(n.role, 16) + u')');
         }
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // No control sits inside an element read as a window's border: the screen reader takes it
+    // for a window never active, and drops the focus of all it holds.
+    void noControlInsideABorder_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const QString& s : m_order)
+            QTest::newRow(qPrintable(s)) << s;
+    }
+
+    void noControlInsideABorder()
+    {
+        QFETCH(QString, screen);
+        QStringList faults;
+        for (const Node& n : this->screen(screen)) {
+            if (reached(n) && n.insideBorder)
+                faults.append(n.path);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // Every segmented choice is a radio group the keys walk whole, entered at its choice; the
+    // screens that show one have it found.
+    void segmentedChoicesByKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("hasChoice");
+        const QStringList withChoice{u"registration"_s, u"registration, solo"_s, u"trainer tab: Clienți"_s,
+                                     u"trainer tab: Exerciții"_s, u"trainer tab: Notificări"_s,
+                                     u"trainer: exercise picker"_s, u"personal tab: Progres"_s,
+                                     u"personal tab: Notificări"_s};
+        for (const QString& s : m_order)
+            QTest::newRow(qPrintable(s)) << s << withChoice.contains(s);
+    }
+
+    void segmentedChoicesByKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, hasChoice);
+        if (hasChoice)
+            QVERIFY2(m_choices[screen] > 0, "no segmented choice found");
+        const QStringList& faults = m_choiceFaults[screen];
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // After a menu, a sheet and a mode switch closes, the screen reader hears the keyboard on
+    // a shown control (the one that opened the menu or the sheet), not on nothing.
+    void focusComesBack_data()
+    {
+        QTest::addColumn<QString>("after");
+        for (const char* after : {"menu", "sheet", "mode switch"})
+            QTest::newRow(after) << QString::fromLatin1(after);
+    }
+
+    void focusComesBack()
+    {
+        QFETCH(QString, after);
+        QVERIFY2(m_focusAfter.contains(after), "never closed");
+        QVERIFY2(m_focusAfter[after].isEmpty(), qPrintable(m_focusAfter[after]));
+    }
+
+    // Over the whole walk, the screen reader never heard the keyboard land on a hidden widget
+    // of a shown window (a closing sheet's farewell to its own field aside).
+    void noFocusHeardOnHiddenWidgets()
+    {
+        QStringList faults;
+        // From the window on screen: offscreen hands it the focus while it is still being shown.
+        for (qsizetype at = m_shownAt; at < test::heardEvents().size(); ++at) {
+            const test::HeardEvent& e = test::heardEvents().at(at);
+            if (e.type == QAccessible::Focus && !e.shown && !e.inHiddenDialog && !faults.contains(e.what))
+                faults.append(e.what);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u", "_s)));
+    }
+
+    // The rest cover says its time in its name and as its value, and tells it at its start and
+    // after +15s.
+    void restCoverTellsItsTime()
+    {
+        const QRegularExpression time(u"^\\d+:\\d\\d$"_s);
+        bool found = false;
+        for (const Node& n : screen(u"trainer: Coach Mode, rest"_s)) {
+            if (n.objectName != u"restCover"_s)
+                continue;
+            found = true;
+            QVERIFY2(time.match(n.value).hasMatch(), qPrintable(u"value "_s + n.value));
+            QCOMPARE(n.name, u"Pauză, "_s + n.value);
+        }
+        QVERIFY2(found, "no rest cover read");
+        QCOMPARE(m_restHeard.size(), 2);
+        for (const QString& heard : std::as_const(m_restHeard))
+            QVERIFY2(heard.startsWith(u"Pauză, "_s) && time.match(heard.mid(7)).hasMatch(), qPrintable(heard));
     }
 
     // The names the screens' controls are given, as they reach the screen reader; a name that

@@ -209,7 +209,8 @@ private slots:
             QVERIFY2(!qobject_cast<QScrollArea*>(now), qPrintable(stops.join(u", "_s)));
             stops.append(now->objectName());
         }
-        QVERIFY2(stops.contains(u"periodPicker0"_s) && stops.contains(u"chartPicker0"_s) && stops.contains(u"seeAll"_s),
+        // A segmented choice is one stop, at its chosen segment (the second period is chosen).
+        QVERIFY2(stops.contains(u"periodPicker1"_s) && stops.contains(u"chartPicker0"_s) && stops.contains(u"seeAll"_s),
                  qPrintable(stops.join(u", "_s)));
     }
 
