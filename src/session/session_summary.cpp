@@ -52,6 +52,26 @@ using namespace session_paint;
 
 // --- Summary ---
 
+namespace {
+
+// The records section sits on the yellow at a tenth of its strength, in either appearance.
+class RecordsPanel final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 14, 14);
+        p.fillPath(path, withAlpha(Color::ztlYellow(), 0.1));
+    }
+};
+
+} // namespace
+
 PartnerGradientButton::PartnerGradientButton(const QString& text, bool chevron, QWidget* parent)
     : QPushButton(text, parent), m_chevron(chevron)
 {
@@ -138,10 +158,8 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     if (session) {
         const QList<RecordRow> rows = recordRows(*session);
         if (!rows.isEmpty()) {
-            auto* box = new QWidget(content);
+            auto* box = new RecordsPanel(content);
             box->setObjectName(u"recordsSection"_s);
-            box->setAttribute(Qt::WA_StyledBackground);
-            Theme::setStyleRole(*box, StyleRole::Card2);
             auto* l = new QVBoxLayout(box);
             l->setContentsMargins(14, 14, 14, 14);
             l->setSpacing(8);

@@ -500,8 +500,12 @@ private slots:
         QTest::keyClick(done, Qt::Key_Space);
         QCOMPARE(closed.size(), 1);
 
-        auto* trophy = summary->findChild<QWidget*>(u"recordsSection"_s)->findChild<QLabel*>(u"recordsSymbol"_s);
+        auto* records = summary->findChild<QWidget*>(u"recordsSection"_s);
+        auto* trophy = records->findChild<QLabel*>(u"recordsSymbol"_s);
         QVERIFY(trophy && !trophy->pixmap().isNull());
+        // The records lie on a faint yellow, not on a card's grey.
+        const QColor under = records->grab().toImage().pixelColor(records->width() / 2, 4);
+        QVERIFY2(under.red() > under.blue() + 4 && under.green() > under.blue(), qPrintable(under.name()));
     }
 
     // A summary or a photo lies over the whole screen, also after the screen is resized; once
