@@ -305,7 +305,9 @@ QAccessibleInterface* markedAccessible(const QString& className, QObject* object
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (qobject_cast<QAbstractButton*>(widget) && qobject_cast<SegmentedChoice*>(widget->parentWidget()))
         return new MarkedAccessible(widget, QAccessible::RadioButton);
-    if (className == u"QFrame"_s)
+    // A stack of screens is a layered pane to Qt, which Orca names on every move into it ("layered
+    // pane"); an unnamed grouping it passes over in silence, and the page on top says its title.
+    if (className == u"QFrame"_s || className == u"QStackedWidget"_s)
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     return nullptr;
 }

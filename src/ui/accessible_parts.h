@@ -15,10 +15,11 @@ namespace ztl {
 
 // Qt reads a plain frame (every card) as a window's border, which AT-SPI hands on as a
 // top-level "frame": never active, so the screen reader drops the focus of each control inside
-// it. After this, any frame without an interface of its own reads as a grouping, whenever its
-// interface is first made (also while a reader runs, as a screen is built). Qt installs its own
-// widget interfaces with the application object and the factory installed last is asked
-// first: called once that object exists (the start-up does; so does each part below).
+// it. After this, any frame without an interface of its own (a stack of screens too) reads as a
+// grouping, whenever its interface is first made (also while a reader runs, as a screen is
+// built). Qt installs its own widget interfaces with the application object and the factory
+// installed last is asked first: called once that object exists (the start-up does; so does
+// each part below).
 void installAccessibleRoles();
 
 // How a screen reader gets a widget that Qt would read as a plain container. Both are called

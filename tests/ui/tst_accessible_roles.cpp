@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -90,6 +91,14 @@ private slots:
         QCOMPARE(read(card)->role(), QAccessible::Grouping);
         QCOMPARE(read(card)->text(QAccessible::Name), u"Antrenor"_s);
         QCOMPARE(read(label)->role(), QAccessible::StaticText);
+        // A stack of screens, named nothing, is passed over as a grouping, its pages inside it.
+        auto* stack = new QStackedWidget(&window);
+        auto* page = new QWidget(stack);
+        page->setAccessibleName(u"Clienți"_s);
+        stack->addWidget(page);
+        QCOMPARE(read(stack)->role(), QAccessible::Grouping);
+        QVERIFY(read(stack)->text(QAccessible::Name).isEmpty());
+        QCOMPARE(read(stack)->indexOfChild(read(page)), 0);
     }
 
     // The row is a named grouping of radio buttons, each with its checked state as it changes.
