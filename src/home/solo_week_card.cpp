@@ -111,7 +111,7 @@ QToolButton* chevron(const QString& symbol, const QString& accessible, QWidget* 
 SoloWeekCard::SoloWeekCard(const Clock& clock, QWidget* parent) : QFrame(parent), m_clock(clock)
 {
     m_dayCheck.setInterval(60'000);
-    connect(&m_dayCheck, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_dayCheck, &QTimer::timeout, this, &SoloWeekCard::followToday);
     setObjectName(u"soloWeekCard"_s);
     Theme::setStyleRole(*this, StyleRole::Card);
     auto* column = new QVBoxLayout(this);
@@ -200,7 +200,13 @@ void SoloWeekCard::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     // Not inside the paint: the rebuild changes the children.
     if (m_clock.now().date() != m_today)
-        QMetaObject::invokeMethod(this, &SoloWeekCard::rebuild, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SoloWeekCard::followToday, Qt::QueuedConnection);
+}
+
+void SoloWeekCard::followToday()
+{
+    if (m_clock.now().date() != m_today)
+        rebuild();
 }
 
 void SoloWeekCard::showEvent(QShowEvent* event)

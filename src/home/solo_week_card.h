@@ -47,13 +47,15 @@ protected:
 
 private:
     void rebuild();
+    // Rebuilds when the day has changed since the last build.
+    void followToday();
     void buildRows(const QList<Workout>& workouts);
     void showRepeatState(QPushButton& repeat, const Workout& w) const;
 
     const Clock& m_clock;
     // The day the card was last built for.
     QDate m_today;
-    // Draws the card now and then, so that a new day shows without anything else changing.
+    // Looks at the day now and then, so that a new day shows without anything else changing.
     QTimer m_dayCheck;
     WeekView m_view;
     QList<Workout> m_completed;
