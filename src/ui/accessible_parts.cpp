@@ -25,6 +25,22 @@ namespace {
 constexpr const char* kRoleProperty = "ztlAccessibleRole";
 constexpr const char* kSelectedProperty = "ztlAccessibleSelected";
 constexpr const char* kDisclosureProperty = "ztlAccessibleDisclosure";
+constexpr const char* kAnnouncementProperty = "ztlAnnouncement";
+const QString kAnnouncerName = u"ztlAnnouncer"_s;
+
+// What a window tells in passing: a notification, which a screen reader speaks (its name) each
+// time it shows. Changes of a name or a description reach Orca from Qt 6.4 without their new
+// text, and only those of the focused control are spoken.
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->property(kAnnouncementProperty).toString();
+        return QAccessibleWidget::text(t);
+    }
+};
 
 // The labels' texts under `iface`, in the order of the tree.
 void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth = 0)
@@ -303,6 +319,8 @@ QAccessibleInterface* markedAccessible(const QString& className, QObject* object
     }
     if (qobject_cast<SegmentedChoice*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (widget->objectName() == kAnnouncerName && className == u"QWidget"_s)
+        return new AnnouncerAccessible(widget);
     if (qobject_cast<QAbstractButton*>(widget) && qobject_cast<SegmentedChoice*>(widget->parentWidget()))
         return new MarkedAccessible(widget, QAccessible::RadioButton);
     // A stack of screens is a layered pane to Qt, which Orca names on every move into it ("layered
@@ -401,6 +419,29 @@ void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<
 {
     new PaintedElements(widget, std::move(elements));
     mark(widget, role);
+}
+
+void announce(QWidget& near, const QString& text)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    installAccessibleRoles();
+    QWidget* window = near.window();
+    auto* announcer = window->findChild<QWidget*>(kAnnouncerName, Qt::FindDirectChildrenOnly);
+    if (!announcer) {
+        // Shown, one pixel under everything else, out of the keyboard's and the mouse's way: Orca
+        // speaks only what is showing.
+        announcer = new QWidget(window);
+        announcer->setObjectName(kAnnouncerName);
+        announcer->setFocusPolicy(Qt::NoFocus);
+        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcer->setGeometry(0, 0, 1, 1);
+        announcer->lower();
+        announcer->show();
+    }
+    announcer->setProperty(kAnnouncementProperty, text);
+    QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 QString trendText(const QList<double>& values, const std::function<QString(double)>& valueText)

@@ -69,6 +69,12 @@ struct PaintedElement {
 };
 void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<QList<PaintedElement>()> elements);
 
+// Says `text` without moving the keyboard (an action's outcome, a value that changed, a
+// screen's arrival): a screen reader speaks it as a notification of `near`'s window. The one
+// way for everything a screen tells in passing; a reader not running hears nothing, and an
+// empty text says nothing.
+void announce(QWidget& near, const QString& text);
+
 // A chart's text alternative: its first and last values and which way it went, "De la 80 kg la
 // 78,5 kg, în scădere"; empty without values.
 QString trendText(const QList<double>& values, const std::function<QString(double)>& valueText);

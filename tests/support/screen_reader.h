@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // Qt's platform layer, which has no public header: its switch is the one the desktop's
@@ -77,6 +78,20 @@ inline QObject* lastFocusHeard()
             return events.at(i).object;
     }
     return nullptr;
+}
+
+// What the application said in passing since the events were last cleared: the names of the
+// notifications it showed, in order.
+inline QStringList announcements()
+{
+    QStringList said;
+    for (const HeardEvent& e : std::as_const(heardEvents())) {
+        if (e.type != QAccessible::ObjectShow || !e.object)
+            continue;
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e.object); iface && iface->role() == QAccessible::Notification)
+            said.append(e.name);
+    }
+    return said;
 }
 
 } // namespace ztl::test

@@ -202,6 +202,41 @@ private slots:
         QVERIFY(!first->state().selected);
         QVERIFY(second->state().selected);
     }
+
+    // What a screen tells in passing is a notification of its window, spoken as it shows, by
+    // one announcer per window that neither the keyboard nor the mouse reach; an empty text
+    // says nothing.
+    void announcesAsNotifications()
+    {
+        static QList<std::pair<QObject*, QString>> shown;
+        shown.clear();
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::ObjectShow) {
+                QAccessibleInterface* iface = e->accessibleInterface();
+                if (iface && iface->role() == QAccessible::Notification)
+                    shown.append({e->object(), iface->text(QAccessible::Name)});
+            }
+        });
+        QWidget window;
+        auto* form = new QWidget(&window);
+        auto* field = new QWidget(form);
+        window.resize(300, 200);
+        window.show();
+        announce(*field, u"Măsurătoare salvată"_s);
+        announce(window, QString());
+        announce(*form, u"Invitație trimisă"_s);
+        QAccessible::installUpdateHandler(before);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).second, u"Măsurătoare salvată"_s);
+        QCOMPARE(shown.at(1).second, u"Invitație trimisă"_s);
+        QCOMPARE(shown.at(0).first, shown.at(1).first);
+        auto* announcer = qobject_cast<QWidget*>(shown.at(0).first);
+        QVERIFY(announcer);
+        QCOMPARE(announcer->parentWidget(), &window);
+        QVERIFY(announcer->isVisible());
+        QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+        QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
 };
 
 QTEST_MAIN(TestAccessibleParts)
