@@ -430,14 +430,17 @@ void announce(QWidget& near, const QString& text)
     auto* announcer = window->findChild<QWidget*>(kAnnouncerName, Qt::FindDirectChildrenOnly);
     if (!announcer) {
         // Shown, one pixel under everything else, out of the keyboard's and the mouse's way: Orca
-        // speaks only what is showing.
+        // speaks only what is showing. Qt tells of its first showing itself, with the text.
         announcer = new QWidget(window);
         announcer->setObjectName(kAnnouncerName);
         announcer->setFocusPolicy(Qt::NoFocus);
         announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
         announcer->setGeometry(0, 0, 1, 1);
+        announcer->setProperty(kAnnouncementProperty, text);
         announcer->lower();
         announcer->show();
+        if (window->isVisible())
+            return;
     }
     announcer->setProperty(kAnnouncementProperty, text);
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
