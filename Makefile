@@ -45,10 +45,9 @@ run: build-app
 bench: build
 	@scripts/run-bench
 
-# The Debian package, in build/ (see "Install" in the README).
-package: build-app
-	@cmake --build --preset $(PRESET) --target ztl_desktop_icons
-	@cd build && cpack
+# The Debian package, in build/ (see "Install" in the README): the target builds what it packs.
+package: configure
+	@cmake --build --preset $(PRESET) --target ztl_package
 
 clean:
 	rm -rf build build-debug build-clang-asan build-clang-tsan

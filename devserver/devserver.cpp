@@ -282,11 +282,11 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
 {
     registerAuthHandlers(*this);
     registerAppHandlers(*this);
-    registerExerciseHandlers(*this);
-    const auto planned = registerPlanningHandlers(*this);
-    const auto sessions = registerExecutionHandlers(*this, planned);
+    const auto library = registerExerciseHandlers(*this);
+    const auto planned = registerPlanningHandlers(*this, library);
+    const auto sessions = registerExecutionHandlers(*this, planned, library);
     registerFreeHandlers(*this, planned, sessions);
-    const auto measurements = registerProgressHandlers(*this, sessions, planned);
+    const auto measurements = registerProgressHandlers(*this, sessions, planned, library);
     planned->readWeightsFrom(measurements);
     registerClientHandlers(*this, planned, sessions, measurements);
     registerPartnersHandlers(*this, planned, sessions);

@@ -23,7 +23,15 @@ QByteArray jpeg(const QImage& image);
 // constructor (see README.md).
 void registerAuthHandlers(DevServer& server);
 void registerAppHandlers(DevServer& server);
-void registerExerciseHandlers(DevServer& server);
+// The one exercise table every subsystem reads: the shared library and the accounts' own
+// exercises as created, edited and deleted at run time.
+class ExerciseLibrary {
+public:
+    virtual ~ExerciseLibrary() = default;
+    // The stored record (any owner's), in its wire form without the nulls; none once deleted.
+    virtual std::optional<QJsonObject> exercise(qint64 id) const = 0;
+};
+std::shared_ptr<ExerciseLibrary> registerExerciseHandlers(DevServer& server);
 class MeasurementHistory;
 // Planning's stored workouts as the session handlers reach them.
 class PlannedWorkouts {
@@ -46,7 +54,7 @@ public:
     // The client's workouts as workouts_list rows, newest day first.
     virtual QJsonArray clientWorkouts(const RequestContext& ctx, qint64 clientId) const = 0;
 };
-std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server);
+std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server, std::shared_ptr<const ExerciseLibrary> library);
 // Execution's sessions as the free workout's handlers reach them.
 class SessionStore {
 public:
@@ -62,7 +70,8 @@ public:
     // The workout's session still open, if any.
     virtual std::optional<QJsonObject> openSessionOf(qint64 workoutId) const = 0;
 };
-std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts);
+std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts,
+                                                        std::shared_ptr<const ExerciseLibrary> library);
 void registerFreeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<SessionStore> sessions);
 // Measurements as the clients' handlers read them (one person's entries, newest first).
 class MeasurementHistory {
@@ -74,7 +83,8 @@ public:
 // Progress figures are computed from the sample history and the sessions finished since; a
 // trainer's entries for a client are checked against the planned clients.
 std::shared_ptr<MeasurementHistory> registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions,
-                                                             std::shared_ptr<PlannedWorkouts> planned);
+                                                             std::shared_ptr<PlannedWorkouts> planned,
+                                                             std::shared_ptr<const ExerciseLibrary> library);
 // The trainer's clients and the client's trainer requests.
 void registerClientHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> planned, std::shared_ptr<SessionStore> sessions,
                             std::shared_ptr<MeasurementHistory> measurements);

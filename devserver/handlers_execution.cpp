@@ -5,7 +5,7 @@
 // from the workout's lines (the set lists of the plan give each set's target). A trainer acts on
 // a client's session only in Coach Mode (`coach_client_id` naming the workout's client). A
 // finished session marks its workout completed with its times, pauses and volume, so the
-// workouts list shows it.
+// workouts list shows it. Its exercises are named from the exercise library as it is when read.
 #include "handlers.h"
 
 #include <QDateTime>
@@ -55,7 +55,10 @@ QJsonValue planEntry(const QJsonValue& column, qsizetype index)
 
 class Execution final : public SessionStore {
 public:
-    Execution(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts) : m_server(server), m_workouts(std::move(workouts)) {}
+    Execution(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts, std::shared_ptr<const ExerciseLibrary> library)
+        : m_server(server), m_workouts(std::move(workouts)), m_library(std::move(library))
+    {
+    }
 
     void reset()
     {
@@ -66,11 +69,6 @@ public:
         m_types.clear();
         for (const QJsonValue& v : m_server.data().files.value(u"exercise_types"_s).object().value(u"types"_s).toArray())
             m_types.insert(idOf(v.toObject()), v.toObject());
-        m_library.clear();
-        for (const QString& file : {u"exercises"_s, u"exercises_personal"_s}) {
-            for (const QJsonValue& v : m_server.data().files.value(file).object().value(u"exercises"_s).toArray())
-                m_library.insert(idOf(v.toObject()), v.toObject());
-        }
     }
 
     Reply start(RequestContext& ctx)
@@ -106,7 +104,7 @@ public:
         QList<QJsonObject> out;
         for (const QJsonObject& s : m_sessions) {
             if (!s.value(u"completed_at"_s).isNull() && s.value(u"client_id"_s).toInteger() == clientId)
-                out.append(s);
+                out.append(named(s));
         }
         return out;
     }
@@ -114,7 +112,7 @@ public:
     std::optional<QJsonObject> openSessionOf(qint64 workoutId) const override
     {
         if (const QJsonObject* open = const_cast<Execution*>(this)->openSession(workoutId))
-            return *open;
+            return named(*open);
         return std::nullopt;
     }
 
@@ -132,9 +130,12 @@ public:
         auto workout = allowedWorkout(ctx, *workoutId, coach.isNull() ? QJsonValue() : QJsonValue(coach));
         if (!workout)
             return workout.error();
-        for (auto it = m_sessions.crbegin(); it != m_sessions.crend(); ++it) {
-            if (it->value(u"workout_id"_s).toInteger() == *workoutId)
+        for (auto it = m_sessions.rbegin(); it != m_sessions.rend(); ++it) {
+            if (it->value(u"workout_id"_s).toInteger() == *workoutId) {
+                // Kept as read, so that an exercise deleted later keeps the name last shown.
+                *it = named(*it);
                 return Reply::json(withHistory(*it));
+            }
         }
         return Reply::error(404, u"Sesiunea nu există."_s);
     }
@@ -318,7 +319,6 @@ private:
         for (const QJsonValue& v : workout.value(u"exercises"_s).toArray()) {
             const QJsonObject line = v.toObject();
             const QJsonObject type = m_types.value(line.value(u"exercise_type_id"_s).toInteger());
-            const QJsonObject exercise = m_library.value(line.value(u"exercise_id"_s).toInteger());
             auto flag = [&](const QString& key) { return type.isEmpty() ? 1 : type.value(key).toInt(); };
             QJsonArray sets;
             const qint64 count = std::max<qint64>(1, line.value(u"sets"_s).toInteger());
@@ -335,23 +335,42 @@ private:
                     {u"status"_s, u"PENDING"_s},
                     {u"completed_at"_s, QJsonValue::Null}});
             }
-            out.append(QJsonObject{{u"id"_s, idOf(line)},
-                                   {u"exercise_id"_s, line.value(u"exercise_id"_s)},
-                                   {u"exercise_order"_s, line.value(u"exercise_order"_s)},
-                                   {u"name"_s, exercise.value(u"name"_s)},
-                                   {u"muscle_group"_s, exercise.value(u"muscle_group"_s)},
-                                   {u"image_url"_s, exercise.value(u"image_url"_s)},
-                                   {u"rest_seconds"_s, line.value(u"rest_seconds"_s)},
-                                   {u"duration_seconds"_s, line.value(u"duration_seconds"_s)},
-                                   {u"distance_meters"_s, line.value(u"distance_meters"_s)},
-                                   {u"has_reps"_s, flag(u"has_reps"_s)},
-                                   {u"has_weight"_s, flag(u"has_weight"_s)},
-                                   {u"has_duration"_s, flag(u"has_duration"_s)},
-                                   {u"has_distance"_s, flag(u"has_distance"_s)},
-                                   {u"has_rest"_s, flag(u"has_rest"_s)},
-                                   {u"sets"_s, sets}});
+            out.append(withExercise(QJsonObject{{u"id"_s, idOf(line)},
+                                                {u"exercise_id"_s, line.value(u"exercise_id"_s)},
+                                                {u"exercise_order"_s, line.value(u"exercise_order"_s)},
+                                                {u"rest_seconds"_s, line.value(u"rest_seconds"_s)},
+                                                {u"duration_seconds"_s, line.value(u"duration_seconds"_s)},
+                                                {u"distance_meters"_s, line.value(u"distance_meters"_s)},
+                                                {u"has_reps"_s, flag(u"has_reps"_s)},
+                                                {u"has_weight"_s, flag(u"has_weight"_s)},
+                                                {u"has_duration"_s, flag(u"has_duration"_s)},
+                                                {u"has_distance"_s, flag(u"has_distance"_s)},
+                                                {u"has_rest"_s, flag(u"has_rest"_s)},
+                                                {u"sets"_s, sets}}));
         }
         return out;
+    }
+
+    // A session exercise named as its exercise is now (renamed since, or made at run time); one
+    // deleted since keeps the name it had.
+    QJsonObject withExercise(QJsonObject sessionExercise) const
+    {
+        const auto exercise = m_library->exercise(sessionExercise.value(u"exercise_id"_s).toInteger());
+        if (!exercise)
+            return sessionExercise;
+        for (const QString& key : {u"name"_s, u"muscle_group"_s, u"image_url"_s})
+            sessionExercise.insert(key, exercise->value(key));
+        return sessionExercise;
+    }
+
+    // The stored session with every exercise named as it is now.
+    QJsonObject named(QJsonObject session) const
+    {
+        QJsonArray exercises;
+        for (const QJsonValue& v : session.value(u"exercises"_s).toArray())
+            exercises.append(withExercise(v.toObject()));
+        session.insert(u"exercises"_s, exercises);
+        return session;
     }
 
     // The session with each exercise's last time and best weight, from the client's earlier
@@ -405,16 +424,17 @@ private:
     QList<QJsonObject> m_sessions;
     QSet<QString> m_restIds;
     QHash<qint64, QJsonObject> m_types;
-    QHash<qint64, QJsonObject> m_library;
+    std::shared_ptr<const ExerciseLibrary> m_library;
     qint64 m_nextSessionId = 7001;
     qint64 m_nextSetId = 80001;
 };
 
 } // namespace
 
-std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts)
+std::shared_ptr<SessionStore> registerExecutionHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> workouts,
+                                                        std::shared_ptr<const ExerciseLibrary> library)
 {
-    auto h = std::make_shared<Execution>(server, std::move(workouts));
+    auto h = std::make_shared<Execution>(server, std::move(workouts), std::move(library));
     auto on = [h](Reply (Execution::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"session_start"_s, Method::Post, Access::Session, on(&Execution::start));

@@ -99,9 +99,15 @@ void setText(QJsonObject& e, const QString& key, const QString& value)
         e.insert(key, value);
 }
 
-class Exercises {
+class Exercises final : public ExerciseLibrary {
 public:
     explicit Exercises(DevServer& server) : m_server(server) {}
+
+    std::optional<QJsonObject> exercise(qint64 id) const override
+    {
+        const auto it = std::find_if(m_exercises.cbegin(), m_exercises.cend(), [id](const QJsonObject& e) { return idOf(e) == id; });
+        return it == m_exercises.cend() ? std::nullopt : std::optional(*it);
+    }
 
     void reset()
     {
@@ -320,7 +326,7 @@ private:
 
 } // namespace
 
-void registerExerciseHandlers(DevServer& server)
+std::shared_ptr<ExerciseLibrary> registerExerciseHandlers(DevServer& server)
 {
     auto h = std::make_shared<Exercises>(server);
     auto on = [h](Reply (Exercises::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
@@ -334,6 +340,7 @@ void registerExerciseHandlers(DevServer& server)
     server.addHandler(u"custom_exercise_delete"_s, Method::Post, Access::Session, on(&Exercises::remove));
     server.addPathHandler(u"/thumb.php"_s, Method::Get, on(&Exercises::thumbnail));
     server.addPrefixHandler(u'/' + uploadsPrefix, Method::Get, on(&Exercises::upload));
+    return h;
 }
 
 QByteArray jpeg(const QImage& image)

@@ -5,8 +5,8 @@
 // workouts.json and workouts_own.json (the users' own), whose dates are relative to the day of
 // the reset ("{today+2}"). Workouts are kept as the service stores them: decimals as texts with
 // two decimals, per-set lists as the text of a JSON array, times as "HH:mm:ss"; workout_get
-// joins the exercise's name and muscle group, picture and instructions (from the sample
-// library) and the type's code and name.
+// joins the exercise's name and muscle group, picture and instructions (from the exercise
+// library as it is now) and the type's code and name.
 #include "handlers.h"
 
 #include <QDate>
@@ -69,7 +69,7 @@ QJsonValue arrayColumn(const QJsonValue& v)
 
 class Planning final : public PlannedWorkouts {
 public:
-    explicit Planning(DevServer& server) : m_server(server) {}
+    Planning(DevServer& server, std::shared_ptr<const ExerciseLibrary> library) : m_server(server), m_library(std::move(library)) {}
 
     // Also a workout a client of this trainer made: the client's page offers it to run in Coach
     // Mode, which the execution's checks then require.
@@ -157,11 +157,6 @@ public:
             if (c.value(u"last_activity"_s).isString())
                 c.insert(u"last_activity"_s, resolveDay(c.value(u"last_activity"_s).toString(), now));
             m_clients.append(c);
-        }
-        m_library.clear();
-        for (const QString& file : {u"exercises"_s, u"exercises_personal"_s}) {
-            for (const QJsonValue& v : files.value(file).object().value(u"exercises"_s).toArray())
-                m_library.insert(idOf(v.toObject()), v.toObject());
         }
         m_workouts.clear();
         m_nextWorkoutId = 1;
@@ -484,7 +479,7 @@ private:
                 if (!line.contains(key))
                     line.insert(key, QJsonValue::Null);
             }
-            const QJsonObject exercise = m_library.value(line.value(u"exercise_id"_s).toInteger());
+            const QJsonObject exercise = m_library->exercise(line.value(u"exercise_id"_s).toInteger()).value_or(QJsonObject());
             line.insert(u"name"_s, exercise.value(u"name"_s).isString() ? exercise.value(u"name"_s) : QJsonValue(QJsonValue::Null));
             line.insert(u"muscle_group"_s, exercise.value(u"muscle_group"_s).isString() ? exercise.value(u"muscle_group"_s) : QJsonValue(QJsonValue::Null));
             for (const QString& key : {u"image_url"_s, u"instructions"_s})
@@ -516,7 +511,7 @@ private:
 
     QList<QJsonObject> m_clients;
     std::weak_ptr<const MeasurementHistory> m_weights;
-    QHash<qint64, QJsonObject> m_library;
+    std::shared_ptr<const ExerciseLibrary> m_library;
     QList<QJsonObject> m_workouts;
     qint64 m_nextWorkoutId = 1;
     qint64 m_nextLineId = 1;
@@ -537,9 +532,9 @@ QString resolveDay(const QString& text, const QDateTime& now)
     return text;
 }
 
-std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server)
+std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server, std::shared_ptr<const ExerciseLibrary> library)
 {
-    auto h = std::make_shared<Planning>(server);
+    auto h = std::make_shared<Planning>(server, std::move(library));
     auto on = [h](Reply (Planning::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"exercise_types"_s, Method::Get, Access::Session, on(&Planning::exerciseTypes));

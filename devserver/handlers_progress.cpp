@@ -118,8 +118,9 @@ const QList<QString>& circumferenceKeys()
 
 class Progress final : public MeasurementHistory {
 public:
-    Progress(DevServer& server, std::shared_ptr<SessionStore> sessions, std::shared_ptr<PlannedWorkouts> planned)
-        : m_server(server), m_sessions(std::move(sessions)), m_planned(std::move(planned))
+    Progress(DevServer& server, std::shared_ptr<SessionStore> sessions, std::shared_ptr<PlannedWorkouts> planned,
+             std::shared_ptr<const ExerciseLibrary> library)
+        : m_server(server), m_sessions(std::move(sessions)), m_planned(std::move(planned)), m_library(std::move(library))
     {
     }
 
@@ -128,11 +129,6 @@ public:
 
     void reset()
     {
-        m_library.clear();
-        for (const QString& file : {u"exercises"_s, u"exercises_personal"_s}) {
-            for (const QJsonValue& v : m_server.data().files.value(file).object().value(u"exercises"_s).toArray())
-                m_library.insert(v[u"id"_s].toInteger(), v.toObject());
-        }
         m_history.clear();
         m_weights.clear();
         m_bodies.clear();
@@ -429,7 +425,7 @@ private:
             ++sessionIndex;
             for (const QJsonValue& v : group) {
                 const QJsonObject plan = v.toObject();
-                const QJsonObject exercise = m_library.value(plan.value(u"id"_s).toInteger());
+                const QJsonObject exercise = m_library->exercise(plan.value(u"id"_s).toInteger()).value_or(QJsonObject());
                 DoneExercise e{plan.value(u"id"_s).toInteger(), exercise.value(u"name"_s).toString(),
                                exercise.value(u"muscle_group"_s).toString(), {}};
                 const qint64 flatFrom = span - plan.value(u"plateau_weeks"_s).toInt() * 7;
@@ -661,7 +657,7 @@ private:
     DevServer& m_server;
     std::shared_ptr<SessionStore> m_sessions;
     std::shared_ptr<PlannedWorkouts> m_planned;
-    QHash<qint64, QJsonObject> m_library;
+    std::shared_ptr<const ExerciseLibrary> m_library;
     QHash<qint64, QList<DoneSession>> m_history;
     QHash<qint64, QList<QJsonObject>> m_weights;
     QHash<qint64, QList<QJsonObject>> m_bodies;
@@ -671,9 +667,10 @@ private:
 } // namespace
 
 std::shared_ptr<MeasurementHistory> registerProgressHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions,
-                                                             std::shared_ptr<PlannedWorkouts> planned)
+                                                             std::shared_ptr<PlannedWorkouts> planned,
+                                                             std::shared_ptr<const ExerciseLibrary> library)
 {
-    auto h = std::make_shared<Progress>(server, std::move(sessions), std::move(planned));
+    auto h = std::make_shared<Progress>(server, std::move(sessions), std::move(planned), std::move(library));
     auto on = [h](Reply (Progress::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"progress_data"_s, Method::Get, Access::Session, on(&Progress::data));

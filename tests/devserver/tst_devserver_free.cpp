@@ -1,7 +1,7 @@
 // The free workout at the local web service, over plain HTTP: one running free workout per
 // account, built exercise by exercise over the execution's session, ticked and finished like any
 // session, then listed as a finished free workout; the refusals of each operation, and the
-// scripted loss of the running workout.
+// scripted loss of the running workout; exercises made at run time named in the sessions.
 #include "devserver/wire_session.h"
 
 #include <QDate>
@@ -153,6 +153,62 @@ private slots:
         QCOMPARE(r.status, 404);
         QCOMPARE(r.error(), u"Antrenamentul liber nu există."_s);
         QVERIFY(s.post(u"free_start"_s, {}).object().value(u"workout_id"_s).toInteger() != workoutId);
+    }
+
+    // An own exercise made, renamed and deleted while the service runs is the one the sessions
+    // name: in a free workout and in a planned one run in Coach Mode.
+    void ownExerciseNamedInSessions_data()
+    {
+        QTest::addColumn<bool>("free");
+        QTest::newRow("free workout") << true;
+        QTest::newRow("planned workout in Coach Mode") << false;
+    }
+    void ownExerciseNamedInSessions()
+    {
+        QFETCH(bool, free);
+        Session s = trainer();
+        const Reply made = s.postForm(u"custom_exercise_create"_s, {{u"name"_s, u"Fandări bulgărești cu gantere"_s},
+                                                                    {u"muscle_group"_s, u"LEGS"_s}});
+        QCOMPARE(made.status, 200);
+        const qint64 exerciseId = made.object().value(u"id"_s).toInteger();
+        QJsonObject line = kLine;
+        line.insert(u"exercise_id"_s, exerciseId);
+
+        qint64 workoutId = 0;
+        QString coach;
+        if (free) {
+            workoutId = s.post(u"free_start"_s, {}).object().value(u"workout_id"_s).toInteger();
+            QCOMPARE(s.post(u"free_add_exercise"_s, {{u"workout_id"_s, workoutId}, {u"exercise"_s, line}}).status, 200);
+        } else {
+            const Reply planned = s.post(u"workout_create"_s, {{u"client_id"_s, 201},
+                                                               {u"workout_date"_s, QDate::currentDate().toString(u"yyyy-MM-dd")},
+                                                               {u"status"_s, u"SCHEDULED"_s},
+                                                               {u"exercises"_s, QJsonArray{line}}});
+            QCOMPARE(planned.status, 200);
+            workoutId = planned.object().value(u"id"_s).toInteger();
+            coach = u"&coach_client_id=201"_s;
+            QCOMPARE(s.post(u"session_start"_s, {{u"workout_id"_s, workoutId}, {u"coach_client_id"_s, 201}}).status, 200);
+        }
+        const auto named = [&] {
+            const Reply r = s.get(u"session_get"_s, u"workout_id="_s + QString::number(workoutId) + coach);
+            const QJsonObject e = r.object().value(u"exercises"_s).toArray().at(0).toObject();
+            return std::pair(e.value(u"name"_s).toString(), e.value(u"muscle_group"_s).toString());
+        };
+        QCOMPARE(named(), std::pair(u"Fandări bulgărești cu gantere"_s, u"LEGS"_s));
+
+        QCOMPARE(s.postForm(u"custom_exercise_update"_s, {{u"id"_s, QString::number(exerciseId)},
+                                                          {u"name"_s, u"Fandări bulgărești"_s},
+                                                          {u"muscle_group"_s, u"FESIERI"_s}})
+                     .status,
+                 200);
+        QCOMPARE(named(), std::pair(u"Fandări bulgărești"_s, u"FESIERI"_s));
+        // The workout's own read names the line as the session does.
+        const QJsonObject stored = s.get(u"workout_get"_s, u"id="_s + QString::number(workoutId)).object();
+        QCOMPARE(stored.value(u"exercises"_s).toArray().at(0).toObject().value(u"name"_s).toString(), u"Fandări bulgărești"_s);
+
+        // Deleted, it stays named in the session that holds it.
+        QCOMPARE(s.post(u"custom_exercise_delete"_s, {{u"id"_s, exerciseId}}).status, 200);
+        QCOMPARE(named(), std::pair(u"Fandări bulgărești"_s, u"FESIERI"_s));
     }
 
     void accountsKeepTheirOwn()

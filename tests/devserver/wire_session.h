@@ -48,9 +48,21 @@ public:
     {
         return send("POST", action, QJsonDocument(body).toJson(QJsonDocument::Compact));
     }
+    // A multipart form of text fields, as the personal exercise form sends one.
+    Reply postForm(const QString& action, const QList<std::pair<QString, QString>>& fields)
+    {
+        const QByteArray boundary = "ZTLFORM";
+        QByteArray body;
+        for (const auto& [name, value] : fields)
+            body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name.toUtf8() + "\"\r\n\r\n"
+                + value.toUtf8() + "\r\n";
+        body += "--" + boundary + "--\r\n";
+        return send("POST", action, body, "multipart/form-data; boundary=" + boundary);
+    }
 
 private:
-    Reply send(const QByteArray& method, const QString& target, const QByteArray& body)
+    Reply send(const QByteArray& method, const QString& target, const QByteArray& body,
+               const QByteArray& contentType = "application/json")
     {
         QNetworkRequest request(QUrl(m_base.toString() + u"/api.php?action="_s + target));
         request.setTransferTimeout(10000);
@@ -59,7 +71,7 @@ private:
         if (m_personal)
             request.setRawHeader("X-Ztl-Mode", "personal");
         if (method == "POST")
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         QNetworkReply* reply = m_nam->sendCustomRequest(request, method, body);
         if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 15000))
             reply->abort();
