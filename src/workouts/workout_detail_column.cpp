@@ -299,6 +299,7 @@ void DetailExerciseColumn::syncCards()
     // would otherwise lengthen by as much again.
     const int shownLast = std::min(last, std::max(anchor, firstAfter(top + viewport->height()) - 1));
     bool around = false;
+    bool built = false;
     int shift = 0;
     bool changed = false;
     for (int row = first; row <= last; ++row) {
@@ -309,6 +310,7 @@ void DetailExerciseColumn::syncCards()
             continue;
         }
         auto* card = new DetailExerciseCard(row + 1, m_exercises.at(row), m_api, this);
+        built = true;
         connect(card, &DetailExerciseCard::photoRequested, this, &DetailExerciseColumn::photoRequested);
         m_cards.emplace(row, card);
         const int h = card->heightForWidth(width);
@@ -330,8 +332,45 @@ void DetailExerciseColumn::syncCards()
         card->setGeometry(0, topOf(row), width, m_heights[size_t(row)]);
         card->show();
     }
+    // Tab goes through the cards in their order, whenever each was built.
+    if (built) {
+        QWidget* previous = nullptr;
+        for (const auto& [row, card] : m_cards) {
+            if (previous)
+                QWidget::setTabOrder(previous, card);
+            if (card->lastPart() != card)
+                QWidget::setTabOrder(card, card->lastPart());
+            previous = card->lastPart();
+        }
+    }
     if (around)
         m_aroundAfterPaint = true;
+}
+
+bool DetailExerciseColumn::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab reach the cards not built yet: the neighbour is built and shown.
+    const QWidget* focused = focusIn(*this);
+    std::optional<int> to;
+    for (const auto& [row, card] : m_cards) {
+        if (!focused || (card != focused && !card->isAncestorOf(focused)))
+            continue;
+        if (next && focused == card->lastPart() && row + 1 < count())
+            to = row + 1;
+        else if (!next && focused == card && row > 0)
+            to = row - 1;
+        break;
+    }
+    if (!to)
+        return QWidget::focusNextPrevChild(next);
+    const auto built = m_cards.find(*to);
+    DetailExerciseCard* card = built != m_cards.end() ? built->second : showRow(*to);
+    if (!card)
+        return QWidget::focusNextPrevChild(next);
+    QWidget* target = next ? static_cast<QWidget*>(card) : card->lastPart();
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_scroll.ensureWidgetVisible(target, 0, cardGap);
+    return true;
 }
 
 DetailExerciseCard* DetailExerciseColumn::showRow(int row)
