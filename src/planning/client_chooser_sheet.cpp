@@ -75,6 +75,7 @@ ClientChooserSheet::ClientChooserSheet(QList<TrainerClient> clients, QWidget* pa
     m_model->setClients(m_clients);
     m_list = new QListView(this);
     m_list->setObjectName(u"clientList"_s);
+    m_list->setAccessibleName(localized(u"Clienți"_s));
     m_list->setModel(m_model);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);

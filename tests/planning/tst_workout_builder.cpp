@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 
 #include <algorithm>
@@ -1311,11 +1312,14 @@ private slots:
     {
         QFETCH(QString, query);
         QFETCH(QStringList, names);
+        // Typing refilters the list, whose rows are asked for with no current row: no warning.
+        QTest::failOnWarning(QRegularExpression(u"checkIndex|is not valid"_s));
         WorkoutBuilderView view(*context);
         QDialog* sheet = openClientChooser(view);
         QVERIFY(sheet);
         QCOMPARE(sheet->windowTitle(), u"Programare pentru client"_s);
         auto* list = sheet->findChild<QListView*>(u"clientList"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), u"Clienți"_s);
         QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto shown = [&] {
             QStringList out;
