@@ -708,8 +708,8 @@ private slots:
         row("personal tab: Acasă", "day0", u"L: (antrenat|fără antrenament)"_s);
         row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s);
         row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s);
-        row("personal: workouts list", "rowDelete", u"Șterge"_s);
-        row("personal: workouts list", "rowCopy", u"Copiază"_s);
+        row("personal: workouts list", "rowDelete", u"Șterge, .+"_s);
+        row("personal: workouts list", "rowCopy", u"Copiază, .+"_s);
         row("personal tab: Profil", "languagePicker", u"Limbă"_s);
         row("personal: volumeTile screen", "weekBars", u"Săptămâna din \\d+ \\S+: .+"_s);
     }
