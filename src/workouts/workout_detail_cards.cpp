@@ -283,15 +283,31 @@ DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, API
     }
 }
 
+namespace {
+
+// The target line's dots said as pauses; the note without its pin. The card's elements say the
+// same words as its name, so a screen reader that reads a panel's texts missing from its name
+// finds none.
+QString spokenTarget(const QString& target)
+{
+    return QString(target).replace(u" · "_s, u", "_s);
+}
+
+QString spokenNote(const QString& notes)
+{
+    return notes.mid(notes.indexOf(u' ') + 1);
+}
+
+} // namespace
+
 QString DetailExerciseCard::spokenCardText(const Texts& t)
 {
-    // The target line's dots said as pauses, the note without its pin.
-    QStringList parts{t.number + u". "_s + t.name, QString(t.target).replace(u" · "_s, u", "_s)};
+    QStringList parts{t.number + u". "_s + t.name, spokenTarget(t.target)};
     parts += t.chips;
     if (!t.instructions.isEmpty())
         parts.append(t.instructions);
     if (!t.notes.isEmpty())
-        parts.append(t.notes.mid(t.notes.indexOf(u' ') + 1));
+        parts.append(spokenNote(t.notes));
     return spokenText(parts.join(u", "_s));
 }
 
@@ -303,7 +319,11 @@ QList<PaintedElement> DetailExerciseCard::paintedElements() const
     const qreal left = textLeft();
     for (size_t i = 0; i < m_layouts.size(); ++i) {
         const QRectF box = m_layouts[i]->boundingRect().translated(left, cardPadding);
-        out.append({m_blocks[qsizetype(i)].text, box.toAlignedRect()});
+        const QString& text = m_blocks[qsizetype(i)].text;
+        const QString spoken = i == 1                ? spokenTarget(text)
+                               : text == m_texts.notes ? spokenNote(text)
+                                                       : text;
+        out.append({spoken, box.toAlignedRect()});
         if (i != 1)
             continue;
         qreal x = left;

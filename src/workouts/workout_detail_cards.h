@@ -89,8 +89,10 @@ public:
     const Texts& texts() const { return m_texts; }
     // The card as a screen reader says it: "1. Îndreptări, 5 serii, 5 repetări, …, Spate".
     static QString spokenCardText(const Texts& texts);
-    // The card's last Tab stop: its thumbnail, or the card itself.
-    QWidget* lastPart() const { return m_thumb ? m_thumb : const_cast<DetailExerciseCard*>(this); }
+    // The thumbnail that opens the photo; null without a picture.
+    QWidget* thumb() const { return m_thumb; }
+    // The card's first Tab stop: its thumbnail, or the card itself.
+    QWidget* firstPart() const { return m_thumb ? m_thumb : const_cast<DetailExerciseCard*>(this); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -332,15 +332,22 @@ void DetailExerciseColumn::syncCards()
         card->setGeometry(0, topOf(row), width, m_heights[size_t(row)]);
         card->show();
     }
-    // Tab goes through the cards in their order, whenever each was built.
+    // Tab goes through the cards in their order, whenever each was built: a card's thumbnail,
+    // then the card, as they read from the top. Qt moves a widget with the descendants that
+    // follow it in the chain, so the thumbnail is put before its card from the widget that
+    // precedes the card, never from one the card lies in.
     if (built) {
         QWidget* previous = nullptr;
         for (const auto& [row, card] : m_cards) {
             if (previous)
                 QWidget::setTabOrder(previous, card);
-            if (card->lastPart() != card)
-                QWidget::setTabOrder(card, card->lastPart());
-            previous = card->lastPart();
+            if (QWidget* thumb = card->thumb()) {
+                QWidget* before = card->previousInFocusChain();
+                const bool inPlace = before == thumb || thumb->isAncestorOf(before);
+                if (!inPlace && !before->isAncestorOf(card))
+                    QWidget::setTabOrder(before, thumb);
+            }
+            previous = card;
         }
     }
     if (around)
@@ -349,25 +356,33 @@ void DetailExerciseColumn::syncCards()
 
 bool DetailExerciseColumn::focusNextPrevChild(bool next)
 {
-    // Tab and Shift+Tab reach the cards not built yet: the neighbour is built and shown.
+    // Within the column Tab goes thumbnail, card, next card's thumbnail..., also to cards not
+    // built yet (the neighbour is built and shown).
     const QWidget* focused = focusIn(*this);
-    std::optional<int> to;
+    std::optional<int> toRow;
+    QWidget* target = nullptr;
     for (const auto& [row, card] : m_cards) {
         if (!focused || (card != focused && !card->isAncestorOf(focused)))
             continue;
-        if (next && focused == card->lastPart() && row + 1 < count())
-            to = row + 1;
-        else if (!next && focused == card && row > 0)
-            to = row - 1;
+        QWidget* thumb = card->thumb();
+        if (next && thumb && focused == thumb)
+            target = card;
+        else if (next && focused == card && row + 1 < count())
+            toRow = row + 1;
+        else if (!next && thumb && focused == card)
+            target = thumb;
+        else if (!next && focused == card->firstPart() && row > 0)
+            toRow = row - 1;
         break;
     }
-    if (!to)
+    if (toRow) {
+        const auto built = m_cards.find(*toRow);
+        DetailExerciseCard* card = built != m_cards.end() ? built->second : showRow(*toRow);
+        if (card)
+            target = next ? card->firstPart() : static_cast<QWidget*>(card);
+    }
+    if (!target)
         return QWidget::focusNextPrevChild(next);
-    const auto built = m_cards.find(*to);
-    DetailExerciseCard* card = built != m_cards.end() ? built->second : showRow(*to);
-    if (!card)
-        return QWidget::focusNextPrevChild(next);
-    QWidget* target = next ? static_cast<QWidget*>(card) : card->lastPart();
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     m_scroll.ensureWidgetVisible(target, 0, cardGap);
     return true;

@@ -894,24 +894,36 @@ private slots:
                 QVERIFY2(card.rect().contains(card.mapFromGlobal(child->rect().center())), qPrintable(elements.last()));
             }
         }
-        QCOMPARE(elements, (QStringList{u"2"_s, u"Îndreptări"_s, u"5 serii · 5 repetări · 140 kg · pauză 90s"_s, u"Spate"_s,
-                                        u"Forță"_s, u"Spatele drept"_s, u"📌 Încet"_s}));
+        // In the words of the name: a screen reader reads a panel's texts that its name lacks.
+        QCOMPARE(elements, (QStringList{u"2"_s, u"Îndreptări"_s, u"5 serii, 5 repetări, 140 kg, pauză 90s"_s, u"Spate"_s,
+                                        u"Forță"_s, u"Spatele drept"_s, u"Încet"_s}));
         auto* thumb = card.findChild<QWidget*>(u"exerciseThumb"_s);
         QVERIFY(thumb);
         QAccessibleInterface* photo = QAccessible::queryAccessibleInterface(thumb);
         QCOMPARE(photo->role(), QAccessible::Button);
         QCOMPARE(photo->text(QAccessible::Name), u"Fotografie: Îndreptări"_s);
+        // A child of the card in the tree too, where the screen reader looks for what it focuses.
+        QCOMPARE(photo->parent(), read);
+        QVERIFY(read->indexOfChild(photo) >= 0);
+        QCOMPARE(read->child(read->indexOfChild(photo)), photo);
         QSignalSpy requested(&card, &DetailExerciseCard::photoRequested);
         photo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(requested.count(), 1);
     }
 
-    // Tab walks the cards in their order, each card then its thumbnail, past the cards built
+    // Tab walks the cards in their order, each card's thumbnail then the card, past the cards built
     // at the start; Shift+Tab walks back the same way.
+    void tabWalksTheCardsInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("two, the second with a photo") << 2;
+        QTest::newRow("300, every third with a photo") << 300;
+    }
     void tabWalksTheCardsInOrder()
     {
-        Workout w = longWorkout(9002, 300);
-        for (int i = 0; i < 300; i += 3)
+        QFETCH(int, count);
+        Workout w = longWorkout(9002, count);
+        for (int i = 1; i < count; i += 3)
             (*w.exercises)[i].imageURL = u"uploads/exercises/"_s + QString::number(i) + u".jpg"_s;
         context->workoutDetails.store(w);
         WorkoutDetailView* view = open(rowOf(9002));
@@ -928,10 +940,10 @@ private slots:
             return u"elsewhere"_s;
         };
         QStringList expected;
-        for (int row = 1; row <= 60; ++row) {
-            expected.append(QString::number(row));
-            if ((row - 1) % 3 == 0)
+        for (int row = 1; row <= std::min(count, 60); ++row) {
+            if ((row - 2) % 3 == 0)
                 expected.append(QString::number(row) + u" photo"_s);
+            expected.append(QString::number(row));
         }
         view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s)->setFocus(Qt::TabFocusReason);
         QStringList walked{where()};
