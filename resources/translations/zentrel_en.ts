@@ -156,6 +156,46 @@
         <translation>%lld exercises</translation>
     </message>
     <message>
+        <source>1 rezultat</source>
+        <translation>1 result</translation>
+    </message>
+    <message>
+        <source>%lld rezultate</source>
+        <translation>%lld results</translation>
+    </message>
+    <message>
+        <source>Adăugat la favorite</source>
+        <translation>Added to favourites</translation>
+    </message>
+    <message>
+        <source>Scos din favorite</source>
+        <translation>Removed from favourites</translation>
+    </message>
+    <message>
+        <source>Închide previzualizarea</source>
+        <translation>Close the preview</translation>
+    </message>
+    <message>
+        <source>Opțiuni avansate afișate</source>
+        <translation>Advanced options shown</translation>
+    </message>
+    <message>
+        <source>Opțiuni avansate ascunse</source>
+        <translation>Advanced options hidden</translation>
+    </message>
+    <message>
+        <source>Exercițiul %lld: %@</source>
+        <translation>Exercise %lld: %@</translation>
+    </message>
+    <message>
+        <source>Exercițiul %lld</source>
+        <translation>Exercise %lld</translation>
+    </message>
+    <message>
+        <source>Mutat pe poziția %lld din %lld</source>
+        <translation>Moved to position %lld of %lld</translation>
+    </message>
+    <message>
         <source>%d/500 caractere</source>
         <translation>%d/500 characters</translation>
     </message>

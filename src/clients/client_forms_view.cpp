@@ -12,6 +12,7 @@
 #include "ui/sheet_bar.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "ui/wheel_guard.h"
 
 #include <QApplication>
@@ -197,7 +198,11 @@ public:
         row->setContentsMargins(12, 8, 12, 8);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = plainTextLabel(workoutTitle(w), TextStyle::Body, this, QFont::DemiBold);
+        // A title of any length takes two lines and is then elided, within the row: the row
+        // never widens the sheet, and the badge keeps its place.
+        auto* title = new TwoLineLabel(this);
+        title->setFont(Theme::font(TextStyle::Body, QFont::DemiBold));
+        title->setFullText(workoutTitle(w));
         title->setObjectName(u"workoutTitle"_s);
         texts->addWidget(title);
         auto* date = plainTextLabel(displayDate(w.workoutDate), TextStyle::Footnote, this);
@@ -207,6 +212,7 @@ public:
         if (isInProgress(w)) {
             auto* badge = plainTextLabel(localized(u"În curs"_s), TextStyle::Footnote, this, QFont::DemiBold);
             badge->setObjectName(u"inProgressBadge"_s);
+            badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             Theme::setStyleRole(*badge, StyleRole::Warning);
             row->addWidget(badge);
         }

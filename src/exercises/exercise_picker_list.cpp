@@ -6,6 +6,7 @@
 #include "exercises/custom_exercise_form_view.h"
 #include "exercises/exercise_preview_view.h"
 #include "exercises/exercise_row.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
@@ -22,6 +23,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +70,7 @@ void ExercisePickerListModel::setSections(const QList<PickerSection>& sections, 
 
 std::optional<LibraryExercise> ExercisePickerListModel::exerciseAt(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return std::nullopt;
     return m_rows[index.row()].exercise;
 }
@@ -80,7 +82,7 @@ int ExercisePickerListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ExercisePickerListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return {};
     const Row& r = m_rows[index.row()];
     if (role == ExerciseRowRole::IsHeader)
@@ -110,7 +112,7 @@ QVariant ExercisePickerListModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags ExercisePickerListModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return Qt::NoItemFlags;
     // A section's title is inert, so the keyboard's current row skips it: Tab into the list lands on
     // the first exercise, the arrows pass over titles, and Enter always has a row to pick.
@@ -140,6 +142,8 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
         m_searchField->setMinimumHeight(40);
         top->addWidget(m_searchField);
         connect(m_searchField, &QLineEdit::textChanged, m_controller, &ExercisePickerListController::setSearch);
+        connect(m_searchField, &QLineEdit::textChanged, this, &ExercisePickerListV2::searchTyped);
+        m_searchField->installEventFilter(this);
         if (!in.personalOnly) {
             m_hideSwitch = new QCheckBox(localized(u"Ascunde nefolosite"_s), this);
             m_hideSwitch->setObjectName(u"hideUnused"_s);
@@ -277,6 +281,46 @@ void ExercisePickerListV2::setExternalSearch(const QString& text)
     m_controller->setExternalSearch(text);
 }
 
+bool ExercisePickerListV2::enterRows()
+{
+    if (exerciseCount() == 0)
+        return false;
+    // Tab's way in: the view makes the first exercise current when none is.
+    m_view->setFocus(Qt::TabFocusReason);
+    if (!m_model->exerciseAt(m_view->currentIndex())) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (m_model->exerciseAt(m_model->index(row))) {
+                m_view->setCurrentIndex(m_model->index(row));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+int ExercisePickerListV2::exerciseCount() const
+{
+    int count = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        count += m_model->exerciseAt(m_model->index(row)) ? 1 : 0;
+    return count;
+}
+
+void ExercisePickerListV2::searchTyped()
+{
+    if (!m_countTimer) {
+        // Said once the typing pauses, not over every key's echo.
+        m_countTimer = new QTimer(this);
+        m_countTimer->setSingleShot(true);
+        m_countTimer->setInterval(700);
+        connect(m_countTimer, &QTimer::timeout, this, [this] {
+            if (isVisible())
+                announce(*this, pickerResultsText(exerciseCount()));
+        });
+    }
+    m_countTimer->start();
+}
+
 void ExercisePickerListV2::refresh()
 {
     // The keyboard stays on its exercise, and on the part of it it was on, when the exercise
@@ -319,7 +363,10 @@ void ExercisePickerListV2::showError(const QString& text)
 
 void ExercisePickerListV2::toggleFavorite(const LibraryExercise& exercise)
 {
+    const bool starred = isStarred(exercise, m_controller->state().favorites);
     m_controller->toggleFavorite(exercise);
+    // The star's new name is not spoken while it keeps the keyboard.
+    announce(*this, localized(starred ? u"Scos din favorite"_s : u"Adăugat la favorite"_s));
 }
 
 void ExercisePickerListV2::startPersonalExercise()
@@ -385,6 +432,9 @@ bool ExercisePickerListV2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::KeyPress)
         return onListKey(static_cast<const QKeyEvent&>(*event));
+    if (watched == m_searchField && event->type() == QEvent::KeyPress
+        && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Down)
+        return enterRows();
     return QWidget::eventFilter(watched, event);
 }
 

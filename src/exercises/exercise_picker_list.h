@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QTimer;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -82,6 +83,15 @@ public:
     void confirmDelete(const LibraryExercise& exercise);
     void openForm(const std::optional<LibraryExercise>& exercise);
 
+    // The keyboard goes from a search field above into the rows, on the first exercise when
+    // none is current; false when the list shows none.
+    bool enterRows();
+    // The exercises the list shows now (its sections' titles not counted).
+    int exerciseCount() const;
+    // A search was typed: once the typing pauses, a screen reader hears how many exercises
+    // the list shows.
+    void searchTyped();
+
 signals:
     void added(const ztl::LibraryExercise& exercise);
     void changed();
@@ -109,6 +119,7 @@ private:
     QCheckBox* m_hideSwitch = nullptr;
     QLabel* m_warning = nullptr;
     QPointer<QWidget> m_sheet;
+    QTimer* m_countTimer = nullptr;
 };
 
 } // namespace ztl

@@ -127,6 +127,15 @@ QString pickerCountText(qsizetype count)
     return StringsStore::text(u"%lld exerciții"_s, {qint64(count)});
 }
 
+QString pickerResultsText(qsizetype count)
+{
+    if (count == 0)
+        return localized(u"Niciun rezultat"_s);
+    if (count == 1)
+        return localized(u"1 rezultat"_s);
+    return StringsStore::text(u"%lld rezultate"_s, {qint64(count)});
+}
+
 QString searchFold(const QString& text)
 {
     const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });

@@ -38,6 +38,8 @@ QList<LibraryExercise> pickerGroupExercises(const QList<LibraryExercise>& visibl
 QString pickerGroupTitle(const QString& code);
 // "1 exercițiu", else "%lld exerciții" filled through the string table.
 QString pickerCountText(qsizetype count);
+// How many exercises a search found, as a screen reader hears it: "12 rezultate".
+QString pickerResultsText(qsizetype count);
 
 // --- The list ---
 

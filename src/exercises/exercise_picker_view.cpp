@@ -14,6 +14,7 @@
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,7 +128,10 @@ QWidget* ExercisePickerViewV2::buildRoot()
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchText = text;
         refreshContent();
+        if (ExercisePickerListV2* list = shownList())
+            list->searchTyped();
     });
+    m_search->installEventFilter(this);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(16, 0, 16, 14);
     searchRow->addWidget(m_search);
@@ -217,6 +221,17 @@ void ExercisePickerViewV2::refreshContent()
         shown(m_mine, true);
     else
         m_content->setCurrentIndex(0);
+}
+
+bool ExercisePickerViewV2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Down goes from the search into the results under it.
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        if (ExercisePickerListV2* list = shownList())
+            return list->enterRows();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 ExercisePickerListV2* ExercisePickerViewV2::shownList() const

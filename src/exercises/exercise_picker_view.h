@@ -61,6 +61,9 @@ signals:
     void selected(const ztl::LibraryExercise& exercise);
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildRoot();
     void rebuildLibrary();

@@ -118,6 +118,8 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     barLayout->setContentsMargins(12, 8, 12, 8);
     auto* close = new QPushButton(localized(u"Închide"_s), bar);
     close->setObjectName(u"previewCloseBar"_s);
+    // Told apart from the close button under the actions.
+    close->setAccessibleName(localized(u"Închide previzualizarea"_s));
     close->setFlat(true);
     Theme::setStyleRole(*close, StyleRole::Plain);
     auto* title = new QLabel(localized(u"Previzualizare"_s), bar);

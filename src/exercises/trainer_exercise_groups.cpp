@@ -211,7 +211,7 @@ int TrainerGroupModel::rowCount(const QModelIndex& parent) const
 
 QVariant TrainerGroupModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_groups.size())
         return {};
     const TrainerGroup& g = m_groups.at(index.row());
     switch (role) {
@@ -324,7 +324,7 @@ int TrainerExerciseListModel::rowCount(const QModelIndex& parent) const
 
 QVariant TrainerExerciseListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount())
         return {};
     if (m_exercises.isEmpty()) {
         if (role == Qt::DisplayRole)

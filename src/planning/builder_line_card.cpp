@@ -1,6 +1,7 @@
 #include "planning/builder_line_card.h"
 #include "ui/accessible_parts.h"
 
+#include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "ui/focus_ring.h"
@@ -230,8 +231,9 @@ void BuilderLineCard::buildTop()
     top->addWidget(m_remove);
     column->addLayout(top);
     chooserButton(item().exercise.has_value());
-    connect(m_up, &QToolButton::clicked, this, [this] { m_controller.moveLine(m_index, m_index - 1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { m_controller.moveLine(m_index, m_index + 1); });
+    connect(m_up, &QToolButton::clicked, this, [this] { moveTo(m_index - 1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { moveTo(m_index + 1); });
+    nameLineButtons();
     connect(m_remove, &QToolButton::clicked, this, [this] { m_controller.removeLine(m_index); });
 
     // Type menu.
@@ -360,8 +362,11 @@ void BuilderLineCard::buildFields()
     ringWhenFocused(*m_advanced, 6);
     addToColumn(m_advanced);
     connect(m_advanced, &QToolButton::toggled, this, [this](bool open) {
-        if (!m_rendering)
-            edit([open](BuilderItem& line) { line.advOpen = open; });
+        if (m_rendering)
+            return;
+        edit([open](BuilderItem& line) { line.advOpen = open; });
+        // The options appear below the button, away from the keyboard.
+        announce(*this, localized(open ? u"Opțiuni avansate afișate"_s : u"Opțiuni avansate ascunse"_s));
     });
     guardWheel(*this);
     renderShown();
@@ -406,6 +411,7 @@ void BuilderLineCard::renderState(bool complete)
     const BuilderItem& line = item();
     const auto& types = m_controller.state().types;
     renderChooser();
+    nameLineButtons();
     m_up->setEnabled(m_index > 0);
     m_down->setEnabled(m_index + 1 < m_controller.state().items.size());
 
@@ -476,6 +482,28 @@ void BuilderLineCard::renderChooser()
     }
 }
 
+void BuilderLineCard::nameLineButtons()
+{
+    if (!m_up || m_index < 0 || m_index >= m_controller.state().items.size())
+        return;
+    const auto& exercise = item().exercise;
+    const QString line = exercise ? StringsStore::text(u"Exercițiul %lld: %@"_s, {qint64(m_index + 1), exercise->displayName()})
+                                  : StringsStore::text(u"Exercițiul %lld"_s, {qint64(m_index + 1)});
+    for (QToolButton* b : {m_up, m_down, m_remove}) {
+        if (b->accessibleDescription() != line)
+            b->setAccessibleDescription(line);
+    }
+}
+
+void BuilderLineCard::moveTo(int index)
+{
+    const qsizetype count = m_controller.state().items.size();
+    if (index < 0 || index >= count)
+        return;
+    m_controller.moveLine(m_index, index);
+    announce(*this, StringsStore::text(u"Mutat pe poziția %lld din %lld"_s, {qint64(index + 1), qint64(count)}));
+}
+
 QList<QWidget*> BuilderLineCard::focusChain() const
 {
     if (!m_built)
@@ -515,9 +543,9 @@ void BuilderLineCard::contextMenuEvent(QContextMenuEvent* event)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(localized(u"Mută mai sus"_s), this, [this] { m_controller.moveLine(m_index, m_index - 1); })
+    menu->addAction(localized(u"Mută mai sus"_s), this, [this] { moveTo(m_index - 1); })
         ->setEnabled(m_index > 0);
-    menu->addAction(localized(u"Mută mai jos"_s), this, [this] { m_controller.moveLine(m_index, m_index + 1); })
+    menu->addAction(localized(u"Mută mai jos"_s), this, [this] { moveTo(m_index + 1); })
         ->setEnabled(m_index + 1 < m_controller.state().items.size());
     menu->addSeparator();
     const ButtonLabel remove = deleteButtonLabel();

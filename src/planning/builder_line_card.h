@@ -110,6 +110,10 @@ private:
     // (the rest follows in build steps).
     void renderState(bool complete);
     void renderChooser();
+    // The move and remove buttons say which line they act on.
+    void nameLineButtons();
+    // Moves the line and says where it went.
+    void moveTo(int index);
     void renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown, bool complete);
     void fixTabOrder();
 

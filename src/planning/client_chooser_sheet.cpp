@@ -38,7 +38,7 @@ void ClientChoiceModel::setClients(QList<TrainerClient> clients)
 
 std::optional<qint64> ClientChoiceModel::clientIDAt(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return std::nullopt;
     return m_rows[index.row()].id;
 }
@@ -50,7 +50,7 @@ int ClientChoiceModel::rowCount(const QModelIndex& parent) const
 
 QVariant ClientChoiceModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return m_rows[index.row()].displayName();
@@ -75,6 +75,7 @@ ClientChooserSheet::ClientChooserSheet(QList<TrainerClient> clients, QWidget* pa
     m_model->setClients(m_clients);
     m_list = new QListView(this);
     m_list->setObjectName(u"clientList"_s);
+    m_list->setAccessibleName(localized(u"Clienți"_s));
     m_list->setModel(m_model);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);

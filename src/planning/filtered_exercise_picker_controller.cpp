@@ -102,7 +102,7 @@ int ChooserListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ChooserListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return {};
     const ChooserRow& row = m_rows.at(index.row());
     switch (role) {

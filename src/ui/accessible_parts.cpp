@@ -190,13 +190,13 @@ public:
     }
 
     // A drop-down's one child is its list, as in Qt's own interface; a painted widget's are its
-    // elements.
+    // child widgets (a button over the painting), then its elements.
     int childCount() const override
     {
         if (comboBox())
             return 1;
         if (PaintedElements* e = elementsOf(widget()))
-            return int(e->list().size());
+            return QAccessibleWidget::childCount() + int(e->list().size());
         return QAccessibleWidget::childCount();
     }
     QAccessibleInterface* child(int index) const override
@@ -204,11 +204,15 @@ public:
         if (auto* combo = comboBox())
             return index == 0 ? QAccessible::queryAccessibleInterface(combo->view()) : nullptr;
         if (elementsOf(widget())) {
-            if (index < 0 || index >= childCount())
+            const int widgets = QAccessibleWidget::childCount();
+            if (index < widgets)
+                return QAccessibleWidget::child(index);
+            if (index >= childCount())
                 return nullptr;
-            if (!m_elements.contains(index))
-                m_elements.insert(index, QAccessible::registerAccessibleInterface(new ElementAccessible(widget(), index)));
-            return QAccessible::accessibleInterface(m_elements.value(index));
+            const int element = index - widgets;
+            if (!m_elements.contains(element))
+                m_elements.insert(element, QAccessible::registerAccessibleInterface(new ElementAccessible(widget(), element)));
+            return QAccessible::accessibleInterface(m_elements.value(element));
         }
         return QAccessibleWidget::child(index);
     }
@@ -217,9 +221,11 @@ public:
         if (auto* combo = comboBox())
             return child && child->object() == combo->view() ? 0 : -1;
         if (elementsOf(widget())) {
+            if (child && child->object())
+                return QAccessibleWidget::indexOfChild(child);
             for (auto it = m_elements.cbegin(); it != m_elements.cend(); ++it) {
                 if (QAccessible::accessibleInterface(it.value()) == child)
-                    return it.key();
+                    return QAccessibleWidget::childCount() + it.key();
             }
             return -1;
         }

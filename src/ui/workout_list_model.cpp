@@ -141,14 +141,14 @@ int WorkoutListModel::rowCount(const QModelIndex& parent) const
 
 Qt::ItemFlags WorkoutListModel::flags(const QModelIndex& index) const
 {
-    if (checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) && m_rows.at(index.row()).isTitle)
+    if (index.isValid() && index.model() == this && index.row() < m_rows.size() && m_rows.at(index.row()).isTitle)
         return Qt::ItemNeverHasChildren;
     return RangedListModel::flags(index);
 }
 
 QVariant WorkoutListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return {};
     const Row& row = m_rows.at(index.row());
     if (row.isTitle) {

@@ -96,7 +96,9 @@ QString workoutRowDescription(const Workout& workout)
         parts.append(status);
     for (const SessionStatCell& cell : sessionStatCells(workout))
         parts.append(cell.label + u' ' + cell.value);
-    parts.append(workoutMuscleGroupParts(workout));
+    // The groups as the row's chips name them, not the codes the service sends.
+    for (const QString& group : workoutMuscleGroupParts(workout))
+        parts.append(muscleGroupName(group));
     return parts.join(u", "_s);
 }
 

@@ -6,6 +6,7 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "models/library_exercise.h"
+#include "ui/accessible_parts.h"
 #include "ui/cached_image.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -96,6 +97,8 @@ public:
         setFixedSize(44, 44);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        // A button that opens the photo, named by the card as it is made.
+        readAsOneButton(*this);
         auto* image = new CachedImage(thumb, ContentMode::Fill, nullptr, this);
         image->setPlaceholderColor(Color::ztlCard2());
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -267,12 +270,82 @@ DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, API
     }
     for (const QString& chip : std::as_const(m_texts.chips))
         m_chipsHeight = std::max(m_chipsHeight, std::ceil(chipCapsule(chip).size().height()));
+    // One element the keyboard stops at, read as a whole; what it paints, element by element,
+    // for a review of the screen.
+    readPaintedElements(*this, QAccessible::Grouping, [this] { return paintedElements(); });
+    setAccessibleName(spokenCardText(m_texts));
+    setFocusPolicy(Qt::StrongFocus);
     if (const auto thumb = api.mediaURL(e.imageURL, 240)) {
         const QUrl photo = api.absoluteURL(e.imageURL).value_or(*thumb);
         m_thumb = new PhotoThumb(*thumb, [this, photo] { emit photoRequested(photo); }, this);
         m_thumb->move(cardPadding + badgeSize + columnGap, cardPadding);
         m_thumb->setAccessibleName(localized(u"Fotografie"_s) + u": "_s + m_texts.name);
     }
+}
+
+namespace {
+
+// The target line's dots said as pauses; the note without its pin. The card's elements say the
+// same words as its name, so a screen reader that reads a panel's texts missing from its name
+// finds none.
+QString spokenTarget(const QString& target)
+{
+    return QString(target).replace(u" · "_s, u", "_s);
+}
+
+QString spokenNote(const QString& notes)
+{
+    return notes.mid(notes.indexOf(u' ') + 1);
+}
+
+} // namespace
+
+QString DetailExerciseCard::spokenCardText(const Texts& t)
+{
+    QStringList parts{t.number + u". "_s + t.name, spokenTarget(t.target)};
+    parts += t.chips;
+    if (!t.instructions.isEmpty())
+        parts.append(t.instructions);
+    if (!t.notes.isEmpty())
+        parts.append(spokenNote(t.notes));
+    return spokenText(parts.join(u", "_s));
+}
+
+QList<PaintedElement> DetailExerciseCard::paintedElements() const
+{
+    layoutFor(width());
+    // In reading order: the number, the name, the target line, its chips, the other texts.
+    QList<PaintedElement> out{{m_texts.number, QRect(cardPadding, cardPadding, badgeSize, badgeSize)}};
+    const qreal left = textLeft();
+    for (size_t i = 0; i < m_layouts.size(); ++i) {
+        const QRectF box = m_layouts[i]->boundingRect().translated(left, cardPadding);
+        const QString& text = m_blocks[qsizetype(i)].text;
+        const QString spoken = i == 1                ? spokenTarget(text)
+                               : text == m_texts.notes ? spokenNote(text)
+                                                       : text;
+        out.append({spoken, box.toAlignedRect()});
+        if (i != 1)
+            continue;
+        qreal x = left;
+        for (const QString& text : m_texts.chips) {
+            const QSizeF size = chipCapsule(text).size();
+            out.append({text, QRectF(QPointF(x, std::ceil(box.bottom()) + lineGap), size).toAlignedRect()});
+            x += size.width() + chipGap;
+        }
+    }
+    return out;
+}
+
+void DetailExerciseCard::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void DetailExerciseCard::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 qreal DetailExerciseCard::textLeft() const
@@ -338,6 +411,7 @@ void DetailExerciseCard::paintEvent(QPaintEvent*)
     p.fillPath(shape, Color::ztlCard());
     p.setPen(QPen(Color::ztlBorder(), 1));
     p.drawPath(shape);
+    paintFocusRingIfFocused(p, *this, QRectF(rect()), 14);
 
     QColor fill = Color::ztlAccent();
     fill.setAlphaF(0.12);

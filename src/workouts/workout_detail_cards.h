@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/workout.h"
+#include "ui/accessible_parts.h"
 
 #include <QFrame>
 #include <QHash>
@@ -86,6 +87,12 @@ public:
         QString notes;        // "📌 " and the note; empty when none
     };
     const Texts& texts() const { return m_texts; }
+    // The card as a screen reader says it: "1. Îndreptări, 5 serii, 5 repetări, …, Spate".
+    static QString spokenCardText(const Texts& texts);
+    // The thumbnail that opens the photo; null without a picture.
+    QWidget* thumb() const { return m_thumb; }
+    // The card's first Tab stop: its thumbnail, or the card itself.
+    QWidget* firstPart() const { return m_thumb ? m_thumb : const_cast<DetailExerciseCard*>(this); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -99,8 +106,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    QList<PaintedElement> paintedElements() const;
     struct Block {
         QString text;
         QFont font;
@@ -182,6 +192,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -299,6 +299,7 @@ void DetailExerciseColumn::syncCards()
     // would otherwise lengthen by as much again.
     const int shownLast = std::min(last, std::max(anchor, firstAfter(top + viewport->height()) - 1));
     bool around = false;
+    bool built = false;
     int shift = 0;
     bool changed = false;
     for (int row = first; row <= last; ++row) {
@@ -309,6 +310,7 @@ void DetailExerciseColumn::syncCards()
             continue;
         }
         auto* card = new DetailExerciseCard(row + 1, m_exercises.at(row), m_api, this);
+        built = true;
         connect(card, &DetailExerciseCard::photoRequested, this, &DetailExerciseColumn::photoRequested);
         m_cards.emplace(row, card);
         const int h = card->heightForWidth(width);
@@ -330,8 +332,60 @@ void DetailExerciseColumn::syncCards()
         card->setGeometry(0, topOf(row), width, m_heights[size_t(row)]);
         card->show();
     }
+    // Tab goes through the cards in their order, whenever each was built: a card's thumbnail,
+    // then the card, as they read from the top. Qt moves a widget with the descendants that
+    // follow it in the chain, so the thumbnail is put before its card from the widget that
+    // precedes the card, never from one the card lies in.
+    if (built) {
+        QWidget* previous = nullptr;
+        for (const auto& [row, card] : m_cards) {
+            if (previous)
+                QWidget::setTabOrder(previous, card);
+            if (QWidget* thumb = card->thumb()) {
+                QWidget* before = card->previousInFocusChain();
+                const bool inPlace = before == thumb || thumb->isAncestorOf(before);
+                if (!inPlace && !before->isAncestorOf(card))
+                    QWidget::setTabOrder(before, thumb);
+            }
+            previous = card;
+        }
+    }
     if (around)
         m_aroundAfterPaint = true;
+}
+
+bool DetailExerciseColumn::focusNextPrevChild(bool next)
+{
+    // Within the column Tab goes thumbnail, card, next card's thumbnail..., also to cards not
+    // built yet (the neighbour is built and shown).
+    const QWidget* focused = focusIn(*this);
+    std::optional<int> toRow;
+    QWidget* target = nullptr;
+    for (const auto& [row, card] : m_cards) {
+        if (!focused || (card != focused && !card->isAncestorOf(focused)))
+            continue;
+        QWidget* thumb = card->thumb();
+        if (next && thumb && focused == thumb)
+            target = card;
+        else if (next && focused == card && row + 1 < count())
+            toRow = row + 1;
+        else if (!next && thumb && focused == card)
+            target = thumb;
+        else if (!next && focused == card->firstPart() && row > 0)
+            toRow = row - 1;
+        break;
+    }
+    if (toRow) {
+        const auto built = m_cards.find(*toRow);
+        DetailExerciseCard* card = built != m_cards.end() ? built->second : showRow(*toRow);
+        if (card)
+            target = next ? card->firstPart() : static_cast<QWidget*>(card);
+    }
+    if (!target)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_scroll.ensureWidgetVisible(target, 0, cardGap);
+    return true;
 }
 
 DetailExerciseCard* DetailExerciseColumn::showRow(int row)

@@ -164,7 +164,10 @@ RowPartButtons* WorkoutsListDelegate::rowButtons(QAbstractItemView& view)
         return RowPartButtons::Part{
             action == Action::Delete ? u"rowDelete"_s : u"rowCopy"_s,
             [action](const QRect& row) { return actionRect(row, action); },
-            [text](const QModelIndex& index) { return WorkoutListModel::workoutAt(index) ? text : QString(); }};
+            // With the row's title: the button says which workout it deletes or copies.
+            [text](const QModelIndex& index) {
+                return WorkoutListModel::workoutAt(index) ? text + u", "_s + index.data(Qt::DisplayRole).toString() : QString();
+            }};
     };
     return new RowPartButtons(view, {part(Action::Delete, localized(u"Șterge"_s)), part(Action::Copy, localized(u"Copiază"_s))});
 }

@@ -708,8 +708,8 @@ private slots:
         row("personal tab: Acasă", "day0", u"L: (antrenat|fără antrenament)"_s);
         row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s);
         row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s);
-        row("personal: workouts list", "rowDelete", u"Șterge"_s);
-        row("personal: workouts list", "rowCopy", u"Copiază"_s);
+        row("personal: workouts list", "rowDelete", u"Șterge, .+"_s);
+        row("personal: workouts list", "rowCopy", u"Copiază, .+"_s);
         row("personal tab: Profil", "languagePicker", u"Limbă"_s);
         row("personal: volumeTile screen", "weekBars", u"Săptămâna din \\d+ \\S+: .+"_s);
     }
@@ -997,6 +997,27 @@ private slots:
         }
         QVERIFY(item);
         QVERIFY2(item->text(QAccessible::Description).startsWith(group), qPrintable(item->text(QAccessible::Description)));
+    }
+
+    // A workout's detail: each exercise card one element the keyboard reaches, named by what
+    // it shows, its texts as its elements; a thumbnail a button named by its exercise.
+    void workoutDetailCardsRead()
+    {
+        int cards = 0;
+        QStringList faults;
+        for (const Node& n : screen(u"trainer: workout detail"_s)) {
+            if (n.objectName.startsWith(u"exerciseCard_"_s) && !n.painted) {
+                ++cards;
+                if (!n.state.focusable || !QRegularExpression(u"^\\d+\\. .+, .+ serii, .+"_s).match(n.name).hasMatch())
+                    faults.append(n.name);
+            }
+            if (n.objectName == u"exerciseThumb"_s) {
+                if (n.role != QAccessible::Button || !n.name.startsWith(u"Fotografie: "_s))
+                    faults.append(n.name);
+            }
+        }
+        QVERIFY(cards > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 };
 

@@ -26,6 +26,7 @@
 #include "ui/theme.h"
 #include "ui/two_lines.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -512,6 +513,51 @@ private slots:
         QCOMPARE(list->width(), 420);
         QVERIFY(stack->minimumSizeHint().width() <= 420);
         QCOMPARE(pastTheEdges(*stack), QStringList());
+    }
+
+    // The existing-workout rows keep a long title inside the sheet of a 420 px window: it takes
+    // two lines and is then elided, and the running workout's "În curs" stays in sight.
+    void existingWorkoutRowsKeepTheSheet_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("45 characters") << u"Împins la piept cu gantere pe bancă înclinată"_s;
+        QTest::newRow("one word of 60 letters") << u"Antrenamentdeforțăpentrupicioareșispatecugantereșibară"_s.leftJustified(60, u'a');
+        QTest::newRow("300 characters") << u"Împins la piept cu gantere pe bancă înclinată "_s.repeated(7).left(300);
+    }
+    void existingWorkoutRowsKeepTheSheet()
+    {
+        QFETCH(QString, title);
+        Workout running;
+        running.id = 1;
+        running.title = title;
+        running.status = u"IN_PROGRESS"_s;
+        running.workoutDate = u"2026-12-20"_s;
+        Workout planned = running;
+        planned.id = 2;
+        planned.status = u"SCHEDULED"_s;
+        ClientWorkoutSheet sheet(*context, ClientDetailInputs{201, u"Ioana Marin"_s});
+        sheet.resize(420, 600);
+        sheet.show();
+        sheet.showExistingWorkouts({running, planned});
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        test::settleLayouts();
+        QCOMPARE(sheet.width(), 420);
+        QCOMPARE(pastTheEdges(sheet), QStringList());
+        const auto rows = sheet.findChildren<QPushButton*>(u"existingWorkout"_s);
+        QCOMPARE(rows.size(), 2);
+        QLabel* badge = rows.first()->findChild<QLabel*>(u"inProgressBadge"_s);
+        QVERIFY(badge && badge->isVisible());
+        QVERIFY(QRect(QPoint(0, 0), rows.first()->size()).contains(QRect(badge->mapTo(rows.first(), QPoint(0, 0)), badge->size())));
+        QCOMPARE(badge->width(), badge->sizeHint().width());
+        for (QPushButton* row : rows) {
+            auto* shown = row->findChild<TwoLineLabel*>(u"workoutTitle"_s);
+            QVERIFY(shown);
+            const QString text = shown->text();
+            QVERIFY2(text.count(u'\n') <= 1, qPrintable(text));
+            const bool whole = QString(text).remove(u'\n') == title || QString(text).replace(u'\n', u' ') == title;
+            QVERIFY2(whole || text.endsWith(u"…"_s), qPrintable(text));
+            QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name), title);
+        }
     }
 
     // Enter in a set's field ticks that set alone: the tick clicked before, the last focused

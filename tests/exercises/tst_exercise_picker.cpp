@@ -12,6 +12,7 @@
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "support/app_fixture.h"
+#include "support/screen_reader.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -109,6 +110,7 @@ class TestExercisePicker : public test::AppTestCase {
 private slots:
     void initTestCase()
     {
+        test::startScreenReader();
         Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
         QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
     }
@@ -822,6 +824,70 @@ private slots:
         view.setCurrentIndex(found.first());
         QCOMPARE(star->text(QAccessible::Name), u"Scoate din favorite"_s);
         QVERIFY(found.first().data(Qt::AccessibleDescriptionRole).toString().endsWith(u"favorit"_s));
+    }
+
+    // The star's change is heard where its new name is not (it keeps the keyboard): each press
+    // says what it did.
+    void starChangeAnnounced()
+    {
+        const auto shown = shownListOfOne();
+        ExercisePickerListV2& list = *shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const LibraryExercise e = list.model().exerciseAt(list.model().index(1, 0)).value();
+        test::heardEvents().clear();
+        list.toggleFavorite(e);
+        QVERIFY(server->waitForRequests("exercise_favorite_toggle"));
+        list.toggleFavorite(e);
+        QCOMPARE(test::announcements(), (QStringList{u"Adăugat la favorite"_s, u"Scos din favorite"_s}));
+    }
+
+    // Typing in the picker's search says nothing on the console, and once the typing pauses
+    // the screen reader hears how many exercises were found; Down goes from the search into
+    // the results, on the first exercise. The same in a pushed group's own search.
+    void searchCountedAndDownEntersResults_data()
+    {
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("heard");
+        QTest::addColumn<qint64>("first"); // the exercise Down lands on; 0: Down stays
+        QTest::newRow("picker, many") << false << "ex" << "3 rezultate" << qint64(1);
+        QTest::newRow("picker, one") << false << "fand" << "1 rezultat" << qint64(3);
+        QTest::newRow("picker, none") << false << "zzz" << "Niciun rezultat" << qint64(0);
+        QTest::newRow("group, many") << true << "ex" << "2 rezultate" << qint64(1);
+        QTest::newRow("group, none") << true << "zzz" << "Niciun rezultat" << qint64(0);
+    }
+    void searchCountedAndDownEntersResults()
+    {
+        QFETCH(bool, pushed);
+        QFETCH(QString, typed);
+        QFETCH(QString, heard);
+        QFETCH(qint64, first);
+        QTest::failOnWarning(QRegularExpression(u"checkIndex|is not valid"_s));
+        ExercisePickerViewV2 picker(*context, list({"1:base=1;muscle=CHEST;name=Ex piept", "2:base=1;muscle=CHEST;name=Ex doi",
+                                                    "3:base=1;muscle=LEGS;name=Fandări ex"}));
+        picker.resize(420, 700);
+        picker.show();
+        QTRY_VERIFY(picker.libraryComplete());
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        QLineEdit* search = picker.findChild<QLineEdit*>("pickerSearch");
+        if (pushed) {
+            picker.pushGroup(u"CHEST"_s);
+            search = picker.shownList()->findChild<QLineEdit*>("listSearch");
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        test::heardEvents().clear();
+        QTest::keyClicks(search, typed);
+        QTRY_COMPARE(test::announcements(), QStringList{heard});
+        QTest::keyClick(search, Qt::Key_Down);
+        QListView& view = picker.shownList()->view();
+        if (!first) {
+            QCOMPARE(QApplication::focusWidget(), search);
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), &view);
+        const auto current = picker.shownList()->model().exerciseAt(view.currentIndex());
+        QVERIFY(current);
+        QCOMPARE(current->id, first);
     }
 
     // --- The picker ---

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace ztl;
@@ -124,6 +125,14 @@ private slots:
                 present.append(name);
         QCOMPARE(present, shown);
         QVERIFY(view.findChild<QPushButton*>("previewClose"));
+        // No two buttons a screen reader tells apart only by where they are.
+        QStringList names;
+        for (QPushButton* b : view.findChildren<QPushButton*>()) {
+            const QString name = QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.append(name);
+        }
+        QVERIFY(names.contains(QStringLiteral("Închide previzualizarea")));
     }
 
     void addCallsOnceAndCloses_editStays()

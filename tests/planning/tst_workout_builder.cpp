@@ -6,6 +6,7 @@
 #include "planning/workout_builder_view.h"
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
+#include "support/screen_reader.h"
 #include "support/test_support.h"
 #include "support/wheel.h"
 #include "ui/alerts.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 
 #include <algorithm>
@@ -186,6 +188,7 @@ class TestWorkoutBuilder : public test::AppTestCase {
 private slots:
     void initTestCase()
     {
+        test::startScreenReader();
         QVERIFY(QDir().mkpath(ZTL_GALLERY_DIR));
         Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     }
@@ -1213,6 +1216,42 @@ private slots:
         QVERIFY(view.isVisible());
     }
 
+    // A line's move and remove buttons say which line they act on, and follow it as it moves;
+    // a move says where the line went, the advanced options that they opened or closed.
+    void lineButtonsNameTheirLineAndMovesAreHeard()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, 3));
+        BuilderLineCard* moved = view.lineCards().at(0);
+        const auto told = [](BuilderLineCard* card) {
+            QStringList out;
+            for (const char* name : {"moveUp", "moveDown", "removeLine"}) {
+                QAccessibleInterface* read = QAccessible::queryAccessibleInterface(card->findChild<QWidget*>(QString::fromUtf8(name)));
+                out.append(read->text(QAccessible::Name) + u" / "_s + read->text(QAccessible::Description));
+            }
+            return out;
+        };
+        QCOMPARE(told(moved), (QStringList{u"Mută mai sus / Exercițiul 1: Împins la piept"_s,
+                                           u"Mută mai jos / Exercițiul 1: Împins la piept"_s,
+                                           u"Șterge / Exercițiul 1: Împins la piept"_s}));
+        const QString secondName = view.controller().state().items.at(1).exercise->displayName();
+        QCOMPARE(told(view.lineCards().at(1)).first(), u"Mută mai sus / Exercițiul 2: "_s + secondName);
+
+        test::heardEvents().clear();
+        QTest::mouseClick(moved->findChild<QWidget*>(u"moveDown"_s), Qt::LeftButton);
+        QCOMPARE(view.lineCards().at(1), moved);
+        QCOMPARE(told(moved).last(), u"Șterge / Exercițiul 2: Împins la piept"_s);
+        QCOMPARE(told(view.lineCards().at(0)).last(), u"Șterge / Exercițiul 1: "_s + secondName);
+        QTest::mouseClick(moved->findChild<QWidget*>(u"moveDown"_s), Qt::LeftButton);
+        QCOMPARE(view.lineCards().at(2), moved);
+        auto* toggle = moved->findChild<QAbstractButton*>(u"advancedToggle"_s);
+        toggle->click();
+        QTRY_VERIFY(view.controller().state().items.at(2).advOpen);
+        toggle->click();
+        QCOMPARE(test::announcements(), (QStringList{u"Mutat pe poziția 2 din 3"_s, u"Mutat pe poziția 3 din 3"_s,
+                                                     u"Opțiuni avansate afișate"_s, u"Opțiuni avansate ascunse"_s}));
+    }
+
     // The buttons whose style shows no focus paint the ring when Tab reaches them: the accent
     // ring just inside the edge, on the accent-filled "Alege exercițiul" a light edge inside it.
     void focusedButtonsShowTheRing_data()
@@ -1311,11 +1350,14 @@ private slots:
     {
         QFETCH(QString, query);
         QFETCH(QStringList, names);
+        // Typing refilters the list, whose rows are asked for with no current row: no warning.
+        QTest::failOnWarning(QRegularExpression(u"checkIndex|is not valid"_s));
         WorkoutBuilderView view(*context);
         QDialog* sheet = openClientChooser(view);
         QVERIFY(sheet);
         QCOMPARE(sheet->windowTitle(), u"Programare pentru client"_s);
         auto* list = sheet->findChild<QListView*>(u"clientList"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), u"Clienți"_s);
         QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto shown = [&] {
             QStringList out;

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace ztl;
@@ -857,6 +859,107 @@ private slots:
         QVERIFY(test::pixelsNear(ringed, QRect(0, 20, 3, 4), accent) > 0);
         QTest::keyClick(thumb, Qt::Key_Space);
         QVERIFY(stack->findChild<FullScreenPhoto*>());
+    }
+
+    // A screen reader gets each exercise card as one element the keyboard stops at, named by
+    // everything it shows, its painted texts as its elements in reading order; the thumbnail
+    // is a button that opens the photo.
+    void exerciseCardReadWhole()
+    {
+        WorkoutExercise e;
+        e.id = 7;
+        e.name = u"Îndreptări"_s;
+        e.sets = 5;
+        e.targetReps = 5;
+        e.targetWeight = u"140"_s;
+        e.restSeconds = 90;
+        e.muscleGroup = u"BACK"_s;
+        e.typeName = u"Strength"_s;
+        e.instructions = u"Spatele drept"_s;
+        e.notes = u"Încet"_s;
+        e.imageURL = u"uploads/exercises/deadlift.jpg"_s;
+        DetailExerciseCard card(2, e, *api);
+        card.resize(388, card.heightForWidth(388));
+        card.show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&card);
+        QVERIFY(read->state().focusable);
+        QCOMPARE(read->role(), QAccessible::Grouping);
+        QCOMPARE(read->text(QAccessible::Name),
+                 u"2. Îndreptări, 5 serii, 5 repetări, 140 kg, pauză 90s, Spate, Forță, Spatele drept, Încet"_s);
+        QStringList elements;
+        for (int i = 0; i < read->childCount(); ++i) {
+            QAccessibleInterface* child = read->child(i);
+            if (child->role() == QAccessible::StaticText) {
+                elements.append(child->text(QAccessible::Name));
+                QVERIFY2(card.rect().contains(card.mapFromGlobal(child->rect().center())), qPrintable(elements.last()));
+            }
+        }
+        // In the words of the name: a screen reader reads a panel's texts that its name lacks.
+        QCOMPARE(elements, (QStringList{u"2"_s, u"Îndreptări"_s, u"5 serii, 5 repetări, 140 kg, pauză 90s"_s, u"Spate"_s,
+                                        u"Forță"_s, u"Spatele drept"_s, u"Încet"_s}));
+        auto* thumb = card.findChild<QWidget*>(u"exerciseThumb"_s);
+        QVERIFY(thumb);
+        QAccessibleInterface* photo = QAccessible::queryAccessibleInterface(thumb);
+        QCOMPARE(photo->role(), QAccessible::Button);
+        QCOMPARE(photo->text(QAccessible::Name), u"Fotografie: Îndreptări"_s);
+        // A child of the card in the tree too, where the screen reader looks for what it focuses.
+        QCOMPARE(photo->parent(), read);
+        QVERIFY(read->indexOfChild(photo) >= 0);
+        QCOMPARE(read->child(read->indexOfChild(photo)), photo);
+        QSignalSpy requested(&card, &DetailExerciseCard::photoRequested);
+        photo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(requested.count(), 1);
+    }
+
+    // Tab walks the cards in their order, each card's thumbnail then the card, past the cards built
+    // at the start; Shift+Tab walks back the same way.
+    void tabWalksTheCardsInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("two, the second with a photo") << 2;
+        QTest::newRow("300, every third with a photo") << 300;
+    }
+    void tabWalksTheCardsInOrder()
+    {
+        QFETCH(int, count);
+        Workout w = longWorkout(9002, count);
+        for (int i = 1; i < count; i += 3)
+            (*w.exercises)[i].imageURL = u"uploads/exercises/"_s + QString::number(i) + u".jpg"_s;
+        context->workoutDetails.store(w);
+        WorkoutDetailView* view = open(rowOf(9002));
+        stack->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        QTRY_VERIFY(view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s));
+        QVERIFY(view->exercises()->builtCards() < 40);
+        const auto where = [] {
+            QWidget* f = QApplication::focusWidget();
+            if (auto* card = qobject_cast<DetailExerciseCard*>(f))
+                return card->texts().number;
+            if (auto* card = f ? qobject_cast<DetailExerciseCard*>(f->parentWidget()) : nullptr)
+                return card->texts().number + u" photo"_s;
+            return u"elsewhere"_s;
+        };
+        QStringList expected;
+        for (int row = 1; row <= std::min(count, 60); ++row) {
+            if ((row - 2) % 3 == 0)
+                expected.append(QString::number(row) + u" photo"_s);
+            expected.append(QString::number(row));
+        }
+        view->findChild<DetailExerciseCard*>(u"exerciseCard_1"_s)->setFocus(Qt::TabFocusReason);
+        QStringList walked{where()};
+        while (walked.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(where());
+        }
+        QCOMPARE(walked, expected);
+        QVERIFY(!QApplication::focusWidget()->visibleRegion().isEmpty());
+        QStringList back{where()};
+        while (back.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            back.append(where());
+        }
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(back, expected);
     }
 
     // The thumbnail opens the picture over the whole stack; a click closes it.

@@ -10,6 +10,7 @@
 #include "ui/navigation_stack.h"
 #include "ui/workout_row.h"
 #include "ui/workout_list_model.h"
+#include "ui/workout_row_texts.h"
 #include "workouts/workouts_list_filter.h"
 #include "workouts/workouts_list_view.h"
 #include "workouts_test_support.h"
@@ -726,6 +727,28 @@ private slots:
         QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
     }
 
+    // A row's description ends with the muscle groups in the words its chips show, not in the
+    // service's codes.
+    void descriptionNamesMuscleGroups_data()
+    {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("two") << u"BACK,LEGS"_s << u", Spate, Picioare"_s;
+        QTest::newRow("one") << u"CHEST"_s << u", Piept"_s;
+    }
+    void descriptionNamesMuscleGroups()
+    {
+        QFETCH(QString, groups);
+        QFETCH(QString, spoken);
+        Workout w;
+        w.id = 1;
+        w.workoutDate = u"2024-05-01"_s;
+        w.status = u"SCHEDULED"_s;
+        w.workedGroups = groups;
+        const QString description = workoutRowDescription(w);
+        QVERIFY2(description.endsWith(spoken), qPrintable(description));
+    }
+
     // The row's trailing buttons act on the row without opening it.
     void rowButtonsDeleteAndCopy()
     {
@@ -820,13 +843,16 @@ private slots:
             QWidget* f = QApplication::focusWidget();
             return f->objectName() + u": "_s + QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name);
         };
-        QCOMPARE(spoken(), u"rowCopy: Copiază"_s);
+        // Each with the row's title, so that the screen reader says which workout it acts on.
+        const QString title = first.data(Qt::DisplayRole).toString();
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(spoken(), u"rowCopy: Copiază, "_s + title);
         QTest::keyClick(list, Qt::Key_Left);
         QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
-        QCOMPARE(spoken(), u"rowDelete: Șterge"_s);
+        QCOMPARE(spoken(), u"rowDelete: Șterge, "_s + title);
         // The button hands its keys to the list: Right from it walks on, Left comes back.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QCOMPARE(spoken(), u"rowCopy: Copiază"_s);
+        QCOMPARE(spoken(), u"rowCopy: Copiază, "_s + title);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         QCOMPARE(delegate->keyAction(first), std::optional(Action::Delete));
 
