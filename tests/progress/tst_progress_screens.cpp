@@ -10,6 +10,7 @@
 #include "progress/progress_views.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
+#include "support/past_the_edge.h"
 #include "support/refresh_check.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -26,7 +27,9 @@
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -545,6 +548,53 @@ private slots:
         QVERIFY2(axis->property("min").toDouble() <= std::max(lowest, 0.0) && axis->property("max").toDouble() >= highest,
                  qPrintable(u"%1 to %2"_s.arg(axis->property("min").toDouble()).arg(axis->property("max").toDouble())));
         QVERIFY2(ticksLaidOut(*axis) <= AxisWatch::kMostTicks, qPrintable(QString::number(ticksLaidOut(*axis))));
+    }
+
+    // Exercise names as long as people write them (45 characters, one word of 60 letters) wrap
+    // or elide inside a 420 px window: on the records card, in all the records, and atop the
+    // exercise's own screen. None widens its screen or loses its end without an ellipsis.
+    void longNamesStayInside_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        const QString words = u"Împins la piept cu gantere pe bancă înclinată"_s;
+        const QString oneWord = u"Fandărilateraleînclinatecugantere"_s.repeated(2).left(60);
+        for (const char* screen : {"records card", "all records", "exercise detail"}) {
+            QTest::addRow("%s, 45 characters", screen) << QString::fromLatin1(screen) << words;
+            QTest::addRow("%s, one word of 60 letters", screen) << QString::fromLatin1(screen) << oneWord;
+        }
+    }
+    void longNamesStayInside()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        const PersonalRecord pr{7, name, u"112.5"_s, {}, {}};
+        std::unique_ptr<QWidget> shown;
+        if (screen == u"records card"_s) {
+            const QJsonObject record{{u"id"_s, 7}, {u"name"_s, name}, {u"max_w"_s, u"112.5"_s}};
+            (*server)->failNext(u"progress_data"_s, 200, QJsonDocument(QJsonObject{{u"prs"_s, QJsonArray{record}}}).toJson());
+            auto tab = shownTab();
+            QTRY_COMPARE(area(*tab).currentIndex(), 2);
+            QTRY_VERIFY(tab->findChild<QWidget*>(u"recordRow7"_s));
+            shown = std::move(tab);
+        } else if (screen == u"all records"_s) {
+            shown = std::make_unique<AllRecordsView>(*context, QList<RecordGroup>{{u"Piept"_s, {pr}}},
+                                                     QHash<qint64, LibraryExercise>{}, HistoryByExercise{}, Period::All,
+                                                     QDateTime::currentDateTime());
+        } else {
+            shown = std::make_unique<ExerciseDetailView>(*context, pr, std::nullopt, QList<ChartPoint>{}, Period::All,
+                                                         QDateTime::currentDateTime());
+        }
+        shown->resize(420, 900);
+        shown->show();
+        test::settleLayouts();
+        const QStringList faults = test::pastTheEdge(*shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The whole name stays for the screen reader and the tooltip.
+        bool named = false;
+        for (auto* label : shown->findChildren<QLabel*>())
+            named |= label->isVisible() && label->accessibleName() == name && label->toolTip().contains(name.left(20));
+        QVERIFY(named);
     }
 
     // A reply without records or measurements keeps the tab within a 420 px window: the cards'
