@@ -348,7 +348,7 @@ ExerciseDetailView::ExerciseDetailView(Services& services, const PersonalRecord&
         chart->showEmpty({u"chart.xyaxis.line"_s, localized(u"Date insuficiente"_s),
                           localized(u"Nu există antrenamente cu greutăți reale în perioada selectată."_s)});
     else if (filtered.size() == 1)
-        chart->showPoint(filtered.first(), ThemeColor::Info);
+        chart->showPoint(filtered.first(), ThemeColor::Info, u"kg"_s);
     else
         chart->showLine(filtered, u"kg"_s);
     cardLayout(chartCard)->addWidget(chart);

@@ -367,7 +367,8 @@ private slots:
         QCOMPARE(home->findChildren<QWidget*>(u"timelineSection"_s).size(), sections + 1);
     }
 
-    // The trainer's message comes under its label, which carries its symbol.
+    // The trainer's message comes under its label, which carries its symbol; its date is the
+    // faintest line of the card.
     void coachNoteHasItsSymbol()
     {
         (*server)->failNext(u"dashboard"_s, 200, R"({"coach_note":{"content":"Pauze scurte azi.","created_at":"2024-05-01 10:00:00"}})");
@@ -378,6 +379,12 @@ private slots:
         QVERIFY(symbol);
         const QPixmap expected = Icons::pixmap(u"bubble.left.fill", themeColor(ThemeColor::TextSecondary), 12, symbol->devicePixelRatioF());
         QCOMPARE(symbol->pixmap().toImage(), expected.toImage());
+        auto* date = home->findChild<QWidget*>(u"coachNote"_s)->findChild<QLabel*>(u"coachNoteDate"_s);
+        QVERIFY(date);
+        // The secondary colour, fainter.
+        const QColor shown = date->palette().color(date->foregroundRole());
+        QCOMPARE(shown.rgb(), Color::ztlTextSecondary().rgb());
+        QVERIFY2(shown.alphaF() < 0.9f, qPrintable(shown.name(QColor::HexArgb)));
     }
 
     void reloadsByItsButtonAndF5()

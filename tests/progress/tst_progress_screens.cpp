@@ -575,7 +575,8 @@ private slots:
             (*server)->failNext(u"progress_data"_s, 200, QJsonDocument(QJsonObject{{u"prs"_s, QJsonArray{record}}}).toJson());
             auto tab = shownTab();
             QTRY_COMPARE(area(*tab).currentIndex(), 2);
-            QTRY_VERIFY(tab->findChild<QWidget*>(u"recordRow7"_s));
+            // Everything landed: the exercises' names rebuild the records' rows.
+            QTRY_COMPARE(server->requests(u"exercises_list"_s).size(), 1);
             shown = std::move(tab);
         } else if (screen == u"all records"_s) {
             shown = std::make_unique<AllRecordsView>(*context, QList<RecordGroup>{{u"Piept"_s, {pr}}},
@@ -587,14 +588,18 @@ private slots:
         }
         shown->resize(420, 900);
         shown->show();
+        // The whole name stays for the screen reader and the tooltip.
+        const auto named = [&] {
+            for (auto* label : shown->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->accessibleName() == name && label->toolTip().contains(name.left(20)))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(named());
         test::settleLayouts();
         const QStringList faults = test::pastTheEdge(*shown);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-        // The whole name stays for the screen reader and the tooltip.
-        bool named = false;
-        for (auto* label : shown->findChildren<QLabel*>())
-            named |= label->isVisible() && label->accessibleName() == name && label->toolTip().contains(name.left(20));
-        QVERIFY(named);
     }
 
     // A reply without records or measurements keeps the tab within a 420 px window: the cards'
