@@ -54,8 +54,6 @@ TwoLineLabel* nameLabel(const QString& name, TextStyle style, QFont::Weight weig
     return label;
 }
 
-// A row that opens something: a flat button whose label is a name on the left and a value on
-// the right, with a trailing chevron or pencil.
 // A flat button as tall as the labels laid out in it (a name on two lines), at least `least`.
 class LinkRowButton final : public QPushButton {
 public:
@@ -71,6 +69,8 @@ private:
     int m_least;
 };
 
+// A row that opens something: a flat button whose label is a name on the left and a value on
+// the right, with a trailing chevron or pencil.
 QPushButton* linkRow(const QString& name, const std::optional<QString>& detail, ThemeColor detailColor,
                      const QString& value, const QString& symbol, QWidget* parent)
 {
