@@ -2120,6 +2120,26 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>Body fat</translation>
     </message>
     <message>
+        <source>Perioadă</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Grafic</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Ultima valoare %@, pe %@</source>
+        <translation>Last value %@, on %@</translation>
+    </message>
+    <message>
+        <source>Între %@ și %@</source>
+        <translation>Between %@ and %@</translation>
+    </message>
+    <message>
+        <source>Măsurătoare salvată</source>
+        <translation>Measurement saved</translation>
+    </message>
+    <message>
         <source>Recorduri</source>
         <translation>Records</translation>
     </message>

@@ -189,7 +189,7 @@ QWidget* DashboardView::kpiRow()
         v->addWidget(head);
         auto* figure = new QHBoxLayout;
         figure->setSpacing(2);
-        auto* value = plainTextLabel(t.value, TextStyle::Headline, area, QFont::Bold);
+        auto* value = new FittedFigure(t.value, Theme::font(TextStyle::Headline, QFont::Bold), area);
         value->setObjectName(u"kpiValue"_s);
         figure->addWidget(value);
         if (t.unit) {
@@ -200,12 +200,17 @@ QWidget* DashboardView::kpiRow()
         }
         figure->addStretch(1);
         v->addLayout(figure);
-        auto* change = label(t.change.isEmpty() ? u" "_s : t.change, TextStyle::Caption2, area, QFont::DemiBold, StyleRole::Secondary);
+        // On two lines at most: a change of eleven digits shrinks, then ends in "…".
+        auto* change = new TwoLineLabel(area);
         change->setObjectName(u"kpiChange"_s);
+        change->setFont(Theme::font(TextStyle::Caption2, QFont::DemiBold));
+        change->setWholeWords(true);
+        change->setShrinkTo(0.8);
+        change->setFullText(t.change.isEmpty() ? u" "_s : t.change);
+        Theme::setStyleRole(*change, StyleRole::Secondary);
         change->setAccessibleName(spokenText(t.change));
         change->setMinimumHeight(26);
         change->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        change->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         v->addWidget(change);
         chart->setParent(area);
         chart->setFixedHeight(26);

@@ -242,7 +242,9 @@ void DashboardView::buildClientHome(QVBoxLayout* column)
         head->addWidget(label(localized(u"Mesaj de la antrenor"_s), TextStyle::Caption, note, QFont::Bold, StyleRole::Secondary), 1);
         inner->addLayout(head);
         inner->addWidget(label(s.data->coachNote->content.value_or(QString()), TextStyle::Subheadline, note));
-        inner->addWidget(label(relativeDateText(s.data->coachNote->createdAt), TextStyle::Caption2, note, QFont::Normal, StyleRole::Secondary));
+        auto* when = label(relativeDateText(s.data->coachNote->createdAt), TextStyle::Caption2, note, QFont::Normal, StyleRole::Tertiary);
+        when->setObjectName(u"coachNoteDate"_s);
+        inner->addWidget(when);
         inset(note);
     }
     inset(timeline());

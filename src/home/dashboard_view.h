@@ -27,7 +27,8 @@ enum class SoloHomeDest { Weight, History, Volume, Kcal };
 
 // The home tab: the brand bar (with the bell for a solo user), the first-load spinner or the
 // error with its retry, otherwise the solo home or the client home in a scroll, at the root
-// of the tab's navigation stack. Two loads each time it is shown, one more on F5.
+// of the tab's navigation stack. One load each time it is shown (back at the stack's root too),
+// one more on F5.
 class DashboardView : public QWidget {
     Q_OBJECT
 public:

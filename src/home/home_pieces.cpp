@@ -7,6 +7,7 @@
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,54 @@ QLabel* label(const QString& text, TextStyle style, QWidget* parent, QFont::Weig
     if (role != StyleRole::None)
         Theme::setStyleRole(*l, role);
     return l;
+}
+
+FittedFigure::FittedFigure(const QString& text, const QFont& font, QWidget* parent, qreal shrinkTo)
+    : QLabel(parent), m_full(text), m_base(font), m_shrinkTo(shrinkTo)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(m_base);
+    setText(m_full);
+    setToolTip(m_full.toHtmlEscaped());
+    setAccessibleName(m_full);
+}
+
+QSize FittedFigure::sizeHint() const
+{
+    const QFontMetrics metrics(m_base);
+    const QMargins m = contentsMargins();
+    return {metrics.horizontalAdvance(m_full) + m.left() + m.right(), metrics.height() + m.top() + m.bottom()};
+}
+
+QSize FittedFigure::minimumSizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return {QFontMetrics(m_base).horizontalAdvance(u"…"_s) + m.left() + m.right(), sizeHint().height()};
+}
+
+void FittedFigure::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    fit();
+}
+
+void FittedFigure::fit()
+{
+    const int room = contentsRect().width();
+    const int needed = QFontMetrics(m_base).horizontalAdvance(m_full);
+    QFont f = m_base;
+    if (needed > room && room > 0) {
+        const double scale = std::max(m_shrinkTo, double(room) / double(needed));
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, int(f.pixelSize() * scale)));
+        else
+            f.setPointSizeF(f.pointSizeF() * scale);
+    }
+    if (f != font())
+        setFont(f);
+    const QString shown = QFontMetrics(f).elidedText(m_full, Qt::ElideRight, room);
+    if (shown != text())
+        setText(shown);
 }
 
 QLabel* smallTitle(const QString& text, QWidget* parent)

@@ -5,12 +5,12 @@
 #include "ui/theme.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -32,6 +32,25 @@ QLabel* label(const QString& text, TextStyle style, QWidget* parent, QFont::Weig
 QLabel* smallTitle(const QString& text, QWidget* parent);
 QPushButton* prominent(const QString& text, const QString& symbol, QWidget* parent, int padding = 13);
 QWidget* summaryRow(const QString& name, const QString& value, const std::optional<QString>& trend, QWidget* parent);
+
+// A key figure on one line: it asks for its whole text at its font; narrowed by its tile, it
+// shrinks down to `shrinkTo` of that font and only then ends in "…" (a weight of eleven
+// digits), never reaching over its neighbour. A screen reader and the tooltip get it whole.
+class FittedFigure : public QLabel {
+public:
+    FittedFigure(const QString& text, const QFont& font, QWidget* parent, qreal shrinkTo = 0.7);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+    QString m_full;
+    QFont m_base;
+    qreal m_shrinkTo;
+};
 
 // A whole card that is one press target (the progress summary, a key-figure tile).
 class PressArea : public QFrame {

@@ -31,16 +31,19 @@ void setRoundTicks(QValueAxis& axis, double lower, double upper)
     lower = std::max(lower, -DBL_MAX);
     upper = std::min(upper, DBL_MAX);
     const auto ticks = axisTicks(lower, upper);
+    // The axis lays itself out the moment its range changes, stepping by the interval it holds
+    // then: the old one over a range far wider (0.5 over 1e11) is billions of ticks. The range
+    // changes under the fixed five ticks; the steps that fit it come back after.
+    axis.setTickType(QValueAxis::TicksFixed);
     if (!ticks) {
         axis.setRange(lower, upper);
-        axis.setTickType(QValueAxis::TicksFixed);
         return;
     }
     axis.setRange(ticks->lower, ticks->upper);
-    axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(ticks->anchor);
     axis.setTickInterval(ticks->interval);
     axis.setLabelFormat(QStringLiteral("%.") + QString::number(ticks->decimals) + QLatin1Char('f'));
+    axis.setTickType(QValueAxis::TicksDynamic);
 }
 
 class ChartWidget final : public QChartView {

@@ -576,7 +576,10 @@ void MeasurementFormSheet::save()
             updateSaveButton();
             return;
         }
+        // Told in the window the sheet goes back to, once the keyboard is there again.
+        QWidget& near = parentWidget() ? *parentWidget() : *this;
         accept();
+        announce(near, localized(u"Măsurătoare salvată"_s));
     });
 }
 

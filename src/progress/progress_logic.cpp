@@ -3,6 +3,7 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
+#include "ui/accessible_parts.h"
 
 #include <QLocale>
 #include <QMap>
@@ -176,6 +177,27 @@ double pointOpacity(qsizetype count)
 QString annotationText(double value, const QString& unit)
 {
     return unit.isEmpty() ? formatDecimal(value) : formatDecimal(value) + u' ' + unit;
+}
+
+ChartReading chartReading(const QList<ChartPoint>& points, const QString& unit, const QLocale& locale)
+{
+    if (points.isEmpty())
+        return {};
+    const auto text = [&unit](double v) { return annotationText(v, unit); };
+    const ChartPoint& last = points.last();
+    ChartReading r;
+    r.name = StringsStore::text(u"Ultima valoare %@, pe %@"_s, {text(last.value), locale.toString(last.date.date(), u"d MMM"_s)});
+    if (points.size() < 2)
+        return r;
+    const auto [lowest, highest] = std::ranges::minmax(points, {}, &ChartPoint::value);
+    QList<double> values;
+    values.reserve(points.size());
+    for (const ChartPoint& p : points)
+        values.append(p.value);
+    if (lowest.value < highest.value)
+        r.description = StringsStore::text(u"Între %@ și %@"_s, {text(lowest.value), text(highest.value)}) + u". "_s;
+    r.description += trendText(values, text);
+    return r;
 }
 
 QString formatWeight(double value)

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -79,6 +80,17 @@ YDomain chartYDomain(const QList<ChartPoint>& points);
 double pointOpacity(qsizetype count);
 // The annotation of the first and last point: the value and the unit when there is one.
 QString annotationText(double value, const QString& unit);
+
+// A chart as a screen reader gets it, read as a sighted user reads it: its last value as the
+// chart writes it and that point's day ("Ultima valoare 78.5 kg, pe 2 iun."), then the range
+// of its values and the way it went ("Între 77 kg și 83 kg. De la 80 kg la 78.5 kg, în
+// scădere"); the parts one point does not have are left out. Empty without points.
+struct ChartReading {
+    QString name;
+    QString description;
+    bool operator==(const ChartReading&) const = default;
+};
+ChartReading chartReading(const QList<ChartPoint>& points, const QString& unit, const QLocale& locale);
 
 // A whole value as an integer, anything else in its shortest exact decimal text.
 QString formatWeight(double value);

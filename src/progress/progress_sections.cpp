@@ -10,6 +10,7 @@
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/shared_views.h"
+#include "ui/two_lines.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,23 +44,46 @@ QVBoxLayout* scrollingColumn(QWidget* screen)
     return column;
 }
 
+// A name a person wrote (an exercise's), on two lines at most and elided after: a long one
+// never widens its screen past the window.
+TwoLineLabel* nameLabel(const QString& name, TextStyle style, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new TwoLineLabel(parent);
+    label->setFont(Theme::font(style, weight));
+    label->setFullText(name);
+    return label;
+}
+
+// A flat button as tall as the labels laid out in it (a name on two lines), at least `least`.
+class LinkRowButton final : public QPushButton {
+public:
+    LinkRowButton(int least, QWidget* parent) : QPushButton(parent), m_least(least) {}
+    QSize sizeHint() const override { return fitted(layout() ? layout()->sizeHint() : QPushButton::sizeHint()); }
+    QSize minimumSizeHint() const override
+    {
+        return fitted(layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint());
+    }
+
+private:
+    QSize fitted(QSize size) const { return size.expandedTo(QSize(0, m_least)); }
+    int m_least;
+};
+
 // A row that opens something: a flat button whose label is a name on the left and a value on
 // the right, with a trailing chevron or pencil.
 QPushButton* linkRow(const QString& name, const std::optional<QString>& detail, ThemeColor detailColor,
                      const QString& value, const QString& symbol, QWidget* parent)
 {
-    auto* b = new QPushButton(parent);
+    auto* b = new LinkRowButton(detail ? 44 : 32, parent);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setAccessibleName(name + u' ' + value);
-    b->setMinimumHeight(detail ? 44 : 32);
     auto* row = new QHBoxLayout(b);
     // Inside the button's outline, clear of its edge.
     row->setContentsMargins(10, 6, 6, 6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* nameLabel = plainTextLabel(name, TextStyle::Subheadline, b);
-    texts->addWidget(nameLabel);
+    texts->addWidget(nameLabel(name, TextStyle::Subheadline, QFont::Normal, b));
     if (detail) {
         QLabel* line = coloredLabel(*detail, TextStyle::Caption, detailColor, b);
         line->setAccessibleName(spokenText(*detail));
@@ -291,7 +315,7 @@ ExerciseDetailView::ExerciseDetailView(Services& services, const PersonalRecord&
     }
     auto* names = new QVBoxLayout;
     names->setSpacing(4);
-    names->addWidget(plainTextLabel(title, TextStyle::Headline, header, QFont::DemiBold));
+    names->addWidget(nameLabel(title, TextStyle::Headline, QFont::DemiBold, header));
     if (exercise && exercise->muscleGroup && !exercise->muscleGroup->isEmpty())
         names->addWidget(coloredLabel(muscleGroupName(exercise->muscleGroup), TextStyle::Subheadline, ThemeColor::Info, header));
     headRow->addLayout(names, 1);
@@ -324,7 +348,7 @@ ExerciseDetailView::ExerciseDetailView(Services& services, const PersonalRecord&
         chart->showEmpty({u"chart.xyaxis.line"_s, localized(u"Date insuficiente"_s),
                           localized(u"Nu există antrenamente cu greutăți reale în perioada selectată."_s)});
     else if (filtered.size() == 1)
-        chart->showPoint(filtered.first(), ThemeColor::Info);
+        chart->showPoint(filtered.first(), ThemeColor::Info, u"kg"_s);
     else
         chart->showLine(filtered, u"kg"_s);
     cardLayout(chartCard)->addWidget(chart);
@@ -333,9 +357,13 @@ ExerciseDetailView::ExerciseDetailView(Services& services, const PersonalRecord&
     auto* historyCard = card(this, 8);
     historyCard->setObjectName(u"historyCard"_s);
     cardLayout(historyCard)->addWidget(plainTextLabel(localized(u"Istoric antrenamente"_s), TextStyle::Headline, historyCard, QFont::DemiBold));
-    if (filtered.isEmpty())
-        cardLayout(historyCard)->addWidget(coloredLabel(localized(u"Nicio sesiune cu greutăți reale în perioada selectată."_s),
-                                                        TextStyle::Subheadline, ThemeColor::TextSecondary, historyCard));
+    if (filtered.isEmpty()) {
+        QLabel* none = coloredLabel(localized(u"Nicio sesiune cu greutăți reale în perioada selectată."_s),
+                                    TextStyle::Subheadline, ThemeColor::TextSecondary, historyCard);
+        // On one line it widened the screen past a 420 px window.
+        none->setWordWrap(true);
+        cardLayout(historyCard)->addWidget(none);
+    }
     for (auto it = filtered.crbegin(); it != filtered.crend(); ++it) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 5, 0, 5);

@@ -131,11 +131,12 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     QStringList periods;
     for (Period p : allPeriods())
         periods.append(localized(periodRawValue(p)));
-    stackLayout->addWidget(segmentedPicker(u"periodPicker"_s, periods, int(m_controller->state().period), content,
+    stackLayout->addWidget(segmentedPicker(u"periodPicker"_s, localized(u"Perioadă"_s), periods,
+                                           int(m_controller->state().period), content,
                                            [this](int i) { m_controller->setPeriod(allPeriods().value(i)); }));
     m_tiles = new QVBoxLayout;
     stackLayout->addLayout(m_tiles);
-    stackLayout->addWidget(segmentedPicker(u"chartPicker"_s,
+    stackLayout->addWidget(segmentedPicker(u"chartPicker"_s, localized(u"Grafic"_s),
                                            {localized(u"Greutate"_s), localized(u"Volum"_s), localized(u"Calorii"_s),
                                             localized(u"Grăsime"_s)},
                                            0, content, [this](int i) { m_controller->setChart(i); }));
@@ -232,11 +233,11 @@ void ProgressContentView::rebuildChart()
     else if (chart == 0)
         m_chart->showLine(points, u"kg"_s);
     else if (chart == 1)
-        m_chart->showBars(points, ThemeColor::Accent);
+        m_chart->showBars(points, ThemeColor::Accent, u"kg"_s);
     else if (chart == 2)
-        m_chart->showBars(points, ThemeColor::Warning);
+        m_chart->showBars(points, ThemeColor::Warning, u"kcal"_s);
     else
-        m_chart->showLinePoints(points, ThemeColor::Warning);
+        m_chart->showLinePoints(points, ThemeColor::Warning, u"%"_s);
 }
 
 void ProgressContentView::rebuildSections()

@@ -141,10 +141,10 @@ QFrame* statTile(const QString& title, const QString& value, ThemeColor valueCol
     return tile;
 }
 
-QWidget* segmentedPicker(const QString& name, const QStringList& labels, int checked, QWidget* parent,
-                         std::function<void(int)> chosen)
+QWidget* segmentedPicker(const QString& name, const QString& label, const QStringList& labels, int checked,
+                         QWidget* parent, std::function<void(int)> chosen)
 {
-    auto* picker = new SegmentedChoice(QString(), parent);
+    auto* picker = new SegmentedChoice(label, parent);
     picker->setObjectName(name);
     picker->setAttribute(Qt::WA_StyledBackground);
     Theme::setStyleRole(*picker, StyleRole::Segments);
@@ -222,28 +222,28 @@ void ChartHost::showLine(const QList<ChartPoint>& points, const QString& unit, T
         s.lastLabel = annotationText(points.last().value, unit);
     }
     m_color = color;
-    showSpec(std::move(s));
+    showSpec(std::move(s), points, unit);
 }
 
-void ChartHost::showLinePoints(const QList<ChartPoint>& points, ThemeColor color)
+void ChartHost::showLinePoints(const QList<ChartPoint>& points, ThemeColor color, const QString& unit)
 {
     m_color = color;
-    showSpec(specOf(ChartSpec::Kind::LinePoints, points));
+    showSpec(specOf(ChartSpec::Kind::LinePoints, points), points, unit);
 }
 
-void ChartHost::showBars(const QList<ChartPoint>& points, ThemeColor color)
+void ChartHost::showBars(const QList<ChartPoint>& points, ThemeColor color, const QString& unit)
 {
     m_color = color;
-    showSpec(specOf(ChartSpec::Kind::Bars, points));
+    showSpec(specOf(ChartSpec::Kind::Bars, points), points, unit);
 }
 
-void ChartHost::showPoint(const ChartPoint& point, ThemeColor color)
+void ChartHost::showPoint(const ChartPoint& point, ThemeColor color, const QString& unit)
 {
     ChartSpec s = specOf(ChartSpec::Kind::Point, {point});
     const YDomain d = chartYDomain({point});
     s.yDomain = std::pair(d.lower, d.upper);
     m_color = color;
-    showSpec(std::move(s));
+    showSpec(std::move(s), {point}, unit);
 }
 
 void ChartHost::showEmpty(const EmptyTexts& texts)
@@ -257,8 +257,9 @@ void ChartHost::showEmpty(const EmptyTexts& texts)
     layout()->addWidget(m_empty);
 }
 
-void ChartHost::showSpec(ChartSpec spec)
+void ChartHost::showSpec(ChartSpec spec, const QList<ChartPoint>& points, const QString& unit)
 {
+    m_reading = chartReading(points, unit, interfaceLocale());
     // The tab shows its chart again on every change of its state (a reload starting, another
     // chart picked and back): the same series in the same colour is not drawn twice.
     if (m_spec && m_chart && !m_empty && m_drawnColor == m_color && m_spec->kind == spec.kind
@@ -290,11 +291,9 @@ void ChartHost::redraw()
         module->update(m_chart, *m_spec);
         m_chart->show();
     }
-    // What the chart shows, for the screen reader: where the series starts and ends.
-    QList<double> values;
-    for (const QPointF& p : std::as_const(m_spec->points))
-        values.append(p.y());
-    m_chart->setAccessibleDescription(trendText(values, [](double v) { return formatDecimal(v); }));
+    // What the chart shows, for the screen reader.
+    m_chart->setAccessibleName(m_reading.name);
+    m_chart->setAccessibleDescription(m_reading.description);
 }
 
 } // namespace ztl::progress

@@ -29,9 +29,10 @@ void setTextColor(QLabel& label, ThemeColor color);
 // A tile: a small caption above a value (second card surface).
 QFrame* statTile(const QString& title, const QString& value, ThemeColor valueColor, QWidget* parent,
                  const QString& symbol = {});
-// A row of checkable segments; `chosen` gets the index clicked.
-QWidget* segmentedPicker(const QString& name, const QStringList& labels, int checked, QWidget* parent,
-                         std::function<void(int)> chosen);
+// A row of checkable segments, a group the screen reader names `label`; `chosen` gets the
+// index clicked.
+QWidget* segmentedPicker(const QString& name, const QString& label, const QStringList& labels, int checked,
+                         QWidget* parent, std::function<void(int)> chosen);
 // "Vezi toate" on the second card surface.
 QWidget* seeAllButton(QWidget* parent, std::function<void()> clicked);
 // Removes and deletes every item of a layout.
@@ -43,19 +44,22 @@ class ChartHost : public QWidget {
     Q_OBJECT
 public:
     explicit ChartHost(QWidget* parent = nullptr);
+    // `unit` follows the values where the chart writes them and where a screen reader reads
+    // them ("kg", "%"; none when empty).
     void showLine(const QList<ChartPoint>& points, const QString& unit, ThemeColor color = ThemeColor::Info);
-    void showLinePoints(const QList<ChartPoint>& points, ThemeColor color);
-    void showBars(const QList<ChartPoint>& points, ThemeColor color);
-    void showPoint(const ChartPoint& point, ThemeColor color);
+    void showLinePoints(const QList<ChartPoint>& points, ThemeColor color, const QString& unit = {});
+    void showBars(const QList<ChartPoint>& points, ThemeColor color, const QString& unit = {});
+    void showPoint(const ChartPoint& point, ThemeColor color, const QString& unit = {});
     void showEmpty(const EmptyTexts& texts);
     QWidget* chart() const { return m_chart; }
 
 private:
-    void showSpec(ChartSpec spec);
+    void showSpec(ChartSpec spec, const QList<ChartPoint>& points, const QString& unit);
     void redraw();
     QPointer<QWidget> m_chart;
     QPointer<QWidget> m_empty;
     std::optional<ChartSpec> m_spec;
+    ChartReading m_reading;
     std::optional<ThemeColor> m_color;
     std::optional<ThemeColor> m_drawnColor;
 };

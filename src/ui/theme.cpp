@@ -149,6 +149,8 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@textSecondary"_s, qss(resolved(ThemeColor::TextSecondary, a))},
         // Fainter than the secondary text: a control that already wears it when enabled.
         {u"@textMuted"_s, qss(withAlpha(resolved(ThemeColor::TextSecondary, a), 0.45))},
+        // The tertiary text level, as the painted lists draw it.
+        {u"@textTertiary"_s, qss(withAlpha(resolved(ThemeColor::TextSecondary, a), 0.7))},
         {u"@text"_s, qss(text)},
         {u"@accentHover"_s, qss(dark ? accent.lighter(112) : accent.darker(112))},
         {u"@accentPressed"_s, qss(dark ? accent.lighter(125) : accent.darker(125))},
@@ -179,6 +181,7 @@ const QString kStyleTemplate = QStringLiteral(
     "*[ztlRole=\"card2\"] { background-color: @card2; border: 1px solid @border; border-radius: 12px; }\n"
     "QLabel { background: transparent; }\n"
     "QLabel[ztlRole=\"secondary\"] { color: @textSecondary; }\n"
+    "QLabel[ztlRole=\"tertiary\"] { color: @textTertiary; }\n"
     "QLabel[ztlRole=\"error\"] { color: @danger; }\n"
     "*[ztlRole=\"errorBox\"] { background-color: @dangerSoft; border: none; border-radius: 10px; }\n"
     "*[ztlRole=\"errorBox\"] QLabel { color: @danger; }\n"
@@ -351,6 +354,7 @@ QString roleName(StyleRole role)
     case StyleRole::AccentText: return u"accent"_s;
     case StyleRole::Success: return u"success"_s;
     case StyleRole::ProminentWarning: return u"prominentWarning"_s;
+    case StyleRole::Tertiary: return u"tertiary"_s;
     }
     return {};
 }

@@ -91,6 +91,7 @@ enum class StyleRole {
     AccentText,  // accent-coloured text
     Success,     // success text colour
     ProminentWarning, // filled warning-coloured button with white text
+    Tertiary,    // tertiary text colour: fainter than the secondary (a note's date)
 };
 
 class Theme final : public QObject {

@@ -712,6 +712,9 @@ private slots:
         row("personal: workouts list", "rowCopy", u"Copiază, .+"_s);
         row("personal tab: Profil", "languagePicker", u"Limbă"_s);
         row("personal: volumeTile screen", "weekBars", u"Săptămâna din \\d+ \\S+: .+"_s);
+        // The progress tab's pickers, each a group named by what it picks.
+        row("personal tab: Progres", "periodPicker", u"Perioadă"_s);
+        row("personal tab: Progres", "chartPicker", u"Grafic"_s);
     }
 
     void givenLabelsAreNames()
@@ -793,6 +796,9 @@ private slots:
         row("personal: volumeTile screen", "SoloVolumeView", u"Volum"_s, u".*"_s);
         row("trainer: measurement form", "MeasurementFormSheet", u"Măsurători noi"_s, u".*"_s);
         row("trainer: duplicate", "DuplicateSheet", u"Folosește antrenamentul"_s, u".*"_s);
+        // The progress chart: its last value and its range, as the chart shows them.
+        row("personal tab: Progres", "progressChart", u"Ultima valoare \\S+ kg, pe .+"_s,
+            u"(Între \\S+ kg și \\S+ kg\\. )?De la \\S+ kg la \\S+ kg, .+"_s);
     }
 
     void readWhatTheyShow()

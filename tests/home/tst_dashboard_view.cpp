@@ -14,6 +14,7 @@
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
 #include "support/fake_destination.h"
+#include "support/past_the_edge.h"
 #include "support/refresh_check.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
@@ -23,11 +24,13 @@
 #include "ui/theme.h"
 #include "workouts/workouts_inputs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -133,6 +136,41 @@ private slots:
         home->openSoloDestination(SoloHomeDest::Kcal);
         QVERIFY(qobject_cast<home::SoloKcalView*>(home->stack().top()));
         QVERIFY(!home->stack().top()->findChildren<QWidget*>(u"kcalDay"_s).isEmpty());
+    }
+
+    // A weight of 99999999999 kg after 80 kg, or back: each key figure and its change stay
+    // inside their tile at 420 px, shrunk or elided, never over the neighbour's; a screen reader
+    // still gets them whole.
+    void keyFiguresFitTheirTiles_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("usual") << u"80"_s << u"81.5"_s << u"81.5"_s;
+        QTest::newRow("up to 1e11") << u"80"_s << u"99999999999"_s << u"99999999999"_s;
+        QTest::newRow("down from 1e11") << u"99999999999"_s << u"80"_s << u"80"_s;
+    }
+    void keyFiguresFitTheirTiles()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, figure);
+        personal(true);
+        (*server)->failNext(u"progress_data"_s, 200,
+                            u"{\"chart_weights\":[{\"d\":\"2024-04-01\",\"w\":\"%1\"},{\"d\":\"2024-04-08\",\"w\":\"%2\"}]}"_s
+                                .arg(before, after)
+                                .toUtf8());
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        QWidget* weight = nullptr;
+        QTRY_VERIFY((weight = home->findChild<QWidget*>(u"weightTile"_s)));
+        test::settleLayouts();
+        for (auto* tile : home->findChild<QWidget*>(u"kpiRow"_s)->findChildren<QWidget*>(QRegularExpression(u"Tile$"_s))) {
+            const QStringList faults = test::pastTheEdge(*tile);
+            QVERIFY2(faults.isEmpty(), qPrintable(tile->objectName() + u":\n"_s + faults.join(u'\n')));
+        }
+        const QString read = QAccessible::queryAccessibleInterface(weight)->text(QAccessible::Name);
+        QVERIFY2(read.startsWith(u"Greutate, "_s + figure + u", kg"_s), qPrintable(read));
     }
 
     // "Repetă azi" copies the workout and opens the copy's execution; a failed copy says so.
@@ -329,7 +367,8 @@ private slots:
         QCOMPARE(home->findChildren<QWidget*>(u"timelineSection"_s).size(), sections + 1);
     }
 
-    // The trainer's message comes under its label, which carries its symbol.
+    // The trainer's message comes under its label, which carries its symbol; its date is the
+    // faintest line of the card.
     void coachNoteHasItsSymbol()
     {
         (*server)->failNext(u"dashboard"_s, 200, R"({"coach_note":{"content":"Pauze scurte azi.","created_at":"2024-05-01 10:00:00"}})");
@@ -340,6 +379,12 @@ private slots:
         QVERIFY(symbol);
         const QPixmap expected = Icons::pixmap(u"bubble.left.fill", themeColor(ThemeColor::TextSecondary), 12, symbol->devicePixelRatioF());
         QCOMPARE(symbol->pixmap().toImage(), expected.toImage());
+        auto* date = home->findChild<QWidget*>(u"coachNote"_s)->findChild<QLabel*>(u"coachNoteDate"_s);
+        QVERIFY(date);
+        // The secondary colour, fainter.
+        const QColor shown = date->palette().color(date->foregroundRole());
+        QCOMPARE(shown.rgb(), Color::ztlTextSecondary().rgb());
+        QVERIFY2(shown.alphaF() < 0.9f, qPrintable(shown.name(QColor::HexArgb)));
     }
 
     void reloadsByItsButtonAndF5()

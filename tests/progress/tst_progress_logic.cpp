@@ -360,6 +360,34 @@ private slots:
         QCOMPARE(annotationText(79.46, {}), u"79.5"_s);
     }
 
+    // A chart read as its annotations and axes show it: the last value on its day, the range
+    // of the values and the way they went; a single point says only its value.
+    void chartReadings_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("weight down") << QList<double>{80, 77, 83, 78.5} << u"kg"_s << u"Ultima valoare 78.5 kg, pe 15 dec."_s
+                                     << u"Între 77 kg și 83 kg. De la 80 kg la 78.5 kg, în scădere"_s;
+        QTest::newRow("flat calories") << QList<double>{300, 300} << u"kcal"_s << u"Ultima valoare 300 kcal, pe 15 dec."_s
+                                       << u"De la 300 kcal la 300 kcal, constant"_s;
+        QTest::newRow("no unit") << QList<double>{1, 2} << QString() << u"Ultima valoare 2, pe 15 dec."_s
+                                 << u"Între 1 și 2. De la 1 la 2, în creștere"_s;
+        QTest::newRow("one point") << QList<double>{82} << u"kg"_s << u"Ultima valoare 82 kg, pe 15 dec."_s << QString();
+        QTest::newRow("none") << QList<double>{} << u"kg"_s << QString() << QString();
+    }
+    void chartReadings()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, unit);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        const ChartReading read = chartReading(points(values), unit, QLocale(QLocale::Romanian, QLocale::Romania));
+        QCOMPARE(read.name, name);
+        QCOMPARE(read.description, description);
+    }
+
     // A long series is thinned to the plot's pixels: ends, order and a lone peak or dip kept.
     void decimationKeepsTheShape_data()
     {

@@ -10,6 +10,7 @@
 #include "progress/progress_views.h"
 #include "services/services.h"
 #include "support/app_fixture.h"
+#include "support/past_the_edge.h"
 #include "support/refresh_check.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -23,7 +24,12 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -54,6 +60,69 @@ QString tileValue(QWidget& root, int tile)
     return t ? t->findChild<QLabel*>(u"tileValue"_s)->text() : QString();
 }
 
+
+// A chart's value axis, through its properties and signals: the test links no Qt Charts.
+QObject* valueAxisOf(QWidget& chart)
+{
+    auto* view = qobject_cast<QGraphicsView*>(&chart);
+    if (!view || !view->scene())
+        return nullptr;
+    for (QGraphicsItem* item : view->scene()->items()) {
+        QGraphicsObject* object = item->toGraphicsObject();
+        if (!object || !object->inherits("QChart"))
+            continue;
+        for (QObject* child : object->findChildren<QObject*>()) {
+            if (child->inherits("QValueAxis"))
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+// How many ticks the axis steps through over its range as it is: Qt lays an axis out the
+// moment its range changes, by the interval it holds then.
+double ticksLaidOut(const QObject& axis)
+{
+    constexpr int fixed = 1; // QValueAxis::TicksFixed
+    if (axis.property("tickType").toInt() == fixed)
+        return axis.property("tickCount").toInt();
+    const double interval = axis.property("tickInterval").toDouble();
+    const double span = axis.property("max").toDouble() - axis.property("min").toDouble();
+    return interval > 0 ? span / interval + 1 : qInf();
+}
+
+// Looks at an axis at each of its changes. A state laying out more ticks than an axis shows
+// is noted, and made harmless (fixed ticks) before Qt lays it out: the one that led here
+// stepped through 2e11 ticks and took all memory.
+class AxisWatch final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double kMostTicks = 12;
+    explicit AxisWatch(QObject* axis) : m_axis(axis)
+    {
+        for (const char* signal : {SIGNAL(minChanged(qreal)), SIGNAL(maxChanged(qreal)), SIGNAL(tickIntervalChanged(qreal)),
+                                   SIGNAL(tickAnchorChanged(qreal)), SIGNAL(tickTypeChanged(QValueAxis::TickType)),
+                                   SIGNAL(tickCountChanged(int))})
+            QVERIFY(connect(axis, signal, this, SLOT(look())));
+    }
+    QStringList faults;
+
+private slots:
+    void look()
+    {
+        const double ticks = ticksLaidOut(*m_axis);
+        if (ticks <= kMostTicks)
+            return;
+        faults.append(u"[%1, %2] by %3: %4 ticks"_s.arg(m_axis->property("min").toDouble())
+                          .arg(m_axis->property("max").toDouble())
+                          .arg(m_axis->property("tickInterval").toDouble())
+                          .arg(ticks));
+        m_axis->setProperty("tickType", 1);
+    }
+
+private:
+    QObject* m_axis;
+};
 
 } // namespace
 
@@ -424,6 +493,113 @@ private slots:
         QVERIFY(drawn);
         QVERIFY(!drawn->grab().isNull());
         QVERIFY2(drawing.elapsed() < 5000, qPrintable(QString::number(drawing.elapsed())));
+    }
+
+    // A chart on screen handed another range, far wider or far narrower, updates at once and
+    // never lays out more ticks than it shows on the way (a weight of 99999999999 kg after
+    // 81-83 kg ate all memory).
+    void redrawnRangeKeepsItsTicks_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QList<double>>("before");
+        QTest::addColumn<QList<double>>("after");
+        const QList<double> usual{81, 82.5, 83}, huge{81, 82.5, 99999999999}, tiny{0.001, 0.0012};
+        for (const char* chart : {"weight", "volume"}) {
+            QTest::addRow("%s, 81-83 then up to 1e11", chart) << QString::fromLatin1(chart) << usual << huge;
+            QTest::addRow("%s, up to 1e11 then 81-83", chart) << QString::fromLatin1(chart) << huge << usual;
+        }
+        QTest::addRow("weight, thousandths then up to 1e11") << u"weight"_s << tiny << huge;
+        QTest::addRow("weight, up to 1e11 then thousandths") << u"weight"_s << huge << tiny;
+    }
+    void redrawnRangeKeepsItsTicks()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QList<double>, before);
+        QFETCH(QList<double>, after);
+        const QDateTime day(QDate(2024, 4, 2), QTime(0, 0));
+        const auto points = [&](const QList<double>& values) {
+            QList<ChartPoint> out;
+            for (qsizetype i = 0; i < values.size(); ++i)
+                out.append({day.addDays(i), values.at(i)});
+            return out;
+        };
+        ChartHost host;
+        const auto draw = [&](const QList<double>& values) {
+            if (chart == u"weight"_s)
+                host.showLine(points(values), u"kg"_s);
+            else
+                host.showBars(points(values), ThemeColor::Accent);
+        };
+        const test::HangGuard guard("redrawing the chart", std::chrono::seconds(20));
+        host.resize(420, 300);
+        draw(before);
+        host.show();
+        test::settleLayouts();
+        QVERIFY(host.chart());
+        QObject* axis = valueAxisOf(*host.chart());
+        QVERIFY(axis);
+        AxisWatch watch(axis);
+        draw(after);
+        test::settleLayouts();
+        QVERIFY(!host.grab().isNull());
+        QVERIFY2(watch.faults.isEmpty(), qPrintable(watch.faults.join(u'\n')));
+        // The new range is on the axis, in a few round ticks.
+        const auto [lowest, highest] = std::ranges::minmax(after);
+        QVERIFY2(axis->property("min").toDouble() <= std::max(lowest, 0.0) && axis->property("max").toDouble() >= highest,
+                 qPrintable(u"%1 to %2"_s.arg(axis->property("min").toDouble()).arg(axis->property("max").toDouble())));
+        QVERIFY2(ticksLaidOut(*axis) <= AxisWatch::kMostTicks, qPrintable(QString::number(ticksLaidOut(*axis))));
+    }
+
+    // Exercise names as long as people write them (45 characters, one word of 60 letters) wrap
+    // or elide inside a 420 px window: on the records card, in all the records, and atop the
+    // exercise's own screen. None widens its screen or loses its end without an ellipsis.
+    void longNamesStayInside_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        const QString words = u"Împins la piept cu gantere pe bancă înclinată"_s;
+        const QString oneWord = u"Fandărilateraleînclinatecugantere"_s.repeated(2).left(60);
+        for (const char* screen : {"records card", "all records", "exercise detail"}) {
+            QTest::addRow("%s, 45 characters", screen) << QString::fromLatin1(screen) << words;
+            QTest::addRow("%s, one word of 60 letters", screen) << QString::fromLatin1(screen) << oneWord;
+        }
+    }
+    void longNamesStayInside()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        const PersonalRecord pr{7, name, u"112.5"_s, {}, {}};
+        std::unique_ptr<QWidget> shown;
+        if (screen == u"records card"_s) {
+            const QJsonObject record{{u"id"_s, 7}, {u"name"_s, name}, {u"max_w"_s, u"112.5"_s}};
+            (*server)->failNext(u"progress_data"_s, 200, QJsonDocument(QJsonObject{{u"prs"_s, QJsonArray{record}}}).toJson());
+            auto tab = shownTab();
+            QTRY_COMPARE(area(*tab).currentIndex(), 2);
+            // Everything landed: the exercises' names rebuild the records' rows.
+            QTRY_COMPARE(server->requests(u"exercises_list"_s).size(), 1);
+            shown = std::move(tab);
+        } else if (screen == u"all records"_s) {
+            shown = std::make_unique<AllRecordsView>(*context, QList<RecordGroup>{{u"Piept"_s, {pr}}},
+                                                     QHash<qint64, LibraryExercise>{}, HistoryByExercise{}, Period::All,
+                                                     QDateTime::currentDateTime());
+        } else {
+            shown = std::make_unique<ExerciseDetailView>(*context, pr, std::nullopt, QList<ChartPoint>{}, Period::All,
+                                                         QDateTime::currentDateTime());
+        }
+        shown->resize(420, 900);
+        shown->show();
+        // The whole name stays for the screen reader and the tooltip.
+        const auto named = [&] {
+            for (auto* label : shown->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->accessibleName() == name && label->toolTip().contains(name.left(20)))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(named());
+        test::settleLayouts();
+        const QStringList faults = test::pastTheEdge(*shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // A reply without records or measurements keeps the tab within a 420 px window: the cards'
