@@ -1,0 +1,194 @@
+// The shell's own paths through the assembled application (the real root view, every screen
+// registered as the application registers them) against the local web service, driven through
+// the window: the keyboard going round the signed-out screens, another server named by a later
+// start, a partner notification opening the partners' hub.
+#include "api/language_bundle.h"
+#include "api/stored_credentials.h"
+#include "app/root_view.h"
+#include "app/zentrel_app.h"
+#include "journey_driver.h"
+#include "platform/preference_keys.h"
+#include "platform/secret_store.h"
+#include "support/server/test_server.h"
+#include "support/test_support.h"
+#include "ui/alerts.h"
+#include "ui/navigation_stack.h"
+#include "ui/tab_view.h"
+#include "ui/theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ztl;
+using namespace Qt::StringLiterals;
+namespace sample = ztl::test::sample;
+
+namespace {
+
+enum class Input { Mouse, Keyboard };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+// A step that checks inside itself: its failure ends the test there.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+class TestShellJourneys : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::AssembledApp> m_run;
+
+    test::JourneyDriver& d() const { return *m_run->driver; }
+    test::TestServer& server() const { return *m_run->server; }
+    ZentrelApp& app() const { return *m_run->app; }
+
+    void launch(QSize size = QSize(420, 860))
+    {
+        m_run->start();
+        QTRY_VERIFY_WITH_TIMEOUT(app().window()->maximumWidth() >= size.width(), 3000);
+        app().window()->resize(size);
+        QTRY_COMPARE(app().window()->size(), size);
+        m_run->waitPastSplash();
+    }
+
+    void signIn(const sample::Credentials& account)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(d().focus()));
+        d().type(QString::fromUtf8(account.email));
+        d().key(Qt::Key_Tab);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(d().focus()));
+        d().type(QString::fromUtf8(account.password));
+        d().key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+    }
+
+    // What the focused widget is called: its accessible name, else its text, else its object
+    // name.
+    QString focusName() const
+    {
+        QWidget* f = d().focus();
+        if (!f)
+            return u"(nothing)"_s;
+        if (!f->accessibleName().isEmpty())
+            return test::JourneyDriver::plain(f->accessibleName());
+        if (auto* b = qobject_cast<QAbstractButton*>(f); b && !b->text().isEmpty())
+            return test::JourneyDriver::plain(b->text());
+        return f->objectName();
+    }
+
+    // Presses Tab (or Shift+Tab) `count` times from where the focus is; the names it went by.
+    QStringList walk(int count, bool backwards)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            d().key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            names.append(focusName());
+        }
+        return names;
+    }
+
+    // From the focused control, Tab goes round the screen and back to it, never leaving it,
+    // and Shift+Tab goes the same round the other way.
+    void goesRound(QWidget* screen, const QStringList& expected)
+    {
+        const QString start = focusName();
+        QStringList forward = walk(int(expected.size()), false);
+        QVERIFY2(forward.last() == start, qPrintable(u"Tab from "_s + start + u": "_s + forward.join(u" → "_s)));
+        QCOMPARE(forward, expected);
+        QVERIFY(screen->isAncestorOf(d().focus()));
+        QVERIFY(d().focusIsSeen());
+        QStringList backward = walk(int(expected.size()), true);
+        QStringList reversed(expected.crbegin() + 1, expected.crend());
+        reversed.append(start);
+        QCOMPARE(backward, reversed);
+    }
+
+    // The same without a list of its controls: Tab comes back to where it started, through
+    // controls of `screen` only, one after another, and Shift+Tab walks the same round back.
+    void comesBackRound(QWidget* screen)
+    {
+        QWidget* start = d().focus();
+        QVERIFY(start && screen->isAncestorOf(start));
+        QList<QWidget*> round;
+        QStringList names;
+        for (int i = 0; i < 100 && (round.isEmpty() || round.last() != start); ++i) {
+            QWidget* before = d().focus();
+            d().key(Qt::Key_Tab);
+            round.append(d().focus());
+            names.append(focusName());
+            QVERIFY2(round.last() != before, qPrintable(u"Tab stays on "_s + names.join(u" → "_s)));
+            QVERIFY2(screen->isAncestorOf(round.last()), qPrintable(u"Tab leaves the screen: "_s + names.join(u" → "_s)));
+        }
+        QVERIFY2(round.last() == start, qPrintable(u"Tab never comes back: "_s + names.join(u" → "_s)));
+        QVERIFY2(round.size() > 2, qPrintable(names.join(u" → "_s)));
+        for (qsizetype i = round.size() - 2; i >= 0; --i) {
+            d().key(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(d().focus(), round[i]);
+        }
+        d().key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(d().focus(), start);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Theme::applyTo(*qApp);
+        LanguageBundle::install();
+        qRegisterMetaType<Input>();
+    }
+
+    void init()
+    {
+        m_run = std::make_unique<test::AssembledApp>();
+        Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
+            return test::finishOrTurnDown(buttons);
+        });
+    }
+
+    void cleanup()
+    {
+        m_run.reset();
+        Alerts::setResponder({});
+    }
+
+    // The sign-in screen: from the e-mail field Tab goes through every control, the language
+    // button last, and on to the e-mail field again; the registration screen pushed over it
+    // the same, from its back button.
+    void tabGoesRoundTheSignedOutScreens()
+    {
+        STEP(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        QWidget* login = d().content();
+        QTRY_COMPARE(focusName(), u"Email"_s);
+        STEP(goesRound(login, {u"Parolă"_s, u"Arată parola"_s, u"Ai uitat parola?"_s, u"Nu ai cont? Creează unul"_s, u"Limbă"_s,
+                          u"Zizazaze"_s, u"Email"_s}));
+
+        QVERIFY(d().click(u"Nu ai cont? Creează unul"_s));
+        QWidget* registration = nullptr;
+        QTRY_VERIFY((registration = login->findChild<QWidget*>(u"RegisterView"_s)) && registration->isVisible());
+        QTRY_VERIFY(d().focus() && registration->isAncestorOf(d().focus()));
+        STEP(comesBackRound(registration));
+        QVERIFY(d().click(u"Închide"_s));
+        QTRY_VERIFY(!registration->isVisible());
+        // Back on its opener, and round again from there.
+        QTRY_COMPARE(focusName(), u"Nu ai cont? Creează unul"_s);
+        STEP(goesRound(login, {u"Limbă"_s, u"Zizazaze"_s, u"Email"_s, u"Parolă"_s, u"Arată parola"_s, u"Ai uitat parola?"_s,
+                               u"Nu ai cont? Creează unul"_s}));
+    }
+
+};
+
+QTEST_MAIN(TestShellJourneys)
+#include "tst_shell_journeys.moc"
