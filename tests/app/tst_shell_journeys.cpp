@@ -7,6 +7,7 @@
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "journey_driver.h"
+#include "notifications/notifications_view.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "support/server/test_server.h"
@@ -17,9 +18,11 @@
 #include "ui/theme.h"
 
 #include <QAbstractButton>
+#include <QJsonObject>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -141,6 +144,37 @@ class TestShellJourneys : public QObject {
         QCOMPARE(d().focus(), start);
     }
 
+    QString describeFocus() const
+    {
+        QString chain;
+        for (QWidget* w = d().focus(); w; w = w->parentWidget())
+            chain += QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u" < "_s;
+        return chain.isEmpty() ? u"nothing"_s : chain;
+    }
+
+    TabView* tabs() const { return d().tabs(); }
+
+    // The screen on top of the current tab's navigation stack; the tab's screen without one.
+    QWidget* screenOnTop() const
+    {
+        QWidget* tab = tabs()->widget(tabs()->currentIndex());
+        auto* stack = qobject_cast<NavigationStack*>(tab);
+        return stack ? stack->top() : tab;
+    }
+
+    // From the trainer's tabs to the client tabs, through the workouts tab's mode card.
+    void toPersonalMode(Input input)
+    {
+        QVERIFY(press(u"Antrenamente"_s, input));
+        QVERIFY(press(u"Mod personal"_s, input));
+        QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
+    }
+
+    bool press(const QString& text, Input input)
+    {
+        return input == Input::Mouse ? d().click(text) : d().activate(text);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -188,6 +222,83 @@ private slots:
                                u"Nu ai cont? Creează unul"_s}));
     }
 
+
+    // A partner's notification, clicked or chosen with Enter, opens the partners' hub on the
+    // notifications tab and is marked read, in the trainer's tabs and in the client tabs; back
+    // from the hub, the list is where it was.
+    void partnerNotificationOpensTheHub_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<bool>("clientTabs");
+        QTest::newRow("mouse, trainer tabs") << Input::Mouse << false;
+        QTest::newRow("keyboard, trainer tabs") << Input::Keyboard << false;
+        QTest::newRow("mouse, client tabs") << Input::Mouse << true;
+        QTest::newRow("keyboard, client tabs") << Input::Keyboard << true;
+    }
+    void partnerNotificationOpensTheHub()
+    {
+        QFETCH(Input, input);
+        QFETCH(bool, clientTabs);
+        STEP(launch());
+        STEP(signIn(sample::trainer));
+        if (clientTabs)
+            STEP(toPersonalMode(input));
+
+        // The notifications tab, fourth in both sets.
+        if (input == Input::Keyboard)
+            d().key(Qt::Key_4, Qt::ControlModifier);
+        else
+            test::JourneyDriver::clickOn(tabs()->tabButton(3));
+        QTRY_COMPARE(tabs()->currentIndex(), 3);
+        QListView* list = nullptr;
+        QTRY_VERIFY((list = screenOnTop()->findChild<QListView*>(u"notificationsList"_s)) && list->isVisible());
+        auto* model = qobject_cast<notifications::NotificationsModel*>(list->model());
+        QVERIFY(model);
+        QModelIndex partner;
+        qint64 id = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const AppNotification& n = model->at(r);
+                if (n.type == u"PARTNER"_s && !n.wasRead()) {
+                    partner = model->index(r, 0);
+                    id = n.id;
+                    return true;
+                }
+            }
+            return false;
+        }()), 8000);
+        server().clearRequests();
+
+        if (input == Input::Keyboard) {
+            QVERIFY(d().tabToWidget(list));
+            if (!list->currentIndex().isValid())
+                d().key(Qt::Key_Down);
+            for (int i = 0; i < list->model()->rowCount() && list->currentIndex() != partner; ++i)
+                d().key(list->currentIndex().row() < partner.row() ? Qt::Key_Down : Qt::Key_Up);
+            QCOMPARE(list->currentIndex(), partner);
+            d().key(Qt::Key_Return);
+        } else {
+            list->scrollTo(partner);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(partner).center());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(screenOnTop()->objectName(), u"SharedHubView"_s, 8000);
+        QVERIFY(server().waitForRequests(u"notifications_read"_s));
+        QCOMPARE(server().requests(u"notifications_read"_s).first().json(), (QJsonObject{{u"id"_s, id}}));
+        QVERIFY(server().waitForRequests(u"partners_overview"_s));
+        // The keyboard goes with the person, onto the hub.
+        QTRY_VERIFY2(d().focus() && screenOnTop()->isAncestorOf(d().focus()) && d().focus()->isVisible(),
+                     qPrintable(u"focus on "_s + describeFocus()));
+
+        // Back: the list again, its row read now.
+        if (input == Input::Keyboard)
+            d().key(Qt::Key_Escape);
+        else
+            QVERIFY(d().click(u"Înapoi"_s));
+        QTRY_COMPARE(screenOnTop()->objectName(), u"NotificationsView"_s);
+        QTRY_VERIFY(list->isVisible());
+        QTRY_COMPARE(d().focus(), static_cast<QWidget*>(list));
+        QTRY_VERIFY(model->at(partner.row()).wasRead());
+    }
 };
 
 QTEST_MAIN(TestShellJourneys)
