@@ -223,6 +223,53 @@ private slots:
     }
 
 
+    // Signed in against one web service, the password typed there never goes to another: a
+    // later start naming another server, or preferences edited to name one between two starts,
+    // bring the sign-in screen back, and that server receives no sign-in. The old one is told
+    // of the sign-out.
+    void anotherServerSignsOut_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("a later start's --server") << "later start";
+        QTest::newRow("preferences edited between starts") << "preferences";
+    }
+    void anotherServerSignsOut()
+    {
+        QFETCH(QString, road);
+        test::TestServer other;
+        STEP(launch());
+        STEP(signIn(sample::trainer));
+        // The old service's data on screen.
+        QVERIFY(server().waitForRequests(u"trainer_clients"_s));
+        if (road == u"later start") {
+            server().clearRequests();
+            QCOMPARE(app().applyLaterStart({u"zentrel"_s, u"--server"_s, other.baseUrlText()}), QString());
+            QVERIFY(server().waitForRequests(u"auth_logout"_s));
+        } else {
+            m_run->quit();
+            (*m_run->prefs)->set(prefs::serverBaseURL, other.baseUrlText());
+            STEP(launch());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        QTRY_VERIFY(d().focusIsSeen());
+        QCOMPARE(app().context().api.baseURL(), other.baseUrlText());
+        QCOMPARE((*m_run->prefs)->get(prefs::serverBaseURL), other.baseUrlText());
+        QTest::qWait(300);
+        QCOMPARE(other.requests(u"auth_login"_s).size(), 0);
+        bool loaded = false;
+        std::optional<StoredCredentials> kept;
+        StoredCredentials::load(*m_run->secrets, &app(), [&](std::optional<StoredCredentials> c) {
+            kept = std::move(c);
+            loaded = true;
+        });
+        QTRY_VERIFY(loaded);
+        QCOMPARE(kept, std::nullopt);
+
+        // Signing in there is the person's own doing, with what they type.
+        STEP(signIn(sample::trainer));
+        QCOMPARE(other.requests(u"auth_login"_s).size(), 1);
+    }
+
     // A partner's notification, clicked or chosen with Enter, opens the partners' hub on the
     // notifications tab and is marked read, in the trainer's tabs and in the client tabs; back
     // from the hub, the list is where it was.
