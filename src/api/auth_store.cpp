@@ -59,12 +59,16 @@ void AuthStore::setState(State state)
 
 void AuthStore::restore()
 {
-    StoredCredentials::load(m_secrets, this, [this](std::optional<StoredCredentials> credentials) {
-        if (!credentials)
+    const quint64 generation = m_logoutCount;
+    StoredCredentials::load(m_secrets, this, [this, generation](std::optional<StoredCredentials> credentials) {
+        if (generation != m_logoutCount)
+            return; // signed out meanwhile (another server)
+        if (!forThisServer(std::move(credentials)))
             return setState(State::LoggedOut);
         // Only their presence counts here; the password is dropped at once.
-        credentials.reset();
-        askMe([this](Result<AuthResponse> reply) {
+        askMe([this, generation](Result<AuthResponse> reply) {
+            if (generation != m_logoutCount)
+                return;
             if (!reply) {
                 relogin([this](bool renewed) { setState(renewed ? State::LoggedIn : State::LoggedOut); });
                 return;
@@ -124,15 +128,17 @@ void AuthStore::login(const QString& email, const QString& password, const QStri
                       Done done)
 {
     Done finish = guarded(context, std::move(done));
+    // Kept with the server the password goes to now.
+    const QString server = m_api.baseURL();
     authLogin(email, password, accessType,
-              [this, email, password, accessType, finish](Result<AuthResponse> reply) mutable {
+              [this, email, password, accessType, server, finish](Result<AuthResponse> reply) mutable {
                   if (!reply)
                       return finish(reply.error());
                   // The sign-in itself carries the stored personal mode, so a trainer may be
                   // answered as a solo user here too.
                   if (!isTrainerSession(*reply))
                       return finish(APIError::server(trainerOnlyText()));
-                  if (auto error = finishLogin(*reply, {email, password, accessType}))
+                  if (auto error = finishLogin(*reply, {email, password, accessType, server}))
                       return finish(error);
                   afterLogin(std::move(finish));
               });
@@ -197,6 +203,7 @@ void AuthStore::performRelogin(std::function<void(bool)> done)
         StoredCredentials::load(m_secrets, this, [this, done, generation](std::optional<StoredCredentials> stored) {
             if (generation != m_logoutCount)
                 return done(false);
+            stored = forThisServer(std::move(stored));
             if (!stored) {
                 resetToLoggedOut();
                 return done(false);
@@ -238,11 +245,35 @@ void AuthStore::resetToLoggedOut()
 
 // Sign-out
 
+std::optional<StoredCredentials> AuthStore::forThisServer(std::optional<StoredCredentials> stored)
+{
+    if (stored && !stored->isFor(m_api.baseURL())) {
+        StoredCredentials::remove(m_secrets);
+        return std::nullopt;
+    }
+    return stored;
+}
+
 void AuthStore::logout()
 {
     // Sent first, so that it still carries the session cookie and token; the local session is
     // cleared at once, without waiting for a web service that may be unreachable.
     m_api.request(Method::Post, u"auth_logout"_s, {}, QJsonObject(), this, [](Result<QByteArray>) {});
+    endSession();
+}
+
+void AuthStore::leaveServerFor(const QString& baseURL)
+{
+    if (sameServer(m_api.baseURL(), baseURL))
+        return;
+    // Signed out already, there is no session to end on the old server.
+    if (m_state == State::LoggedOut)
+        return endSession();
+    logout();
+}
+
+void AuthStore::endSession()
+{
     ++m_logoutCount;
     StoredCredentials::remove(m_secrets);
     m_prefs.set(prefs::personalMode, false);

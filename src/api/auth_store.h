@@ -42,6 +42,10 @@ public:
     void login(const QString& email, const QString& password, const QString& accessType, QObject* context, Done done);
     // Always ends signed out, whatever the web service answers.
     void logout();
+    // The client is about to go to another server: the session with this one ends (signed in,
+    // with a sign-out sent to it) and its stored sign-in is forgotten, so that its password
+    // never reaches the other. Nothing when `baseURL` is on the same server.
+    void leaveServerFor(const QString& baseURL);
     // Switches personal mode; the web service's reply decides the role that follows.
     void setPersonalMode(bool on, QObject* context, Done done);
     // The profile a save sent back takes the place of the session's.
@@ -78,6 +82,10 @@ private:
     void resetToLoggedOut();
     void setState(State state);
     void afterLogin(Done done);
+    // The local half of a sign-out.
+    void endSession();
+    // Stored credentials typed for another server are forgotten, never sent: none then.
+    std::optional<StoredCredentials> forThisServer(std::optional<StoredCredentials> stored);
 
     bool hasRole(std::initializer_list<const char16_t*> roles) const;
 

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -13,9 +14,26 @@ namespace {
 const QString kAccount = u"credentials"_s;
 }
 
+bool sameServer(const QString& a, const QString& b)
+{
+    const QUrl one(a);
+    const QUrl other(b);
+    const auto port = [](const QUrl& u) { return u.port(u.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? 443 : 80); };
+    return one.scheme().compare(other.scheme(), Qt::CaseInsensitive) == 0
+        && one.host().compare(other.host(), Qt::CaseInsensitive) == 0 && port(one) == port(other);
+}
+
+bool StoredCredentials::isFor(const QString& baseURL) const
+{
+    return !server.isEmpty() && sameServer(server, baseURL);
+}
+
 QByteArray StoredCredentials::toJson() const
 {
-    return QJsonDocument(QJsonObject{{u"email"_s, email}, {u"password"_s, password}, {u"accessType"_s, accessType}})
+    return QJsonDocument(QJsonObject{{u"email"_s, email},
+                                     {u"password"_s, password},
+                                     {u"accessType"_s, accessType},
+                                     {u"server"_s, server}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -30,7 +48,8 @@ std::optional<StoredCredentials> StoredCredentials::fromJson(const QByteArray& b
     const QJsonValue accessType = o.value("accessType"_L1);
     if (!email.isString() || !password.isString() || !accessType.isString())
         return std::nullopt;
-    return StoredCredentials{email.toString(), password.toString(), accessType.toString()};
+    // Without its server (an earlier version's item) the record still reads, bound to none.
+    return StoredCredentials{email.toString(), password.toString(), accessType.toString(), o.value("server"_L1).toString()};
 }
 
 void StoredCredentials::save(SecretStore& store, const StoredCredentials& credentials)

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "profile/profile_logic.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
@@ -110,6 +112,24 @@ void holdSetUpMessage(QtMsgType type, const QMessageLogContext& context, const Q
 }
 
 } // namespace
+
+std::optional<QString> serverRefusal(const QString& typed)
+{
+    using profile::ServerURLCheck;
+    switch (profile::checkServerURL(profile::normalizedServerURL(typed))) {
+    case ServerURLCheck::Accepted:
+    case ServerURLCheck::NeedsConfirmation:
+        return std::nullopt;
+    case ServerURLCheck::Empty:
+        return u"--server was not applied: the address is empty"_s;
+    case ServerURLCheck::Invalid:
+        return u"--server %1 was not applied: it is not an http:// or https:// address with a host"_s.arg(typed);
+    case ServerURLCheck::Unencrypted:
+        return u"--server %1 was not applied: plain http goes only to this machine (ZTL_ALLOW_INSECURE_HTTP=1 allows a test server)"_s
+            .arg(typed);
+    }
+    return std::nullopt;
+}
 
 std::optional<int> answerBeforeWindowSystem(int argc, char* argv[])
 {

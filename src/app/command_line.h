@@ -23,6 +23,11 @@ struct CommandLine {
 
 namespace command_line {
 
+// Why the server address a --server names is not taken (as the profile's server form would
+// refuse it), said for standard error; none when it may be used. The command line counts as
+// the confirmation plain http to another host would need.
+std::optional<QString> serverRefusal(const QString& typed);
+
 // Before any window system: --help and --version print and end the process with 0 (on a core
 // application of their own), and a start whose platform has no display to open a window on says
 // so on standard error and gets 1 to exit with. Otherwise nothing, and the start goes on.

@@ -1,5 +1,6 @@
 #include "app/login_controller.h"
 
+#include "api/api_client.h"
 #include "api/auth_store.h"
 #include "app/auth_operations.h"
 #include "app/login_logic.h"
@@ -9,6 +10,13 @@ namespace ztl {
 LoginController::LoginController(AuthStore& auth, APIClient& api, QObject* parent)
     : QObject(parent), m_auth(auth), m_api(api)
 {
+    // What the old address answered says nothing of the new one.
+    connect(&m_api, &APIClient::baseURLChanged, this, [this] {
+        if (!m_state.error)
+            return;
+        m_state.error.reset();
+        emit changed();
+    });
 }
 
 void LoginController::setEmail(const QString& typed)

@@ -1,3 +1,4 @@
+#include "api/api_client.h"
 #include "api/crash_reporter.h"
 #include "api/stored_credentials.h"
 #include "app/command_line.h"
@@ -11,6 +12,7 @@
 #include "platform/secret_store.h"
 #include "platform/single_instance.h"
 #include "platform/termination.h"
+#include "profile/profile_logic.h"
 #include "ui/button_keys.h"
 #include "ui/theme.h"
 
@@ -69,11 +71,18 @@ int main(int argc, char* argv[])
         break;
     }
 
+    // An address the running instance would refuse is refused here too: said, and nothing stored.
+    if (parser.isSet(line.server)) {
+        if (const auto refusal = ztl::command_line::serverRefusal(parser.value(line.server))) {
+            std::fprintf(stderr, "zentrel: %s\n", qPrintable(*refusal));
+            return 1;
+        }
+    }
     auto prefs = parser.isSet(line.settings) ? ztl::Preferences::atFile(prefsPath) : ztl::Preferences::standard();
     ztl::Preferences::setShared(prefs.get());
     ztl::StringsStore::usePreferences(prefs.get());
     if (parser.isSet(line.server))
-        prefs->set(ztl::prefs::serverBaseURL, parser.value(line.server));
+        prefs->set(ztl::prefs::serverBaseURL, ztl::profile::normalizedServerURL(parser.value(line.server)));
 
     // Every text lookup goes through the language bundle before the first window is built. The
     // style sheet comes after the first frame (ZentrelApp::start).
@@ -91,7 +100,8 @@ int main(int argc, char* argv[])
         memorySecrets = ztl::SecretStore::inMemory();
         ztl::SecretStore::setShared(memorySecrets.get());
         if (parser.isSet(line.storedSignIn))
-            ztl::StoredCredentials::save(*memorySecrets, {u"trainer@example.invalid"_s, u"-"_s, u"trainer"_s});
+            ztl::StoredCredentials::save(*memorySecrets, {u"trainer@example.invalid"_s, u"-"_s, u"trainer"_s,
+                                                          ztl::APIClient::baseURLFromStored(prefs->find(ztl::prefs::serverBaseURL))});
     }
     ztl::quitOnTerminationSignals();
     ztl::ZentrelApp zentrel(*prefs, ztl::SecretStore::shared());

@@ -84,11 +84,14 @@ void MainTabView::build()
         m_tabs->addTab(screen, localized(title), symbol);
     };
     Services& c = m_context;
-    // The tab's badge follows the list's unread count.
+    // The tab's badge follows the list's unread count. A partner's notification pushes the
+    // partners' hub on the tab's own stack.
     auto addNotifications = [this, &c, add] {
         auto* list = new NotificationsView(c);
+        auto* stack = new NavigationStack(list);
+        stack->setObjectName(u"notificationsStack"_s);
         const int index = m_tabs->count();
-        add(list, u"Notificări"_s, u"bell.fill"_s);
+        add(stack, u"Notificări"_s, u"bell.fill"_s);
         connect(list, &NotificationsView::unreadCountChanged, m_tabs, [this, index](qsizetype unread) {
             m_tabs->setBadge(index, unread > 0 ? QString::number(unread) : QString(), notificationsName(unread));
         });

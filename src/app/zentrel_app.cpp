@@ -64,18 +64,9 @@ QString ZentrelApp::applyLaterStart(const QStringList& arguments)
         return {};
     // Typed on the command line, a plain-http address that may be used needs no second question.
     const QString url = line.parser.value(line.server);
-    using profile::ServerURLCheck;
-    switch (profile::useServerURL(context().api, url, true)) {
-    case ServerURLCheck::Accepted:
-    case ServerURLCheck::NeedsConfirmation:
-        return {};
-    case ServerURLCheck::Empty:
-        return u"--server was not applied: the address is empty"_s;
-    case ServerURLCheck::Invalid:
-        return u"--server %1 was not applied: it is not an http:// or https:// address with a host"_s.arg(url);
-    case ServerURLCheck::Unencrypted:
-        return u"--server %1 was not applied: plain http goes only to this machine (ZTL_ALLOW_INSECURE_HTTP=1 allows a test server)"_s.arg(url);
-    }
+    if (const auto refusal = command_line::serverRefusal(url))
+        return *refusal;
+    (void)profile::useServerURL(context().auth, url, true);
     return {};
 }
 

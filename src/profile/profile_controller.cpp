@@ -73,7 +73,7 @@ void ProfileController::exportData()
 
 profile::ServerURLCheck ProfileController::saveServerURL(const QString& typed, bool confirmed)
 {
-    return profile::useServerURL(m_services.api, typed, confirmed);
+    return profile::useServerURL(m_services.auth, typed, confirmed);
 }
 
 } // namespace ztl

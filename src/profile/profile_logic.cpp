@@ -1,5 +1,6 @@
 #include "profile/profile_logic.h"
 
+#include "api/stored_credentials.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
@@ -148,10 +149,7 @@ ServerURLCheck checkServerURL(const QString& normalized)
 
 bool originChanges(const QString& from, const QString& to)
 {
-    const QUrl a(from);
-    const QUrl b(to);
-    const auto port = [](const QUrl& u) { return u.port(u.scheme().toLower() == u"https"_s ? 443 : 80); };
-    return a.scheme().toLower() != b.scheme().toLower() || a.host().toLower() != b.host().toLower() || port(a) != port(b);
+    return !sameServer(from, to);
 }
 
 QString insecureServerQuestion()

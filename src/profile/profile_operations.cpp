@@ -1,6 +1,7 @@
 #include "profile/profile_operations.h"
 
 #include "api/api_client.h"
+#include "api/auth_store.h"
 #include "models/shared_workouts.h"
 
 #include <QJsonArray>
@@ -60,19 +61,17 @@ void feedbackCreate(APIClient& api, const QString& category, const QString& mess
                                std::move(done));
 }
 
-ServerURLCheck useServerURL(APIClient& api, const QString& typed, bool confirmed)
+ServerURLCheck useServerURL(AuthStore& auth, const QString& typed, bool confirmed)
 {
+    APIClient& api = auth.api();
     const QString url = normalizedServerURL(typed);
     const ServerURLCheck check = checkServerURL(url);
     if (check == ServerURLCheck::Empty || check == ServerURLCheck::Invalid || check == ServerURLCheck::Unencrypted)
         return check;
     if (check == ServerURLCheck::NeedsConfirmation && !confirmed)
         return check;
-    // The old server's session never goes to another one.
-    if (originChanges(api.baseURL(), url)) {
-        api.clearCookies();
-        api.setCsrfToken(QString());
-    }
+    // The old server's session and stored password never go to another one.
+    auth.leaveServerFor(url);
     api.setBaseURL(url);
     api.saveBaseURL();
     return ServerURLCheck::Accepted;

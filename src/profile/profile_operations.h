@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace ztl {
+class AuthStore;
+}
+
 // The web operations of the profile and the account.
 namespace ztl::profile {
 
@@ -45,7 +49,8 @@ void feedbackCreate(APIClient& api, const QString& category, const QString& mess
 
 // Makes a typed server address the client's and stores it: nothing when empty, refused when not
 // an http(s) address with a host, asked first (`confirmed` false) for plain http to another
-// host. A new origin drops the session (cookie and CSRF token). The outcome says which.
-ServerURLCheck useServerURL(APIClient& api, const QString& typed, bool confirmed);
+// host. Another server signs out (the old one's session and stored sign-in end there). The
+// outcome says which.
+ServerURLCheck useServerURL(AuthStore& auth, const QString& typed, bool confirmed);
 
 } // namespace ztl::profile

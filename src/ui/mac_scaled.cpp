@@ -48,6 +48,18 @@ private:
 // but leaves it modeless: a modal one must block the content as it would block a window.
 class ContentProxy final : public QGraphicsProxyWidget {
 protected:
+    // Past the content's last control Qt hands Tab to the scene, whose one item is this proxy,
+    // focused already: the keyboard would stay on that control. It goes round instead.
+    bool focusNextPrevChild(bool next) override
+    {
+        QWidget* content = widget();
+        QWidget* before = content ? content->focusWidget() : nullptr;
+        const bool moved = QGraphicsProxyWidget::focusNextPrevChild(next);
+        if (content && before && content->focusWidget() == before)
+            return cycleFocusWithin(*content, next) || moved;
+        return moved;
+    }
+
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override
     {
         if (change == ItemChildAddedChange) {

@@ -84,9 +84,9 @@ QString describe(const Result<QByteArray>& reply)
     return reply ? QStringLiteral("succeeded") : QStringLiteral("failed: %1").arg(reply.error().errorDescription());
 }
 
-StoredCredentials credentialsOf(const sample::Credentials& account)
+StoredCredentials credentialsOf(const sample::Credentials& account, const QString& server)
 {
-    return {QString::fromUtf8(account.email), QString::fromUtf8(account.password), QStringLiteral("trainer")};
+    return {QString::fromUtf8(account.email), QString::fromUtf8(account.password), QStringLiteral("trainer"), server};
 }
 
 } // namespace
@@ -159,7 +159,7 @@ class TestAuthStore : public QObject {
         if (!QTest::qWaitFor([&] { return reply.has_value(); }, 15000) || !*reply)
             qFatal("the earlier sign-in of %s failed", account.email);
         api->setCsrfToken((*reply)->csrfToken.value_or(QString()));
-        StoredCredentials::save(*secrets, credentialsOf(account));
+        StoredCredentials::save(*secrets, credentialsOf(account, api->baseURL()));
         server->clearRequests();
         (*server)->resetLoginCount();
     }
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(server->requests("auth_logout").isEmpty());
 
         // The credentials go to the secret store only: no preference holds any part of them.
-        QCOMPARE(storedCredentials(), (StoredCredentials{email, password, accessType}));
+        QCOMPARE(storedCredentials(), (StoredCredentials{email, password, accessType, server->baseUrlText()}));
         for (auto it = storedPrefs.cbegin(); it != storedPrefs.cend(); ++it) {
             const QString value = it.value().toStringList().join(u'\n') + it.value().toString();
             QVERIFY2(!value.contains(password) && !value.contains(email), qPrintable(it.key()));
@@ -336,7 +336,7 @@ private slots:
         QFETCH(bool, personal);
         prefs->set(prefs::personalMode, personal);
         restoreToSignedOut();
-        const StoredCredentials earlier{"earlier@zentrel.example", "Veche-2023!", "trainer"};
+        const StoredCredentials earlier{"earlier@zentrel.example", "Veche-2023!", "trainer", server->baseUrlText()};
         StoredCredentials::save(*secrets, earlier);
         if (faultStatus)
             (*server)->failNext("auth_login", faultStatus, faultBody);
@@ -414,7 +414,7 @@ private slots:
         }
         QCOMPARE(store->state(), State::LoggedIn);
         QCOMPARE(store->user()->id, signedIn);
-        QCOMPARE(storedCredentials(), (StoredCredentials{secondEmail, secondPassword, "trainer"}));
+        QCOMPARE(storedCredentials(), (StoredCredentials{secondEmail, secondPassword, "trainer", server->baseUrlText()}));
         // One session on the server, whose token the client holds: both callers got its reply.
         QCOMPARE((*server)->loginCount(), sends);
         if (sends == 1)
@@ -692,7 +692,7 @@ private slots:
             QCOMPARE(store->user()->role, role);
             QCOMPARE(store->personalMode(), personalMode);
             QCOMPARE(store->isAdmin(), !personalMode);
-            QCOMPARE(storedCredentials(), (StoredCredentials{email, password, "trainer"}));
+            QCOMPARE(storedCredentials(), (StoredCredentials{email, password, "trainer", server->baseUrlText()}));
             QCOMPARE(api->csrfToken(), token);
             QVERIFY(server->requests("auth_logout").isEmpty());
             return;
@@ -737,7 +737,7 @@ private slots:
         store->restore();
         QTRY_VERIFY_WITH_TIMEOUT(store->state() != State::Loading, 10000);
         QCOMPARE(store->state(), state);
-        QCOMPARE(storedCredentials(), kept ? std::optional(credentialsOf(sample::trainer)) : std::nullopt);
+        QCOMPARE(storedCredentials(), kept ? std::optional(credentialsOf(sample::trainer, api->baseURL())) : std::nullopt);
         if (state == State::LoggedIn) {
             QCOMPARE(store->user()->id, sample::trainer.id);
             QCOMPARE(server->requests("auth_login").size(), 1);
@@ -748,6 +748,71 @@ private slots:
         }
         if (cause == u"password")
             QCOMPARE(server->requests("auth_login").size(), 1); // nothing left to try after that
+    }
+
+    // --- One server's sign-in -------------------------------------------------------------
+
+    // The stored password goes only to the server it was typed for: a start (the address
+    // edited in the preferences meanwhile) or an expired session on another server signs out
+    // and forgets it, and that server hears no sign-in.
+    void storedSignInStaysWithItsServer_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("restore at start") << "restore";
+        QTest::newRow("relogin after a refusal") << "relogin";
+    }
+    void storedSignInStaysWithItsServer()
+    {
+        QFETCH(QString, road);
+        test::TestServer other;
+        if (road == u"restore") {
+            signedInEarlier(sample::trainer);
+            api->setBaseURL(other.baseUrlText());
+            store->restore();
+        } else {
+            QVERIFY(!login(sample::trainer));
+            api->setBaseURL(other.baseUrlText());
+            QVERIFY(!send("GET", "auth_me"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(store->state(), State::LoggedOut, 5000);
+        QTest::qWait(100);
+        QCOMPARE(other.requests("auth_login").size(), 0);
+        QCOMPARE(storedCredentials(), std::nullopt);
+        QVERIFY(!store->user());
+    }
+
+    // Before the client goes to another server, the session ends on the one it leaves (signed
+    // in: with a sign-out sent there) and the stored sign-in is forgotten; the same server, on
+    // another path, keeps both.
+    void leavingTheServerSignsOut_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("signed in") << true;
+        QTest::newRow("signed out, sign-in kept") << false;
+    }
+    void leavingTheServerSignsOut()
+    {
+        QFETCH(bool, signedIn);
+        if (signedIn) {
+            QVERIFY(!login(sample::trainer));
+        } else {
+            restoreToSignedOut();
+            StoredCredentials::save(*secrets, credentialsOf(sample::trainer, api->baseURL()));
+        }
+        server->clearRequests();
+        store->leaveServerFor(server->baseUrlText() + "/zentrel");
+        QCOMPARE(storedCredentials(), std::optional(credentialsOf(sample::trainer, api->baseURL())));
+        QCOMPARE(store->state(), signedIn ? State::LoggedIn : State::LoggedOut);
+
+        store->leaveServerFor("https://api.zentrel.example");
+        QCOMPARE(store->state(), State::LoggedOut);
+        QCOMPARE(storedCredentials(), std::nullopt);
+        QVERIFY(api->csrfToken().isEmpty());
+        QVERIFY(cookies().isEmpty());
+        if (signedIn)
+            QVERIFY(server->waitForRequests("auth_logout"));
+        QTest::qWait(100);
+        QCOMPARE(server->requests("auth_logout").size(), signedIn ? 1 : 0);
     }
 
     // --- Relogin ---------------------------------------------------------------------------
@@ -794,7 +859,7 @@ private slots:
                 QCOMPARE(sent[i].header("X-CSRF-Token"), session.csrfToken);
         }
         QCOMPARE(store->state(), State::LoggedIn);
-        QCOMPARE(storedCredentials(), credentialsOf(sample::trainer));
+        QCOMPARE(storedCredentials(), credentialsOf(sample::trainer, api->baseURL()));
     }
 
     // 401s (or CSRF 403s) that arrive after the relogin they belong to has finished: each such
@@ -867,8 +932,8 @@ private slots:
         QVERIFY(!login(sample::trainer));
         QVERIFY(store->canPersonal());
         const StoredCredentials before =
-            cause == u"stored password" ? StoredCredentials{sample::trainer.email, "Veche-2023!", "trainer"}
-                                        : credentialsOf(sample::trainer);
+            cause == u"stored password" ? StoredCredentials{sample::trainer.email, "Veche-2023!", "trainer", server->baseUrlText()}
+                                        : credentialsOf(sample::trainer, server->baseUrlText());
         StoredCredentials::save(*secrets, before);
         if (cause == u"server password")
             (*server)->data().accountById(sample::trainer.id)->password = QStringLiteral("Alta-Parolă-2025!");
@@ -920,7 +985,7 @@ private slots:
         QFETCH(bool, renewed);
         QFETCH(qint64, signedIn);
         if (stored)
-            StoredCredentials::save(*secrets, credentialsOf(sample::trainer));
+            StoredCredentials::save(*secrets, credentialsOf(sample::trainer, server->baseUrlText()));
         (*server)->delayNext("auth_login", 200);
 
         Completion signIn;

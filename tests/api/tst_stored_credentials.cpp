@@ -51,13 +51,13 @@ private slots:
     void roundTrip_data()
     {
         QTest::addColumn<StoredCredentials>("credentials");
-        QTest::newRow("plain") << StoredCredentials{"trainer@zentrel.example", "Antrenor-2024!", "trainer"};
+        QTest::newRow("plain") << StoredCredentials{"trainer@zentrel.example", "Antrenor-2024!", "trainer", "https://api.zentrel.example/zentrel"};
         QTest::newRow("romanian diacritics")
             << StoredCredentials{QStringLiteral("ștefan.țăran@zentrel.example"), QStringLiteral("Parolă-ȘțĂÎâ-îș 2024"),
-                                 "trainer"};
+                                 "trainer", "http://127.0.0.1:8765"};
         QTest::newRow("json-special characters")
-            << StoredCredentials{"a+b@zentrel.example", "q\"u\\o/te\n{}", "trainer"};
-        QTest::newRow("empty texts") << StoredCredentials{"", "", ""};
+            << StoredCredentials{"a+b@zentrel.example", "q\"u\\o/te\n{}", "trainer", "https://[::1]:8443/a b"};
+        QTest::newRow("empty texts") << StoredCredentials{"", "", "", ""};
     }
     void roundTrip()
     {
@@ -66,19 +66,20 @@ private slots:
         StoredCredentials::save(store, credentials);
         QCOMPARE(loadNow(store), std::optional(credentials));
 
-        // The item is the record's JSON object with its camel-case key, under one account.
+        // The item is the record's JSON object with its camel-case keys, under one account.
         QCOMPARE(store.items.keys(), QStringList{kAccount});
         const QJsonObject stored = QJsonDocument::fromJson(store.items.value(kAccount)).object();
         QCOMPARE(stored, (QJsonObject{{"email", credentials.email},
                                       {"password", credentials.password},
-                                      {"accessType", credentials.accessType}}));
+                                      {"accessType", credentials.accessType},
+                                      {"server", credentials.server}}));
     }
 
     void secondSaveReplacesFirst()
     {
         VisibleSecretStore store;
-        const StoredCredentials first{"trainer@zentrel.example", "Antrenor-2024!", "trainer"};
-        const StoredCredentials second{"trainer2@zentrel.example", "Antrenoare-2024!", "trainer"};
+        const StoredCredentials first{"trainer@zentrel.example", "Antrenor-2024!", "trainer", "https://api.zentrel.example/zentrel"};
+        const StoredCredentials second{"trainer2@zentrel.example", "Antrenoare-2024!", "trainer", "https://api.zentrel.example/zentrel"};
         StoredCredentials::save(store, first);
         StoredCredentials::save(store, second);
         QCOMPARE(store.items.size(), 1);
@@ -107,6 +108,42 @@ private slots:
         QCOMPARE(loadNow(store), std::nullopt);
     }
 
+    // An item of an earlier version, without its server, still reads, and is bound to none.
+    void itemWithoutServerReadsBoundToNone()
+    {
+        VisibleSecretStore store;
+        store.write(kAccount, R"({"email":"a@b.ro","password":"x","accessType":"trainer"})");
+        const auto loaded = loadNow(store);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->server, QString());
+        QVERIFY(!loaded->isFor(QString()));
+        QVERIFY(!loaded->isFor("https://api.zentrel.example"));
+    }
+
+    // They go only to the server they were typed for: its scheme, host and port; the path and
+    // the letter case of the host aside.
+    void boundToTheirServer_data()
+    {
+        QTest::addColumn<QString>("typedFor");
+        QTest::addColumn<QString>("sentTo");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("the same") << "http://127.0.0.1:8822" << "http://127.0.0.1:8822" << true;
+        QTest::newRow("another path") << "https://api.zentrel.example/zentrel" << "https://API.zentrel.example" << true;
+        QTest::newRow("the default port named") << "https://api.zentrel.example" << "https://api.zentrel.example:443" << true;
+        QTest::newRow("another port") << "http://127.0.0.1:8822" << "http://127.0.0.1:8832" << false;
+        QTest::newRow("another host") << "https://api.zentrel.example" << "https://evil.example" << false;
+        QTest::newRow("another scheme") << "https://api.zentrel.example" << "http://api.zentrel.example" << false;
+        QTest::newRow("no address") << "https://api.zentrel.example" << "" << false;
+        QTest::newRow("typed for none") << "" << "" << false;
+    }
+    void boundToTheirServer()
+    {
+        QFETCH(QString, typedFor);
+        QFETCH(QString, sentTo);
+        QFETCH(bool, allowed);
+        QCOMPARE((StoredCredentials{"a@b.ro", "x", "trainer", typedFor}.isFor(sentTo)), allowed);
+    }
+
     void removeForgetsTheItem()
     {
         const auto store = SecretStore::inMemory();
@@ -115,7 +152,7 @@ private slots:
         StoredCredentials::remove(*store);
         QCOMPARE(loadNow(*store), std::nullopt);
 
-        StoredCredentials::save(*store, {"trainer@zentrel.example", "Antrenor-2024!", "trainer"});
+        StoredCredentials::save(*store, {"trainer@zentrel.example", "Antrenor-2024!", "trainer", "https://api.zentrel.example/zentrel"});
         QVERIFY(loadNow(*store));
         StoredCredentials::remove(*store);
         QCOMPARE(loadNow(*store), std::nullopt);
@@ -125,7 +162,7 @@ private slots:
     {
         VisibleSecretStore store;
         store.write("other", "kept");
-        StoredCredentials::save(store, {"a@b.ro", "x", "trainer"});
+        StoredCredentials::save(store, {"a@b.ro", "x", "trainer", "https://api.zentrel.example/zentrel"});
         StoredCredentials::remove(store);
         QCOMPARE(store.items, (QHash<QString, QByteArray>{{"other", "kept"}}));
     }

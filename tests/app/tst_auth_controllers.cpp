@@ -80,6 +80,29 @@ private slots:
         QCOMPARE(server->requests("auth_login").first().json().value("email").toString(), typed.trimmed());
     }
 
+    // An address the client refuses is what the sign-in says; once the address is corrected
+    // that error goes, and the next sign-in reaches the new one.
+    void oldServersErrorGoesWithItsAddress()
+    {
+        const QString good = api->baseURL();
+        api->setBaseURL("http://example.com");
+        LoginController login(*auth, *api);
+        login.setEmail(QString::fromUtf8(sample::trainer.email));
+        login.setPassword(QString::fromUtf8(sample::trainer.password));
+        login.signIn();
+        QTRY_VERIFY(login.state().phase != LoadPhase::Loading);
+        QCOMPARE(login.state().error, std::optional<QString>("Adresa serverului trebuie să înceapă cu https://."));
+        QCOMPARE(server->requests("auth_login").size(), 0);
+
+        QSignalSpy changes(&login, &LoginController::changed);
+        api->setBaseURL(good);
+        QCOMPARE(login.state().error, std::nullopt);
+        QCOMPARE(changes.size(), 1);
+        login.signIn();
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedIn);
+        QCOMPARE(server->requests("auth_login").size(), 1);
+    }
+
     void resendVerification_data()
     {
         QTest::addColumn<int>("status"); // 0: the service's own answer

@@ -62,7 +62,7 @@ class TestShell : public test::AppTestCase {
         (*prefs).set(prefs::personalMode, false);
         bool done = false;
         StoredCredentials::save(*secrets, {QString::fromUtf8(sample::trainer.email),
-                                           QString::fromUtf8(sample::trainer.password), "trainer"});
+                                           QString::fromUtf8(sample::trainer.password), "trainer", api->baseURL()});
         auth->relogin([&](bool ok) {
             QVERIFY(ok);
             done = true;
@@ -189,7 +189,7 @@ private slots:
         QFETCH(double, secondsSinceLast);
         QFETCH(bool, shows);
         if (credentials)
-            StoredCredentials::save(*secrets, {"a@b.ro", "p", "trainer"});
+            StoredCredentials::save(*secrets, {"a@b.ro", "p", "trainer", api->baseURL()});
         const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
         (*prefs).set(prefs::lastSplashAt, now - secondsSinceLast);
         std::optional<bool> due;

@@ -88,6 +88,46 @@ private slots:
         QVERIFY(next->readAllStandardOutput().contains("first-frame-ns"));
     }
 
+    // With no instance running, --server follows the same rule: an address the rule refuses is
+    // said on standard error in the second start's words, the start ends with an error before
+    // any window, and the preferences keep the address they had; one it takes is stored as the
+    // server form stores it.
+    void aFirstStartChecksTheServer_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QByteArray>("said"); // after "zentrel: --server <address> was not applied: "; empty when taken
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("plain http to another host") << "http://example.com" << QByteArray("plain http goes only to this machine")
+                                                    << QByteArray("http://127.0.0.1:9");
+        QTest::newRow("not an address") << "notaurl" << QByteArray("it is not an http:// or https:// address with a host")
+                                        << QByteArray("http://127.0.0.1:9");
+        QTest::newRow("taken, trimmed") << " http://127.0.0.1:8/zentrel/ " << QByteArray() << QByteArray("http://127.0.0.1:8/zentrel");
+    }
+    void aFirstStartChecksTheServer()
+    {
+        QFETCH(QString, server);
+        QFETCH(QByteArray, said);
+        QFETCH(QByteArray, stored);
+        const QString settings = writeSettings(m_dir.filePath(u"first-%1.ini"_qs.arg(QTest::currentDataTag()).replace(' ', '-')));
+        auto first = start(settings, {"--server", server, "--startup-probe", "first-frame"});
+        QVERIFY(first->waitForFinished(30000));
+        QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+        const QByteArray error = first->readAllStandardError();
+        if (said.isEmpty()) {
+            QCOMPARE(first->exitCode(), 0);
+        } else {
+            QCOMPARE(first->exitCode(), 1);
+            QVERIFY2(error == "zentrel: --server " + server.toUtf8() + " was not applied: " + said
+                                  + (said.startsWith("plain") ? " (ZTL_ALLOW_INSECURE_HTTP=1 allows a test server)\n" : "\n"),
+                     error.constData());
+            QVERIFY(!first->readAllStandardOutput().contains("first-frame-ns"));
+        }
+        QFile kept(settings);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray content = kept.readAll();
+        QVERIFY2(content.contains("server_base_url=" + stored + "\n"), content.constData());
+    }
+
     // A second start's --server is applied by the running instance with the profile's rule,
     // and kept in its preferences; one the rule refuses is said on the second start's standard
     // error, which exits with an error, and the address stays.

@@ -126,8 +126,9 @@ private slots:
         QVERIFY(!spinning());
     }
 
-    // Saved trimmed and without one trailing "/"; another origin drops the session's cookie
-    // and token; plain http to another host waits for a confirmation.
+    // Saved trimmed and without one trailing "/"; another origin signs out (the session's
+    // cookie and token and the stored sign-in go); plain http to another host waits for a
+    // confirmation.
     void serverAddress()
     {
         ProfileController controller(*context);
@@ -138,6 +139,7 @@ private slots:
         QCOMPARE(api->baseURL(), base + u"/zentrel"_s);
         QCOMPARE(prefs->get(prefs::serverBaseURL), base + u"/zentrel"_s);
         QVERIFY(!api->csrfToken().isEmpty()); // the same origin keeps its session
+        QCOMPARE(auth->state(), AuthStore::State::LoggedIn);
         QCOMPARE(controller.saveServerURL(u" \t"_s, false), ServerURLCheck::Empty);
         QCOMPARE(controller.saveServerURL(u"ftp://x.ro"_s, false), ServerURLCheck::Invalid);
         // Refused while the client would not send there; asked first when it would.
@@ -149,6 +151,10 @@ private slots:
         QCOMPARE(controller.saveServerURL(u"https://api.zentrel.example/"_s, false), ServerURLCheck::Accepted);
         QCOMPARE(api->baseURL(), u"https://api.zentrel.example"_s);
         QVERIFY(api->csrfToken().isEmpty());
+        QCOMPARE(auth->state(), AuthStore::State::LoggedOut);
+        std::optional<StoredCredentials> kept = StoredCredentials{};
+        StoredCredentials::load(*secrets, &controller, [&](std::optional<StoredCredentials> c) { kept = std::move(c); });
+        QTRY_COMPARE(kept, std::nullopt);
         // The legal pages follow the address at once.
         ProfileView view(*context);
         QCOMPARE(view.findChild<QPushButton*>(u"termsLink"_s)->toolTip(), u"https://api.zentrel.example/terms.php"_s);
