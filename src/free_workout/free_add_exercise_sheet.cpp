@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,8 +119,11 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         head->addWidget(image);
     }
     auto* names = new QVBoxLayout;
-    auto* name = plainTextLabel(exercise.displayName(), TextStyle::Headline, body, QFont::DemiBold);
+    // A long name wraps onto a second line and is elided there, never widening the sheet.
+    auto* name = new TwoLineLabel(body);
     name->setObjectName(u"exerciseName"_s);
+    name->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
+    name->setFullText(exercise.displayName());
     names->addWidget(name);
     auto* group = plainTextLabel(muscleGroupName(exercise.muscleGroup), TextStyle::Subheadline, body);
     Theme::setStyleRole(*group, StyleRole::Secondary);

@@ -17,6 +17,7 @@
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QApplication>
 #include <QConicalGradient>
@@ -174,7 +175,14 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
             l->addLayout(head);
             for (const RecordRow& r : rows) {
                 auto* line = new QHBoxLayout;
-                line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Normal, ThemeColor::Text, r.name), 1);
+                // A long name wraps onto a second line and is elided there: the weight and its
+                // gain keep their room.
+                auto* name = new TwoLineLabel(box);
+                name->setObjectName(u"recordName"_s);
+                name->setFont(Theme::font(TextStyle::Subheadline));
+                tint(*name, ThemeColor::Text);
+                name->setFullText(r.name);
+                line->addWidget(name, 1);
                 line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Bold, ThemeColor::Text, r.weight));
                 if (!r.gain.isEmpty())
                     line->addWidget(makeLabel(box, TextStyle::Caption, QFont::Normal, ThemeColor::Success, r.gain));
