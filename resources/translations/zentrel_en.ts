@@ -776,6 +776,26 @@
         <translation>Remove exercise</translation>
     </message>
     <message>
+        <source>Antrenamentul s-a pierdut pe server</source>
+        <translation>The workout was lost on the server</translation>
+    </message>
+    <message>
+        <source>Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut.</source>
+        <translation>The server no longer has the free workout in progress: the exercises and sets ticked so far are lost.</translation>
+    </message>
+    <message>
+        <source>Începi unul nou cu exercițiul ales?</source>
+        <translation>Start a new one with the chosen exercise?</translation>
+    </message>
+    <message>
+        <source>Începi unul nou?</source>
+        <translation>Start a new one?</translation>
+    </message>
+    <message>
+        <source>Începe unul nou</source>
+        <translation>Start a new one</translation>
+    </message>
+    <message>
         <source>Serie</source>
         <translation>Set</translation>
     </message>

@@ -119,6 +119,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
         Alerts::show(this, localized(u"Eroare"_s), text, {{u"OK"_s, AlertButton::Role::Cancel}},
                      [this](int) { m_controller->clearActionError(); });
     });
+    connect(m_controller, &FreeWorkoutController::workoutLost, this, &FreeWorkoutView::tellLost);
     render();
 }
 
@@ -247,6 +248,21 @@ void FreeWorkoutView::confirmFinish()
                  [this](int button) {
                      if (button == 0)
                          m_controller->finish();
+                 });
+}
+
+void FreeWorkoutView::tellLost(bool adding)
+{
+    const QString message = localized(u"Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut."_s)
+                            + u' '
+                            + (adding ? localized(u"Începi unul nou cu exercițiul ales?"_s) : localized(u"Începi unul nou?"_s));
+    Alerts::show(this, localized(u"Antrenamentul s-a pierdut pe server"_s), message,
+                 {{localized(u"Începe unul nou"_s), AlertButton::Role::Default}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [this](int button) {
+                     if (button == 0)
+                         m_controller->startAnew();
+                     else
+                         m_controller->keepLost();
                  });
 }
 

@@ -64,6 +64,8 @@ private:
     void openAddSheet(const LibraryExercise& exercise);
     void confirmRemoval(const SessionExercise& exercise);
     void confirmFinish();
+    // The web service lost the running workout: the user hears of it before it is replaced.
+    void tellLost(bool adding);
     void openPhoto(const QUrl& url);
     void openShare();
     void showSummary();
