@@ -796,6 +796,46 @@
         <translation>Start a new one</translation>
     </message>
     <message>
+        <source>1 secundă</source>
+        <translation>1 second</translation>
+    </message>
+    <message>
+        <source>%lld de secunde</source>
+        <translation>%lld seconds</translation>
+    </message>
+    <message>
+        <source>%lld secunde</source>
+        <translation>%lld seconds</translation>
+    </message>
+    <message>
+        <source>1 minut</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>%lld de minute</source>
+        <translation>%lld minutes</translation>
+    </message>
+    <message>
+        <source>%lld minute</source>
+        <translation>%lld minutes</translation>
+    </message>
+    <message>
+        <source>%@ și %@</source>
+        <translation>%@ and %@</translation>
+    </message>
+    <message>
+        <source>Denumire salvată</source>
+        <translation>Name saved</translation>
+    </message>
+    <message>
+        <source>Salvează denumirea</source>
+        <translation>Save the name</translation>
+    </message>
+    <message>
+        <source>durată %@</source>
+        <translation>duration %@</translation>
+    </message>
+    <message>
         <source>Serie</source>
         <translation>Set</translation>
     </message>

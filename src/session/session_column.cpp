@@ -398,7 +398,12 @@ bool SessionColumn::focusNextOpenSet()
 {
     const std::optional<Session>& session = m_sets.session();
     const std::optional<NextSet> next = session ? nextOpenSet(m_sets.digest()) : std::nullopt;
-    SessionSetRow* row = next ? scrollToSet(next->set.id) : nullptr;
+    return next && focusSet(next->set.id);
+}
+
+bool SessionColumn::focusSet(qint64 setID)
+{
+    SessionSetRow* row = scrollToSet(setID);
     if (!row)
         return false;
     for (QLineEdit* field : {row->weightField(), row->repsField()}) {

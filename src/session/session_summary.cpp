@@ -224,6 +224,7 @@ void SessionSummaryView::showNameSection(const std::optional<QString>& suggestio
     m_nameField = new QLineEdit(box);
     m_nameField->setObjectName(u"nameField"_s);
     m_nameField->setPlaceholderText(localized(u"ex: Piept + Triceps"_s));
+    m_nameField->setAccessibleName(localized(u"Denumește antrenamentul"_s));
     line->addWidget(m_nameField, 1);
     m_saveNameButton = new QPushButton(box);
     m_saveNameButton->setObjectName(u"saveNameButton"_s);
@@ -304,6 +305,12 @@ void SessionSummaryView::loadHealth(HealthKitManager& health, const Clock& clock
 void SessionSummaryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Its arrival is heard by its title, after the keyboard has landed on its first control
+    // (the cover places it once shown).
+    if (!m_announced) {
+        m_announced = true;
+        QMetaObject::invokeMethod(this, [this] { announce(*this, localized(u"Antrenament finalizat!"_s)); }, Qt::QueuedConnection);
+    }
     if (m_nameField && m_nameField->text().isEmpty())
         m_nameField->setText(m_suggestion.value_or(QString()));
 }
@@ -333,6 +340,10 @@ void SessionSummaryView::renderNameSection()
     m_saveNameBusy->setVisible(m_savingName);
     m_saveNameButton->setIcon(m_savingName ? QIcon()
                               : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, ThemeColor::Accent, 18));
+    // An icon only: its name says what it does, and once done, that it is done.
+    const QString spoken = m_nameSaved ? localized(u"Denumire salvată"_s) : localized(u"Salvează denumirea"_s);
+    if (m_saveNameButton->accessibleName() != spoken)
+        m_saveNameButton->setAccessibleName(spoken);
 }
 
 // --- Overlays ---

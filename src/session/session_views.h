@@ -48,11 +48,18 @@ public:
     // The note wraps: a long client name in Coach Mode stays whole.
     int heightForWidth(int width) const override;
 
+    // What the card says to a screen reader: badge, time, counts and note in one name.
+    QString spokenText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The time in its name is the one of the moment the keyboard reaches it.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRect noteTextRect(int width) const;
+    void nameForReader();
 
     std::optional<QString> m_startedAt;
     HeaderCounts m_counts;
@@ -284,6 +291,7 @@ private:
     QWidget* m_saveNameBusy = nullptr;
     bool m_nameSaved = false;
     bool m_savingName = false;
+    bool m_announced = false;
 };
 
 // Lays `overlay` over the whole of its parent screen, on top, following the screen's size, and
