@@ -431,6 +431,24 @@ private slots:
         QVERIFY(!view->controller().state().workoutId);
     }
 
+    // Where the keyboard lands: on the start's button once the load shows it, and on the first
+    // set of an exercise just added (not on the column that holds it), the first and a later one.
+    void keyboardLandsOnWhatIsShown()
+    {
+        auto view = open();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), view->startScreen()->startButton());
+        for (int added = 1; added <= 2; ++added) {
+            addThroughTheSheets(*view);
+            view->activateWindow();
+            const SessionExercise last = free_workout::orderedExercises(view->controller().sets().session()).last();
+            SessionSetRow* row = nullptr;
+            QTRY_VERIFY((row = view->activeView()->setRow(last.setResults.first().id)));
+            QTRY_VERIFY2(row->isAncestorOf(QApplication::focusWidget()),
+                         QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+        }
+    }
+
     // The screen closes while a tick or an added exercise is on its way: the call is not
     // cancelled, its answer lands in the local copy, and the controller goes after it.
     void closingLeavesTheCallToFinish_data()
