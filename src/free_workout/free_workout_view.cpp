@@ -23,7 +23,6 @@
 #include "ui/shared_views.h"
 #include "ui/theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -280,7 +279,8 @@ void FreeWorkoutView::landKeyboard(bool startShown)
     if (m_landed || s.phase == LoadPhase::Loading || !(startShown || activeShown))
         return;
     m_landed = true;
-    if (QWidget* focus = QApplication::focusWidget(); focus && focus != m_back && (isAncestorOf(focus) || focus->window() != window()))
+    // The window's own focus: in the scaled content the application's is the host view's.
+    if (QWidget* focus = window()->focusWidget(); focus && focus != m_back && isAncestorOf(focus))
         return;
     if (startShown) {
         m_start->startButton()->setFocus(Qt::OtherFocusReason);

@@ -309,10 +309,29 @@ void SessionSummaryView::showEvent(QShowEvent* event)
     // (the cover places it once shown).
     if (!m_announced) {
         m_announced = true;
-        QMetaObject::invokeMethod(this, [this] { announce(*this, localized(u"Antrenament finalizat!"_s)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SessionSummaryView::announceArrival, Qt::QueuedConnection);
     }
     if (m_nameField && m_nameField->text().isEmpty())
         m_nameField->setText(m_suggestion.value_or(QString()));
+}
+
+void SessionSummaryView::announceArrival()
+{
+    if (!window()->isActiveWindow()) {
+        window()->installEventFilter(this);
+        return;
+    }
+    announce(*this, localized(u"Antrenament finalizat!"_s));
+}
+
+bool SessionSummaryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate) {
+        watched->removeEventFilter(this);
+        // After the keyboard is back on its control, which the activation places.
+        QMetaObject::invokeMethod(this, &SessionSummaryView::announceArrival, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SessionSummaryView::saveName()

@@ -268,9 +268,13 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     // Tab stays on the summary: the finished screen's controls lie under it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The title is heard once the summary's window is active: what a screen reader hears from a
+    // window still waiting for the activation back from a closing alert, it drops.
+    void announceArrival();
     void saveName();
     void renderNameSection();
     void renderTiles(std::optional<qint64> heartRate, std::optional<Calories> calories);

@@ -73,6 +73,29 @@ private slots:
         answer(true);
         QCOMPARE(nameOf(summary->saveNameButton()), u"Denumire salvată"_s);
     }
+
+    // A summary that comes while another window is active (the finish's alert closing) is
+    // heard once its own window is active again.
+    void summaryWaitsForItsWindow()
+    {
+        QWidget screen;
+        screen.resize(420, 760);
+        screen.show();
+        QWidget alert;
+        alert.resize(200, 100);
+        alert.show();
+        alert.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&alert));
+        auto* summary = new SessionSummaryView(std::nullopt, 1800, 120, std::nullopt, &screen);
+        test::heardEvents().clear();
+        coverScreen(*summary);
+        QTest::qWait(50);
+        QCOMPARE(test::announcements(), QStringList());
+        alert.hide();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTRY_COMPARE(test::announcements(), QStringList{u"Antrenament finalizat!"_s});
+    }
 };
 
 QTEST_MAIN(TestSessionReader)
