@@ -816,6 +816,66 @@
         <translation>Remove exercise</translation>
     </message>
     <message>
+        <source>Antrenamentul s-a pierdut pe server</source>
+        <translation>The workout was lost on the server</translation>
+    </message>
+    <message>
+        <source>Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut.</source>
+        <translation>The server no longer has the free workout in progress: the exercises and sets ticked so far are lost.</translation>
+    </message>
+    <message>
+        <source>Începi unul nou cu exercițiul ales?</source>
+        <translation>Start a new one with the chosen exercise?</translation>
+    </message>
+    <message>
+        <source>Începi unul nou?</source>
+        <translation>Start a new one?</translation>
+    </message>
+    <message>
+        <source>Începe unul nou</source>
+        <translation>Start a new one</translation>
+    </message>
+    <message>
+        <source>1 secundă</source>
+        <translation>1 second</translation>
+    </message>
+    <message>
+        <source>%lld de secunde</source>
+        <translation>%lld seconds</translation>
+    </message>
+    <message>
+        <source>%lld secunde</source>
+        <translation>%lld seconds</translation>
+    </message>
+    <message>
+        <source>1 minut</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>%lld de minute</source>
+        <translation>%lld minutes</translation>
+    </message>
+    <message>
+        <source>%lld minute</source>
+        <translation>%lld minutes</translation>
+    </message>
+    <message>
+        <source>%@ și %@</source>
+        <translation>%@ and %@</translation>
+    </message>
+    <message>
+        <source>Denumire salvată</source>
+        <translation>Name saved</translation>
+    </message>
+    <message>
+        <source>Salvează denumirea</source>
+        <translation>Save the name</translation>
+    </message>
+    <message>
+        <source>durată %@</source>
+        <translation>duration %@</translation>
+    </message>
+    <message>
         <source>Serie</source>
         <translation>Set</translation>
     </message>

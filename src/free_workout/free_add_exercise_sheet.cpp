@@ -3,14 +3,17 @@
 #include "api/api_client.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
+#include "ui/accessible_parts.h"
+#include "ui/segmented_choice.h"
 #include "ui/sheets.h"
 #include "free_workout/free_workout_logic.h"
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
-#include <QGridLayout>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,9 +45,10 @@ QPushButton* stepButton(const QString& symbol, const QString& name, const QStrin
     return b;
 }
 
-// A stepper row: its label part, then "−" and "+", read by the names given.
+// A stepper row: its label part, then "−" and "+", read by the names given; both buttons go
+// into `buttons`.
 QHBoxLayout* stepperRow(QWidget* parent, const QString& name, QWidget* label, std::pair<QString, QString> spoken,
-                        std::function<void(int)> step)
+                        std::function<void(int)> step, QList<QPushButton*>& buttons)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(label, 1);
@@ -54,6 +58,7 @@ QHBoxLayout* stepperRow(QWidget* parent, const QString& name, QWidget* label, st
     QObject::connect(plus, &QPushButton::clicked, parent, [step] { step(1); });
     row->addWidget(minus);
     row->addWidget(plus);
+    buttons = {minus, plus};
     return row;
 }
 
@@ -118,8 +123,11 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         head->addWidget(image);
     }
     auto* names = new QVBoxLayout;
-    auto* name = plainTextLabel(exercise.displayName(), TextStyle::Headline, body, QFont::DemiBold);
+    // A long name wraps onto a second line and is elided there, never widening the sheet.
+    auto* name = new TwoLineLabel(body);
     name->setObjectName(u"exerciseName"_s);
+    name->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
+    name->setFullText(exercise.displayName());
     names->addWidget(name);
     auto* group = plainTextLabel(muscleGroupName(exercise.muscleGroup), TextStyle::Subheadline, body);
     Theme::setStyleRole(*group, StyleRole::Secondary);
@@ -143,14 +151,15 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     Theme::setStyleRole(*m_restValue, StyleRole::Info);
     restHead->addWidget(m_restValue);
     restColumn->addLayout(restHead);
-    auto* chips = new QGridLayout;
-    chips->setHorizontalSpacing(6);
+    // One of six: a radio group, Tab on the chosen chip and the arrows between them.
+    m_chipGroup = new SegmentedChoice(localized(u"Pauză între serii"_s), restCard);
+    m_chipGroup->setObjectName(u"restPresets"_s);
+    m_chipGroup->row()->setSpacing(6);
     for (int i = 0; i < int(free_workout::restPresets.size()); ++i) {
         const int preset = free_workout::restPresets[i];
-        auto* chip = new QPushButton(free_workout::restChipText(preset), restCard);
+        QPushButton* chip = m_chipGroup->addSegment(free_workout::restChipText(preset), preset);
         chip->setObjectName(u"restChip_"_s + QString::number(preset));
-        // The chosen preset is checked, for the screen reader as for the eye.
-        chip->setCheckable(true);
+        chip->setAccessibleName(free_workout::restChipSpoken(preset));
         chip->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
         chip->setMinimumHeight(32);
         // Six equal columns whatever the texts' widths.
@@ -159,16 +168,14 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         // The buttons' usual side padding would cut "90s" in a phone-wide sheet.
         chip->setStyleSheet(u"padding: 0px 2px;"_s);
         connect(chip, &QPushButton::clicked, this, [this, preset] { setRest(preset); });
-        chips->addWidget(chip, 0, i);
-        chips->setColumnStretch(i, 1);
         m_chips.append(chip);
     }
-    restColumn->addLayout(chips);
+    restColumn->addWidget(m_chipGroup);
     auto* adjust = plainTextLabel(localized(u"Ajustează (±15 sec)"_s), TextStyle::Subheadline, restCard);
     Theme::setStyleRole(*adjust, StyleRole::Secondary);
     restColumn->addLayout(stepperRow(restCard, u"rest"_s, adjust,
                                      {localized(u"Scade pauza cu 15 secunde"_s), localized(u"Crește pauza cu 15 secunde"_s)},
-                                     [this](int d) { stepRest(d); }));
+                                     [this](int d) { stepped(&FreeAddExerciseSheet::stepRest, d); }, m_restSteppers));
     column->addWidget(restCard);
 
     // Sets, repetitions, weight.
@@ -177,10 +184,12 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     setsColumn->setContentsMargins(14, 14, 14, 14);
     setsColumn->setSpacing(10);
     setsColumn->addLayout(stepperRow(setsCard, u"sets"_s, valueLabel(setsCard, u"Serii"_s, m_setsValue),
-                                     {localized(u"Mai puține serii"_s), localized(u"Mai multe serii"_s)}, [this](int d) { stepSets(d); }));
+                                     {localized(u"Mai puține serii"_s), localized(u"Mai multe serii"_s)},
+                                     [this](int d) { stepped(&FreeAddExerciseSheet::stepSets, d); }, m_setsSteppers));
     setsColumn->addWidget(divider(setsCard));
     setsColumn->addLayout(stepperRow(setsCard, u"reps"_s, valueLabel(setsCard, u"Repetări țintă"_s, m_repsValue),
-                                     {localized(u"Mai puține repetări"_s), localized(u"Mai multe repetări"_s)}, [this](int d) { stepReps(d); }));
+                                     {localized(u"Mai puține repetări"_s), localized(u"Mai multe repetări"_s)},
+                                     [this](int d) { stepped(&FreeAddExerciseSheet::stepReps, d); }, m_repsSteppers));
     setsColumn->addWidget(divider(setsCard));
     auto* weightRow = new QHBoxLayout;
     weightRow->addWidget(plainTextLabel(localized(u"Greutate (opțional)"_s), TextStyle::Body, setsCard), 1);
@@ -255,11 +264,46 @@ void FreeAddExerciseSheet::stepReps(int direction)
     render();
 }
 
+QString FreeAddExerciseSheet::restSpoken() const
+{
+    return localized(u"Pauză între serii"_s) + u": "_s + free_workout::restSpokenText(m_rest);
+}
+
+QString FreeAddExerciseSheet::setsSpoken() const
+{
+    return localized(u"Serii"_s) + u": "_s + QString::number(m_sets);
+}
+
+QString FreeAddExerciseSheet::repsSpoken() const
+{
+    return localized(u"Repetări țintă"_s) + u": "_s + QString::number(m_reps);
+}
+
+// A press of a stepper button is heard with the value it left, also at a bound.
+void FreeAddExerciseSheet::stepped(void (FreeAddExerciseSheet::*step)(int), int direction)
+{
+    (this->*step)(direction);
+    const QString said = step == &FreeAddExerciseSheet::stepRest   ? restSpoken()
+                         : step == &FreeAddExerciseSheet::stepSets ? setsSpoken()
+                                                                   : repsSpoken();
+    announce(*this, said);
+}
+
 void FreeAddExerciseSheet::render()
 {
     m_restValue->setText(localized(free_workout::restDurationText(m_rest)));
     m_setsValue->setText(QString::number(m_sets));
     m_repsValue->setText(QString::number(m_reps));
+    // Each stepper button says the value it changes.
+    for (const auto& [buttons, said] : {std::pair{&m_restSteppers, restSpoken()}, std::pair{&m_setsSteppers, setsSpoken()},
+                                        std::pair{&m_repsSteppers, repsSpoken()}}) {
+        for (QPushButton* b : *buttons) {
+            if (b->accessibleDescription() != said)
+                b->setAccessibleDescription(said);
+        }
+    }
+    // A rest between the presets leaves none chosen, which an exclusive group does not allow.
+    m_chipGroup->group()->setExclusive(false);
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool on = free_workout::restPresets[i] == m_rest;
         m_chips[i]->setChecked(on);
@@ -270,6 +314,7 @@ void FreeAddExerciseSheet::render()
         // The chosen chip in the accent with white text, the others on the second card surface.
         Theme::setStyleRole(*m_chips[i], on ? StyleRole::Prominent : StyleRole::Chip);
     }
+    m_chipGroup->group()->setExclusive(true);
 }
 
 void FreeAddExerciseSheet::submit()

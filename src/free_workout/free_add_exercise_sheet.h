@@ -13,6 +13,7 @@ class QPushButton;
 namespace ztl {
 
 class APIClient;
+class SegmentedChoice;
 
 // Sets up an exercise just picked for the free workout: rest between sets (chips and a 15 s
 // stepper), sets, target repetitions and an optional weight. Sends nothing itself: "ADAUGĂ ȘI
@@ -36,12 +37,17 @@ public:
     void stepSets(int direction);
     void stepReps(int direction);
     void submit();
+    // What the stepper buttons say of their value: "Serii: 3".
+    QString restSpoken() const;
+    QString setsSpoken() const;
+    QString repsSpoken() const;
 
 signals:
     void addRequested(qint64 sets, std::optional<qint64> reps, std::optional<double> weight, qint64 restSeconds);
 
 private:
     void render();
+    void stepped(void (FreeAddExerciseSheet::*step)(int), int direction);
 
     LibraryExercise m_exercise;
     int m_rest = 60;
@@ -52,6 +58,8 @@ private:
     QLabel* m_repsValue;
     QLineEdit* m_weight;
     QList<QPushButton*> m_chips;
+    SegmentedChoice* m_chipGroup;
+    QList<QPushButton*> m_restSteppers, m_setsSteppers, m_repsSteppers;
 };
 
 } // namespace ztl

@@ -41,7 +41,7 @@ FreeWorkoutController::FreeWorkoutController(Services& services, QObject* parent
     // A typed weight may carry any space separator around it here (a pasted no-break space).
     m_sets->setWeightBlanks(Blanks::SpaceSeparators);
     connect(m_sets, &SetStore::changed, this, &FreeWorkoutController::changed);
-    connect(m_sets, &SetStore::failed, this, &FreeWorkoutController::fail);
+    connect(m_sets, &SetStore::failed, this, &FreeWorkoutController::failUnlessLost);
     connect(m_sets, &SetStore::sessionMarked, this, [this] {
         if (m_sets->session())
             m_copy.store(*m_sets->session());
@@ -306,7 +306,7 @@ void FreeWorkoutController::addTo(qint64 workoutID, const ExerciseLine& line, bo
             return;
         }
         if (mayRecover && free_workout::isLostWorkout(r.error()))
-            return recover(line);
+            return tellLost(line);
         m_state.adding = false;
         fail(r.error().errorDescription());
     }));
@@ -318,6 +318,51 @@ void FreeWorkoutController::recover(const ExerciseLine& line)
     clearSavedSession();
     emit changed();
     startWith(line, false);
+}
+
+void FreeWorkoutController::tellLost(std::optional<ExerciseLine> line)
+{
+    if (m_lostTold)
+        return;
+    m_lostTold = true;
+    m_lostLine = std::move(line);
+    emit workoutLost(m_lostLine.has_value());
+}
+
+void FreeWorkoutController::failUnlessLost(const QString& text)
+{
+    if (!m_state.workoutId)
+        return fail(text);
+    const qint64 workoutId = *m_state.workoutId;
+    free_workout::freeActive(m_services.api, this, counted([this, text, workoutId](Result<free_workout::FreeActiveResponse> r) {
+        if (r && (!r->active || r->workoutID != workoutId) && m_state.workoutId == workoutId)
+            return tellLost(std::nullopt);
+        fail(text);
+    }));
+}
+
+void FreeWorkoutController::startAnew()
+{
+    if (!m_lostTold)
+        return;
+    m_lostTold = false;
+    if (const auto line = std::exchange(m_lostLine, std::nullopt))
+        return recover(*line);
+    // The start screen begins the new workout with its first exercise.
+    clearSavedSession();
+    setWorkoutId(std::nullopt);
+    m_sets->clearInputs();
+    emit changed();
+}
+
+void FreeWorkoutController::keepLost()
+{
+    if (!std::exchange(m_lostTold, false))
+        return;
+    if (std::exchange(m_lostLine, std::nullopt)) {
+        m_state.adding = false;
+        emit changed();
+    }
 }
 
 void FreeWorkoutController::removeExercise(qint64 workoutExerciseID)
@@ -360,8 +405,10 @@ void FreeWorkoutController::finish()
     emit changed();
     execution::sessionComplete(m_services.api, *m_state.sessionId, std::nullopt, this, counted([this](Result<SessionCompleteResponse> r) {
         m_state.finishing = false;
-        if (!r)
-            return fail(r.error().errorDescription());
+        if (!r) {
+            emit changed();
+            return failUnlessLost(r.error().errorDescription());
+        }
         m_copy.clear();
         // The stop hands the seconds rested so far to the logger, which logs them after this.
         if (m_services.rest.isRunning())

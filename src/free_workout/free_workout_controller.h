@@ -71,6 +71,12 @@ public:
     // The summary's "Gata": clears the workout and asks the opener to close the screen.
     void resetAndDismiss();
 
+    // After workoutLost: a new free workout takes the place of the lost one (with the exercise
+    // being added, when that found the loss; else from the start screen), or the screen stays as
+    // it is.
+    void startAnew();
+    void keepLost();
+
     void clearActionError();
     // Looks up the joint workout of this workout again (after the share sheet closed).
     void loadSharedID();
@@ -84,6 +90,10 @@ signals:
     // The library was reloaded (after the picker changed it).
     void exercisesChanged();
     void actionFailed(const QString& text);
+    // The web service no longer knows the running workout (restarted, or the workout removed):
+    // nothing is replaced before the user has heard of it and answered with startAnew() or
+    // keepLost(). `adding` tells whether an exercise waits to start the new workout.
+    void workoutLost(bool adding);
     void closeRequested();
 
 private:
@@ -97,6 +107,10 @@ private:
     void startWith(const free_workout::ExerciseLine& line, bool mayRecover);
     void addTo(qint64 workoutID, const free_workout::ExerciseLine& line, bool mayRecover);
     void recover(const free_workout::ExerciseLine& line);
+    void tellLost(std::optional<free_workout::ExerciseLine> line);
+    // A tick or the finish refused: the web service is asked whether the workout still runs,
+    // and a lost one is told as such rather than by the refusal's text.
+    void failUnlessLost(const QString& text);
     void askFreeActive();
     // Wraps a reply handler so that the call counts as under way until the handler has run
     // (a call it sends in turn is counted before this one ends).
@@ -117,6 +131,9 @@ private:
     bool m_screenGone = false;
     // Told once per run of failed writes of the local copy.
     bool m_toldCopyNotSaved = false;
+    // Told and not answered yet, with the exercise that found the loss.
+    bool m_lostTold = false;
+    std::optional<free_workout::ExerciseLine> m_lostLine;
     // Count the loads and the sessions set: a read of the copy that finds a newer one drops out.
     quint64 m_loads = 0;
     quint64 m_sessionsSet = 0;

@@ -1,5 +1,6 @@
 #include "free_workout/free_workout_logic.h"
 
+#include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
@@ -49,6 +50,50 @@ QString restDurationText(int seconds)
     if (seconds % 60 == 0)
         return QString::number(seconds / 60) + u" min"_s;
     return QString::number(seconds / 60) + u" min "_s + QString::number(seconds % 60) + u" s"_s;
+}
+
+namespace {
+
+// Romanian counts from twenty on take "de" ("20 de secunde"), unless their last two digits
+// are 1 to 19 ("101 secunde").
+bool countTakesDe(qint64 n)
+{
+    return n >= 20 && (n % 100 == 0 || n % 100 >= 20);
+}
+
+QString secondsSpoken(qint64 n)
+{
+    if (n == 1)
+        return localized(u"1 secundă"_s);
+    return countTakesDe(n) ? StringsStore::text(u"%lld de secunde"_s, {n}) : StringsStore::text(u"%lld secunde"_s, {n});
+}
+
+QString minutesSpoken(qint64 n)
+{
+    if (n == 1)
+        return localized(u"1 minut"_s);
+    return countTakesDe(n) ? StringsStore::text(u"%lld de minute"_s, {n}) : StringsStore::text(u"%lld minute"_s, {n});
+}
+
+} // namespace
+
+QString restChipSpoken(int seconds)
+{
+    if (seconds < 60 || seconds % 60 != 0)
+        return secondsSpoken(seconds);
+    return minutesSpoken(seconds / 60);
+}
+
+QString restSpokenText(int seconds)
+{
+    if (seconds == 0)
+        return localized(u"fără pauză"_s);
+    if (seconds < 60)
+        return secondsSpoken(seconds);
+    const QString minutes = minutesSpoken(seconds / 60);
+    if (seconds % 60 == 0)
+        return minutes;
+    return StringsStore::text(u"%@ și %@"_s, {minutes, secondsSpoken(seconds % 60)});
 }
 
 std::optional<double> typedWeight(const QString& text)

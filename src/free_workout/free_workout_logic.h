@@ -28,6 +28,10 @@ bool isLostWorkout(const APIError& error);
 inline constexpr std::array<int, 6> restPresets{30, 45, 60, 90, 120, 180};
 QString restChipText(int seconds);    // "30s", "1m", "90s"
 QString restDurationText(int seconds); // "fără pauză", "45 sec", "1 min", "1 min 15 s"
+// The same as a screen reader should say them, in words: a chip "1 minut", "90 de secunde"; a
+// length "1 minut și 15 secunde".
+QString restChipSpoken(int seconds);
+QString restSpokenText(int seconds);
 
 // A weight as typed in the sheet: "," read as ".", blanks and tabs around it ignored, then a
 // finite plain decimal, or nothing.

@@ -8,10 +8,12 @@
 #include "free_workout/free_active_view.h"
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_start_screen.h"
+#include "free_workout/free_workout_logic.h"
 #include "free_workout/free_workout_controller.h"
 #include "partners/partners_inputs.h"
 #include "platform_gui/local_notifications.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
@@ -119,6 +121,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
         Alerts::show(this, localized(u"Eroare"_s), text, {{u"OK"_s, AlertButton::Role::Cancel}},
                      [this](int) { m_controller->clearActionError(); });
     });
+    connect(m_controller, &FreeWorkoutController::workoutLost, this, &FreeWorkoutView::tellLost);
     render();
 }
 
@@ -166,6 +169,7 @@ void FreeWorkoutView::render()
     } else {
         m_area->setCurrentIndex(Start);
     }
+    landKeyboard(m_area->currentIndex() == Start);
     m_start->setAdding(s.adding);
     m_finish->setState(active && m_controller->sets().digest().completed > 0, s.finishing);
     m_back->setVisible(!s.finished);
@@ -220,6 +224,10 @@ void FreeWorkoutView::openAddSheet(const LibraryExercise& exercise)
     m_addSheet = new FreeAddExerciseSheet(exercise, m_services.api);
     connect(m_addSheet, &FreeAddExerciseSheet::addRequested, m_controller,
             [this, exercise](qint64 sets, std::optional<qint64> reps, std::optional<double> weight, qint64 rest) {
+                QSet<qint64> before;
+                for (const SessionExercise& ex : free_workout::orderedExercises(m_controller->sets().session()))
+                    before.insert(ex.id);
+                m_exercisesBeforeAdd = before;
                 m_controller->addExercise(exercise, sets, reps, weight, rest);
             });
     connect(m_addSheet, &QDialog::finished, m_addSheet, &QObject::deleteLater);
@@ -247,6 +255,53 @@ void FreeWorkoutView::confirmFinish()
                  [this](int button) {
                      if (button == 0)
                          m_controller->finish();
+                 });
+}
+
+void FreeWorkoutView::landKeyboard(bool startShown)
+{
+    const FreeWorkoutState& s = m_controller->state();
+    const bool activeShown = m_area->currentIndex() == Active;
+    if (m_exercisesBeforeAdd && !s.adding) {
+        const QSet<qint64> before = *std::exchange(m_exercisesBeforeAdd, std::nullopt);
+        for (const SessionExercise& ex : free_workout::orderedExercises(m_controller->sets().session())) {
+            if (before.contains(ex.id) || !activeShown)
+                continue;
+            QList<SetResult> sets = ex.setResults;
+            std::ranges::sort(sets, {}, [](const SetResult& set) { return set.setNumber.value_or(0); });
+            for (const SetResult& set : std::as_const(sets)) {
+                if (!set.isCompleted() && m_active->focusSet(set.id))
+                    return;
+            }
+        }
+    }
+    // Once, when the load ends: a keyboard the user has moved on inside the screen stays.
+    if (m_landed || s.phase == LoadPhase::Loading || !(startShown || activeShown))
+        return;
+    m_landed = true;
+    // The window's own focus: in the scaled content the application's is the host view's.
+    if (QWidget* focus = window()->focusWidget(); focus && focus != m_back && isAncestorOf(focus))
+        return;
+    if (startShown) {
+        m_start->startButton()->setFocus(Qt::OtherFocusReason);
+        announce(*this, localized(u"Niciun antrenament liber activ"_s));
+    } else if (!m_active->focusNextOpenSet() && m_finish->isVisible()) {
+        m_finish->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FreeWorkoutView::tellLost(bool adding)
+{
+    const QString message = localized(u"Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut."_s)
+                            + u' '
+                            + (adding ? localized(u"Începi unul nou cu exercițiul ales?"_s) : localized(u"Începi unul nou?"_s));
+    Alerts::show(this, localized(u"Antrenamentul s-a pierdut pe server"_s), message,
+                 {{localized(u"Începe unul nou"_s), AlertButton::Role::Default}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [this](int button) {
+                     if (button == 0)
+                         m_controller->startAnew();
+                     else
+                         m_controller->keepLost();
                  });
 }
 

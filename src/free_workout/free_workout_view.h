@@ -4,6 +4,7 @@
 #include "models/session.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -64,6 +65,11 @@ private:
     void openAddSheet(const LibraryExercise& exercise);
     void confirmRemoval(const SessionExercise& exercise);
     void confirmFinish();
+    // The web service lost the running workout: the user hears of it before it is replaced.
+    void tellLost(bool adding);
+    // The keyboard where the shown page begins: the start's button or the next set once the
+    // workout has loaded, the first set of an exercise just added.
+    void landKeyboard(bool startShown);
     void openPhoto(const QUrl& url);
     void openShare();
     void showSummary();
@@ -71,6 +77,9 @@ private:
     Services& m_services;
     FreeWorkoutController* m_controller;
     bool m_started = false;
+    bool m_landed = false;
+    // The exercises before an add under way, to find the added one.
+    std::optional<QSet<qint64>> m_exercisesBeforeAdd;
     QToolButton* m_back;
     SessionFinishToolbarButton* m_finish;
     QStackedWidget* m_area;

@@ -13,6 +13,7 @@
 #include "ui/cached_image.h"
 #include "ui/focus_scope.h"
 #include "ui/icons.h"
+#include "ui/two_lines.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
 
@@ -257,8 +258,7 @@ void RestPopupView::place()
     const int cx = width() / 2;
     const int ring = std::min(int(0.68 * width()), 280);
     const int column = std::min(width() - 48, 360);
-    const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
-    int y = std::max(0, (height() - block) / 2) + 12 + 44 + 18 + ring + 18;
+    int y = ringSquare().top() - 7 + ring + 18;
     m_minus->setGeometry(cx - 6 - 110, y, 110, 40);
     m_plus->setGeometry(cx + 6, y, 110, 40);
     y += 40 + 18;
@@ -302,19 +302,18 @@ void RestPopupView::paintStill(QPainter& p) const
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Color::ztlBackground());
     const int ring = std::min(int(0.68 * width()), 280);
-    const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
-    int y = std::max(0, (height() - block) / 2) + 12;
-    if (!m_rest.currentExercise().isEmpty()) {
+    const QStringList lines = nameLines();
+    if (!lines.isEmpty()) {
         p.setFont(Theme::font(TextStyle::Headline));
         p.setPen(Color::ztlText());
-        p.drawText(QRect(24, y, width() - 48, 22), Qt::AlignCenter | Qt::TextWordWrap, m_rest.currentExercise());
+        p.drawText(nameRect(), Qt::AlignHCenter | Qt::AlignTop, lines.join(u'\n'));
     }
     QFont caption = Theme::font(TextStyle::Caption, QFont::DemiBold);
     caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     p.setFont(caption);
     p.setPen(Color::ztlTextSecondary());
-    p.drawText(QRect(0, y + 24, width(), 18), Qt::AlignCenter, localized(u"Pauză"_s).toUpper());
-    y += 44 + 18;
+    p.drawText(captionRect(), Qt::AlignCenter, localized(u"Pauză"_s).toUpper());
+    int y = int(ringSquare().top()) - 7;
     const QRectF square = ringSquare();
     p.setPen(QPen(Color::ztlCard2(), 14));
     p.setBrush(Qt::NoBrush);
@@ -344,9 +343,34 @@ QRectF RestPopupView::ringSquare() const
 {
     const int cx = width() / 2;
     const int ring = std::min(int(0.68 * width()), 280);
-    const int block = 12 + 44 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
-    const int y = std::max(0, (height() - block) / 2) + 12 + 44 + 18;
+    const int y = captionRect().bottom() + 1 + 2 + 18;
     return {cx - ring / 2.0 + 7, y + 7.0, ring - 14.0, ring - 14.0};
+}
+
+QStringList RestPopupView::nameLines() const
+{
+    const QString name = m_rest.currentExercise();
+    if (name.isEmpty())
+        return {};
+    const int room = std::max(1, width() - 48);
+    return twoLines(name, Theme::font(TextStyle::Headline), room, room);
+}
+
+// The name's lines from the top of the block down, "PAUZĂ" under them: a long name takes a
+// second line and pushes the rest down rather than running over the caption.
+QRect RestPopupView::nameRect() const
+{
+    const QFontMetrics metrics(Theme::font(TextStyle::Headline));
+    const int nameHeight
+        = std::max(22, metrics.boundingRect(QRect(0, 0, width() - 48, 10000), Qt::AlignHCenter | Qt::AlignTop, nameLines().join(u'\n')).height());
+    const int ring = std::min(int(0.68 * width()), 280);
+    const int block = 12 + nameHeight + 22 + 18 + ring + 18 + 40 + 18 + 44 + 18 + 60;
+    return {24, std::max(0, (height() - block) / 2) + 12, width() - 48, nameHeight};
+}
+
+QRect RestPopupView::captionRect() const
+{
+    return {0, nameRect().bottom() + 1 + 2, width(), 18};
 }
 
 void RestPopupView::paintEvent(QPaintEvent*)

@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QPixmap>
 #include <QStaticText>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -31,6 +33,11 @@ public:
     // What the screen reader hears of the cover: "Pauză, 1:29" (its name; the time alone is
     // its value).
     QString spokenTime() const;
+    // Where the exercise's name is drawn (its lines, at most two, the second elided) and the
+    // "PAUZĂ" under it.
+    QStringList nameLines() const;
+    QRect nameRect() const;
+    QRect captionRect() const;
 
 signals:
     // The rest is over and the cover gone: the keyboard's focus, which was on "Sari peste",

@@ -8,6 +8,7 @@
 #include "session/set_store.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -322,10 +323,17 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
     const Part part = partAt(index);
     switch (part.kind) {
     case Piece::Header: {
-        m_header = new SessionHeaderCard(parent);
+        // In a holder: the column's Tab goes through the controls inside its pieces, and the
+        // card is one (its figures read as its name).
+        auto* holder = new QWidget(parent);
+        holder->setObjectName(u"sessionHeader"_s);
+        auto* box = new QVBoxLayout(holder);
+        box->setContentsMargins(0, 0, 0, 0);
+        m_header = new SessionHeaderCard(holder);
+        box->addWidget(m_header);
         if (const std::optional<Session>& session = m_sets.session())
             m_header->setSession(*session, m_sets.digest().header, m_badge, m_note);
-        return m_header;
+        return holder;
     }
     case Piece::Head: {
         const SessionExercise& ex = std::as_const(m_shape.order)[part.card];
@@ -368,7 +376,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
 
 void SessionColumn::dropped(QWidget* widget)
 {
-    if (widget == m_header)
+    if (m_header && widget->isAncestorOf(m_header))
         m_header = nullptr;
     if (auto* row = qobject_cast<SessionSetRow*>(widget); row && m_rows.value(row->setID()) == row)
         m_rows.remove(row->setID());
@@ -398,7 +406,12 @@ bool SessionColumn::focusNextOpenSet()
 {
     const std::optional<Session>& session = m_sets.session();
     const std::optional<NextSet> next = session ? nextOpenSet(m_sets.digest()) : std::nullopt;
-    SessionSetRow* row = next ? scrollToSet(next->set.id) : nullptr;
+    return next && focusSet(next->set.id);
+}
+
+bool SessionColumn::focusSet(qint64 setID)
+{
+    SessionSetRow* row = scrollToSet(setID);
     if (!row)
         return false;
     for (QLineEdit* field : {row->weightField(), row->repsField()}) {

@@ -62,6 +62,9 @@ public:
     // The keyboard on the first set not yet done (its first field), in view; false when every
     // set is done.
     bool focusNextOpenSet();
+    // The keyboard on the set's first field (on its row when it has none), in view; false when
+    // the session has no such set.
+    bool focusSet(qint64 setID);
 
 signals:
     void photoRequested(const QUrl& url);

@@ -307,6 +307,10 @@ void SessionSetRow::update(const SetResult& set, const SessionExercise& ex, cons
     }
     const QString number = QString::number(set.setNumber.value_or(0));
     m_tick->setAccessibleName((done ? localized(u"Debifează seria "_s) : localized(u"Bifează seria "_s)) + number);
+    // A done set shows what was done in place of its fields: the tick, where the keyboard is,
+    // says it.
+    if (const QString doneText = done ? m_primary.text : QString(); m_tick->accessibleDescription() != doneText)
+        m_tick->setAccessibleDescription(doneText);
     // The fields show only a dash until typed in: the set and the unit say what goes in them.
     const QString setName = localized(u"Seria "_s) + number + u", "_s;
     m_weight->setAccessibleName(setName + m_weightUnit.text);

@@ -17,6 +17,7 @@
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QApplication>
 #include <QConicalGradient>
@@ -174,7 +175,14 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
             l->addLayout(head);
             for (const RecordRow& r : rows) {
                 auto* line = new QHBoxLayout;
-                line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Normal, ThemeColor::Text, r.name), 1);
+                // A long name wraps onto a second line and is elided there: the weight and its
+                // gain keep their room.
+                auto* name = new TwoLineLabel(box);
+                name->setObjectName(u"recordName"_s);
+                name->setFont(Theme::font(TextStyle::Subheadline));
+                tint(*name, ThemeColor::Text);
+                name->setFullText(r.name);
+                line->addWidget(name, 1);
                 line->addWidget(makeLabel(box, TextStyle::Subheadline, QFont::Bold, ThemeColor::Text, r.weight));
                 if (!r.gain.isEmpty())
                     line->addWidget(makeLabel(box, TextStyle::Caption, QFont::Normal, ThemeColor::Success, r.gain));
@@ -216,6 +224,7 @@ void SessionSummaryView::showNameSection(const std::optional<QString>& suggestio
     m_nameField = new QLineEdit(box);
     m_nameField->setObjectName(u"nameField"_s);
     m_nameField->setPlaceholderText(localized(u"ex: Piept + Triceps"_s));
+    m_nameField->setAccessibleName(localized(u"Denumește antrenamentul"_s));
     line->addWidget(m_nameField, 1);
     m_saveNameButton = new QPushButton(box);
     m_saveNameButton->setObjectName(u"saveNameButton"_s);
@@ -296,8 +305,33 @@ void SessionSummaryView::loadHealth(HealthKitManager& health, const Clock& clock
 void SessionSummaryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Its arrival is heard by its title, after the keyboard has landed on its first control
+    // (the cover places it once shown).
+    if (!m_announced) {
+        m_announced = true;
+        QMetaObject::invokeMethod(this, &SessionSummaryView::announceArrival, Qt::QueuedConnection);
+    }
     if (m_nameField && m_nameField->text().isEmpty())
         m_nameField->setText(m_suggestion.value_or(QString()));
+}
+
+void SessionSummaryView::announceArrival()
+{
+    if (!window()->isActiveWindow()) {
+        window()->installEventFilter(this);
+        return;
+    }
+    announce(*this, localized(u"Antrenament finalizat!"_s));
+}
+
+bool SessionSummaryView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate) {
+        watched->removeEventFilter(this);
+        // After the keyboard is back on its control, which the activation places.
+        QMetaObject::invokeMethod(this, &SessionSummaryView::announceArrival, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SessionSummaryView::saveName()
@@ -325,6 +359,10 @@ void SessionSummaryView::renderNameSection()
     m_saveNameBusy->setVisible(m_savingName);
     m_saveNameButton->setIcon(m_savingName ? QIcon()
                               : Icons::icon(m_nameSaved ? u"checkmark"_s : u"square.and.arrow.down"_s, ThemeColor::Accent, 18));
+    // An icon only: its name says what it does, and once done, that it is done.
+    const QString spoken = m_nameSaved ? localized(u"Denumire salvată"_s) : localized(u"Salvează denumirea"_s);
+    if (m_saveNameButton->accessibleName() != spoken)
+        m_saveNameButton->setAccessibleName(spoken);
 }
 
 // --- Overlays ---

@@ -2,6 +2,7 @@
 #include "session/session_paint.h"
 
 #include "api/api_client.h"
+#include "api/strings_store.h"
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
@@ -52,6 +53,8 @@ SessionHeaderCard::SessionHeaderCard(QWidget* parent) : QWidget(parent), m_clock
 {
     setObjectName(u"sessionHeaderCard"_s);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Painted figures: Tab reaches the card, which reads them as its name.
+    setFocusPolicy(Qt::TabFocus);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
@@ -78,13 +81,44 @@ void SessionHeaderCard::setSession(const Session& session, HeaderCounts counts, 
     m_note = note;
     if (relayout)
         updateGeometry();
-    // Painted: the counts it shows are its name to the screen reader.
-    setAccessibleName(m_counts.sets + u' ' + localized(u"serii"_s) + u", "_s + m_counts.volume + u' ' + localized(u"kg volum"_s)
-                      + u", "_s + m_counts.exercises + u' ' + localized(u"exerciții"_s));
+    nameForReader();
     if (parseServerDate(m_startedAt))
         m_clock->start();
     else
         m_clock->stop();
+    update();
+}
+
+QString SessionHeaderCard::spokenText() const
+{
+    QStringList parts;
+    if (!m_badge.isEmpty())
+        parts.append(m_badge);
+    if (const QString clock = clockText(); !clock.isEmpty())
+        parts.append(StringsStore::text(u"durată %@"_s, {clock}));
+    parts.append(m_counts.sets + u' ' + localized(u"serii"_s) + u", "_s + m_counts.volume + u' ' + localized(u"kg volum"_s)
+                 + u", "_s + m_counts.exercises + u' ' + localized(u"exerciții"_s));
+    if (m_note)
+        parts.append(*m_note);
+    return parts.join(u", "_s);
+}
+
+void SessionHeaderCard::nameForReader()
+{
+    if (const QString name = spokenText(); name != accessibleName())
+        setAccessibleName(name);
+}
+
+void SessionHeaderCard::focusInEvent(QFocusEvent* event)
+{
+    nameForReader();
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SessionHeaderCard::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
     update();
 }
 
@@ -129,6 +163,7 @@ void SessionHeaderCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     paintCard(p, rect());
+    paintFocusRingIfFocused(p, *this, QRectF(rect()).adjusted(1, 1, -1, -1), 14);
     const int x = kPad, w = width() - 2 * kPad;
     int y = kPad;
     p.drawPixmap(x, y + 5, Icons::pixmap(u"bolt.fill", Color::ztlWarning(), 16, devicePixelRatioF()));

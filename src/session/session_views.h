@@ -48,11 +48,18 @@ public:
     // The note wraps: a long client name in Coach Mode stays whole.
     int heightForWidth(int width) const override;
 
+    // What the card says to a screen reader: badge, time, counts and note in one name.
+    QString spokenText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The time in its name is the one of the moment the keyboard reaches it.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRect noteTextRect(int width) const;
+    void nameForReader();
 
     std::optional<QString> m_startedAt;
     HeaderCounts m_counts;
@@ -261,9 +268,13 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     // Tab stays on the summary: the finished screen's controls lie under it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The title is heard once the summary's window is active: what a screen reader hears from a
+    // window still waiting for the activation back from a closing alert, it drops.
+    void announceArrival();
     void saveName();
     void renderNameSection();
     void renderTiles(std::optional<qint64> heartRate, std::optional<Calories> calories);
@@ -284,6 +295,7 @@ private:
     QWidget* m_saveNameBusy = nullptr;
     bool m_nameSaved = false;
     bool m_savingName = false;
+    bool m_announced = false;
 };
 
 // Lays `overlay` over the whole of its parent screen, on top, following the screen's size, and

@@ -799,6 +799,9 @@ private slots:
         // The progress chart: its last value and its range, as the chart shows them.
         row("personal tab: Progres", "progressChart", u"Ultima valoare \\S+ kg, pe .+"_s,
             u"(Între \\S+ kg și \\S+ kg\\. )?De la \\S+ kg la \\S+ kg, .+"_s);
+        // The session's own parts: a ticked set says what was done, the header its figures.
+        row("trainer: Coach Mode, rest", "tickButton", u"Debifează seria 1"_s, u".*\\d.*"_s);
+        row("trainer: Coach Mode", "sessionHeaderCard", u".*durată \\d+:\\d\\d, \\d+/\\d+ serii, .+ kg volum, \\d+ exerciții.*"_s, u".*"_s);
     }
 
     void readWhatTheyShow()
@@ -1024,6 +1027,107 @@ private slots:
         }
         QVERIFY(cards > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // --- The session's and the free workout's screens ---
+
+    // The announcements the reader heard from event `from` on.
+    static QStringList announcedSince(qsizetype from)
+    {
+        QStringList said;
+        for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
+            const test::HeardEvent& e = test::heardEvents().at(i);
+            if (e.type != QAccessible::ObjectShow || !e.object)
+                continue;
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e.object); iface && iface->role() == QAccessible::Notification)
+                said.append(e.name);
+        }
+        return said;
+    }
+
+    // The session header's figures are one element Tab reaches.
+    void sessionHeaderReached()
+    {
+        bool found = false;
+        for (const Node& n : screen(u"trainer: Coach Mode"_s)) {
+            if (n.objectName != u"sessionHeaderCard"_s)
+                continue;
+            found = true;
+            QVERIFY2(n.state.focusable, qPrintable(n.name));
+        }
+        QVERIFY(found);
+    }
+
+    // The add sheet's steppers carry their value and are heard when pressed, at a bound too;
+    // the rest presets are a radio group read in words, the chosen one checked.
+    void freeAddSheetSaysItsValues()
+    {
+        LibraryExercise e;
+        e.id = 9001;
+        e.name = u"Împins la piept"_s;
+        FreeAddExerciseSheet sheet(e, m_run->app->context().api);
+        sheet.show();
+        const auto button = [&](const char* name) { return sheet.findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+        const auto description = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description); };
+        QCOMPARE(description(button("setsPlus")), u"Serii: 3"_s);
+        QCOMPARE(description(button("setsMinus")), u"Serii: 3"_s);
+        QCOMPARE(description(button("repsPlus")), u"Repetări țintă: 10"_s);
+        QCOMPARE(description(button("restMinus")), u"Pauză între serii: 1 minut"_s);
+        struct Press {
+            const char* button;
+            int times;
+            QString heard;
+        };
+        for (const Press& p : {Press{"setsPlus", 1, u"Serii: 4"_s}, Press{"repsMinus", 1, u"Repetări țintă: 9"_s},
+                               Press{"restPlus", 1, u"Pauză între serii: 1 minut și 15 secunde"_s},
+                               Press{"setsMinus", 4, u"Serii: 1"_s}}) {
+            QAbstractButton* b = button(p.button);
+            for (int i = 0; i < p.times; ++i) {
+                const qsizetype from = test::heardEvents().size();
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_Space);
+                QVERIFY2(!announcedSince(from).isEmpty(), p.button);
+                if (i + 1 == p.times)
+                    QCOMPARE(announcedSince(from).last(), p.heard);
+            }
+            QCOMPARE(description(b), p.heard);
+        }
+        QStringList names;
+        QStringList checked;
+        for (auto* chip : sheet.findChildren<QAbstractButton*>(QRegularExpression(u"^restChip_"_s))) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chip);
+            QCOMPARE(read->role(), QAccessible::RadioButton);
+            names.append(read->text(QAccessible::Name));
+            if (read->state().checked)
+                checked.append(read->text(QAccessible::Name));
+        }
+        QCOMPARE(names, (QStringList{u"30 de secunde"_s, u"45 de secunde"_s, u"1 minut"_s, u"90 de secunde"_s, u"2 minute"_s,
+                                     u"3 minute"_s}));
+        // 75 s is no preset: none checked; the arrows then choose as a radio group does.
+        QCOMPARE(checked, QStringList());
+        sheet.setRest(60);
+        auto* oneMinute = button("restChip_60");
+        QVERIFY(QAccessible::queryAccessibleInterface(oneMinute)->state().checked);
+        oneMinute->setFocus();
+        QTest::keyClick(oneMinute, Qt::Key_Right);
+        QCOMPARE(sheet.rest(), 90);
+        QVERIFY(QAccessible::queryAccessibleInterface(button("restChip_90"))->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface(oneMinute)->state().checked);
+        QVERIFY(!(oneMinute->focusPolicy() & Qt::TabFocus));
+    }
+
+    // The free workout's start, once loaded, has the keyboard on its button and says what it
+    // shows.
+    void freeWorkoutStartLands()
+    {
+        const qsizetype from = test::heardEvents().size();
+        walkDestination(u"personal: free workout, landing"_s, [&](QWidget& o) { navigator().open(o, FreeWorkoutInputs{}); },
+                        [&](QWidget* shown) {
+            QWidget* start = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((start = shown->findChild<QWidget*>(u"startButton"_s)) && start->isVisible(), 8000);
+            QTRY_COMPARE(d().focus(), start);
+            QVERIFY2(announcedSince(from).contains(u"Niciun antrenament liber activ"_s), qPrintable(announcedSince(from).join(u", "_s)));
+        });
     }
 };
 

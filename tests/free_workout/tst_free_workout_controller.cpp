@@ -283,7 +283,16 @@ private slots:
         QVERIFY(server->waitForRequests("devserver_free_lose"));
         server->clearRequests();
         QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
+        QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
         c->addExercise(libraryExercise(13), 2, 12, std::nullopt, 45);
+        // Told first: the workout on screen stays until the user answers.
+        QTRY_COMPARE(lostTold.size(), 1);
+        QCOMPARE(lostTold.first().first().toBool(), true);
+        QTest::qWait(100);
+        QCOMPARE(actionsOf(server->requests()), QStringList{"free_add_exercise"});
+        QVERIFY(c->active() && c->state().adding);
+        QVERIFY(prefs->contains(prefs::freeSession));
+        c->startAnew();
         QTRY_VERIFY(!c->state().adding);
         QCOMPARE(actionsOf(server->requests()), (QStringList{"free_add_exercise", "free_start", "free_add_exercise", "session_get"}));
         const auto adds = server->requests("free_add_exercise");
@@ -295,6 +304,94 @@ private slots:
         // The new workout holds only the exercise just added.
         QCOMPARE(c->sets().session()->exercises->size(), 1);
         QCOMPARE(prefs->get(prefs::freeWorkoutID), *c->state().workoutId);
+    }
+
+    // The web service forgot the running workout (restarted, or the workout removed): a tick,
+    // the finish and an added exercise each tell of it rather than of the refused set or
+    // session, and the workout on screen stays until the user answers. Starting anew clears
+    // it (an added exercise goes into the new workout); keeping it sends nothing.
+    void lostWorkoutIsTold_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("startAnew");
+        for (const char* action : {"tick", "finish", "add"}) {
+            QTest::addRow("%s, start anew", action) << QString::fromLatin1(action) << true;
+            QTest::addRow("%s, keep", action) << QString::fromLatin1(action) << false;
+        }
+    }
+    void lostWorkoutIsTold()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, startAnew);
+        auto c = loaded();
+        addFirst(*c);
+        c->sets().completeSet(firstSet(*c).id);
+        QTRY_COMPARE(c->sets().digest().completed, 1);
+        rest->stop(false);
+        const qint64 lost = *c->state().workoutId;
+        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
+        QVERIFY(server->waitForRequests("devserver_free_lose"));
+        server->clearRequests();
+        QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
+        QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
+        if (action == "tick") {
+            (*server)->failNext("set_complete", 404, R"({"error":"Seria nu există."})");
+            c->sets().completeSet(firstSet(*c, 0, 1).id);
+        } else if (action == "finish") {
+            (*server)->failNext("session_complete", 404, R"({"error":"Sesiunea nu există."})");
+            c->finish();
+        } else {
+            c->addExercise(libraryExercise(13), 2, 12, std::nullopt, 45);
+        }
+        QTRY_COMPARE(lostTold.size(), 1);
+        QCOMPARE(lostTold.first().first().toBool(), action == "add");
+        QCOMPARE(failed.size(), 0);
+        // Nothing replaced yet: the workout, its ticked set and its copy are as they were.
+        QVERIFY(c->active());
+        QCOMPARE(c->sets().digest().completed, 1);
+        QCOMPARE(*c->state().workoutId, lost);
+        QVERIFY(prefs->contains(prefs::freeSession));
+        QVERIFY(server->requests("free_start").isEmpty());
+        QVERIFY(!c->state().finished && !c->state().finishing);
+        server->clearRequests();
+        if (!startAnew) {
+            c->keepLost();
+            QTest::qWait(100);
+            QVERIFY(actionsOf(server->requests()).isEmpty());
+            QVERIFY(c->active() && !c->state().adding);
+            QCOMPARE(*c->state().workoutId, lost);
+            return;
+        }
+        c->startAnew();
+        if (action == "add") {
+            QTRY_VERIFY(!c->state().adding);
+            QCOMPARE(actionsOf(server->requests()), (QStringList{"free_start", "free_add_exercise", "session_get"}));
+            QVERIFY(*c->state().workoutId != lost);
+            QCOMPARE(c->sets().session()->exercises->size(), 1);
+            QCOMPARE(c->sets().digest().completed, 0);
+            return;
+        }
+        // The start screen, whose first exercise starts the new workout.
+        QVERIFY(!c->active());
+        QVERIFY(!c->state().workoutId && !c->state().sessionId);
+        QVERIFY(!prefs->contains(prefs::freeSession));
+        addFirst(*c);
+        QCOMPARE(server->requests("free_start").size(), 1);
+        QVERIFY(*c->state().workoutId != lost);
+    }
+
+    // A tick refused while the workout still runs is told by its own text, as before.
+    void refusedTickOfARunningWorkout()
+    {
+        auto c = loaded();
+        addFirst(*c);
+        (*server)->failNext("set_complete", 404, R"({"error":"Seria nu există."})");
+        QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
+        QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
+        c->sets().completeSet(firstSet(*c).id);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(), QString("Seria nu există."));
+        QCOMPARE(lostTold.size(), 0);
     }
 
     void recoveryFailuresAreShown_data()
@@ -318,9 +415,13 @@ private slots:
             (*server)->failNext("free_start", 500, R"({"error":"Nu merge."})");
         }
         QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
+        QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
         c->addExercise(libraryExercise(13), 2, 12, std::nullopt, 45);
+        QTRY_COMPARE(lostTold.size(), 1);
+        c->startAnew();
         QTRY_COMPARE(failed.size(), 1);
         QTest::qWait(200);
+        QCOMPARE(lostTold.size(), 1);
         QCOMPARE(actionsOf(server->requests()), actions);
         QCOMPARE(failed.first().first().toString(), route == "free_start" ? QString("Nu merge.") : QString("ANTRENAMENTUL LIBER NU EXISTĂ"));
         QVERIFY(!c->state().adding);

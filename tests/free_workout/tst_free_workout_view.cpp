@@ -400,6 +400,55 @@ private slots:
         QCOMPARE(closed.size(), 1);
     }
 
+    // A tick the web service refuses because it lost the workout: the alert says so while the
+    // workout is still on screen, and its "Începe unul nou" leads to the start screen, from
+    // where the next exercise starts a new workout.
+    void lostWorkoutToldOverTheScreen()
+    {
+        auto view = open();
+        addThroughTheSheets(*view);
+        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
+        QVERIFY(server->waitForRequests("devserver_free_lose"));
+        (*server)->failNext("set_complete", 404, R"({"error":"Seria nu există."})");
+        QString message;
+        QStringList buttons;
+        bool workoutShown = false;
+        Alerts::setResponder([&](const QString& title, const QString& text, const QList<AlertButton>& offered) {
+            alerts.append(title);
+            message = text;
+            for (const AlertButton& b : offered)
+                buttons.append(b.text);
+            workoutShown = view->activeView()->isVisible();
+            return 0;
+        });
+        view->controller().sets().completeSet(free_workout::orderedExercises(view->controller().sets().session()).first().setResults.first().id);
+        QTRY_COMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first(), QString("Antrenamentul s-a pierdut pe server"));
+        QVERIFY2(message.contains(QString("s-au pierdut")) && message.endsWith(QString("Începi unul nou?")), qPrintable(message));
+        QCOMPARE(buttons, (QStringList{"Începe unul nou", "Anulează"}));
+        QVERIFY(workoutShown);
+        QTRY_VERIFY(view->startScreen()->isVisible());
+        QVERIFY(!view->controller().state().workoutId);
+    }
+
+    // Where the keyboard lands: on the start's button once the load shows it, and on the first
+    // set of an exercise just added (not on the column that holds it), the first and a later one.
+    void keyboardLandsOnWhatIsShown()
+    {
+        auto view = open();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), view->startScreen()->startButton());
+        for (int added = 1; added <= 2; ++added) {
+            addThroughTheSheets(*view);
+            view->activateWindow();
+            const SessionExercise last = free_workout::orderedExercises(view->controller().sets().session()).last();
+            SessionSetRow* row = nullptr;
+            QTRY_VERIFY((row = view->activeView()->setRow(last.setResults.first().id)));
+            QTRY_VERIFY2(row->isAncestorOf(QApplication::focusWidget()),
+                         QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+        }
+    }
+
     // The screen closes while a tick or an added exercise is on its way: the call is not
     // cancelled, its answer lands in the local copy, and the controller goes after it.
     void closingLeavesTheCallToFinish_data()

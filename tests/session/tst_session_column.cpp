@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <QAccessible>
 #include <numeric>
 
 using namespace ztl;
@@ -297,6 +298,23 @@ private slots:
         for (int i = 0; i < 2; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), c.setRow(visited.last() - 1)->tickButton());
+    }
+
+    // The header's figures are a stop of their own: Backtab from the first set's first field
+    // lands on the card, which reads them (badge, counts) as its name.
+    void headerIsATabStop()
+    {
+        SessionColumn& c = show(sessionOf(1, 3));
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        c.activateWindow();
+        c.setRow(kFirstSet)->weightField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        auto* header = qobject_cast<SessionHeaderCard*>(QApplication::focusWidget());
+        QVERIFY2(header, QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+        const QString name = QAccessible::queryAccessibleInterface(header)->text(QAccessible::Name);
+        QVERIFY2(name.startsWith(QString("Sesiune activă, ")) && name.contains(QString("/3 serii")), qPrintable(name));
+        QTest::keyClick(header, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), c.setRow(kFirstSet)->weightField());
     }
 
     void keysPressTheFocusedTick_data()

@@ -2,13 +2,18 @@
 // save button's states, an answer after the summary closed), the header card's clock and the
 // exercise header's last-time line, record mark and name on two lines.
 #include "api/api_client.h"
+#include "free_workout/free_add_exercise_sheet.h"
+#include "services/rest_timer.h"
+#include "session/rest_popup_view.h"
 #include "session/session_top_bar.h"
 #include "session/session_views.h"
 #include "models/session.h"
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
 #include "platform/preferences.h"
+#include "support/fits_window.h"
 #include "support/test_support.h"
+#include "ui/two_lines.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -506,6 +511,128 @@ private slots:
         // The records lie on a faint yellow, not on a card's grey.
         const QColor under = records->grab().toImage().pixelColor(records->width() / 2, 4);
         QVERIFY2(under.red() > under.blue() + 4 && under.green() > under.blue(), qPrintable(under.name()));
+    }
+
+    // Names as long as users write them, at the smallest window: the summary with its record
+    // rows and the add sheet keep every part inside the window, the name wrapping and elided.
+    void longNamesFitTheSmallestWindow_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        const QString ordinary = u"Împins la piept cu gantere pe bancă înclinată"_s;
+        const QString oneWord = QString(60, u'M');
+        QCOMPARE(ordinary.size(), 45);
+        for (const char* screen : {"summary", "add sheet"}) {
+            QTest::addRow("%s, 45 characters", screen) << QString::fromLatin1(screen) << ordinary;
+            QTest::addRow("%s, one word of 60", screen) << QString::fromLatin1(screen) << oneWord;
+        }
+    }
+    void longNamesFitTheSmallestWindow()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        constexpr int kWidth = 420;
+        std::unique_ptr<QWidget> window;
+        QString nameLabel;
+        APIClient api(*prefs);
+        if (screen == u"summary"_s) {
+            Session session;
+            session.id = 9;
+            session.startedAt = u"2024-05-14 10:00:00"_s;
+            SessionExercise ex;
+            ex.id = 1;
+            ex.name = name;
+            ex.bestWeight = 100;
+            SetResult set;
+            set.id = 101;
+            set.actualWeight = u"112.5"_s;
+            set.actualReps = 8;
+            set.status = u"COMPLETED"_s;
+            ex.setResults.append(set);
+            session.exercises = QList<SessionExercise>{ex};
+            window = std::make_unique<QWidget>();
+            window->resize(kWidth, 760);
+            auto* summary = new SessionSummaryView(session, 2700, 300, std::nullopt, window.get());
+            SaveRecorder save;
+            summary->showNameSection(name, save.action());
+            coverScreen(*summary);
+            nameLabel = u"recordName"_s;
+        } else {
+            LibraryExercise e;
+            e.id = 9001;
+            e.name = name;
+            e.muscleGroup = u"CHEST"_s;
+            auto sheet = std::make_unique<FreeAddExerciseSheet>(e, api);
+            sheet->resize(kWidth, 660);
+            window = std::move(sheet);
+            nameLabel = u"exerciseName"_s;
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        test::settleLayouts();
+        const QStringList faults = test::offWindow(*window, kWidth);
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+        // The name is there, on at most two lines, its end elided when it does not fit.
+        auto* label = window->findChild<TwoLineLabel*>(nameLabel);
+        QVERIFY(label);
+        QCOMPARE(label->fullText(), name);
+        const QStringList lines = label->text().split(u'\n');
+        QVERIFY(lines.size() <= 2);
+        if (QString(label->text()).remove(u'\n').remove(u' ') != QString(name).remove(u' '))
+            QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        for (const QString& line : lines)
+            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        if (screen == u"summary"_s) {
+            // The record's weight and its gain beside the name, inside the window.
+            auto* records = window->findChild<QWidget*>(u"recordsSection"_s);
+            QVERIFY(records);
+            QStringList texts;
+            for (auto* l : records->findChildren<QLabel*>())
+                texts.append(l->text());
+            QVERIFY2(texts.contains(u"(+12,5)"_s) || texts.contains(u"(+12.5)"_s), qPrintable(texts.join(u" | "_s)));
+        }
+    }
+
+    // The rest cover's exercise name takes up to two lines from the top of its block and
+    // "PAUZĂ" lies under them, the ring under that.
+    void restNameAboveThePause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short") << u"Genuflexiuni"_s << 1;
+        // One line or two, as the font's width has it.
+        QTest::newRow("45 characters") << u"Împins la piept cu gantere pe bancă înclinată"_s << 0;
+        QTest::newRow("one word of 60") << QString(60, u'M') << 2;
+    }
+    void restNameAboveThePause()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        FakeClock clock;
+        RestTimer rest;
+        rest.setClock(clock);
+        QWidget screen;
+        screen.resize(420, 760);
+        auto* cover = new RestPopupView(rest, &screen);
+        screen.show();
+        rest.start(90, name, false);
+        QVERIFY(cover->isVisible());
+        const QStringList shown = cover->nameLines();
+        if (lines > 0)
+            QCOMPARE(shown.size(), lines);
+        QVERIFY(!shown.isEmpty() && shown.size() <= 2);
+        const QRect nameRect = cover->nameRect();
+        const QFontMetrics metrics(Theme::font(TextStyle::Headline));
+        const QRect drawn = metrics.boundingRect(nameRect, Qt::AlignHCenter | Qt::AlignTop, shown.join(u'\n'));
+        QVERIFY2(drawn.top() >= 0 && nameRect.contains(drawn), qPrintable(u"%1,%2 %3x%4 in %5,%6 %7x%8"_s.arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height()).arg(nameRect.x()).arg(nameRect.y()).arg(nameRect.width()).arg(nameRect.height())));
+        QVERIFY(drawn.bottom() < cover->captionRect().top());
+        QVERIFY(cover->captionRect().bottom() < cover->findChild<QPushButton*>(u"restMinus"_s)->geometry().top());
+        if (shown.size() == 2)
+            QVERIFY2(QString(shown.join(QString())).remove(u' ') == QString(name).remove(u' ') || shown.last().endsWith(QChar(0x2026)),
+                     qPrintable(shown.join(u" / "_s)));
+        const QStringList faults = test::offWindow(screen, 420);
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+        rest.stop(false);
     }
 
     // A summary or a photo lies over the whole screen, also after the screen is resized; once
