@@ -1,5 +1,7 @@
 #include "ui/accessible_parts.h"
 
+#include "support/screen_reader.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
@@ -19,7 +21,7 @@ class TestAccessibleParts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QAccessible::setActive(true); }
+    void initTestCase() { test::startScreenReader(); }
 
     // A card is a button named by its labels as they read now; its own name wins.
     void cardReadsItsLabels()
@@ -208,15 +210,7 @@ private slots:
     // says nothing.
     void announcesAsNotifications()
     {
-        static QList<std::pair<QObject*, QString>> shown;
-        shown.clear();
-        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::ObjectShow) {
-                QAccessibleInterface* iface = e->accessibleInterface();
-                if (iface && iface->role() == QAccessible::Notification)
-                    shown.append({e->object(), iface->text(QAccessible::Name)});
-            }
-        });
+        test::heardEvents().clear();
         QWidget window;
         auto* form = new QWidget(&window);
         auto* field = new QWidget(form);
@@ -225,12 +219,18 @@ private slots:
         announce(*field, u"Măsurătoare salvată"_s);
         announce(window, QString());
         announce(*form, u"Invitație trimisă"_s);
-        QAccessible::installUpdateHandler(before);
-        QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown.at(0).second, u"Măsurătoare salvată"_s);
-        QCOMPARE(shown.at(1).second, u"Invitație trimisă"_s);
-        QCOMPARE(shown.at(0).first, shown.at(1).first);
-        auto* announcer = qobject_cast<QWidget*>(shown.at(0).first);
+        QCOMPARE(test::announcements(), (QStringList{u"Măsurătoare salvată"_s, u"Invitație trimisă"_s}));
+        QList<QObject*> announcers;
+        for (const test::HeardEvent& e : std::as_const(test::heardEvents())) {
+            if (e.type == QAccessible::ObjectShow && e.object && e.object->objectName() == u"ztlAnnouncer"_s)
+                announcers.append(e.object);
+        }
+        QCOMPARE(announcers.size(), 2);
+        QCOMPARE(announcers.at(0), announcers.at(1));
+        test::heardEvents().clear();
+        announce(*field, u"Invitație trimisă"_s);
+        QCOMPARE(test::announcements(), QStringList{u"Invitație trimisă"_s});
+        auto* announcer = qobject_cast<QWidget*>(announcers.at(0));
         QVERIFY(announcer);
         QCOMPARE(announcer->parentWidget(), &window);
         QVERIFY(announcer->isVisible());
