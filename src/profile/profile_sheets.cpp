@@ -154,6 +154,9 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     m_phone = new QLineEdit(this);
     m_phone->setObjectName(u"phoneField"_s);
     m_phone->setPlaceholderText(localized(u"Telefon"_s));
+    // Rows without a label: the hint is all that names them, and it goes as soon as one types.
+    for (QLineEdit* f : {m_first, m_last, m_phone})
+        f->setAccessibleName(f->placeholderText().remove(u" *"_s));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     rows->addRow(m_first);
     rows->addRow(m_last);
@@ -174,9 +177,11 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     rows->addRow(m_heightError);
     m_gender = new QComboBox(this);
     m_gender->setObjectName(u"genderPicker"_s);
+    readAsNamedComboBox(*m_gender);
     rows->addRow(localized(u"Gen"_s), m_gender);
     m_objective = new QComboBox(this);
     m_objective->setObjectName(u"objectivePicker"_s);
+    readAsNamedComboBox(*m_objective);
     rows->addRow(localized(u"Obiectiv"_s), m_objective);
 
     column->addWidget(sectionHeader(localized(u"Data nașterii"_s), this));
