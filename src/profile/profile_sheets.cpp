@@ -9,6 +9,7 @@
 #include "profile/profile_operations.h"
 #include "services/services.h"
 #include "ui/accessible_parts.h"
+#include "ui/labeled_number_field.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/date_locale.h"
@@ -164,9 +165,8 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
 
     column->addWidget(sectionHeader(localized(u"Detalii"_s), this));
     column->addWidget(formCard(this, &rows));
-    m_height = new QLineEdit(this);
+    m_height = dashedField(this);
     m_height->setObjectName(u"heightField"_s);
-    m_height->setPlaceholderText(u"—"_s);
     m_height->setAlignment(Qt::AlignRight);
     m_height->setMaximumWidth(110);
     m_height->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

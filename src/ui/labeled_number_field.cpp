@@ -58,6 +58,11 @@ LabeledNumberField::LabeledNumberField(const QString& label, QWidget* parent)
     column->addWidget(m_field);
 }
 
+QLineEdit* dashedField(QWidget* parent)
+{
+    return new DashedField(parent);
+}
+
 LabeledNumberField* labeledNumberField(const QString& label, QWidget* parent)
 {
     return new LabeledNumberField(label, parent);

@@ -1073,6 +1073,11 @@ private slots:
             QVERIFY2(field, objectName);
             QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
         }
+        // The height's dash is no description read after it.
+        auto* height = sheet.findChild<QLineEdit*>(u"heightField"_s);
+        QVERIFY(height);
+        height->clear();
+        QCOMPARE(QAccessible::queryAccessibleInterface(height)->text(QAccessible::Description), QString());
         for (const auto& [objectName, label] : {std::pair{"genderPicker", u"Gen"_s}, std::pair{"objectivePicker", u"Obiectiv"_s}}) {
             auto* combo = sheet.findChild<QComboBox*>(QString::fromLatin1(objectName));
             QVERIFY2(combo, objectName);
