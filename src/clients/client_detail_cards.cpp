@@ -77,6 +77,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(this, &QPushButton::clicked, this, [this] { m_edit(); });
+        openContextMenuByKeys(*this);
         m_row = new QHBoxLayout(this);
         m_row->setContentsMargins(4, 6, 4, 6);
         ringWhenFocused(*this, 8);
@@ -161,6 +162,11 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     const QList<SymbolText> items = headerItems(d);
     if (!items.isEmpty())
         card->column()->addWidget(itemLine(items, card));
+    QStringList facts{headerObjective(d)};
+    for (const SymbolText& item : items)
+        facts.append(item.text);
+    readAsFacts(*card, headerEmail(d), facts);
+    ringWhenFocused(*card, 12);
     return card;
 }
 
@@ -320,7 +326,14 @@ QWidget* notesSection(const ClientDetailResponse& d, QWidget* parent)
         return nullptr;
     auto* card = new ClientCard(u"notesCard"_s, parent);
     card->addHeading(u"note.text"_s, localized(u"Note"_s));
+    QStringList facts;
     for (const ClientNote& n : notes.first(std::min<qsizetype>(notes.size(), kNoteCards))) {
+        QStringList said{n.content.value_or(QString())};
+        if (n.authorEmail && !n.authorEmail->isEmpty())
+            said.append(*n.authorEmail);
+        said.append(relativeDateText(n.createdAt));
+        said.removeAll(QString());
+        facts.append(said.join(u", "_s));
         auto* note = new QFrame(card);
         note->setObjectName(u"noteCard"_s);
         note->setAttribute(Qt::WA_StyledBackground);
@@ -340,6 +353,8 @@ QWidget* notesSection(const ClientDetailResponse& d, QWidget* parent)
         column->addLayout(meta);
         card->column()->addWidget(note);
     }
+    readAsFacts(*card, localized(u"Note"_s), facts);
+    ringWhenFocused(*card, 12);
     return card;
 }
 
@@ -350,8 +365,10 @@ QWidget* sessionsSection(const ClientDetailResponse& d, QWidget* parent)
         return nullptr;
     auto* card = new ClientCard(u"sessionsCard"_s, parent);
     card->addHeading(u"clock.arrow.circlepath"_s, localized(u"Sesiuni recente"_s));
+    QStringList facts;
     for (const ClientSession& s : sessions.first(std::min<qsizetype>(sessions.size(), kSessionRows))) {
         const SessionRowTexts t = sessionRowTexts(s);
+        facts.append(QStringList{t.day, t.date, t.status}.join(u", "_s));
         auto* rowWidget = new QWidget(card);
         rowWidget->setObjectName(u"sessionRow"_s);
         auto* row = new QHBoxLayout(rowWidget);
@@ -369,6 +386,8 @@ QWidget* sessionsSection(const ClientDetailResponse& d, QWidget* parent)
         row->addWidget(status);
         card->column()->addWidget(rowWidget);
     }
+    readAsFacts(*card, localized(u"Sesiuni recente"_s), facts);
+    ringWhenFocused(*card, 12);
     return card;
 }
 

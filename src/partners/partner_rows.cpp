@@ -1,5 +1,7 @@
 #include "partners/partner_rows.h"
 
+#include "ui/accessible_parts.h"
+
 #include "core/interface_language.h"
 #include "ui/focus_scope.h"
 #include "ui/busy_indicator.h"
@@ -180,6 +182,11 @@ QPushButton* rowButton(const QString& text, StyleRole role, const QString& objec
     if (role == StyleRole::Prominent)
         ringWhenFocused(*button, 8, true);
     return button;
+}
+
+void tellRowOf(QPushButton& button, const QString& row)
+{
+    button.setAccessibleDescription(spokenText(row));
 }
 
 QWidget* cardRow(QWidget* parent, QLayout*& inner, bool vertical)

@@ -69,6 +69,10 @@ QLabel* textLabel(const QString& text, TextStyle style, StyleRole role, QWidget*
                   QFont::Weight weight = QFont::Normal);
 // A small button of a row; a prominent one shows its focus ring on the accent fill.
 QPushButton* rowButton(const QString& text, StyleRole role, const QString& objectName, QWidget* parent);
+// Which row a row's button acts on, for the screen reader: its description (the person, the
+// workout), after the button's own name ("Blochează", "Cristi Pavel"), so the same few names
+// down a list tell whom each one blocks.
+void tellRowOf(QPushButton& button, const QString& row);
 // A card surface with a column inside (margins 14, 10).
 QWidget* cardRow(QWidget* parent, QLayout*& inner, bool vertical = true);
 // The title (subheadline, semibold, one line, elided in the middle) over the subtitle.

@@ -62,6 +62,7 @@ void PartnersController::showError(const QString& text)
 {
     m_state.isError = true;
     m_state.message = text;
+    emit told(text);
 }
 
 void PartnersController::sendInvite()
@@ -82,6 +83,7 @@ void PartnersController::sendInvite()
                       c.m_state.email.clear();
                       c.m_state.message = localized(u"Invitația a fost trimisă."_s);
                       c.m_state.isError = false;
+                      emit c.told(*c.m_state.message);
                       c.load([&c] { c.m_state.sending = false; });
                   }));
 }
@@ -109,6 +111,7 @@ void PartnersController::change(const QString& busyKey, const QString& successTe
         }
         self->m_state.message = successText;
         self->m_state.isError = false;
+        emit self->told(successText);
         self->load([c = self.data(), ended] {
             c->m_state.busy.reset();
             if (ended)
@@ -191,6 +194,7 @@ void PartnersController::submitReport(const ReportTarget& target, const QString&
                       if (target.followUp == FollowUp::None) {
                           self->m_state.message = text;
                           self->m_state.isError = false;
+                          emit self->told(text);
                           emit self->changed();
                           return done(std::nullopt);
                       }

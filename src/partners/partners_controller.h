@@ -55,6 +55,8 @@ public:
 
 signals:
     void changed();
+    // An action's outcome, as its message is set: a success or an error.
+    void told(const QString& text);
 
 public:
     using Finish = std::function<void(std::optional<QString> error)>;

@@ -4,6 +4,7 @@
 #include "core/interface_language.h"
 #include "partners/partner_rows.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/discard_guard.h"
@@ -74,6 +75,8 @@ PartnersView::PartnersView(Services& services, QWidget* parent)
     column->addWidget(items, 0, Qt::AlignRight);
     column->addWidget(m_list);
     connect(m_controller, &PartnersController::changed, this, &PartnersView::render);
+    // The message row may lie out of sight, far down the list.
+    connect(m_controller, &PartnersController::told, this, [this](const QString& text) { announce(*this, text); });
     refreshOnForeground(*this, [this] { m_controller->load(); }, services.lifecycle, services.clock);
     render();
 }
@@ -157,8 +160,10 @@ QList<RowSpec> PartnersView::rows() const
                                     connect(block, &QPushButton::clicked, self, [self, r] { self->confirmBlockInvitation(r); });
                                     connect(report, &QPushButton::clicked, self,
                                             [self, r] { self->openReport(reportInvitation(r, FollowUp::None)); });
-                                    for (QPushButton* b : {accept, decline, block, report})
+                                    for (QPushButton* b : {accept, decline, block, report}) {
+                                        tellRowOf(*b, nameOrDash(r.from));
                                         line->addWidget(b);
+                                    }
                                 }
                                 return card;
                             }});
@@ -186,6 +191,7 @@ QList<RowSpec> PartnersView::rows() const
                                         PartnersController* c = self->m_controller;
                                         auto* cancel = rowButton(localized(u"Anulează"_s), StyleRole::None, u"cancelInviteButton"_s, card);
                                         connect(cancel, &QPushButton::clicked, c, [c, si] { c->cancelInvite(si); });
+                                        tellRowOf(*cancel, nameOrDash(si.email));
                                         inner->addWidget(cancel);
                                     }
                                 }
@@ -226,8 +232,10 @@ QList<RowSpec> PartnersView::rows() const
                                         [self, p] { self->openReport(reportPartner(p, FollowUp::None)); });
                                 connect(remove, &QPushButton::clicked, self, [self, p] { self->confirmRemovePartner(p); });
                                 connect(block, &QPushButton::clicked, self, [self, p] { self->confirmBlockPartner(p); });
-                                for (QPushButton* b : {report, remove, block})
+                                for (QPushButton* b : {report, remove, block}) {
+                                    tellRowOf(*b, nameOrDash(p.name));
                                     line->addWidget(b);
+                                }
                             }
                             return card;
                         }});
@@ -250,6 +258,7 @@ QList<RowSpec> PartnersView::rows() const
                                     PartnersController* c = self->m_controller;
                                     auto* unblock = rowButton(localized(u"Deblochează"_s), StyleRole::None, u"unblockButton"_s, card);
                                     connect(unblock, &QPushButton::clicked, c, [c, b] { c->unblock(b); });
+                                    tellRowOf(*unblock, nameOrDash(b.name));
                                     inner->addWidget(unblock);
                                 }
                                 return card;

@@ -110,6 +110,7 @@ BuilderLineCard::BuilderLineCard(WorkoutBuilderController& controller, int index
     if (index >= 0 && index < controller.state().items.size())
         m_lineID = item().id;
     setMinimumHeight(estimatedHeight());
+    openContextMenuByKeys(*this);
 }
 
 void BuilderLineCard::setIndex(int index)

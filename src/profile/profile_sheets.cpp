@@ -9,6 +9,7 @@
 #include "profile/profile_operations.h"
 #include "services/services.h"
 #include "ui/accessible_parts.h"
+#include "ui/labeled_number_field.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/date_locale.h"
@@ -154,6 +155,9 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     m_phone = new QLineEdit(this);
     m_phone->setObjectName(u"phoneField"_s);
     m_phone->setPlaceholderText(localized(u"Telefon"_s));
+    // Rows without a label: the hint is all that names them, and it goes as soon as one types.
+    for (QLineEdit* f : {m_first, m_last, m_phone})
+        f->setAccessibleName(f->placeholderText().remove(u" *"_s));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     rows->addRow(m_first);
     rows->addRow(m_last);
@@ -161,9 +165,8 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
 
     column->addWidget(sectionHeader(localized(u"Detalii"_s), this));
     column->addWidget(formCard(this, &rows));
-    m_height = new QLineEdit(this);
+    m_height = dashedField(this);
     m_height->setObjectName(u"heightField"_s);
-    m_height->setPlaceholderText(u"—"_s);
     m_height->setAlignment(Qt::AlignRight);
     m_height->setMaximumWidth(110);
     m_height->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -174,9 +177,11 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     rows->addRow(m_heightError);
     m_gender = new QComboBox(this);
     m_gender->setObjectName(u"genderPicker"_s);
+    readAsNamedComboBox(*m_gender);
     rows->addRow(localized(u"Gen"_s), m_gender);
     m_objective = new QComboBox(this);
     m_objective->setObjectName(u"objectivePicker"_s);
+    readAsNamedComboBox(*m_objective);
     rows->addRow(localized(u"Obiectiv"_s), m_objective);
 
     column->addWidget(sectionHeader(localized(u"Data nașterii"_s), this));

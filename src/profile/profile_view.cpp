@@ -367,8 +367,13 @@ QWidget* ProfileView::partnersRow()
 QWidget* ProfileView::personalData()
 {
     QFrame* box = card(nullptr);
-    for (const profile::LabeledValue& row : profile::personalDataRows(*m_services.auth.profile(), m_services.auth.audioRestEnabled()))
+    QStringList facts;
+    for (const profile::LabeledValue& row : profile::personalDataRows(*m_services.auth.profile(), m_services.auth.audioRestEnabled())) {
         box->layout()->addWidget(new LabeledRow(row.label, row.value, false, box));
+        facts.append(row.label + u": "_s + row.value);
+    }
+    readAsFacts(*box, localized(u"Date personale"_s), facts);
+    ringWhenFocused(*box, 12);
     return box;
 }
 

@@ -28,6 +28,7 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     : QWidget(parent)
 {
     setObjectName(u"setRow_"_s + QString::number(set.id));
+    openContextMenuByKeys(*this);
     // Placed by hand (place()): a tick changes one row, and a layout of its own would ask the
     // whole column of rows to lay out again.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);

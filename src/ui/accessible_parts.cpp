@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHash>
 #include <QPointer>
 #include <QKeyEvent>
@@ -141,6 +142,9 @@ public:
         if (auto* combo = comboBox(); combo && t == QAccessible::Value)
             return combo->currentText();
         QString s = QAccessibleWidget::text(t);
+        // With no label to be named by, the choice is all there is to say.
+        if (auto* combo = comboBox(); combo && t == QAccessible::Name && s.isEmpty())
+            return combo->currentText();
         if (t == QAccessible::Name && s.isEmpty() && role() == QAccessible::Heading) {
             if (auto* label = qobject_cast<QLabel*>(widget()))
                 return label->text();
@@ -310,6 +314,56 @@ public:
     }
 };
 
+// A date field's value is the date it shows, as its text: Qt reads it as a number (0.0), and
+// its changes by the keys reach the screen reader as nothing it speaks.
+class DateAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DateAccessible(QDateEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString value() const { return static_cast<QDateEdit*>(widget())->text(); }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? value() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        return s;
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString v = value();
+        start = std::clamp(start, 0, int(v.size()));
+        end = end < 0 ? int(v.size()) : std::clamp(end, start, int(v.size()));
+        return v.mid(start, end - start);
+    }
+    int characterCount() const override { return int(value().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
 // Asked for each class of a widget from its own up: a marked widget first, then what the widget
 // is (a segment of a segmented choice: it may be asked for while the button is still being
 // made, its parent already set), and a frame that no class below it gave an interface.
@@ -325,6 +379,12 @@ QAccessibleInterface* markedAccessible(const QString& className, QObject* object
     }
     if (qobject_cast<SegmentedChoice*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
+    // Every drop-down is named by its label (a form row's, a buddy's) and valued by its choice:
+    // Qt's own on Linux says the choice for both.
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && className == u"QComboBox"_s)
+        return new ComboAccessible(combo);
+    if (auto* date = qobject_cast<QDateEdit*>(widget); date && className == u"QDateEdit"_s)
+        return new DateAccessible(date);
     if (widget->objectName() == kAnnouncerName && className == u"QWidget"_s)
         return new AnnouncerAccessible(widget);
     if (qobject_cast<QAbstractButton*>(widget) && qobject_cast<SegmentedChoice*>(widget->parentWidget()))
@@ -368,6 +428,24 @@ void readAsDisclosure(QAbstractButton& button)
         QAccessibleStateChangeEvent event(&button, changed);
         QAccessible::updateAccessibility(&event);
     });
+}
+
+void readAsFacts(QWidget& card, const QString& title, const QStringList& facts)
+{
+    mark(card, QAccessible::Grouping);
+    card.setFocusPolicy(Qt::TabFocus);
+    card.setAccessibleName(spokenText(title));
+    // One sentence each: a pause between the facts, none inside one ("Cardio, 25 dec., 52min").
+    QStringList said;
+    for (const QString& fact : facts) {
+        QString t = spokenText(fact);
+        if (t.isEmpty())
+            continue;
+        if (!t.endsWith(u'.') && !t.endsWith(u'!') && !t.endsWith(u'?'))
+            t += u'.';
+        said.append(t);
+    }
+    card.setAccessibleDescription(said.join(u' '));
 }
 
 void readAsHeading(QWidget& label)
@@ -419,6 +497,8 @@ QString spokenText(const QString& text)
 void readAsNamedComboBox(QComboBox& combo)
 {
     mark(combo, QAccessible::ComboBox);
+    // Only a person's choice (the list, the arrows, the wheel) is said: filling by code is not.
+    QObject::connect(&combo, &QComboBox::activated, &combo, [&combo] { announce(combo, combo.currentText()); });
 }
 
 void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<QList<PaintedElement>()> elements)

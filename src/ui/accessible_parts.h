@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,7 +34,10 @@ void readAsOneButton(QWidget& card);
 
 // A drop-down whose accessible name is its label, as a form field's: Qt's own interface on Linux
 // names a combo box after its current value (it leaves the label to a relation), and the
-// screen reader then says "Română" where the field is "Limbă". The value stays its value.
+// screen reader then says "Română" where the field is "Limbă". The value stays its value, and
+// a choice the person makes is announced (the screen reader says nothing of it by itself).
+// Every other drop-down is named and valued the same way, by the label a form row or a buddy
+// gives it; and a date field's value is the date it shows.
 void readAsNamedComboBox(QComboBox& combo);
 
 // A button that shows and hides the part below it: read as expanded or collapsed (its checked
@@ -47,6 +51,11 @@ void readAsOneChoice(QWidget& card);
 // Whether such a card is the chosen one: its selected and checked state, announced as it
 // changes.
 void setReadSelected(QWidget& card, bool selected);
+
+// A card of read-only facts (a client's data, notes, recent sessions): one element that Tab
+// reaches, named `title`, its facts its description (one sentence each), so a screen reader
+// reads them without its flat review. Called before the card's name is set, as the ones above.
+void readAsFacts(QWidget& card, const QString& title, const QStringList& facts);
 
 // A screen's title (a label): a heading, named by its text.
 void readAsHeading(QWidget& label);

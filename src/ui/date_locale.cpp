@@ -2,7 +2,9 @@
 
 #include "core/interface_language.h"
 #include "platform/preference_keys.h"
+#include "ui/accessible_parts.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QChildEvent>
 #include <QDateEdit>
@@ -68,6 +70,38 @@ void followInterfaceLanguage(QDateEdit& field, Preferences& prefs)
 {
     new CalendarLanguage(field);
     follow<QDateEdit>(field, prefs, applyTo);
+}
+
+DateField::DateField(QWidget* parent) : DateField(QDate(2000, 1, 1), parent) {}
+
+DateField::DateField(QDate date, QWidget* parent) : QDateEdit(date, parent)
+{
+    // Changed by the person: the keys on the field, or a day chosen in its calendar. A date set
+    // by the program says nothing.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        const QWidget* popup = QApplication::activePopupWidget();
+        if (m_inPersonsEvent > 0 || (popup && popup->parentWidget() == this))
+            announce(*this, text());
+    });
+}
+
+bool DateField::event(QEvent* event)
+{
+    // The keys, the wheel, the arrows pressed or held (their repeat is a timer of the field).
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Timer: {
+        ++m_inPersonsEvent;
+        const bool done = QDateEdit::event(event);
+        --m_inPersonsEvent;
+        return done;
+    }
+    default:
+        return QDateEdit::event(event);
+    }
 }
 
 QSize DateField::sizeHint() const

@@ -25,10 +25,11 @@ void followInterfaceLanguage(QCalendarWidget& calendar, Preferences& prefs);
 // month and year first (three presses per date on the way through a form). The arrow keys
 // still move between them. It is wide enough for any month's date: QDateEdit measures only its
 // first and last dates, and leaves part of the style sheet's padding and arrow out of its size,
-// so "20 dec. 2026" lost its last digit.
+// so "20 dec. 2026" lost its last digit. A date the person changes is announced as it shows.
 class DateField : public QDateEdit {
 public:
-    using QDateEdit::QDateEdit;
+    explicit DateField(QWidget* parent = nullptr);
+    explicit DateField(QDate date, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,8 +37,11 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Inside an event of the person's (a key, the wheel, an arrow): a change then is theirs.
+    int m_inPersonsEvent = 0;
     mutable QString m_hintKey;
     mutable QSize m_hint;
 };

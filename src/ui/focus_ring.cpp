@@ -32,7 +32,7 @@ namespace {
 
 class FocusOverlay : public QObject {
 public:
-    FocusOverlay(QAbstractButton& button, qreal radius, bool onAccent)
+    FocusOverlay(QWidget& button, qreal radius, bool onAccent)
         : QObject(&button), m_button(button), m_radius(radius), m_onAccent(onAccent)
     {
     }
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    QAbstractButton& m_button;
+    QWidget& m_button;
     qreal m_radius;
     bool m_onAccent;
     bool m_painting = false;
@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-void ringWhenFocused(QAbstractButton& button, qreal radius, bool onAccent)
+void ringWhenFocused(QWidget& button, qreal radius, bool onAccent)
 {
     button.installEventFilter(new FocusOverlay(button, radius, onAccent));
 }

@@ -16,9 +16,9 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius);
 // Paints the ring when `widget` has the keyboard focus.
 void paintFocusRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius);
 
-// Paints the ring over a button once its own painting is done, while it has the keyboard focus:
+// Paints the ring over a button (or a card) once its own painting is done, while it has the keyboard focus:
 // for buttons whose style leaves the focus unseen (an accent fill, an icon without a frame).
 // `onAccent` adds a light edge inside the ring, which an accent fill would swallow.
-void ringWhenFocused(QAbstractButton& button, qreal radius, bool onAccent = false);
+void ringWhenFocused(QWidget& button, qreal radius, bool onAccent = false);
 
 } // namespace ztl

@@ -24,4 +24,8 @@ private:
 
 LabeledNumberField* labeledNumberField(const QString& label, QWidget* parent = nullptr);
 
+// A field that shows "—" while it is empty, as a placeholder would, without the screen reader
+// reading it after the field's name (a placeholder is its description).
+QLineEdit* dashedField(QWidget* parent = nullptr);
+
 } // namespace ztl

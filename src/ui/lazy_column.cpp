@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
@@ -243,6 +244,34 @@ void LazyColumn::layoutItems()
     // The scroll bar came or went meanwhile: the items measure at the new width.
     if (viewport()->width() != m_width)
         layoutItems();
+    handFocusOn();
+}
+
+void LazyColumn::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    m_handFocusOn = event->reason() == Qt::OtherFocusReason;
+    handFocusOn();
+}
+
+void LazyColumn::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_handFocusOn = false;
+}
+
+void LazyColumn::handFocusOn()
+{
+    if (!m_handFocusOn || m_inLayout || focusIn(*this) != this)
+        return;
+    const auto [first, last] = visibleItems();
+    for (int i = first; i <= last; ++i) {
+        if (QWidget* w = focusableIn(i, true)) {
+            m_handFocusOn = false;
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void LazyColumn::buildSlice()
@@ -376,7 +405,10 @@ QWidget* LazyColumn::focusableIn(int index, bool first) const
     QWidget* item = widget(index);
     if (!item)
         return nullptr;
-    QWidget* found = nullptr;
+    // An item that is itself a control (a field) comes before what it holds.
+    QWidget* found = (item->focusPolicy() & Qt::TabFocus) && item->isEnabled() ? item : nullptr;
+    if (found && first)
+        return found;
     for (QWidget* w = item->nextInFocusChain(); w && w != item; w = w->nextInFocusChain()) {
         if (!item->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(item) || !w->isEnabled())
             continue;
@@ -391,6 +423,17 @@ bool LazyColumn::focusNextPrevChild(bool next)
 {
     QWidget* focus = focusIn(*this);
     const int at = indexOf(focus);
+    if (at < 0 && (focus == this || focus == viewport()) && next) {
+        // From the column itself, its first control from the top: the focus chain has the items
+        // in the order they were built, which is any order once the column scrolled.
+        for (int i = 0; i < count() && i < 64; ++i) {
+            scrollToItem(i);
+            if (QWidget* w = focusableIn(i, true)) {
+                w->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
     if (at < 0)
         return QAbstractScrollArea::focusNextPrevChild(next);
     // Within the item, in its own order.

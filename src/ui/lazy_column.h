@@ -17,7 +17,9 @@ namespace ztl {
 // widgets. Items are placed by their measured height once built, by an estimate before; what the
 // viewport shows is built before the next paint, its surroundings in short slices after it, and
 // widgets far from the viewport are dropped, except the one holding the keyboard focus. Tab and
-// Backtab move through the items in reading order, building the next one when needed.
+// Backtab move through the items in reading order, building the next one when needed; Tab on
+// the column itself goes to its first control from the top. A column given the keyboard by the
+// program (a screen that lands on it) hands it on to its first control in view.
 class LazyColumn : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -77,6 +79,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // One per item, kept small: a long column's slots are its largest part. Its item is one of
@@ -116,6 +120,10 @@ private:
     void updateScrollBar();
     bool holdsFocus(const QWidget* w) const;
     QWidget* focusableIn(int index, bool first) const;
+    // The column itself was given the keyboard (a screen landing on it, before its items came):
+    // the first control in view takes it over as soon as there is one.
+    void handFocusOn();
+    bool m_handFocusOn = false;
 
     Create m_create;
     Drop m_drop;

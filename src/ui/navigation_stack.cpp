@@ -147,6 +147,9 @@ void NavigationStack::push(QWidget* screen, const QString& title, bool barHidden
         stops.first()->setFocus(Qt::OtherFocusReason);
     else
         screen->setFocus();
+    // Said as the screen arrives: the focus may land on a control deep inside it (or on one the
+    // screen reader names by itself), and a screen that draws its own top has no bar to read.
+    announce(*page, title);
     emit depthChanged(depth());
 }
 

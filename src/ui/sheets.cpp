@@ -4,6 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -186,7 +188,7 @@ QWidget* desktopWindowOf(QWidget* widget)
 namespace {
 
 // Watches a window for its closing and hands the keyboard back then.
-class KeyboardReturn final : public QObject {
+class KeyboardReturn : public QObject {
 public:
     KeyboardReturn(QWidget* window, QWidget* opener) : QObject(window), m_opener(opener)
     {
@@ -200,6 +202,7 @@ protected:
             QTimer::singleShot(0, m_opener, [opener = m_opener] { giveBack(opener); });
         return false;
     }
+    QWidget* opener() const { return m_opener; }
 
 private:
     static void giveBack(QWidget* opener)
@@ -216,6 +219,32 @@ private:
     QPointer<QWidget> m_opener;
 };
 
+// After a menu, Qt hands the focus back to the control that had it without telling the screen
+// reader (the control never lost it): it is told here, so the opener is heard again.
+class MenuReturn final : public KeyboardReturn {
+public:
+    using KeyboardReturn::KeyboardReturn;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool closing = event->type() == QEvent::Hide && watched == parent() && opener();
+        QPointer<QWidget> before = closing ? focusIn(*opener()) : nullptr;
+        KeyboardReturn::eventFilter(watched, event);
+        // After the keyboard is given back: a control that got it anew was heard then.
+        if (closing)
+            QTimer::singleShot(0, opener(), [opener = opener(), before] {
+                QWidget* now = focusIn(*opener);
+                if (!now || now != before || now == now->window() || !now->isVisible() || !QAccessible::isActive()
+                    || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+                    return;
+                QAccessibleEvent heard(now, QAccessible::Focus);
+                QAccessible::updateAccessibility(&heard);
+            });
+        return false;
+    }
+};
+
 // The control holding the keyboard in the window that shows `widget`, else `widget` itself.
 QWidget* keyboardHolder(QWidget* widget)
 {
@@ -227,7 +256,11 @@ QWidget* keyboardHolder(QWidget* widget)
 
 void giveKeyboardBackOnClose(QWidget* window, QWidget* from)
 {
-    if (window && from)
+    if (!window || !from)
+        return;
+    if (qobject_cast<QMenu*>(window))
+        new MenuReturn(window, keyboardHolder(from));
+    else
         new KeyboardReturn(window, keyboardHolder(from));
 }
 
@@ -260,6 +293,18 @@ QRect popupBounds(const QWidget* anchor)
     return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
 }
 
+// A menu opens on its first item, as a desktop's keyboard-opened menu does: with none active,
+// a screen reader says nothing until an arrow is pressed.
+void activateFirstItem(QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            menu.setActiveAction(action);
+            return;
+        }
+    }
+}
+
 // Moved left or up as little as needed for `size` at `at` to fit inside `bounds`.
 QPoint keptInside(QPoint at, QSize size, const QRect& bounds)
 {
@@ -283,6 +328,7 @@ void popupMenu(QMenu* menu, QWidget* anchor)
         at.setY(button.top() - size.height());
     giveKeyboardBackOnClose(menu, anchor);
     menu->popup(keptInside(at, size, bounds));
+    activateFirstItem(*menu);
 }
 
 void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos)
@@ -299,6 +345,50 @@ void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos)
         at.setY(at.y() - size.height());
     giveKeyboardBackOnClose(menu, anchor);
     menu->popup(keptInside(at, size, bounds));
+    activateFirstItem(*menu);
+}
+
+namespace {
+
+// Opens the widget's context menu, as a right click in its middle would, on the Menu key or
+// Shift+F10 pressed on it or on a control inside it that leaves the key alone.
+class ContextMenuKeys final : public QObject {
+public:
+    explicit ContextMenuKeys(QWidget& widget) : QObject(&widget)
+    {
+        setObjectName(u"ztlContextMenuKeys"_s);
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool menuKey = (key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+                             || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+        if (!menuKey)
+            return false;
+        // Claimed before any shortcut of the window takes it.
+        event->accept();
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+            auto* widget = static_cast<QWidget*>(parent());
+            const QPoint middle = widget->rect().center();
+            QContextMenuEvent open(QContextMenuEvent::Keyboard, middle, widget->mapToGlobal(middle), key->modifiers());
+            QCoreApplication::sendEvent(widget, &open);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void openContextMenuByKeys(QWidget& widget)
+{
+    if (!widget.findChild<QObject*>(u"ztlContextMenuKeys"_s, Qt::FindDirectChildrenOnly))
+        new ContextMenuKeys(widget);
 }
 
 QString lastImageFolder()

@@ -46,9 +46,14 @@ void giveKeyboardBackOnClose(QWidget* window, QWidget* from);
 // edge, above the anchor when it would cross the bottom.
 void popupMenu(QMenu* menu, QWidget* anchor);
 // A context menu at the pointer (global position), kept inside the window that shows `anchor`.
-// Both give the keyboard back to the control that had it (the anchor when none had) as the
-// menu closes.
+// Both open the menu on its first item and give the keyboard back to the control that had it
+// (the anchor when none had) as the menu closes, where the screen reader hears it again.
 void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos);
+
+// The Menu key and Shift+F10 on `widget` (or on a control inside it that leaves them alone)
+// open the context menu a right click opens: the widget gets a keyboard QContextMenuEvent at
+// its middle. Qt sends none itself inside the scaled content. A second call changes nothing.
+void openContextMenuByKeys(QWidget& widget);
 
 // The folder the file dialog opens in: the one chosen last (kept for the process), else the
 // user's pictures folder, else the home folder.

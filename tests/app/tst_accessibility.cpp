@@ -1129,6 +1129,95 @@ private slots:
             QVERIFY2(announcedSince(from).contains(u"Niciun antrenament liber activ"_s), qPrintable(announcedSince(from).join(u", "_s)));
         });
     }
+
+    // Partners, the joint hub, a client's page and the profile.
+
+    // Every row button of the partners' screens tells its row (the person, the workout) in
+    // its description: the same few names down a list say whom each one acts on.
+    void rowButtonsTellTheirRow_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("atLeast"); // the sample's rows on that screen
+        QTest::newRow("trainer: partners") << u"trainer: partners"_s << 0;
+        QTest::newRow("trainer: shared hub") << u"trainer: shared hub"_s << 0;
+        QTest::newRow("personal: partners") << u"personal: partners"_s << 15;
+        QTest::newRow("personal: shared hub") << u"personal: shared hub"_s << 11;
+    }
+    void rowButtonsTellTheirRow()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, atLeast);
+        static const QStringList rowButtons{u"acceptButton"_s, u"declineButton"_s, u"blockButton"_s, u"reportButton"_s,
+                                            u"removeButton"_s, u"cancelInviteButton"_s, u"unblockButton"_s,
+                                            u"startButton"_s, u"compareButton"_s, u"shareButton"_s};
+        int seen = 0;
+        QStringList faults;
+        for (const Node& n : this->screen(screen)) {
+            if (n.role != QAccessible::Button || !rowButtons.contains(n.objectName))
+                continue;
+            ++seen;
+            if (n.description.trimmed().isEmpty() || n.description == n.name)
+                faults.append(n.path + u": "_s + n.name);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+        QVERIFY2(seen >= atLeast, qPrintable(QString::number(seen)));
+    }
+
+    // A client's header, notes and recent sessions, and the profile's personal data, are each
+    // one element Tab reaches, named by the card and saying its facts.
+    void factsTabReaches_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("card"); // its object name, or its name
+        QTest::addColumn<QString>("fact"); // one of the facts it says
+        QTest::newRow("client's header") << u"trainer: client detail"_s << u"headerCard"_s << u"0722000201"_s;
+        QTest::newRow("client's notes") << u"trainer: client detail"_s << u"notesCard"_s << u"trainer@zentrel.example"_s;
+        QTest::newRow("client's sessions") << u"trainer: client detail"_s << u"sessionsCard"_s << u"52min"_s;
+        QTest::newRow("personal data") << u"personal tab: Profil"_s << u"Date personale"_s << u"Telefon: 0722000101"_s;
+    }
+    void factsTabReaches()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, card);
+        QFETCH(QString, fact);
+        const Node* found = nullptr;
+        for (const Node& n : this->screen(screen)) {
+            if (!found && n.role == QAccessible::Grouping && (n.objectName == card || n.name == card))
+                found = &n;
+        }
+        QVERIFY2(found, qPrintable(card));
+        QVERIFY(found->state.focusable);
+        QVERIFY(!found->name.isEmpty());
+        QVERIFY2(found->description.contains(fact), qPrintable(found->description));
+    }
+
+    // The profile editor's fields without a row label are named by their hint; its drop-downs
+    // by their row's label, their choice their value.
+    void profileEditorNamed()
+    {
+        EditProfileSheet sheet(m_run->app->context());
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        for (const auto& [objectName, name] : {std::pair{"firstNameField", u"Prenume"_s}, std::pair{"lastNameField", u"Nume"_s},
+                                               std::pair{"phoneField", u"Telefon"_s}}) {
+            auto* field = sheet.findChild<QLineEdit*>(QString::fromLatin1(objectName));
+            QVERIFY2(field, objectName);
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), name);
+        }
+        // The height's dash is no description read after it.
+        auto* height = sheet.findChild<QLineEdit*>(u"heightField"_s);
+        QVERIFY(height);
+        height->clear();
+        QCOMPARE(QAccessible::queryAccessibleInterface(height)->text(QAccessible::Description), QString());
+        for (const auto& [objectName, label] : {std::pair{"genderPicker", u"Gen"_s}, std::pair{"objectivePicker", u"Obiectiv"_s}}) {
+            auto* combo = sheet.findChild<QComboBox*>(QString::fromLatin1(objectName));
+            QVERIFY2(combo, objectName);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(combo);
+            QCOMPARE(read->text(QAccessible::Name), label);
+            QCOMPARE(read->text(QAccessible::Value), combo->currentText());
+            QVERIFY(!combo->currentText().isEmpty());
+        }
+    }
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -226,6 +227,45 @@ private slots:
         QCOMPARE(cardOrder(*empty), (QStringList{u"headerCard"_s, u"workoutsCard"_s, u"weightsCard"_s}));
         QVERIFY(empty->findChild<QLabel*>(u"noWorkouts"_s));
         QVERIFY(empty->findChild<QLabel*>(u"noWeights"_s));
+    }
+
+    // A weight or body row's menu ("Modifică", "Șterge") opens by the Menu key and by
+    // Shift+F10 as by a right click, on its first item; Enter on it edits that row.
+    void measurementMenuByKeys_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("weight, Menu") << u"weightRow"_s << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("weight, Shift+F10") << u"weightRow"_s << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("body, Menu") << u"bodyRow"_s << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("body, Shift+F10") << u"bodyRow"_s << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void measurementMenuByKeys()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        test::FakeDestination<MeasurementFormSheetInputs> form(context->navigator);
+        ClientDetailView* detail = nullptr;
+        auto stack = shownDetail(201, u"Ioana Marin"_s, detail);
+        QTRY_VERIFY(detail->controller().state().data.has_value());
+        QVERIFY(QTest::qWaitForWindowActive(stack.get()));
+        auto* target = detail->findChildren<QPushButton*>(row).value(1);
+        QVERIFY(target);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = target->findChild<QMenu*>(u"measurementMenu"_s)) && menu->isVisible());
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->objectName(), u"editMeasurement"_s);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_COMPARE(form.asked.size(), 1);
+        const ClientDetailResponse& data = *detail->controller().state().data;
+        if (row == u"weightRow"_s)
+            QCOMPARE(form.asked.first().editWeight->id, data.weights->at(1).id);
+        else
+            QCOMPARE(form.asked.first().editBody->id, data.bodyMeasurements->at(1).id);
     }
 
     // The header's address is shown whole where two lines can hold it: on one line where it

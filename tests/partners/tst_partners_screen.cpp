@@ -4,9 +4,13 @@
 #include "partners_test_support.h"
 #include "platform/preference_keys.h"
 #include "support/refresh_check.h"
+#include "support/screen_reader.h"
+#include "ui/navigation_stack.h"
 #include "ui/alerts.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +58,8 @@ class TestPartnersScreen : public test::PersonalTestCase {
     QJsonObject lastBody(const QString& action) const { return server->requests(action).last().json(); }
 
 private slots:
+    // The screen reader's announcements are heard.
+    void initTestCase() { test::startScreenReader(); }
     void init()
     {
         QVERIFY(startPersonal());
@@ -101,6 +107,49 @@ private slots:
         QVERIFY(view->controller().state().message == std::nullopt);
     }
 
+    // Every row button tells its row: the person (or the address) its row shows, as its
+    // description after its own name.
+    void rowButtonsTellTheirRow()
+    {
+        auto view = shownScreen();
+        QVERIFY(loaded(*view));
+        int buttons = 0;
+        for (const auto& [kind, id] : {std::pair{u"r"_s, u"41"_s}, std::pair{u"s"_s, u"51"_s}, std::pair{u"p"_s, QString()},
+                                       std::pair{u"b"_s, u"61"_s}}) {
+            QWidget* row = id.isEmpty() ? test::rowOf(view->list(), {kind}) : test::rowOf(view->list(), {kind, id});
+            QVERIFY2(row, qPrintable(kind));
+            const QString shown = row->findChildren<QLabel*>().first()->text();
+            QVERIFY(!shown.isEmpty());
+            for (QPushButton* b : row->findChildren<QPushButton*>()) {
+                QAccessibleInterface* read = QAccessible::queryAccessibleInterface(b);
+                QCOMPARE(read->text(QAccessible::Name), b->text());
+                QCOMPARE(read->text(QAccessible::Description), shown);
+                ++buttons;
+            }
+        }
+        QCOMPARE(buttons, 4 + 1 + 3 + 1);
+    }
+
+    // Pushed, the screen says its title and, once loaded, lands on its first control (the
+    // invitation's field), not on its list; Tab from the list itself goes there too.
+    void landsOnItsFirstControl()
+    {
+        auto* root = new QWidget;
+        NavigationStack stack(root);
+        stack.resize(420, 800);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        auto* view = new PartnersView(*context);
+        test::heardEvents().clear();
+        stack.push(view, u"Parteneri de antrenament"_s);
+        QVERIFY(test::announcements().contains(u"Parteneri de antrenament"_s));
+        QVERIFY(loaded(*view));
+        QTRY_COMPARE(stack.focusWidget(), view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s));
+        view->list().setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(&view->list(), Qt::Key_Tab);
+        QCOMPARE(stack.focusWidget(), view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s));
+    }
+
     // A reply that breaks one rule fails whole: the first load shows only the error row.
     void invalidReplyShowsOnlyTheError()
     {
@@ -134,6 +183,7 @@ private slots:
         QVERIFY(invite->isEnabled());
         const qsizetype loads = server->requests(u"partners_overview"_s).size();
         (*server)->delayNext(u"partner_invite"_s, 200);
+        test::heardEvents().clear();
         QTest::mouseClick(invite, Qt::LeftButton);
         QVERIFY(view->controller().state().sending);
         QTRY_VERIFY(view->list().rowWidget(u"form"_s)->findChild<QWidget*>(u"rowSpinner"_s));
@@ -141,6 +191,8 @@ private slots:
         QCOMPARE(lastBody(u"partner_invite"_s), (QJsonObject{{u"email"_s, u"nou@exemplu.ro"_s}}));
         QCOMPARE(server->requests(u"partners_overview"_s).size(), loads + 1);
         QCOMPARE(test::statusLine(view->list()), u"Invitația a fost trimisă."_s);
+        // Said too: the status line may lie far below the form.
+        QCOMPARE(test::announcements(), QStringList{u"Invitația a fost trimisă."_s});
         QVERIFY(!test::statusIsError(view->list()));
         QVERIFY(view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s)->text().isEmpty());
         QCOMPARE(view->list().rowWidget(u"count"_s)->findChild<QLabel*>()->text(), u"6/10 invitații rămase azi"_s);
@@ -199,6 +251,7 @@ private slots:
         auto view = shownScreen();
         QVERIFY(loaded(*view));
         (*server)->delayNext(action, 200);
+        test::heardEvents().clear();
         QTest::mouseClick(test::buttonIn(test::rowOf(view->list(), {kind, id}), button), Qt::LeftButton);
         QTRY_COMPARE(view->controller().state().busy, std::optional<QString>(busy));
         QCOMPARE(asked.size(), alertButton < 0 ? 0 : 1);
@@ -209,6 +262,7 @@ private slots:
         QCOMPARE(lastBody(action), body);
         QTRY_VERIFY(!view->controller().state().busy);
         QCOMPARE(test::statusLine(view->list()), text);
+        QCOMPARE(test::announcements(), QStringList{text});
         QVERIFY(!test::statusIsError(view->list()));
         // The reload shows the change: the row went, or changed its status.
         if (kind == u"s"_s)

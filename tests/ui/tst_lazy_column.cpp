@@ -5,6 +5,7 @@
 #include "ui/mac_scaled.h"
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
@@ -49,6 +50,82 @@ private slots:
         QVERIFY(first);
         QCOMPARE(column->widget(0), first.data());
         QCOMPARE(column->window()->focusWidget(), first.data());
+    }
+
+    // Tab on the column itself goes to its first control from the top, whatever the order in
+    // which the items were built (here the bottom ones first); Backtab leaves it backwards.
+    void tabFromTheColumnGoesToItsFirstControl()
+    {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        auto* column = new LazyColumn(&window);
+        column->setBuilder([](int index, QWidget* parent) {
+            auto* row = new QWidget(parent);
+            auto* field = new QLineEdit(QString::number(index), row);
+            field->setObjectName(QStringLiteral("item%1").arg(index));
+            (new QVBoxLayout(row))->addWidget(field);
+            return row;
+        });
+        column->splice(0, 0, QList<LazyColumn::Item>(200, LazyColumn::Item{4, 8, 32}));
+        window.resize(420, 600);
+        before->setGeometry(0, 0, 420, 30);
+        column->setGeometry(0, 40, 420, 560);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // Built from item 120 down, then the ones above it.
+        column->verticalScrollBar()->setValue(column->itemRect(120).top() + column->verticalScrollBar()->value());
+        QTRY_VERIFY(column->widget(125));
+        QTRY_VERIFY(!column->widget(0));
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->value() - 300);
+        QTRY_VERIFY(column->widget(113));
+        column->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(window.focusWidget(), column);
+        QTest::keyClick(column, Qt::Key_Tab);
+        QVERIFY(column->widget(0));
+        QCOMPARE(window.focusWidget(), column->widget(0)->findChild<QLineEdit*>());
+        column->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(column, Qt::Key_Backtab);
+        QCOMPARE(window.focusWidget(), before);
+    }
+
+    // A column the program gives the keyboard to before its items came (a screen landing on it
+    // while it loads) hands it to its first control in view once it has one; one the person
+    // clicked keeps it.
+    void columnGivenTheKeyboardHandsItOn_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("handedOn");
+        QTest::newRow("by the program") << int(Qt::OtherFocusReason) << true;
+        QTest::newRow("by a click") << int(Qt::MouseFocusReason) << false;
+    }
+    void columnGivenTheKeyboardHandsItOn()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, handedOn);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* column = new LazyColumn(&window);
+        column->setBuilder([](int index, QWidget* parent) -> QWidget* {
+            // A title without a control first, then fields.
+            if (index == 0)
+                return new QWidget(parent);
+            auto* field = new QLineEdit(QString::number(index), parent);
+            field->setObjectName(QStringLiteral("item%1").arg(index));
+            return field;
+        });
+        window.resize(420, 600);
+        other->setGeometry(0, 0, 420, 30);
+        column->setGeometry(0, 40, 420, 560);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        column->setFocus(Qt::FocusReason(reason));
+        QCOMPARE(window.focusWidget(), column);
+        column->splice(0, 0, QList<LazyColumn::Item>(20, LazyColumn::Item{4, 8, 32}));
+        QTRY_VERIFY(column->widget(1));
+        QTest::qWait(20);
+        QCOMPARE(window.focusWidget(), handedOn ? column->widget(1) : static_cast<QWidget*>(column));
     }
 
     // What is painted under the items (a card's surface and outline, in the gaps between its
