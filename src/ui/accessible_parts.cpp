@@ -272,20 +272,11 @@ public:
     }
 };
 
-// A drop-down's value as its read-only text too: over AT-SPI the value text reaches the screen
-// reader only so (Orca reads a combo box's text when its list offers no selection).
-class ComboAccessible final : public MarkedAccessible, public QAccessibleTextInterface {
+// A control's value as a read-only text with no selection and no cursor: the only way some
+// values reach the screen reader over AT-SPI.
+class ValueText : public QAccessibleTextInterface {
 public:
-    explicit ComboAccessible(QComboBox* combo) : MarkedAccessible(combo, QAccessible::ComboBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return MarkedAccessible::interface_cast(t);
-    }
-
-    QString value() const { return comboBox() ? comboBox()->currentText() : QString(); }
+    virtual QString value() const = 0;
 
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
     int selectionCount() const override { return 0; }
@@ -301,7 +292,6 @@ public:
         end = end < 0 ? int(v.size()) : std::clamp(end, start, int(v.size()));
         return v.mid(start, end - start);
     }
-    using MarkedAccessible::text;
     int characterCount() const override { return int(value().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
@@ -314,9 +304,28 @@ public:
     }
 };
 
+// A drop-down's value as its read-only text too: over AT-SPI the value text reaches the screen
+// reader only so (Orca reads a combo box's text when its list offers no selection).
+class ComboAccessible final : public MarkedAccessible, public ValueText {
+public:
+    explicit ComboAccessible(QComboBox* combo) : MarkedAccessible(combo, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return MarkedAccessible::interface_cast(t);
+    }
+
+    QString value() const override { return comboBox() ? comboBox()->currentText() : QString(); }
+
+    using MarkedAccessible::text;
+    using ValueText::text;
+};
+
 // A date field's value is the date it shows, as its text: Qt reads it as a number (0.0), and
 // its changes by the keys reach the screen reader as nothing it speaks.
-class DateAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class DateAccessible final : public QAccessibleWidget, public ValueText {
 public:
     explicit DateAccessible(QDateEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
@@ -326,7 +335,7 @@ public:
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
-    QString value() const { return static_cast<QDateEdit*>(widget())->text(); }
+    QString value() const override { return static_cast<QDateEdit*>(widget())->text(); }
     QString text(QAccessible::Text t) const override
     {
         return t == QAccessible::Value ? value() : QAccessibleWidget::text(t);
@@ -338,30 +347,7 @@ public:
         return s;
     }
 
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override
-    {
-        const QString v = value();
-        start = std::clamp(start, 0, int(v.size()));
-        end = end < 0 ? int(v.size()) : std::clamp(end, start, int(v.size()));
-        return v.mid(start, end - start);
-    }
-    int characterCount() const override { return int(value().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override
-    {
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
+    using ValueText::text;
 };
 
 // Asked for each class of a widget from its own up: a marked widget first, then what the widget

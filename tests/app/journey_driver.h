@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -373,7 +374,9 @@ public:
                 continue;
             if (!seen(l) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText || !l->pixmap().isNull())
                 continue;
-            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            int needed = 0;
+            for (const QString& line : l->text().split(u'\n'))
+                needed = std::max(needed, l->fontMetrics().horizontalAdvance(line));
             if (needed > l->contentsRect().width() + 1)
                 out.append(u"label \""_s + l->text() + u"\" needs "_s + QString::number(needed) + u" of "_s
                            + QString::number(l->contentsRect().width()));
@@ -441,4 +444,17 @@ struct AssembledApp {
     }
 };
 
+// How a journey's person works the window.
+enum class Input { Mouse, Keyboard };
+
 } // namespace ztl::test
+
+Q_DECLARE_METATYPE(ztl::test::Input)
+
+// A step of a journey that checks inside itself: its failure ends the journey there.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)

@@ -1031,20 +1031,6 @@ private slots:
 
     // --- The session's and the free workout's screens ---
 
-    // The announcements the reader heard from event `from` on.
-    static QStringList announcedSince(qsizetype from)
-    {
-        QStringList said;
-        for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
-            const test::HeardEvent& e = test::heardEvents().at(i);
-            if (e.type != QAccessible::ObjectShow || !e.object)
-                continue;
-            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e.object); iface && iface->role() == QAccessible::Notification)
-                said.append(e.name);
-        }
-        return said;
-    }
-
     // The session header's figures are one element Tab reaches.
     void sessionHeaderReached()
     {
@@ -1086,9 +1072,9 @@ private slots:
                 const qsizetype from = test::heardEvents().size();
                 b->setFocus();
                 QTest::keyClick(b, Qt::Key_Space);
-                QVERIFY2(!announcedSince(from).isEmpty(), p.button);
+                QVERIFY2(!test::announcements(from).isEmpty(), p.button);
                 if (i + 1 == p.times)
-                    QCOMPARE(announcedSince(from).last(), p.heard);
+                    QCOMPARE(test::announcements(from).last(), p.heard);
             }
             QCOMPARE(description(b), p.heard);
         }
@@ -1126,7 +1112,7 @@ private slots:
             QWidget* start = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((start = shown->findChild<QWidget*>(u"startButton"_s)) && start->isVisible(), 8000);
             QTRY_COMPARE(d().focus(), start);
-            QVERIFY2(announcedSince(from).contains(u"Niciun antrenament liber activ"_s), qPrintable(announcedSince(from).join(u", "_s)));
+            QVERIFY2(test::announcements(from).contains(u"Niciun antrenament liber activ"_s), qPrintable(test::announcements(from).join(u", "_s)));
         });
     }
 

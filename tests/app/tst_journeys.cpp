@@ -38,21 +38,7 @@ using namespace ztl;
 using namespace Qt::StringLiterals;
 namespace sample = ztl::test::sample;
 
-namespace {
-
-enum class Input { Mouse, Keyboard };
-
-} // namespace
-
-Q_DECLARE_METATYPE(Input)
-
-// A step of a journey that checks inside itself: its failure ends the journey there.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
+using test::Input;
 
 class TestJourneys : public QObject {
     Q_OBJECT

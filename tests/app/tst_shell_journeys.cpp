@@ -31,21 +31,7 @@ using namespace ztl;
 using namespace Qt::StringLiterals;
 namespace sample = ztl::test::sample;
 
-namespace {
-
-enum class Input { Mouse, Keyboard };
-
-} // namespace
-
-Q_DECLARE_METATYPE(Input)
-
-// A step that checks inside itself: its failure ends the test there.
-#define STEP(call)                                                                                 \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
-    } while (false)
+using test::Input;
 
 class TestShellJourneys : public QObject {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "planning/planning_operations.h"
 #include "progress/progress_inputs.h"
 #include "support/app_fixture.h"
+#include "support/past_the_edge.h"
 #include "support/refresh_check.h"
 #include "support/fake_destination.h"
 #include "ui/alerts.h"
@@ -63,22 +64,6 @@ QStringList cardOrder(QWidget& detail)
             names.append(w->objectName());
     }
     return names;
-}
-
-// The visible widgets of `window` that reach past its left or right edge: a text that sets the
-// width the layout asks for pushes the controls beside it out of the window.
-QStringList pastTheEdges(QWidget& window)
-{
-    QStringList out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->isWindow())
-            continue;
-        const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
-        if (r.left() < 0 || r.right() >= window.width())
-            out.append(QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
-                       + QString::number(r.left()) + u".."_s + QString::number(r.right()));
-    }
-    return out;
 }
 
 } // namespace
@@ -521,7 +506,7 @@ private slots:
         QTest::keyClicks(list->findChild<QLineEdit*>(u"searchField"_s), first.left(20));
         QTRY_COMPARE(list->list().model()->rowCount(), 1);
         test::settleLayouts();
-        QCOMPARE(pastTheEdges(*stack), QStringList());
+        QCOMPARE(test::pastTheEdge(*stack), QStringList());
         QTest::mouseClick(list->list().viewport(), Qt::LeftButton, {},
                           list->list().visualRect(list->list().model()->index(0, 0)).center());
         QCOMPARE(asked.asked.size(), 1);
@@ -533,7 +518,7 @@ private slots:
         test::settleLayouts();
         QCOMPARE(stack->width(), 420);
         QVERIFY(stack->minimumSizeHint().width() <= 420);
-        QCOMPARE(pastTheEdges(*stack), QStringList());
+        QCOMPARE(test::pastTheEdge(*stack), QStringList());
 
         detail->newWorkout();
         ClientWorkoutSheet* sheet = detail->openWorkoutSheet();
@@ -543,7 +528,7 @@ private slots:
         QTRY_VERIFY(builder->controller().state().phase == LoadPhase::Ready);
         test::settleLayouts();
         QVERIFY(sheet->width() <= 420);
-        QCOMPARE(pastTheEdges(*sheet), QStringList());
+        QCOMPARE(test::pastTheEdge(*sheet), QStringList());
         sheet->reject();
         QTRY_VERIFY(!detail->openWorkoutSheet());
 
@@ -552,7 +537,7 @@ private slots:
         QCOMPARE(stack->width(), 420);
         QCOMPARE(list->width(), 420);
         QVERIFY(stack->minimumSizeHint().width() <= 420);
-        QCOMPARE(pastTheEdges(*stack), QStringList());
+        QCOMPARE(test::pastTheEdge(*stack), QStringList());
     }
 
     // The existing-workout rows keep a long title inside the sheet of a 420 px window: it takes
@@ -582,7 +567,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         test::settleLayouts();
         QCOMPARE(sheet.width(), 420);
-        QCOMPARE(pastTheEdges(sheet), QStringList());
+        QCOMPARE(test::pastTheEdge(sheet), QStringList());
         const auto rows = sheet.findChildren<QPushButton*>(u"existingWorkout"_s);
         QCOMPARE(rows.size(), 2);
         QLabel* badge = rows.first()->findChild<QLabel*>(u"inProgressBadge"_s);

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
 #include "platform/preferences.h"
-#include "support/fits_window.h"
+#include "support/past_the_edge.h"
 #include "support/test_support.h"
 #include "ui/two_lines.h"
 #include "ui/theme.h"
@@ -570,7 +570,7 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         test::settleLayouts();
-        const QStringList faults = test::offWindow(*window, kWidth);
+        const QStringList faults = test::pastTheEdge(*window, kWidth);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
         // The name is there, on at most two lines, its end elided when it does not fit.
         auto* label = window->findChild<TwoLineLabel*>(nameLabel);
@@ -630,7 +630,7 @@ private slots:
         if (shown.size() == 2)
             QVERIFY2(QString(shown.join(QString())).remove(u' ') == QString(name).remove(u' ') || shown.last().endsWith(QChar(0x2026)),
                      qPrintable(shown.join(u" / "_s)));
-        const QStringList faults = test::offWindow(screen, 420);
+        const QStringList faults = test::pastTheEdge(screen, 420);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
         rest.stop(false);
     }

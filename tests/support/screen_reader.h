@@ -80,12 +80,14 @@ inline QObject* lastFocusHeard()
     return nullptr;
 }
 
-// What the application said in passing since the events were last cleared: the names of the
-// notifications it showed, in order.
-inline QStringList announcements()
+// What the application said in passing since the events were last cleared (or since event
+// `from`): the names of the notifications it showed, in order.
+inline QStringList announcements(qsizetype from = 0)
 {
     QStringList said;
-    for (const HeardEvent& e : std::as_const(heardEvents())) {
+    const QList<HeardEvent>& events = heardEvents();
+    for (qsizetype i = from; i < events.size(); ++i) {
+        const HeardEvent& e = events.at(i);
         if (e.type != QAccessible::ObjectShow || !e.object)
             continue;
         if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e.object); iface && iface->role() == QAccessible::Notification)
