@@ -348,6 +348,7 @@ DeleteAccountSheet::DeleteAccountSheet(Services& services, QWidget* parent) : QD
     column->addWidget(sectionHeader(localized(u"Confirmă cu parola"_s), this));
     m_password = new QLineEdit(this);
     m_password->setObjectName(u"passwordField"_s);
+    readAsSecret(*m_password);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(localized(u"Parola curentă"_s));
     m_password->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhSensitiveData | Qt::ImhHiddenText);

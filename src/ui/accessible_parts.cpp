@@ -13,9 +13,11 @@
 #include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,7 @@ namespace {
 constexpr const char* kRoleProperty = "ztlAccessibleRole";
 constexpr const char* kSelectedProperty = "ztlAccessibleSelected";
 constexpr const char* kDisclosureProperty = "ztlAccessibleDisclosure";
+constexpr const char* kSecretProperty = "ztlAccessibleSecret";
 constexpr const char* kAnnouncementProperty = "ztlAnnouncement";
 const QString kAnnouncerName = u"ztlAnnouncer"_s;
 
@@ -43,13 +46,41 @@ public:
     }
 };
 
+class PaintedElements;
+PaintedElements* elementsOf(QWidget* widget);
+
+// A card read as one button is named by its labels, so they are not its children too: a screen
+// reader would read them again beside it (Orca reads a page's loose labels as it enters it).
+bool hidesLabels(const QWidget* w)
+{
+    const QVariant role = w ? w->property(kRoleProperty) : QVariant();
+    return role.isValid() && (role.toInt() == QAccessible::Button || role.toInt() == QAccessible::RadioButton)
+           && !elementsOf(const_cast<QWidget*>(w));
+}
+
+// The children of `iface` with the labels a card hides from the reader.
+QList<QAccessibleInterface*> allChildren(QAccessibleInterface* iface)
+{
+    QList<QAccessibleInterface*> out;
+    auto* w = qobject_cast<QWidget*>(iface->object());
+    if (!hidesLabels(w)) {
+        for (int i = 0; i < iface->childCount(); ++i)
+            out.append(iface->child(i));
+        return out;
+    }
+    for (QObject* o : w->children()) {
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
+            out.append(QAccessible::queryAccessibleInterface(c));
+    }
+    return out;
+}
+
 // The labels' texts under `iface`, in the order of the tree.
 void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth = 0)
 {
     if (!iface || depth > 8)
         return;
-    for (int i = 0; i < iface->childCount(); ++i) {
-        QAccessibleInterface* child = iface->child(i);
+    for (QAccessibleInterface* child : allChildren(iface)) {
         if (!child || child->state().invisible)
             continue;
         if (child->role() == QAccessible::StaticText) {
@@ -195,18 +226,34 @@ public:
 
     // A drop-down's one child is its list, as in Qt's own interface; a painted widget's are its
     // child widgets (a button over the painting), then its elements.
+    // The child widgets a screen reader gets: a card's labels are left out (its name).
+    QList<QAccessibleInterface*> shownChildren() const
+    {
+        QList<QAccessibleInterface*> out;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            if (c && !qobject_cast<QLabel*>(c->object()))
+                out.append(c);
+        }
+        return out;
+    }
+
     int childCount() const override
     {
         if (comboBox())
             return 1;
         if (PaintedElements* e = elementsOf(widget()))
             return QAccessibleWidget::childCount() + int(e->list().size());
+        if (hidesLabels(widget()))
+            return int(shownChildren().size());
         return QAccessibleWidget::childCount();
     }
     QAccessibleInterface* child(int index) const override
     {
         if (auto* combo = comboBox())
             return index == 0 ? QAccessible::queryAccessibleInterface(combo->view()) : nullptr;
+        if (hidesLabels(widget()))
+            return shownChildren().value(index);
         if (elementsOf(widget())) {
             const int widgets = QAccessibleWidget::childCount();
             if (index < widgets)
@@ -233,6 +280,8 @@ public:
             }
             return -1;
         }
+        if (hidesLabels(widget()))
+            return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
         return QAccessibleWidget::indexOfChild(child);
     }
 
@@ -350,6 +399,46 @@ public:
     using ValueText::text;
 };
 
+// A password field. Qt's own interface hands the screen reader every typed character in its
+// text-changed events, and Orca speaks them (it expects the toolkit to send bullets). While the
+// field hides its text it offers no text interface, and Qt's bridge sends no text event for an
+// object without one; shown, it reads as any field.
+class SecretAccessible final : public QAccessibleWidget, public ValueText {
+public:
+    explicit SecretAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+    bool hidden() const { return field()->echoMode() != QLineEdit::Normal; }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return hidden() ? nullptr : static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString value() const override { return hidden() ? QString() : field()->text(); }
+    int cursorPosition() const override { return hidden() ? 0 : field()->cursorPosition(); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return value();
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            s = field()->placeholderText();
+        return s;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !field()->isReadOnly();
+        s.readOnly = field()->isReadOnly();
+        s.passwordEdit = hidden();
+        return s;
+    }
+
+    using ValueText::text;
+};
+
 // Asked for each class of a widget from its own up: a marked widget first, then what the widget
 // is (a segment of a segmented choice: it may be asked for while the button is still being
 // made, its parent already set), and a frame that no class below it gave an interface.
@@ -363,6 +452,8 @@ QAccessibleInterface* markedAccessible(const QString& className, QObject* object
             return new ComboAccessible(combo);
         return new MarkedAccessible(widget, QAccessible::Role(role.toInt()));
     }
+    if (auto* field = qobject_cast<QLineEdit*>(widget); field && field->property(kSecretProperty).toBool())
+        return new SecretAccessible(field);
     if (qobject_cast<SegmentedChoice*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     // Every drop-down is named by its label (a form row's, a buddy's) and valued by its choice:
@@ -388,6 +479,21 @@ void mark(QWidget& widget, QAccessible::Role role)
     widget.setProperty(kRoleProperty, int(role));
 }
 
+QtMessageHandler g_passOn = nullptr;
+
+// A hidden password field has no text interface (SecretAccessible), and Qt's bridge warns at each
+// of its caret moves: an expected warning, not passed on.
+void dropSecretCaretWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && context.category && qstrcmp(context.category, "qt.accessibility.atspi") == 0
+        && message.startsWith(u"Sending TextCaretMoved from object that does not implement text interface"_s))
+        return;
+    if (g_passOn)
+        g_passOn(type, context, message);
+    else
+        std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
+}
+
 } // namespace
 
 void installAccessibleRoles()
@@ -397,11 +503,18 @@ void installAccessibleRoles()
         return;
     installed = true;
     QAccessible::installFactory(markedAccessible);
+    g_passOn = qInstallMessageHandler(dropSecretCaretWarning);
 }
 
 void readAsOneButton(QWidget& card)
 {
     mark(card, QAccessible::Button);
+}
+
+void readAsSecret(QLineEdit& field)
+{
+    installAccessibleRoles();
+    field.setProperty(kSecretProperty, true);
 }
 
 void readAsDisclosure(QAbstractButton& button)

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace ztl {
@@ -39,6 +40,10 @@ void readAsOneButton(QWidget& card);
 // Every other drop-down is named and valued the same way, by the label a form row or a buddy
 // gives it; and a date field's value is the date it shows.
 void readAsNamedComboBox(QComboBox& combo);
+
+// A password field: while it hides its text a screen reader gets no character of it, neither
+// read nor as it is typed. Called before the field's accessible name is set, as the ones above.
+void readAsSecret(QLineEdit& field);
 
 // A button that shows and hides the part below it: read as expanded or collapsed (its checked
 // state), not as a check box. Called before its accessible name is set, as the ones above.

@@ -1,6 +1,7 @@
 #include "ui/password_field.h"
 
 #include "core/interface_language.h"
+#include "ui/accessible_parts.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -33,6 +34,7 @@ PasswordFieldWithToggle::PasswordFieldWithToggle(const QString& title, const QSt
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(u"input"_s);
+    readAsSecret(*m_edit);
     m_edit->setPlaceholderText(localized(title));
     m_edit->setAccessibleName(m_edit->placeholderText());
     m_edit->setFont(Theme::font(TextStyle::Body));

@@ -1,4 +1,5 @@
 #include "ui/accessible_parts.h"
+#include "ui/password_field.h"
 
 #include "support/screen_reader.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -48,6 +50,69 @@ private slots:
         QCOMPARE(clicked.count(), 1);
         card->setAccessibleName(u"Greutatea ta"_s);
         QCOMPARE(read->text(QAccessible::Name), u"Greutatea ta"_s);
+    }
+
+    // The labels that name a card are not its children too (a screen reader would read them
+    // again beside it); a control inside stays one, and a card inside still lends its labels.
+    void oneButtonHidesItsLabels()
+    {
+        QWidget window;
+        auto* card = new QPushButton(&window);
+        readAsOneButton(*card);
+        auto* row = new QHBoxLayout(card);
+        row->addWidget(new QLabel(u"22 dec. 2026"_s, card));
+        auto* inner = new QWidget(card);
+        readAsOneButton(*inner);
+        auto* innerRow = new QHBoxLayout(inner);
+        innerRow->addWidget(new QLabel(u"64.6 kg"_s, inner));
+        row->addWidget(inner);
+        auto* menu = new QToolButton(card);
+        menu->setText(u"Modifică"_s);
+        row->addWidget(menu);
+        window.show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(read->text(QAccessible::Name), u"22 dec. 2026, 64.6 kg"_s);
+        QStringList children;
+        for (int i = 0; i < read->childCount(); ++i) {
+            QAccessibleInterface* child = read->child(i);
+            QVERIFY(child);
+            QCOMPARE(read->indexOfChild(child), i);
+            QCOMPARE(child->parent()->object(), card);
+            children.append(child->text(QAccessible::Name));
+        }
+        QCOMPARE(children, (QStringList{u"64.6 kg"_s, u"Modifică"_s}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(inner)->childCount(), 0);
+    }
+
+    // A hidden password gives a screen reader no character of it: no text to read and no text
+    // interface, without which Qt's bridge sends no text-changed event (Qt's own would carry each
+    // typed character, and Orca speaks those). Shown, it reads as any field.
+    void secretKeepsItsText()
+    {
+        QWidget window;
+        auto* field = new PasswordFieldWithToggle(u"Parolă"_s, u"password"_s, false, &window);
+        window.show();
+        auto* edit = field->findChild<QLineEdit*>(u"input"_s);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClicks(edit, u"Ab1!"_s);
+        QCOMPARE(field->text(), u"Ab1!"_s);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit);
+        QCOMPARE(read->role(), QAccessible::EditableText);
+        QCOMPARE(read->text(QAccessible::Name), u"Parolă"_s);
+        QVERIFY(read->state().passwordEdit);
+        QVERIFY(read->state().editable);
+        QVERIFY(!read->textInterface());
+        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+            QVERIFY(!read->text(t).contains(u"Ab1"_s));
+
+        field->setTextVisible(true);
+        QVERIFY(!read->state().passwordEdit);
+        QVERIFY(read->textInterface());
+        QCOMPARE(read->textInterface()->text(0, -1), u"Ab1!"_s);
+        QCOMPARE(read->textInterface()->cursorPosition(), 4);
+        field->setTextVisible(false);
+        QVERIFY(!read->textInterface());
     }
 
     // A drop-down keeps its label for its name and its choice for its value.
