@@ -126,6 +126,9 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     // A long name wraps onto a second line and is elided there, never widening the sheet.
     auto* name = new TwoLineLabel(body);
     name->setObjectName(u"exerciseName"_s);
+    // A screen reader reads the sheet's loose labels again with every announcement made in it:
+    // the name is a heading, the labels say what they label.
+    readAsHeading(*name);
     name->setFont(Theme::font(TextStyle::Headline, QFont::DemiBold));
     name->setFullText(exercise.displayName());
     names->addWidget(name);
@@ -144,7 +147,8 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
     auto* timer = new QLabel(restCard);
     timer->setPixmap(Icons::pixmap(u"timer", Color::ztlText(), 18, devicePixelRatioF()));
     restHead->addWidget(timer);
-    restHead->addWidget(plainTextLabel(localized(u"Pauză între serii"_s), TextStyle::Body, restCard, QFont::DemiBold));
+    auto* restTitle = plainTextLabel(localized(u"Pauză între serii"_s), TextStyle::Body, restCard, QFont::DemiBold);
+    restHead->addWidget(restTitle);
     restHead->addStretch(1);
     m_restValue = plainTextLabel(QString(), TextStyle::Body, restCard, QFont::DemiBold);
     m_restValue->setObjectName(u"restValue"_s);
@@ -171,11 +175,14 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
         m_chips.append(chip);
     }
     restColumn->addWidget(m_chipGroup);
+    restTitle->setBuddy(m_chipGroup);
     auto* adjust = plainTextLabel(localized(u"Ajustează (±15 sec)"_s), TextStyle::Subheadline, restCard);
     Theme::setStyleRole(*adjust, StyleRole::Secondary);
     restColumn->addLayout(stepperRow(restCard, u"rest"_s, adjust,
                                      {localized(u"Scade pauza cu 15 secunde"_s), localized(u"Crește pauza cu 15 secunde"_s)},
                                      [this](int d) { stepped(&FreeAddExerciseSheet::stepRest, d); }, m_restSteppers));
+    if (!m_restSteppers.isEmpty())
+        adjust->setBuddy(m_restSteppers.first());
     column->addWidget(restCard);
 
     // Sets, repetitions, weight.
