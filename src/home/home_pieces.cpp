@@ -8,6 +8,7 @@
 #include "ui/shared_views.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -66,9 +68,10 @@ FittedFigure::FittedFigure(const QString& text, const QFont& font, QWidget* pare
 
 QSize FittedFigure::sizeHint() const
 {
-    const QFontMetrics metrics(m_base);
+    const QFontMetricsF metrics(m_base);
     const QMargins m = contentsMargins();
-    return {metrics.horizontalAdvance(m_full) + m.left() + m.right(), metrics.height() + m.top() + m.bottom()};
+    return {int(std::ceil(metrics.horizontalAdvance(m_full))) + m.left() + m.right(),
+            int(std::ceil(metrics.height())) + m.top() + m.bottom()};
 }
 
 QSize FittedFigure::minimumSizeHint() const
@@ -86,7 +89,7 @@ void FittedFigure::resizeEvent(QResizeEvent* event)
 void FittedFigure::fit()
 {
     const int room = contentsRect().width();
-    const int needed = QFontMetrics(m_base).horizontalAdvance(m_full);
+    const qreal needed = QFontMetricsF(m_base).horizontalAdvance(m_full);
     QFont f = m_base;
     if (needed > room && room > 0) {
         const double scale = std::max(m_shrinkTo, double(room) / double(needed));
@@ -97,7 +100,10 @@ void FittedFigure::fit()
     }
     if (f != font())
         setFont(f);
-    const QString shown = QFontMetrics(f).elidedText(m_full, Qt::ElideRight, room);
+    // Measured in fractions: elidedText cuts a text whose rounded width says it fits.
+    const QString shown = QFontMetricsF(f).horizontalAdvance(m_full) <= room
+                              ? m_full
+                              : QFontMetrics(f).elidedText(m_full, Qt::ElideRight, room);
     if (shown != text())
         setText(shown);
 }

@@ -27,12 +27,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ztl;
@@ -136,6 +138,41 @@ private slots:
         home->openSoloDestination(SoloHomeDest::Kcal);
         QVERIFY(qobject_cast<home::SoloKcalView*>(home->stack().top()));
         QVERIFY(!home->stack().top()->findChildren<QWidget*>(u"kcalDay"_s).isEmpty());
+    }
+
+    // A key figure with room beside its unit is shown whole, at its own font, in a tile of a
+    // 420 px window; only a figure wider than the tile shrinks and then ends in "…".
+    void figureWithRoomShowsWhole_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("weight") << u"81.3"_s << u"kg"_s << true;
+        QTest::newRow("tonnes") << u"10.5"_s << u"t"_s << true;
+        QTest::newRow("eleven digits") << u"99999999999"_s << u"kg"_s << false;
+    }
+    void figureWithRoomShowsWhole()
+    {
+        QFETCH(QString, figure);
+        QFETCH(QString, unit);
+        QFETCH(bool, whole);
+        QWidget tile;
+        tile.setFixedWidth(89);
+        auto* v = new QVBoxLayout(&tile);
+        v->setContentsMargins(9, 9, 9, 9);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(2);
+        auto* value = new home::FittedFigure(figure, Theme::font(TextStyle::Headline, QFont::Bold), &tile);
+        row->addWidget(value);
+        row->addWidget(new QLabel(unit, &tile), 0, Qt::AlignBottom);
+        row->addStretch(1);
+        v->addLayout(row);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        test::settleLayouts();
+        QCOMPARE(value->text() == figure, whole);
+        QCOMPARE(value->font().pixelSize() == Theme::font(TextStyle::Headline, QFont::Bold).pixelSize(), whole);
+        QVERIFY(value->fontMetrics().horizontalAdvance(value->text()) <= value->contentsRect().width());
     }
 
     // A weight of 99999999999 kg after 80 kg, or back: each key figure and its change stay
