@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QRegularExpression>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <functional>
@@ -242,8 +243,10 @@ class TestAccessibility : public QObject {
 
     TabView* tabs() const { return d().tabs(); }
 
-    // Waits for what a screen loads: no busy indicator left on it (or a while at most).
-    static void settle(QWidget* screen)
+    // Waits for what a screen loads: no busy indicator left on it, and then neither a new
+    // request nor a new widget for a quarter of a second (a section that loads on its own
+    // shows no indicator); a while at most.
+    void settle(QWidget* screen)
     {
         QTest::qWait(50);
         (void)QTest::qWaitFor([screen] {
@@ -253,6 +256,15 @@ class TestAccessibility : public QObject {
             }
             return true;
         }, 5000);
+        QDeadlineTimer deadline(5000);
+        auto seen = std::pair(m_run->server->requests().size(), screen->findChildren<QWidget*>().size());
+        while (!deadline.hasExpired()) {
+            QTest::qWait(250);
+            const auto now = std::pair(m_run->server->requests().size(), screen->findChildren<QWidget*>().size());
+            if (now == seen)
+                break;
+            seen = now;
+        }
         test::settleLayouts();
     }
 
