@@ -46,51 +46,8 @@ public:
     }
 };
 
-class PaintedElements;
-PaintedElements* elementsOf(QWidget* widget);
-
-// A card read as one button is named by its labels, so they are not its children too: a screen
-// reader would read them again beside it (Orca reads a page's loose labels as it enters it).
-bool hidesLabels(const QWidget* w)
-{
-    const QVariant role = w ? w->property(kRoleProperty) : QVariant();
-    return role.isValid() && (role.toInt() == QAccessible::Button || role.toInt() == QAccessible::RadioButton)
-           && !elementsOf(const_cast<QWidget*>(w));
-}
-
-// The children of `iface` with the labels a card hides from the reader.
-QList<QAccessibleInterface*> allChildren(QAccessibleInterface* iface)
-{
-    QList<QAccessibleInterface*> out;
-    auto* w = qobject_cast<QWidget*>(iface->object());
-    if (!hidesLabels(w)) {
-        for (int i = 0; i < iface->childCount(); ++i)
-            out.append(iface->child(i));
-        return out;
-    }
-    for (QObject* o : w->children()) {
-        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow())
-            out.append(QAccessible::queryAccessibleInterface(c));
-    }
-    return out;
-}
-
 // The labels' texts under `iface`, in the order of the tree.
-void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth = 0)
-{
-    if (!iface || depth > 8)
-        return;
-    for (QAccessibleInterface* child : allChildren(iface)) {
-        if (!child || child->state().invisible)
-            continue;
-        if (child->role() == QAccessible::StaticText) {
-            if (const QString t = spokenText(child->text(QAccessible::Name)); !t.isEmpty())
-                out.append(t);
-        } else {
-            labelTexts(child, out, depth + 1);
-        }
-    }
-}
+void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth = 0);
 
 // Holds a widget's painted elements for its interface, and dies with the widget.
 class PaintedElements final : public QObject {
@@ -106,6 +63,15 @@ public:
 PaintedElements* elementsOf(QWidget* widget)
 {
     return widget ? widget->findChild<PaintedElements*>(u"ztlPaintedElements"_s, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// A card read as one button is named by its labels, so they are not its children too: a screen
+// reader would read them again beside it (Orca reads a page's loose labels as it enters it).
+bool hidesLabels(QWidget* w)
+{
+    const QVariant role = w->property(kRoleProperty);
+    return role.isValid() && (role.toInt() == QAccessible::Button || role.toInt() == QAccessible::RadioButton)
+           && !elementsOf(w);
 }
 
 // One painted element: read-only text at its place in the widget.
@@ -224,20 +190,22 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    // A drop-down's one child is its list, as in Qt's own interface; a painted widget's are its
-    // child widgets (a button over the painting), then its elements.
-    // The child widgets a screen reader gets: a card's labels are left out (its name).
-    QList<QAccessibleInterface*> shownChildren() const
+    // The widget's children as Qt's own interface has them, its labels left out unless asked.
+    QList<QAccessibleInterface*> widgetChildren(bool withLabels) const
     {
         QList<QAccessibleInterface*> out;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
             QAccessibleInterface* c = QAccessibleWidget::child(i);
-            if (c && !qobject_cast<QLabel*>(c->object()))
+            if (c && (withLabels || !qobject_cast<QLabel*>(c->object())))
                 out.append(c);
         }
         return out;
     }
+    QList<QAccessibleInterface*> shownChildren() const { return widgetChildren(false); }
 
+    // A drop-down's one child is its list, as in Qt's own interface; a painted widget's are its
+    // child widgets (a button over the painting), then its elements; a card's, its widgets but
+    // its labels.
     int childCount() const override
     {
         if (comboBox())
@@ -320,6 +288,31 @@ public:
         QCoreApplication::sendEvent(widget(), &release);
     }
 };
+
+void labelTexts(QAccessibleInterface* iface, QStringList& out, int depth)
+{
+    if (!iface || depth > 8)
+        return;
+    // A card's labels are its name: asked of the card itself, as they are not its children.
+    auto* card = dynamic_cast<MarkedAccessible*>(iface);
+    QList<QAccessibleInterface*> children;
+    if (card && hidesLabels(qobject_cast<QWidget*>(card->object()))) {
+        children = card->widgetChildren(true);
+    } else {
+        for (int i = 0; i < iface->childCount(); ++i)
+            children.append(iface->child(i));
+    }
+    for (QAccessibleInterface* child : std::as_const(children)) {
+        if (!child || child->state().invisible)
+            continue;
+        if (child->role() == QAccessible::StaticText) {
+            if (const QString t = spokenText(child->text(QAccessible::Name)); !t.isEmpty())
+                out.append(t);
+        } else {
+            labelTexts(child, out, depth + 1);
+        }
+    }
+}
 
 // A control's value as a read-only text with no selection and no cursor: the only way some
 // values reach the screen reader over AT-SPI.
