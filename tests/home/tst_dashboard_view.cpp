@@ -22,6 +22,7 @@
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "workouts/workouts_inputs.h"
 
 #include <QAccessible>
@@ -310,6 +311,35 @@ private slots:
         QCOMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 2);
         QTRY_COMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 1);
         QVERIFY(!repeat);
+    }
+
+    // A finished workout renamed since the last load: the next load's title is drawn, though
+    // under Workout's own equality (id, status, duration, volume, lines) it is the same.
+    void weekCardDrawsTheNewTitle()
+    {
+        home::SoloWeekCard card(Clock::system());
+        Workout done;
+        done.id = 42;
+        done.title = u"Antrenament liber"_s;
+        done.status = u"COMPLETED"_s;
+        done.isFree = true;
+        done.workoutDate = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        card.setInputs({done}, std::nullopt, true);
+        card.resize(420, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const auto shown = [&card] {
+            QStringList texts;
+            for (auto* link : card.findChildren<QPushButton*>(u"weekWorkout"_s)) {
+                for (auto* label : link->findChildren<TwoLineLabel*>())
+                    texts.append(label->fullText());
+            }
+            return texts.join(u'|');
+        };
+        QVERIFY2(shown().contains(u"Antrenament liber"_s), qPrintable(shown()));
+        done.title = u"Spate și umeri"_s;
+        card.setInputs({done}, std::nullopt, true);
+        QTRY_VERIFY2(shown().contains(u"Spate și umeri"_s) && !shown().contains(u"Antrenament liber"_s), qPrintable(shown()));
     }
 
     // The week and today are the clock's at each draw: past midnight the new day can be
