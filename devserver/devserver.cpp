@@ -482,14 +482,23 @@ void DevServer::answer(const RecordedRequest& request, QTcpSocket* socket)
 {
     const std::optional<Fault> fault = takeFault(request.route());
     const int delay = fault ? fault->delayMs : 0;
+    if (fault && m_verbose) {
+        qInfo().noquote() << QString::fromLatin1(request.method) << request.route() << "-> scripted fault, answer in"
+                          << delay << "ms" << (fault->actsAtOnce ? "(carried out at once)" : "");
+    }
+    std::optional<Reply> early;
+    if (fault && fault->actsAtOnce && fault->status == 0)
+        early = dispatch(request);
     // The socket is the timers' context: a client that goes away cancels its pending answer.
     if (fault && fault->dropConnection) {
         QTimer::singleShot(delay, socket, [socket] { socket->abort(); });
         return;
     }
-    auto respond = [this, request, socket, fault] {
+    auto respond = [this, request, socket, fault, early] {
         Reply reply;
-        if (fault && fault->status != 0) {
+        if (early) {
+            reply = *early;
+        } else if (fault && fault->status != 0) {
             reply.status = fault->status;
             reply.body = fault->body;
         } else {

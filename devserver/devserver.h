@@ -148,6 +148,9 @@ struct Fault {
     QByteArray body;             // sent as application/json
     int delayMs = 0;             // wait before answering (the normal answer is computed then)
     bool dropConnection = false; // close the connection without any answer
+    // The request takes effect on arrival; only its answer waits (or never comes): a service
+    // that stored a change and then hung.
+    bool actsAtOnce = false;
 };
 
 class DevServer : public QAbstractHttpServer {

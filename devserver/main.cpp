@@ -1,4 +1,5 @@
 // devserver [--host 127.0.0.1] [--port 8765] [--data sample|<folder>] [--quiet] [--announce-release]
+//           [--delay ACTION=MS]... [--late ACTION=MS]...
 // Prints the base address on the first line, then one line per sample account, and serves until
 // killed.
 #include "devserver.h"
@@ -6,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -29,7 +32,12 @@ int main(int argc, char** argv)
         u"announce-release"_s,
         u"Announce the sample's newer release (release.json) instead of the application's own version, "
         "to try the update prompt."_s);
-    parser.addOptions({hostOption, portOption, dataOption, quietOption, releaseOption});
+    const QCommandLineOption delayOption(
+        u"delay"_s, u"Answer every request of ACTION after MS milliseconds (repeatable)."_s, u"ACTION=MS"_s);
+    const QCommandLineOption lateOption(
+        u"late"_s, u"Carry out every request of ACTION at once but answer it after MS milliseconds (repeatable)."_s,
+        u"ACTION=MS"_s);
+    parser.addOptions({hostOption, portOption, dataOption, quietOption, releaseOption, delayOption, lateOption});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -50,6 +58,21 @@ int main(int argc, char** argv)
         return 1;
     }
     server.setVerbose(!parser.isSet(quietOption));
+    for (const auto& [option, actsAtOnce] : {std::pair{&delayOption, false}, std::pair{&lateOption, true}}) {
+        for (const QString& value : parser.values(*option)) {
+            const QStringList parts = value.split(u'=');
+            bool msOk = false;
+            ztl::dev::Fault fault;
+            fault.times = ztl::dev::Fault::Always;
+            fault.delayMs = parts.size() == 2 ? parts[1].toInt(&msOk) : 0;
+            fault.actsAtOnce = actsAtOnce;
+            if (!msOk || fault.delayMs < 0 || parts[0].isEmpty()) {
+                err << "devserver: expected ACTION=MS, got " << value << '\n';
+                return 2;
+            }
+            server.addFault(parts[0], fault);
+        }
+    }
     server.setAnnouncesNewerRelease(parser.isSet(releaseOption));
     if (!server.start(address, port)) {
         err << "devserver: cannot listen on " << address.toString() << ':' << port << '\n';

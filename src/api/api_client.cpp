@@ -290,12 +290,17 @@ private:
         if (!isServerAnswer(reply)) {
             if (error == QNetworkReply::NoError)
                 return fail(APIError::server(QString::fromUtf16(errorText::invalidReply)));
+            const bool expired = timedOut(error);
+            // A status line that came means the request was there.
+            const bool arrived = reply.httpStatus().has_value() || APIClient::mayHaveReachedService(error, expired);
             if (!m_isRetry && m_action != kAuthLogin && mayResend()
-                && APIClient::isTransientNetworkError(error, timedOut(error))) {
+                && APIClient::isResentAfter(m_method == Method::Post, error, expired)) {
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
                 return;
             }
-            return fail(APIError::network(reply.errorString()));
+            if (expired)
+                return fail(APIError::timedOut(reply.errorString()));
+            return fail(APIError::network(reply.errorString(), arrived));
         }
         mapStatus(*reply.httpStatus(), takeBody(reply));
     }
@@ -454,7 +459,7 @@ private:
         const QNetworkReply::NetworkError error = reply.error();
         if (brokeOnTheWay(error)) {
             const bool expired = timedOut(error);
-            if (!m_isRetry && mayResend() && APIClient::isTransientNetworkError(error, expired)) {
+            if (!m_isRetry && mayResend() && APIClient::isResentAfter(true, error, expired)) {
                 QTimer::singleShot(kResendDelayMs, this, [this] { start(true); });
                 return;
             }
@@ -725,6 +730,30 @@ bool APIClient::isTransientNetworkError(QNetworkReply::NetworkError code, bool t
     default:
         return false;
     }
+}
+
+bool APIClient::mayHaveReachedService(QNetworkReply::NetworkError code, bool timedOut)
+{
+    if (timedOut)
+        return true;
+    switch (code) {
+    case QNetworkReply::TemporaryNetworkFailureError: // not connected
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool APIClient::isResentAfter(bool changesData, QNetworkReply::NetworkError code, bool timedOut)
+{
+    if (!isTransientNetworkError(code, timedOut))
+        return false;
+    // A change sent twice is made twice: it goes again only when it never left.
+    return !changesData || !mayHaveReachedService(code, timedOut);
 }
 
 Decoded<TextMap> ReplyDecoder<TextMap>::decode(const QByteArray& bytes)

@@ -123,8 +123,9 @@ private:
 
 // The one client of the web service. Every operation goes to the base address followed by
 // "/api.php" with the operation in the query item `action`. All retry rules live here: one
-// resend after 0.6 s for a transient transport failure, one shared relogin and one resend for
-// a 401 (or a 403 whose body mentions "CSRF"); `auth_login` is never resent.
+// resend after 0.6 s for a transient transport failure (for a change only when it never left,
+// see isResentAfter), one shared relogin and one resend for a 401 (or a 403 whose body
+// mentions "CSRF"); `auth_login` is never resent.
 //
 // Every call takes a context object: when it is destroyed, the request is aborted and its
 // completion dropped. Completions always run later from the event loop, never inside the call.
@@ -219,6 +220,12 @@ public:
     std::optional<QUrl> mediaURL(const std::optional<QString>& path, int width) const;
 
     static bool isTransientNetworkError(QNetworkReply::NetworkError code, bool timedOut);
+    // Whether the request may have got to the web service before the failure: false only when
+    // the failure says it never left this machine (no network, no host, a refused connection).
+    static bool mayHaveReachedService(QNetworkReply::NetworkError code, bool timedOut);
+    // The one resend rule: a read is resent after any transient failure, a change (a POST, an
+    // upload) only when it never left.
+    static bool isResentAfter(bool changesData, QNetworkReply::NetworkError code, bool timedOut);
 
 signals:
     void baseURLChanged();

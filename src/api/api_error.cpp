@@ -12,6 +12,8 @@ QString APIError::errorDescription() const
     case Kind::Server:
         return localized(m_payload);
     case Kind::Network:
+        if (m_timedOut)
+            return localized(QString::fromUtf16(errorText::timedOut));
         return localized(u"Nu m-am putut conecta la server. Verifică internetul."_s) + u" (" + m_payload + u')';
     case Kind::BadURL:
         return localized(u"Adresa serverului este invalidă."_s);

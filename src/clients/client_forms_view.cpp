@@ -243,7 +243,7 @@ ExistingWorkoutsSheet::ExistingWorkoutsSheet(const QList<Workout>& workouts, QWi
 
 void ExistingWorkoutsSheet::setWorkouts(const QList<Workout>& workouts)
 {
-    if (m_rows->layout()->count() > 0 && workouts == m_workouts)
+    if (m_rows->layout()->count() > 0 && sameContent(workouts, m_workouts))
         return;
     std::optional<qint64> focused;
     if (auto* row = qobject_cast<QPushButton*>(QApplication::focusWidget()); row && m_rows->isAncestorOf(row))

@@ -17,6 +17,7 @@ ExecutionController::ExecutionController(Services& services, ExecutionInputs inp
     m_sets->setCoachClientID(m_inputs.coachClientID);
     connect(m_sets, &SetStore::changed, this, &ExecutionController::changed);
     connect(m_sets, &SetStore::failed, this, &ExecutionController::fail);
+    connect(m_sets, &SetStore::readBackNeeded, this, &ExecutionController::reload);
 }
 
 void ExecutionController::setSession(PreparedSession prepared)

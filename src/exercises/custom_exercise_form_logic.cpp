@@ -80,7 +80,7 @@ QString customExerciseSaveFailureText(const UploadError& error)
 {
     if (const auto* transport = std::get_if<TransportError>(&error)) {
         if (transport->timedOut)
-            return localized(u"Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou."_s);
+            return APIError::timedOut(transport->description).errorDescription();
         return APIError::network(transport->description).errorDescription();
     }
     return std::get<APIError>(error).errorDescription();

@@ -247,7 +247,7 @@ void SoloWeekCard::rebuild()
     // The rows stay while they show the same workouts: a reload's reply can arrive between a
     // click's press and release (or inside the click of its own "Repetă azi").
     const QList<Workout> shown = effect ? days[*effect] : QList<Workout>();
-    const bool sameRows = m_rowsBuilt && effect.has_value() == m_rowsHadDay && shown == m_rowWorkouts;
+    const bool sameRows = m_rowsBuilt && effect.has_value() == m_rowsHadDay && sameContent(shown, m_rowWorkouts);
     if (!sameRows) {
         m_rowsBuilt = true;
         m_rowsHadDay = effect.has_value();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace ztl {
 
@@ -409,6 +410,22 @@ bool Workout::operator==(const Workout& other) const
     if (volume.has_value() != other.volume.has_value() || (volume && !(*volume == *other.volume)))
         return false;
     return lineCount(*this) == lineCount(other);
+}
+
+bool sameContent(const Workout& a, const Workout& b)
+{
+    const auto fields = [](const Workout& w) {
+        return std::tie(w.id, w.clientID, w.trainerID, w.workoutDate, w.workoutTime, w.title, w.notes, w.status,
+                        w.visibility, w.firstName, w.lastName, w.workedGroups, w.exerciseNames, w.sessionStart,
+                        w.sessionFinish, w.totalSeconds, w.pauseSeconds, w.volume, w.isFree, w.exercises);
+    };
+    return fields(a) == fields(b);
+}
+
+bool sameContent(const QList<Workout>& a, const QList<Workout>& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const Workout& x, const Workout& y) { return sameContent(x, y); });
 }
 
 size_t qHash(const Workout& w, size_t seed) noexcept

@@ -34,6 +34,8 @@ struct WorkoutExercise {
     static Decoded<WorkoutExercise> fromJson(const QJsonValue& v);
     static WorkoutExercise fromObject(const QJsonObject& o);
     QJsonObject toJson() const;
+
+    bool operator==(const WorkoutExercise&) const = default;
 };
 
 // A planned or finished workout as the web service sends it. Tolerant: no field ever fails
@@ -81,6 +83,11 @@ private:
 };
 
 size_t qHash(const Workout& w, size_t seed = 0) noexcept;
+
+// Every field alike, the lines included: what a screen that keeps its drawing for an equal
+// record must ask, since a reply may change a title or a line under the same equality.
+bool sameContent(const Workout& a, const Workout& b);
+bool sameContent(const QList<Workout>& a, const QList<Workout>& b);
 
 } // namespace ztl
 

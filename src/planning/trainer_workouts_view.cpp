@@ -6,6 +6,7 @@
 #include "planning/duplicate_sheet.h"
 #include "planning/planning_sheets.h"
 #include "planning/workout_builder_view.h"
+#include "platform/broadcasts.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/sheets.h"
@@ -175,6 +176,7 @@ TrainerWorkoutsView::TrainerWorkoutsView(Services& services, QWidget* parent)
     onWorkoutChosen(*m_list, this, [this](const Workout& w) { m_services.navigator.open(*this, WorkoutDetailInputs{w}); });
 
     refreshOnForeground(*this, [this] { m_controller->load(); });
+    m_services.broadcasts.observe(broadcast::workoutsChanged, this, [this] { m_controller->load(); });
 
     connect(m_controller, &TrainerWorkoutsController::changed, this, &TrainerWorkoutsView::refresh);
     connect(m_controller, &TrainerWorkoutsController::actionFailed, this, [this] {

@@ -6,6 +6,7 @@
 #include "exercises/exercise_operations.h"
 #include "models/exercise_order.h"
 #include "planning/planning_operations.h"
+#include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "services/services.h"
 
@@ -245,7 +246,10 @@ void WorkoutBuilderController::save()
     // A save outlives the screen (its caller still hears of the new workout), so its context
     // is the client itself; the state is written only while this controller lives.
     QPointer<WorkoutBuilderController> self(this);
-    const auto failed = [self](const APIError& error) {
+    const auto failed = [self, &broadcasts = m_services.broadcasts](const APIError& error) {
+        // The save may have been made all the same: the lists read the workouts back.
+        if (error.mayHaveArrived())
+            broadcasts.post(broadcast::workoutsChanged);
         if (!self)
             return;
         self->m_state.error = planning::failureText(error);

@@ -90,6 +90,15 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     bar->addWidget(m_saving);
     bar->addWidget(m_save);
     column->addLayout(bar);
+    // Under the bar, beside "Salvează": a failed save is told where the person is looking,
+    // not at the foot of a long form.
+    m_error = plainTextLabel({}, TextStyle::Footnote, this);
+    m_error->setObjectName(u"builderError"_s);
+    m_error->setWordWrap(true);
+    m_error->setContentsMargins(16, 0, 16, 8);
+    m_error->hide();
+    Theme::setStyleRole(*m_error, StyleRole::Error);
+    column->addWidget(m_error);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     guardDiscard(*this, [this] { return m_controller->hasChanges(); });
     connect(m_save, &QPushButton::clicked, m_controller, &WorkoutBuilderController::save);
@@ -134,11 +143,6 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     ringWhenFocused(*add, 8);
     formColumn->addWidget(add, 0, Qt::AlignLeft);
     connect(add, &QPushButton::clicked, this, [this] { openChooser(PickerTarget::newLine); });
-    m_error = plainTextLabel({}, TextStyle::Footnote, form);
-    m_error->setObjectName(u"builderError"_s);
-    m_error->setWordWrap(true);
-    Theme::setStyleRole(*m_error, StyleRole::Error);
-    formColumn->addWidget(m_error);
     formColumn->addStretch(1);
     // The line cards guard their own fields as they are built.
     guardWheel(*form);
@@ -326,8 +330,6 @@ void WorkoutBuilderView::refresh()
     renderClientRow();
 
     m_linesHeader->setText(StringsStore::text(u"Exerciții (%lld)"_s, {qint64(s.items.size())}));
-    // Before the lines: a change below them after the cards are placed would lay the form out
-    // once more.
     m_error->setVisible(s.error.has_value());
     m_error->setText(s.error.value_or(QString()));
     rebuildLines();

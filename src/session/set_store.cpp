@@ -90,10 +90,8 @@ void SetStore::completeSet(qint64 setID)
                            [this, completion, restSeconds, name](Result<execution::Sent> r) {
                                const auto answered = qScopeGuard([this] { callAnswered(); });
                                m_busySetID.reset();
-                               if (!r) {
-                                   emit failed(r.error().errorDescription());
-                                   return;
-                               }
+                               if (!r)
+                                   return fail(r.error());
                                markSet(completion.setID, [&completion](SetResult& set) {
                                    set.markCompleted(completion.reps, completion.weight);
                                });
@@ -115,16 +113,21 @@ void SetStore::uncompleteSet(qint64 setID)
     execution::setUncomplete(m_services.api, setID, m_coachClientID, this, [this, setID, recorded](Result<execution::Sent> r) {
         const auto answered = qScopeGuard([this] { callAnswered(); });
         m_busySetID.reset();
-        if (!r) {
-            emit failed(r.error().errorDescription());
-            return;
-        }
+        if (!r)
+            return fail(r.error());
         m_inputs.insert(setID, recorded);
         markSet(setID, [](SetResult& set) { set.markPending(); });
         if (m_services.rest.isRunning())
             m_services.rest.stop(true);
         emit changed();
     });
+}
+
+void SetStore::fail(const APIError& error)
+{
+    emit failed(error.errorDescription());
+    if (error.mayHaveArrived())
+        emit readBackNeeded();
 }
 
 void SetStore::callAnswered()

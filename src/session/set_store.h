@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_error.h"
 #include "core/text.h"
 #include "session/rest_logger.h"
 #include "session/session_logic.h"
@@ -66,6 +67,9 @@ signals:
     void changed();
     // A tick or untick the web service refused, with its text; the session is as it was.
     void failed(const QString& text);
+    // After failed(): the request may have reached the web service all the same (it timed
+    // out, its connection broke), so the session shown may not be the stored one: read it back.
+    void readBackNeeded();
     // A tick or untick is about to change the session in place, and has when sessionMarked
     // follows: a copy of its lists held in between would make the change copy them all.
     void aboutToMarkSet();
@@ -79,6 +83,7 @@ private:
     void markSet(qint64 setID, const std::function<void(SetResult&)>& change);
     // Counts out a call whose answer has been handled.
     void callAnswered();
+    void fail(const APIError& error);
 
     Services& m_services;
     std::optional<Session> m_session;

@@ -76,7 +76,7 @@ void WorkoutDetailController::loadDetail()
         m_services.workoutDetails.store(*r);
         const bool wasFetched = m_state.fetched;
         m_state.fetched = true;
-        if (m_state.detail == *r) {
+        if (sameContent(m_state.detail, *r)) {
             if (!wasFetched)
                 emit fetchedChanged();
             return;

@@ -57,7 +57,7 @@ public:
     void clearRepeatTarget();
 
 signals:
-    // The shown record was replaced (never for a fetched record equal to it).
+    // The shown record was replaced (never for a fetched record of the same content).
     void detailChanged();
     // `fetched` turned true with the shown record kept.
     void fetchedChanged();

@@ -287,7 +287,7 @@ struct WorkoutsListController::Loaded {
     QList<int> kept;
     WorkoutsListQuery query;
     WorkoutListModel::Prepared rows;
-    // Equal to the list shown (same ids, statuses, durations, volumes and line counts).
+    // The list shown, field for field.
     bool same = false;
 };
 
@@ -297,7 +297,7 @@ bool sameWorkouts(const QList<Workout>& workouts, const QList<WorkoutsListEntry>
 {
     return workouts.size() == entries.size()
         && std::equal(workouts.cbegin(), workouts.cend(), entries.cbegin(),
-                      [](const Workout& w, const WorkoutsListEntry& e) { return w == e.workout; });
+                      [](const Workout& w, const WorkoutsListEntry& e) { return sameContent(w, e.workout); });
 }
 
 } // namespace

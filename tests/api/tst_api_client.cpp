@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ztl::APIError::Kind)
 
@@ -72,6 +73,25 @@ Result<QByteArray> send(APIClient& api, Method method, const QString& action, co
         qFatal("no completion for %s", qPrintable(action));
     return *out.result;
 }
+
+// The network transport, counting the sends of the client (Qt's own reconnects stay below it).
+class CountingTransport final : public Transport {
+public:
+    std::unique_ptr<Transport> inner = createNetworkTransport();
+    int sends = 0;
+    std::unique_ptr<TransportReply> send(const TransportRequest& request, TransportReply::Handlers handlers) override
+    {
+        ++sends;
+        return inner->send(request, std::move(handlers));
+    }
+    void clearCookies() override { inner->clearCookies(); }
+    void setDiskCache(const QString& directory, qint64 maxBytes) override { inner->setDiskCache(directory, maxBytes); }
+    QObject* backend() override { return inner->backend(); }
+};
+
+// How a request fails on its way.
+enum class WayFault { TimedOut, Dropped, Refused };
+enum class Call { Read, Change, Upload };
 
 // A web service that answers the way the local one cannot: a reply that trickles in, or one far
 // larger than the client accepts. The n-th request gets the n-th answer (the last one repeats).
@@ -304,6 +324,8 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(QList<ScriptedHttpServer::Answer>)
+Q_DECLARE_METATYPE(WayFault)
+Q_DECLARE_METATYPE(Call)
 
 class TestAPIClient : public QObject {
     Q_OBJECT
@@ -744,7 +766,7 @@ private slots:
         const Answer trickle{ok + "\r\nContent-Length: 1000", 1000, 1, 100};
         QTest::newRow("trickles past the deadline, not resent")
             << QList<Answer>{trickle, {ok + "\r\nContent-Length: 2", 2}} << qint64(-1)
-            << QStringLiteral("Nu m-am putut conecta la server") << 1;
+            << QStringLiteral("Serverul nu a răspuns la timp.") << 1;
     }
     void boundedReplies()
     {
@@ -986,18 +1008,76 @@ private slots:
         QCOMPARE(r.header("User-Agent"), "Zentrel-iOS/" ZTL_APP_VERSION);
     }
 
-    void uploadTimeoutIsResentThenReported()
+    // A read goes again after any transient failure; a change (a POST, an upload) only when it
+    // never left this machine: once it may have reached the service, a second send could make
+    // it twice. A time-out reads as one.
+    void resendRules_data()
     {
-        api->setTimeouts(300, 300);
-        (*server)->delayNext("custom_exercise_update", 1500, 2);
-        const UploadResult result = uploadNoFile(*api, "custom_exercise_update");
-        QVERIFY(!result);
-        const auto* transport = std::get_if<TransportError>(&result.error());
-        QVERIFY(transport);
-        QVERIFY(transport->timedOut);
-        const auto sent = server->requests("custom_exercise_update");
-        QCOMPARE(sent.size(), 2);
-        QVERIFY(sent[0].header("Content-Type") != sent[1].header("Content-Type")); // a new boundary
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<WayFault>("fault");
+        QTest::addColumn<int>("sends");        // ours, whatever Qt's reconnects add on the wire
+        QTest::addColumn<bool>("mayHaveArrived");
+        const QList<std::pair<const char*, Call>> calls{
+            {"read", Call::Read}, {"change", Call::Change}, {"upload", Call::Upload}};
+        for (const auto& [name, call] : calls) {
+            const bool read = call == Call::Read;
+            QTest::addRow("%s, timed out", name) << call << WayFault::TimedOut << (read ? 2 : 1) << true;
+            QTest::addRow("%s, connection lost", name) << call << WayFault::Dropped << (read ? 2 : 1) << true;
+            QTest::addRow("%s, connection refused", name) << call << WayFault::Refused << 2 << false;
+        }
+    }
+    void resendRules()
+    {
+        QFETCH(Call, call);
+        QFETCH(WayFault, fault);
+        QFETCH(int, sends);
+        QFETCH(bool, mayHaveArrived);
+        auto counting = std::make_unique<CountingTransport>();
+        CountingTransport& transport = *counting;
+        APIClient client(**prefs, std::move(counting));
+        client.setBaseURL(server->baseUrlText());
+        client.setTimeouts(300, 300);
+        const QString action = call == Call::Upload ? u"custom_exercise_update"_s : u"workout_create"_s;
+        switch (fault) {
+        case WayFault::TimedOut:
+            (*server)->delayNext(action, 1500, dev::Fault::Always);
+            break;
+        case WayFault::Dropped:
+            (*server)->dropNext(action, dev::Fault::Always);
+            break;
+        case WayFault::Refused: {
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost));
+            client.setBaseURL(QStringLiteral("http://127.0.0.1:%1").arg(gone.serverPort()));
+            gone.close(); // nobody listens there any more
+            break;
+        }
+        }
+
+        if (call == Call::Upload) {
+            const UploadResult r = uploadNoFile(client, action);
+            QVERIFY(!r);
+            const auto* error = std::get_if<TransportError>(&r.error());
+            QVERIFY(error);
+            QCOMPARE(error->timedOut, fault == WayFault::TimedOut);
+        } else {
+            const auto r = send(client, call == Call::Read ? Method::Get : Method::Post, action, {},
+                                call == Call::Read ? std::nullopt : std::optional(QJsonObject{{"title", "Forță"}}));
+            QVERIFY(!r);
+            QCOMPARE(r.error().kind(), APIError::Kind::Network);
+            QCOMPARE(r.error().isTimeout(), fault == WayFault::TimedOut);
+            QCOMPARE(r.error().mayHaveArrived(), mayHaveArrived);
+            const QString text = r.error().errorDescription();
+            if (fault == WayFault::TimedOut)
+                QCOMPARE(text, QStringLiteral("Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou."));
+            else
+                QVERIFY2(text.startsWith(QStringLiteral("Nu m-am putut conecta la server. Verifică internetul. (")),
+                         qPrintable(text));
+        }
+        QCOMPARE(transport.sends, sends);
+        // What reached the service: a delayed send is there once per send of ours.
+        if (fault == WayFault::TimedOut)
+            QCOMPARE(server->requests(action).size(), sends);
     }
 
     void uploadRenewal()

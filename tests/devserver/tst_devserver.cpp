@@ -586,6 +586,23 @@ private slots:
         QCOMPARE(client.get("auth_me").status, 401);
     }
 
+    // A request that acts at once is carried out on arrival, only its answer waits: the answer
+    // is of the state it found (a service that stored a change and then hung).
+    void lateAnswerActsAtOnce()
+    {
+        Http client = http();
+        QCOMPARE(client.login(test::sample::trainer).status, 200);
+        Fault late;
+        late.delayMs = 300;
+        late.actsAtOnce = true;
+        server()->addFault("auth_me", late);
+        QTimer::singleShot(50, &server().server(), [this] { server()->expireSessions(); });
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(client.get("auth_me").status, 200);
+        QVERIFY2(timer.elapsed() >= 300, QByteArray::number(timer.elapsed()).constData());
+    }
+
     // Qt resends a request by itself once when the connection closes before any answer, so a
     // single drop goes unnoticed by the client; the header tells test writers to drop twice.
     void droppedConnection_data()

@@ -300,6 +300,54 @@ private slots:
         QTRY_COMPARE(changedBroadcasts, -1);
     }
 
+    void aTickThatMayHaveLandedIsReadBack_data()
+    {
+        QTest::addColumn<bool>("stored"); // the service made the tick, its answer never came in time
+        QTest::newRow("stored, no answer in time") << true;
+        QTest::newRow("refused by the service") << false;
+    }
+    // A tick whose answer never came may have been made: the alert says the service did not
+    // answer, and the session is read back, so the set shows as the service has it. A tick
+    // the service refused changes nothing and reads nothing.
+    void aTickThatMayHaveLandedIsReadBack()
+    {
+        QFETCH(bool, stored);
+        QStringList alerts;
+        Alerts::setResponder([&](const QString&, const QString& message, const QList<AlertButton>&) {
+            alerts.append(message);
+            return 0;
+        });
+        auto view = open();
+        QTRY_VERIFY(view->controller().sets().session().has_value());
+        ExecutionController& c = view->controller();
+        const SetResult set1 = sortedExercises(*c.sets().session()).first().setResults.first();
+        api->setTimeouts(300, 300);
+        if (stored) {
+            dev::Fault late;
+            late.delayMs = 1500;
+            late.actsAtOnce = true;
+            (*server)->addFault("set_complete", late);
+        } else {
+            (*server)->failNext("set_complete", 500, R"({"error":"Nu merge."})");
+        }
+        const qsizetype reads = server->requests("session_get").size();
+        SessionSetRow* row = rowOf(*view, set1.id);
+        QVERIFY(row);
+        QTest::mouseClick(row->tickButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(alerts.size(), 1, 5000);
+        QCOMPARE(alerts.first(), stored ? QStringLiteral("Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou.")
+                                        : QStringLiteral("Nu merge."));
+        if (stored) {
+            QVERIFY(server->waitForRequests("session_get", int(reads) + 1));
+            QTRY_COMPARE(c.sets().session()->completedSetCount(), 1);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(server->requests("session_get").size(), reads);
+            QCOMPARE(c.sets().session()->completedSetCount(), 0);
+        }
+        QCOMPARE(server->requests("set_complete").size(), 1);
+    }
+
     void restLogOutlivesTheScreen()
     {
         auto view = open();

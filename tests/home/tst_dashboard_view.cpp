@@ -21,12 +21,17 @@
 #include "ui/cached_image.h"
 #include "ui/icons.h"
 #include "ui/navigation_stack.h"
+#include "ui/refresh_button.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 #include "workouts/workouts_inputs.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -310,6 +315,74 @@ private slots:
         QCOMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 2);
         QTRY_COMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 1);
         QVERIFY(!repeat);
+    }
+
+    // The home reloaded (its button, F5) after finished workouts were renamed: the week card
+    // draws the titles of the new reply.
+    void reloadedHomeDrawsNewTitles()
+    {
+        personal(true);
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        auto* card = home->findChild<home::SoloWeekCard*>();
+        QVERIFY(card);
+        const auto shown = [&card] {
+            QStringList texts;
+            for (auto* link : card->findChildren<QPushButton*>(u"weekWorkout"_s)) {
+                for (auto* label : link->findChildren<TwoLineLabel*>())
+                    texts.append(label->fullText());
+            }
+            return texts;
+        };
+        for (int i = 0; i < 60 && shown().isEmpty(); ++i)
+            card->showPreviousWeek();
+        QVERIFY(!shown().isEmpty());
+        const QString before = shown().first();
+
+        std::optional<Result<QByteArray>> list;
+        api->request(Method::Get, u"workouts_list"_s, {}, std::nullopt, this, [&](Result<QByteArray> r) { list = r; });
+        QTRY_VERIFY(list);
+        QVERIFY(list->has_value());
+        QJsonArray renamed;
+        for (const QJsonValue& v : QJsonDocument::fromJson(**list).array()) {
+            QJsonObject w = v.toObject();
+            w.insert(u"title"_s, w.value(u"title"_s).toString() + u" (nou)"_s);
+            renamed.append(w);
+        }
+        (*server)->failNext(u"workouts_list"_s, 200, QJsonDocument(renamed).toJson(QJsonDocument::Compact));
+        const qsizetype loads = server->requests(u"workouts_list"_s).size();
+        home->findChild<RefreshButton*>(u"refreshButton"_s)->click();
+        QVERIFY(server->waitForRequests(u"workouts_list"_s, int(loads) + 1));
+        QTRY_VERIFY2(!shown().isEmpty() && shown().first() == before + u" (nou)"_s, qPrintable(shown().join(u'|')));
+    }
+
+    // A finished workout renamed since the last load: the next load's title is drawn, though
+    // under Workout's own equality (id, status, duration, volume, lines) it is the same.
+    void weekCardDrawsTheNewTitle()
+    {
+        home::SoloWeekCard card(Clock::system());
+        Workout done;
+        done.id = 42;
+        done.title = u"Antrenament liber"_s;
+        done.status = u"COMPLETED"_s;
+        done.isFree = true;
+        done.workoutDate = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        card.setInputs({done}, std::nullopt, true);
+        card.resize(420, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const auto shown = [&card] {
+            QStringList texts;
+            for (auto* link : card.findChildren<QPushButton*>(u"weekWorkout"_s)) {
+                for (auto* label : link->findChildren<TwoLineLabel*>())
+                    texts.append(label->fullText());
+            }
+            return texts.join(u'|');
+        };
+        QVERIFY2(shown().contains(u"Antrenament liber"_s), qPrintable(shown()));
+        done.title = u"Spate și umeri"_s;
+        card.setInputs({done}, std::nullopt, true);
+        QTRY_VERIFY2(shown().contains(u"Spate și umeri"_s) && !shown().contains(u"Antrenament liber"_s), qPrintable(shown()));
     }
 
     // The week and today are the clock's at each draw: past midnight the new day can be

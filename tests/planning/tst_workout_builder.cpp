@@ -4,6 +4,7 @@
 #include "exercises/exercise_picker_list.h"
 #include "exercises/exercise_picker_view.h"
 #include "planning/workout_builder_view.h"
+#include "platform/broadcasts.h"
 #include "platform/preference_keys.h"
 #include "support/app_fixture.h"
 #include "support/screen_reader.h"
@@ -687,6 +688,29 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), card->findChild<QWidget*>(u"reps"_s)->findChild<QLineEdit*>());
         QVERIFY(view.findChild<QPushButton*>(u"saveButton"_s)->isEnabled());
         QVERIFY(!view.findChild<QPushButton*>(u"saveButton"_s)->isDefault());
+    }
+
+    // A save the service did not answer in time is told where the person is looking, beside
+    // "Salvează", with the form at its top and a long list of lines below; it went out once,
+    // and the lists are told to read the workouts back (it may have been made).
+    void saveFailureInSight()
+    {
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, 8));
+        view.findChild<QScrollArea*>(u"builderForm"_s)->verticalScrollBar()->setValue(0);
+        int readBacks = 0;
+        QObject observer;
+        context->broadcasts.observe(broadcast::workoutsChanged, &observer, [&] { ++readBacks; });
+        api->setTimeouts(300, 300);
+        (*server)->delayNext(u"workout_create"_s, 1500, dev::Fault::Always);
+        QTest::mouseClick(view.findChild<QPushButton*>(u"saveButton"_s), Qt::LeftButton);
+        auto* error = view.findChild<QLabel*>(u"builderError"_s);
+        QVERIFY(error);
+        QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 5000);
+        QCOMPARE(error->text(), u"Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou."_s);
+        QTRY_VERIFY(!error->visibleRegion().isEmpty());
+        QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
+        QCOMPARE(readBacks, 1);
     }
 
     // Tab from "Salvează" goes into the form and the form scrolls to show where it went, also

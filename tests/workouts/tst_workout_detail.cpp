@@ -1,5 +1,5 @@
 // The workout detail against the local web service: the cache read first and workout_get after
-// (an equal record leaves the screen alone), the silent failure, the cache emptied at sign-out,
+// (what the reply brings is drawn, the very same record leaves the screen alone), the silent failure, the cache emptied at sign-out,
 // the calories measured or estimated, the action bar per role and status and where each action
 // leads (Coach Mode with the client, start, free workout, repeat today, edit), and the trainer's
 // workouts tab that opens it.
@@ -23,8 +23,10 @@
 #include "workouts_test_support.h"
 #include "session/session_views.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
@@ -220,33 +222,92 @@ private slots:
         QVERIFY(server->waitForRequests(u"workout_get"_s, 2));
     }
 
-    // A reply equal to the shown record (same id, status, duration, volume and line count) with
-    // another title: the screen keeps what it shows, the cache takes the reply for next time.
-    void equalRecordLeavesTheScreenAlone()
+    void fetchedRecordIsWhatIsDrawn_data()
     {
+        QTest::addColumn<QString>("change"); // what the fresh reply changes of the cached record
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("firstTarget");
+        QTest::newRow("nothing") << u""_s << u"Piept + Triceps"_s << QString() << QString();
+        // Under Workout's own equality (id, status, duration, volume, line count) all of
+        // these are the same workout: what the screen draws must still be the reply.
+        QTest::newRow("the title and the reps of an edit")
+            << u"edit"_s << u"Piept + Triceps (nou)"_s << QString() << u"12 repetări"_s;
+        QTest::newRow("an exercise renamed") << u"rename"_s << u"Piept + Triceps"_s << u"Împins cu gantere"_s << QString();
+    }
+    // The cached record first, then workout_get: the reply is drawn unless it brings the very
+    // same record, which leaves the screen's widgets alone.
+    void fetchedRecordIsWhatIsDrawn()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, title);
+        QFETCH(QString, firstName);
+        QFETCH(QString, firstTarget);
         open(row501());
         QTRY_VERIFY(context->workoutDetails.find(501) && context->workoutDetails.find(501)->exercises->size() == 3);
         stack->pop();
-        QJsonObject renamed = context->workoutDetails.find(501)->toJson();
-        renamed.insert(u"title"_s, u"Piept + Triceps (nou)"_s);
-        renamed.insert(u"notes"_s, u"Altă notă"_s);
-        (*server)->failNext(u"workout_get"_s, 200, compact(renamed));
+        QJsonObject reply = context->workoutDetails.find(501)->toJson();
+        QJsonArray lines = reply.value(u"exercises"_s).toArray();
+        QJsonObject first = lines.at(0).toObject();
+        if (change == u"edit"_s) {
+            reply.insert(u"title"_s, title);
+            first.insert(u"target_reps"_s, 12);
+        } else if (change == u"rename"_s) {
+            first.insert(u"name"_s, firstName);
+        }
+        lines.replace(0, first);
+        reply.insert(u"exercises"_s, lines);
+        (*server)->failNext(u"workout_get"_s, 200, compact(reply));
 
         WorkoutDetailView* view = open(row501());
         QSignalSpy replaced(&view->controller(), &WorkoutDetailController::detailChanged);
         QPointer<DetailExerciseCard> card = view->findChild<DetailExerciseCard*>();
-        QTRY_COMPARE(context->workoutDetails.find(501)->title, std::optional<QString>(u"Piept + Triceps (nou)"_s));
-        QTest::qWait(20);
-        QCOMPARE(replaced.size(), 0);
-        QVERIFY(card);
-        QCOMPARE(view->controller().state().detail.title, std::optional<QString>(u"Piept + Triceps"_s));
-        QCOMPARE(view->findChild<QLabel*>(u"notesText"_s)->text(), u"Încălzire 10 minute pe bandă."_s);
-        QCOMPARE(barTitle(), u"Piept + Triceps"_s);
-        stack->pop();
+        const auto firstCard = [view]() -> const DetailExerciseCard::Texts* {
+            for (auto* c : view->findChildren<DetailExerciseCard*>()) {
+                if (c->texts().number == u"1"_s)
+                    return &c->texts();
+            }
+            return nullptr;
+        };
+        const QString shownName = firstCard()->name;
+        const QString shownTarget = firstCard()->target;
+        QVERIFY(server->waitForRequests(u"workout_get"_s));
+        if (change.isEmpty()) {
+            QTest::qWait(100);
+            QCOMPARE(replaced.size(), 0);
+            QVERIFY(card);
+        } else {
+            QTRY_COMPARE(replaced.size(), 1);
+        }
+        QCOMPARE(barTitle(), title);
+        QTRY_VERIFY(firstCard());
+        QCOMPARE(firstCard()->name, firstName.isEmpty() ? shownName : firstName);
+        if (firstTarget.isEmpty())
+            QCOMPARE(firstCard()->target, shownTarget);
+        else
+            QVERIFY2(firstCard()->target.contains(firstTarget), qPrintable(firstCard()->target));
+    }
 
-        open(row501());
-        QCOMPARE(barTitle(), u"Piept + Triceps (nou)"_s);
-        QCOMPARE(stack->top()->findChild<QLabel*>(u"notesText"_s)->text(), u"Altă notă"_s);
+    // "Modifică antrenamentul", a new title, "Salvează" and "OK": the detail under the closed
+    // editor shows the edit at once.
+    void editShowsOnTheDetail()
+    {
+        WorkoutDetailView* view = open(row501());
+        QTRY_VERIFY(view->controller().state().fetched);
+        QTest::mouseClick(view->findChild<QPushButton*>(u"editButton"_s), Qt::LeftButton);
+        QPointer<WorkoutBuilderView> editor = stack->window()->findChild<WorkoutBuilderView*>(u"detailEditor"_s);
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->controller().state().workoutLoaded);
+        auto* titleField = editor->findChild<QLineEdit*>(u"titleField"_s);
+        QVERIFY(titleField);
+        titleField->selectAll();
+        QTest::keyClicks(titleField, u"Piept nou"_s);
+        QCOMPARE(editor->controller().state().title, u"Piept nou"_s);
+        QTest::mouseClick(editor->findChild<QPushButton*>(u"saveButton"_s), Qt::LeftButton);
+        QVERIFY(server->waitForRequests(u"workout_update"_s));
+        QTRY_VERIFY(!editor || !editor->isVisible());
+        QTRY_COMPARE(barTitle(), u"Piept nou"_s);
+        QCOMPARE(view->controller().state().detail.title, std::optional<QString>(u"Piept nou"_s));
     }
 
     // A reply that differs replaces the record and the title; an empty title reads "Antrenament".

@@ -30,6 +30,8 @@
 #include <QAccessible>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <ctime>
 #include <numeric>
 
@@ -419,29 +421,36 @@ private slots:
         QTRY_VERIFY(!c->workouts().isEmpty());
     }
 
+    // The same reply again keeps the list as it is; other titles and dates under the same ids,
+    // statuses, durations, volumes and line counts (Workout's own equality) are drawn.
     void anEqualReloadKeepsTheList()
     {
         (*server)->failNext(u"workouts_list"_s, 200, listReply);
         auto c = loaded();
         QSignalSpy rebuilt(c.get(), &WorkoutsListController::groupsChanged);
-        // Other titles and dates, the same ids, statuses, durations, volumes and line counts.
+        (*server)->failNext(u"workouts_list"_s, 200, listReply);
+        clock.advance(60'000);
+        c->load();
+        QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
+        QTRY_VERIFY(c->state().lastLoaded == clock.now());
+        QCOMPARE(rebuilt.size(), 0);
         QByteArray retitled = listReply;
         retitled.replace("\"Forță\"", "\"Altul\"").replace("2024-04-30", "2024-04-01");
         (*server)->failNext(u"workouts_list"_s, 200, retitled);
         clock.advance(60'000);
         c->load();
-        QTRY_COMPARE(server->requests(u"workouts_list"_s).size(), 2);
-        QTRY_VERIFY(c->state().lastLoaded == clock.now());
-        QCOMPARE(c->workouts().first().title, std::optional<QString>(u"Forță"_s));
-        QCOMPARE(rebuilt.size(), 0);
+        QTRY_COMPARE(rebuilt.size(), 1);
+        const QList<Workout> shown = c->workouts();
+        QVERIFY(std::ranges::any_of(shown, [](const Workout& w) { return w.title == std::optional<QString>(u"Altul"_s); }));
+        QVERIFY(std::ranges::none_of(shown, [](const Workout& w) { return w.title == std::optional<QString>(u"Forță"_s); }));
         // A changed volume is a change.
-        QByteArray heavier = listReply;
+        QByteArray heavier = retitled;
         heavier.replace("1200.00", "1250.00");
         (*server)->failNext(u"workouts_list"_s, 200, heavier);
         clock.advance(60'000);
         c->load();
-        QTRY_COMPARE(rebuilt.size(), 1);
-        QCOMPARE(c->workouts().first().volume, std::optional<double>(1250));
+        QTRY_COMPARE(rebuilt.size(), 2);
+        QVERIFY(std::ranges::any_of(c->workouts(), [](const Workout& w) { return w.volume == std::optional<double>(1250); }));
     }
 
     // A row that had no line list and now has an empty one is a change: the list takes it.
