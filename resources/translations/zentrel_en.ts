@@ -3063,5 +3063,9 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Se deschide în browser</source>
         <translation>Opens in the browser</translation>
     </message>
+    <message>
+        <source>Deschide un meniu</source>
+        <translation>Opens a menu</translation>
+    </message>
 </context>
 </TS>

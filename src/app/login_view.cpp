@@ -9,6 +9,7 @@
 #include "core/interface_language.h"
 #include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
+#include "ui/accessible_parts.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
 #include "ui/shared_views.h"
@@ -327,6 +328,7 @@ void LoginView::buildLanguageMenu()
     connect(m_languageMenu, &QMenu::aboutToShow, this, markStored);
     markStored();
     // Opened without a nested event loop; the menu closes with the button that owns it.
+    describeAsMenuButton(*m_languageButton);
     connect(m_languageButton, &QToolButton::clicked, m_languageMenu, [this] {
         popupMenu(m_languageMenu, m_languageButton);
     });

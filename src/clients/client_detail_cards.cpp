@@ -145,6 +145,7 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     menuButton->setAutoDefault(false);
     Theme::setStyleRole(*menuButton, StyleRole::Prominent);
     ringWhenFocused(*menuButton, 8, true);
+    describeAsMenuButton(*menuButton);
     QObject::connect(menuButton, &QPushButton::clicked, card, [menuButton, actions] {
         auto* menu = new QMenu(menuButton);
         menu->setObjectName(u"workoutMenu"_s);

@@ -9,6 +9,7 @@
 #include "execution/execution_inputs.h"
 #include "progress/progress_inputs.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -51,6 +52,7 @@ ClientDetailView::ClientDetailView(Services& services, ClientDetailInputs inputs
     m_menu->setAutoRaise(true);
     m_menu->setAccessibleName(localized(u"Adaugă"_s));
     m_menu->setToolTip(localized(u"Adaugă"_s));
+    describeAsMenuButton(*m_menu);
     connect(m_menu, &QToolButton::clicked, this, [this] {
         auto* menu = new QMenu(m_menu);
         menu->setObjectName(u"detailMenu"_s);

@@ -62,6 +62,7 @@ WorkoutExecutionView::WorkoutExecutionView(Services& services, ExecutionInputs i
     column->addWidget(m_area, 1);
 
     m_restPopup = new RestPopupView(m_services.rest, this);
+    connect(&m_controller->sets(), &SetStore::recorded, m_restPopup, &RestPopupView::tellRecorded);
     // After a rest the keyboard goes on with the next set, or with the finish when all are done.
     connect(m_restPopup, &RestPopupView::closed, this, [this] {
         if (!m_column->focusNextOpenSet() && m_finish->isVisible())

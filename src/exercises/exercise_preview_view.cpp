@@ -101,6 +101,8 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
 {
     setObjectName(u"ExercisePreviewView"_s);
     setWindowTitle(localized(u"Previzualizare"_s));
+    // Said as it opens: Orca reads none of a dialog's labels of fewer than three words.
+    setAccessibleName(windowTitle() + u", "_s + m_exercise.displayName());
     setModal(true);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -7,8 +7,10 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "exercises/custom_exercise_form_view.h"
+#include "exercises/exercise_picker_logic.h"
 #include "exercises/exercise_preview_view.h"
 #include "exercises/trainer_exercise_groups.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
@@ -179,6 +181,10 @@ QWidget* TrainerExercisesView::buildSections()
     m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setFont(Theme::font(TextStyle::Body));
     connect(m_searchField, &QLineEdit::textChanged, m_controller, &TrainerExercisesController::setSearch);
+    // As in the picker: how many exercises the search found, once the typing pauses.
+    announceWhenTypingPauses(*m_searchField, [this] {
+        return m_controller->searching() ? pickerResultsText(m_controller->searchResults().size()) : QString();
+    });
     boxLayout->addWidget(m_searchField, 1);
     m_clearSearch = symbolButton(u"clearSearchButton"_s, u"xmark.circle.fill"_s, Color::ztlTextSecondary(), box);
     m_clearSearch->setIconSize(QSize(18, 18));

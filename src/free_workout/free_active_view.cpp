@@ -5,6 +5,7 @@
 #include "free_workout/free_workout_controller.h"
 #include "services/services.h"
 #include "session/session_views.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -67,7 +68,10 @@ FreeActiveView::FreeActiveView(Services& services, FreeWorkoutController& contro
         ringWhenFocused(*options, 8);
         options->setObjectName(u"exerciseOptions"_s);
         options->setIcon(Icons::icon(u"ellipsis", ThemeColor::TextSecondary, 20));
-        options->setAccessibleName(localized(u"Opțiuni exercițiu"_s));
+        // The same button on every card: its exercise tells them apart.
+        const QString exercise = ex.name.value_or(QString()).trimmed();
+        options->setAccessibleName(localized(u"Opțiuni exercițiu"_s) + (exercise.isEmpty() ? QString() : u", "_s + exercise));
+        describeAsMenuButton(*options);
         options->setAutoRaise(true);
         connect(options, &QToolButton::clicked, this, [this, ex] { openOptions(ex); });
         m_options.insert(ex.id, options);

@@ -91,6 +91,10 @@ FreeAddExerciseSheet::FreeAddExerciseSheet(const LibraryExercise& exercise, APIC
 {
     setObjectName(u"FreeAddExerciseSheet"_s);
     setWindowTitle(localized(u"Adaugă exercițiu"_s));
+    // Arriving, the screen reader says the sheet by its name: the exercise just picked is in
+    // it (Orca reads none of a dialog's labels of fewer than three words).
+    setAccessibleName(windowTitle() + u", "_s + exercise.displayName());
+    setAccessibleDescription(muscleGroupName(exercise.muscleGroup));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;

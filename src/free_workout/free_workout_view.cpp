@@ -97,6 +97,7 @@ FreeWorkoutView::FreeWorkoutView(Services& services, QWidget* parent)
     column->addWidget(m_area, 1);
 
     m_restPopup = new RestPopupView(m_services.rest, this);
+    connect(&m_controller->sets(), &SetStore::recorded, m_restPopup, &RestPopupView::tellRecorded);
     // After a rest the keyboard goes on with the next set, or with the finish when all are done.
     connect(m_restPopup, &RestPopupView::closed, this, [this] {
         if (!m_active->focusNextOpenSet() && m_finish->isVisible())

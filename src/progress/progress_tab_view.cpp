@@ -8,6 +8,7 @@
 #include "progress/progress_screens.h"
 #include "progress/progress_views.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/refresh_button.h"
 #include "ui/focus_ring.h"
@@ -133,15 +134,25 @@ ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
         periods.append(localized(periodRawValue(p)));
     stackLayout->addWidget(segmentedPicker(u"periodPicker"_s, localized(u"Perioadă"_s), periods,
                                            int(m_controller->state().period), content,
-                                           [this](int i) { m_controller->setPeriod(allPeriods().value(i)); }));
+                                           [this](int i) {
+                                               m_tellChart = true;
+                                               m_controller->setPeriod(allPeriods().value(i));
+                                           }));
     m_tiles = new QVBoxLayout;
     stackLayout->addLayout(m_tiles);
     stackLayout->addWidget(segmentedPicker(u"chartPicker"_s, localized(u"Grafic"_s),
                                            {localized(u"Greutate"_s), localized(u"Volum"_s), localized(u"Calorii"_s),
                                             localized(u"Grăsime"_s)},
-                                           0, content, [this](int i) { m_controller->setChart(i); }));
+                                           0, content, [this](int i) {
+                                               m_tellChart = true;
+                                               m_controller->setChart(i);
+                                           }));
     auto* chartCard = card(content);
     chartCard->setObjectName(u"chartCard"_s);
+    // The chart's text alternative is the card's, and Tab reaches it (rebuildChart()).
+    readAsFacts(*chartCard, QString(), {});
+    ringWhenFocused(*chartCard, 16);
+    m_chartCard = chartCard;
     m_chartTitle = plainTextLabel(QString(), TextStyle::Headline, chartCard, QFont::DemiBold);
     cardLayout(chartCard)->addWidget(m_chartTitle);
     m_chart = new ChartHost(chartCard);
@@ -238,6 +249,15 @@ void ProgressContentView::rebuildChart()
         m_chart->showBars(points, ThemeColor::Warning, u"kcal"_s);
     else
         m_chart->showLinePoints(points, ThemeColor::Warning, u"%"_s);
+    // Read as its title and what it shows: the values and their trend, or why it is empty.
+    const ChartReading& reading = m_chart->reading();
+    const EmptyTexts empty = chartEmptyTexts(chart, m_services.health.isHealthDataAvailable());
+    const QStringList facts = points.isEmpty() ? QStringList{empty.title, empty.message}
+                                               : QStringList{reading.name, reading.description};
+    readAsFacts(*m_chartCard, chartTitle(chart), facts);
+    // A period or a chart the person chose is told by the chart it brings, not only by the choice.
+    if (std::exchange(m_tellChart, false))
+        announce(*m_chartCard, m_chartCard->accessibleName() + u". "_s + m_chartCard->accessibleDescription());
 }
 
 void ProgressContentView::rebuildSections()
@@ -262,6 +282,9 @@ void ProgressContentView::rebuildSections()
     for (const auto& t : tiles) {
         auto* tile = statTile(localized(QString::fromUtf16(t.title)), t.value, t.color, this, QString::fromUtf16(t.symbol));
         tile->setObjectName(u"summaryTile%1"_s.arg(i));
+        // A key figure Tab reaches, read as its title and its value.
+        readAsFacts(*tile, localized(QString::fromUtf16(t.title)), {t.value});
+        ringWhenFocused(*tile, 12);
         grid->addWidget(tile, i / 2, i % 2);
         ++i;
     }

@@ -51,6 +51,9 @@ private:
     QWidget* m_errorHolder;
     QVBoxLayout* m_tiles;
     QLabel* m_chartTitle;
+    QWidget* m_chartCard;
+    // The next chart drawn is the one a person's choice asked for.
+    bool m_tellChart = false;
     ChartHost* m_chart;
     QVBoxLayout* m_sections;
     enum Later { LaterCards = 1, LaterChart = 2 };

@@ -249,6 +249,7 @@ void ChartHost::showPoint(const ChartPoint& point, ThemeColor color, const QStri
 void ChartHost::showEmpty(const EmptyTexts& texts)
 {
     m_spec.reset();
+    m_reading = {};
     if (m_chart)
         m_chart->hide();
     delete m_empty;

@@ -52,6 +52,8 @@ public:
     void showPoint(const ChartPoint& point, ThemeColor color, const QString& unit = {});
     void showEmpty(const EmptyTexts& texts);
     QWidget* chart() const { return m_chart; }
+    // What the chart shown says to a screen reader; empty without values.
+    const ChartReading& reading() const { return m_reading; }
 
 private:
     void showSpec(ChartSpec spec, const QList<ChartPoint>& points, const QString& unit);

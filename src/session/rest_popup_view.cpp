@@ -66,8 +66,10 @@ public:
     }
 };
 
-// A button of the cover: the time is its description, so that the one holding the keyboard
-// says it when it changes (a screen reader speaks such changes of the focused control only).
+// A button of the cover. "Sari peste" says what comes after the rest (and what the tick that
+// started it recorded): the keyboard lands on it as the rest starts, and the screen reader says
+// the cover's name (the time) before it, so the start is heard once, whole. -15s and +15s say
+// the time, for the one moved to.
 class CoverButtonAccessible final : public QAccessibleWidget {
 public:
     explicit CoverButtonAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
@@ -78,7 +80,7 @@ public:
             return button()->text();
         if (t == QAccessible::Description) {
             if (auto* cover = qobject_cast<RestPopupView*>(widget()->parentWidget()))
-                return cover->spokenTime();
+                return widget() == cover->skipButton() ? cover->spokenNext() : cover->spokenTime();
         }
         return QAccessibleWidget::text(t);
     }
@@ -90,30 +92,12 @@ public:
     }
 };
 
-// What the cover tells without the keyboard moving: a notification, which a screen reader
-// speaks (its name, the time) each time it shows. Changes of a name or a description reach
-// Orca from Qt 6.4 without their new text, and only those of the focused control are spoken.
-class AnnouncerAccessible final : public QAccessibleWidget {
-public:
-    explicit AnnouncerAccessible(QWidget* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<const RestPopupView*>(widget()->parentWidget())->spokenTime();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 // Asked also while the buttons are being made (their texts are set then): the cover is their
 // parent already.
 QAccessibleInterface* coverAccessible(const QString&, QObject* object)
 {
     if (auto* cover = qobject_cast<RestPopupView*>(object))
         return new CoverAccessible(cover);
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (auto* cover = widget ? qobject_cast<RestPopupView*>(widget->parentWidget()) : nullptr;
-        cover && widget->objectName() == u"restAnnouncer"_s)
-        return new AnnouncerAccessible(widget);
     auto* button = qobject_cast<QPushButton*>(object);
     if (button && qobject_cast<RestPopupView*>(button->parentWidget()))
         return new CoverButtonAccessible(button);
@@ -135,9 +119,6 @@ RestPopupView::RestPopupView(RestTimer& rest, QWidget* parent) : QWidget(parent)
     m_minus->setObjectName(u"restMinus"_s);
     m_plus = new QPushButton(Icons::icon(u"plus", ThemeColor::Accent, 16), localized(u"+15s"_s), this);
     m_plus->setObjectName(u"restPlus"_s);
-    m_announcer = new QWidget(this);
-    m_announcer->setObjectName(u"restAnnouncer"_s);
-    m_announcer->setGeometry(0, 0, 1, 1);
     m_skip = new QPushButton(localized(u"Sari peste"_s), this);
     m_skip->setObjectName(u"restSkip"_s);
     m_skip->setFont(Theme::font(TextStyle::Headline));
@@ -191,23 +172,40 @@ QString RestPopupView::spokenTime() const
     return localized(u"Pauză"_s) + u", "_s + m_rest.remainingText();
 }
 
+QString RestPopupView::spokenNext() const
+{
+    // The cheer drawn after the default hint is no word.
+    const QString next = hintText().remove(u"💪"_s).trimmed();
+    return m_recorded.isEmpty() ? next : m_recorded + u". "_s + next;
+}
+
+void RestPopupView::tellRecorded(const QString& said)
+{
+    m_recorded = said;
+    // A rest that follows says it at its start; without one it is said here, once the tick's
+    // own work is done.
+    QTimer::singleShot(0, this, [this, said] {
+        if (m_recorded == said && !m_rest.isRunning()) {
+            m_recorded.clear();
+            ztl::announce(*this, said);
+        }
+    });
+}
+
 void RestPopupView::announce(bool starting)
 {
-    if (!QAccessible::isActive())
+    // At the start the keyboard lands on "Sari peste", which says it all (spokenNext()).
+    if (!QAccessible::isActive() || starting)
         return;
     QAccessibleEvent name(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     QAccessibleValueChangeEvent value(this, m_rest.remainingText());
     QAccessible::updateAccessibility(&value);
-    if (QWidget* focused = focusWidget(); focused && focused != this && isAncestorOf(focused)) {
+    if (QWidget* focused = focusWidget(); focused && focused != this && focused != m_skip && isAncestorOf(focused)) {
         QAccessibleEvent description(focused, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&description);
     }
-    // Shown with the cover at its start: Qt tells of that itself.
-    if (!starting) {
-        QAccessibleEvent shown(m_announcer, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&shown);
-    }
+    ztl::announce(*this, spokenTime());
 }
 
 void RestPopupView::describe()
@@ -234,6 +232,7 @@ void RestPopupView::follow()
         announce(true);
     } else if (!m_rest.isRunning() && isVisible()) {
         announce();
+        m_recorded.clear();
         hide();
         m_animation->stop();
         emit closed();

@@ -33,6 +33,11 @@ public:
     // What the screen reader hears of the cover: "Pauză, 1:29" (its name; the time alone is
     // its value).
     QString spokenTime() const;
+    // What "Sari peste" says: what the tick recorded, then the next set ("Următoarea: ...").
+    QString spokenNext() const;
+    // What a tick recorded ("Seria 1, 40 kg × 10"): said with the rest it starts, or alone when
+    // none follows.
+    void tellRecorded(const QString& said);
     // Where the exercise's name is drawn (its lines, at most two, the second elided) and the
     // "PAUZĂ" under it.
     QStringList nameLines() const;
@@ -56,8 +61,8 @@ private:
     QString hintText() const;
     void describe();
     void place();
-    // Tells the screen reader the time now: at the start, after -15s / +15s, at ten seconds
-    // left and at the end, not at every tick.
+    // Tells the screen reader the time now: after -15s / +15s, at ten seconds left and at the
+    // end, not at every tick; the start is told by the keyboard landing on "Sari peste".
     void announce(bool starting = false);
     void adjust(int by);
     QString stillKey() const;
@@ -68,7 +73,7 @@ private:
     QPushButton* m_minus;
     QPushButton* m_plus;
     QPushButton* m_skip;
-    QWidget* m_announcer;
+    QString m_recorded;
     int m_lastRemaining = 0;
     bool m_adjusting = false;
     double m_shownProgress = 0;

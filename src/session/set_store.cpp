@@ -2,12 +2,15 @@
 
 #include "api/api_client.h"
 #include "api/auth_store.h"
+#include "core/interface_language.h"
 #include "execution/execution_operations.h"
 #include "platform/haptics.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 
 #include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
 
 namespace ztl {
 
@@ -96,8 +99,13 @@ void SetStore::completeSet(qint64 setID)
                                    set.markCompleted(completion.reps, completion.weight);
                                });
                                m_inputs.remove(completion.setID);
-                               startRest(restSeconds, name);
+                               const SetResult* done = nullptr;
+                               if (exerciseOfSet(m_session, completion.setID, &done))
+                                   emit recorded(localized(u"Seria "_s) + QString::number(done->setNumber.value_or(0)) + u", "_s
+                                                 + actualSummary(*done));
+                               // The screens show the next set before the rest that leads to it.
                                emit changed();
+                               startRest(restSeconds, name);
                            });
 }
 

@@ -75,6 +75,9 @@ signals:
     void aboutToMarkSet();
     // A tick or untick changed the session here, without a reload.
     void sessionMarked();
+    // A tick was answered: what it recorded, "Seria 2, 40 kg × 10"; before the screen shows it
+    // and before the rest it starts.
+    void recorded(const QString& said);
     // The last tick or untick under way has answered (after its changes).
     void callsEnded();
 

@@ -3,17 +3,20 @@
 #include "api/strings_store.h"
 #include "core/interface_language.h"
 #include "ui/segmented_choice.h"
+#include "ui/sheets.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -604,7 +607,13 @@ void announce(QWidget& near, const QString& text)
     if (!QAccessible::isActive() || text.isEmpty())
         return;
     installAccessibleRoles();
-    QWidget* window = near.window();
+    // In the desktop window, also for a sheet's text: Orca reads a notification inside a dialog
+    // after the dialog's name and every loose label in it.
+    QWidget* window = desktopWindowOf(&near);
+    while (qobject_cast<QDialog*>(window) && window->parentWidget())
+        window = desktopWindowOf(window->parentWidget());
+    if (!window)
+        return;
     auto* announcer = window->findChild<QWidget*>(kAnnouncerName, Qt::FindDirectChildrenOnly);
     if (!announcer) {
         // Shown, one pixel under everything else, out of the keyboard's and the mouse's way: Orca
@@ -623,6 +632,23 @@ void announce(QWidget& near, const QString& text)
     announcer->setProperty(kAnnouncementProperty, text);
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void announceWhenTypingPauses(QLineEdit& field, std::function<QString()> text)
+{
+    auto* pause = new QTimer(&field);
+    pause->setSingleShot(true);
+    pause->setInterval(700);
+    QObject::connect(&field, &QLineEdit::textEdited, pause, qOverload<>(&QTimer::start));
+    QObject::connect(pause, &QTimer::timeout, &field, [&field, text = std::move(text)] {
+        if (field.isVisible())
+            announce(field, text());
+    });
+}
+
+void describeAsMenuButton(QWidget& button)
+{
+    button.setAccessibleDescription(localized(u"Deschide un meniu"_s));
 }
 
 QString trendText(const QList<double>& values, const std::function<QString(double)>& valueText)

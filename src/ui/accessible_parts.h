@@ -89,6 +89,14 @@ void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<
 // empty text says nothing.
 void announce(QWidget& near, const QString& text);
 
+// Says `text()` once the typing in `field` pauses (a search's count of results), not over
+// every key's echo; nothing while the field is hidden.
+void announceWhenTypingPauses(QLineEdit& field, std::function<QString()> text);
+
+// A button that opens a menu says so: Qt 6.4 hands no popup state to AT-SPI, and Orca calls a
+// Qt button "menu button" only for a menu child Qt never gives it.
+void describeAsMenuButton(QWidget& button);
+
 // A chart's text alternative: its first and last values and which way it went, "De la 80 kg la
 // 78,5 kg, în scădere"; empty without values.
 QString trendText(const QList<double>& values, const std::function<QString(double)>& valueText);

@@ -49,18 +49,35 @@ QPoint unscrolledPos(const QWidget& w, QPoint point, const QWidget& root)
 QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
 {
     QList<QWidget*> stops = tabStops(root);
-    QList<std::pair<QPoint, QWidget*>> placed;
+    struct Placed {
+        QPoint middle;
+        int height;
+        QWidget* widget;
+        int row = 0;
+    };
+    QList<Placed> placed;
     placed.reserve(stops.size());
     // By the middle of each control: a taller button on a row does not come before its
     // neighbours on the left.
     for (QWidget* w : stops)
-        placed.append({unscrolledPos(*w, QPoint(0, w->height() / 2), root), w});
+        placed.append({unscrolledPos(*w, QPoint(0, w->height() / 2), root), w->height(), w});
     // Stable: controls at one place (stacked, or sharing a row start) keep the chain's order.
-    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-        return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.middle.y() != b.middle.y() ? a.middle.y() < b.middle.y() : a.middle.x() < b.middle.x();
+    });
+    // Controls whose middles lie a pixel or two apart share a row (a bar's buttons of a pixel's
+    // difference in height): left to right there, "Înapoi" before the bar's own buttons.
+    for (qsizetype i = 1, start = 0; i < placed.size(); ++i) {
+        const Placed& first = placed[start];
+        if (placed[i].middle.y() - first.middle.y() > std::min(first.height, placed[i].height) / 4)
+            start = i;
+        placed[i].row = int(start);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.row != b.row ? a.row < b.row : a.middle.x() < b.middle.x();
     });
     for (qsizetype i = 0; i < placed.size(); ++i)
-        stops[i] = placed[i].second;
+        stops[i] = placed[i].widget;
     return stops;
 }
 

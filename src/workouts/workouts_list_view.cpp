@@ -6,6 +6,7 @@
 #include "planning/planning_inputs.h"
 #include "platform/broadcasts.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/list_parts.h"
@@ -121,6 +122,7 @@ WorkoutsListView::WorkoutsListView(Services& services, WorkoutsListFlags flags, 
                                         localized(u"Antrenament programat — planifică"_s));
         planned->setObjectName(u"planWorkout"_s);
         connect(planned, &QAction::triggered, this, &WorkoutsListView::openBuilder);
+        describeAsMenuButton(*add);
         connect(add, &QToolButton::clicked, this, [add, menu] { popupMenu(menu, add); });
         items->layout()->addWidget(add);
     }

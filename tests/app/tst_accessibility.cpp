@@ -6,6 +6,7 @@
 #include "app/zentrel_app.h"
 #include "clients/clients_inputs.h"
 #include "execution/execution_inputs.h"
+#include "exercises/exercise_preview_view.h"
 #include "exercises/exercises_inputs.h"
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_workout_inputs.h"
@@ -25,6 +26,7 @@
 #include "ui/busy_indicator.h"
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
+#include "ui/refresh_button.h"
 #include "ui/sheets.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
@@ -237,7 +239,15 @@ class TestAccessibility : public QObject {
     // Where the keyboard went as the screen reader heard it, after each kind of close.
     std::map<QString, QString> m_focusAfter;
     qsizetype m_shownAt = 0; // the events heard before the window showed
-    QStringList m_restHeard; // the rest cover's announcements: its start, then +15s
+    QStringList m_restHeard; // the rest cover's name changes: +15s
+    // What the reader got as a tick started a rest: the notifications, the cover's name and
+    // what the button the keyboard landed on said.
+    struct {
+        QStringList announced;
+        QString coverName;
+        QString landedOn;
+        QString landedSays;
+    } m_restStart;
 
     test::JourneyDriver& d() const { return *m_run->driver; }
 
@@ -393,9 +403,24 @@ class TestAccessibility : public QObject {
                     tick = b;
             }
             QVERIFY(tick);
+            // The window in front, as the desktop has it: the keyboard's moves are heard there.
+            QWidget* front = desktopWindowOf(tick);
+            front->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(front));
             const qsizetype heardBefore = test::heardEvents().size();
             test::JourneyDriver::clickOn(tick);
             QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Sari peste"_s), 8000);
+            QTest::qWait(50);
+            m_restStart.announced = test::announcements(heardBefore);
+            for (qsizetype i = heardBefore; i < test::heardEvents().size(); ++i) {
+                const test::HeardEvent& e = test::heardEvents().at(i);
+                if (e.type == QAccessible::Focus && e.object) {
+                    m_restStart.landedOn = e.object->objectName();
+                    m_restStart.landedSays = e.name + u" / "_s + e.description;
+                    if (auto* w = qobject_cast<QWidget*>(e.object); w && w->parentWidget())
+                        m_restStart.coverName = QAccessible::queryAccessibleInterface(w->parentWidget())->text(QAccessible::Name);
+                }
+            }
             walk(prefix + u"Coach Mode, rest"_s, test::JourneyDriver::sheet() ? test::JourneyDriver::sheet() : shown);
             QVERIFY(d().click(u"+15s"_s));
             for (qsizetype i = heardBefore; i < test::heardEvents().size(); ++i) {
@@ -671,8 +696,8 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u", "_s)));
     }
 
-    // The rest cover says its time in its name and as its value, and tells it at its start and
-    // after +15s.
+    // The rest cover says its time in its name and as its value, and tells it after +15s (its
+    // start is told by the keyboard's landing, below).
     void restCoverTellsItsTime()
     {
         const QRegularExpression time(u"^\\d+:\\d\\d$"_s);
@@ -685,9 +710,23 @@ private slots:
             QCOMPARE(n.name, u"Pauză, "_s + n.value);
         }
         QVERIFY2(found, "no rest cover read");
-        QCOMPARE(m_restHeard.size(), 2);
+        QCOMPARE(m_restHeard.size(), 1);
         for (const QString& heard : std::as_const(m_restHeard))
             QVERIFY2(heard.startsWith(u"Pauză, "_s) && time.match(heard.mid(7)).hasMatch(), qPrintable(heard));
+    }
+
+    // A tick that starts a rest is heard once, whole: nothing said in passing, the keyboard on
+    // "Sari peste" inside the cover named by its time, saying what the tick recorded and the
+    // next set; the time once.
+    void restStartHeardOnce()
+    {
+        QVERIFY2(m_restStart.announced.isEmpty(), qPrintable(m_restStart.announced.join(u" | "_s)));
+        QCOMPARE(m_restStart.landedOn, u"restSkip"_s);
+        QVERIFY2(QRegularExpression(u"^Pauză, \\d+:\\d\\d$"_s).match(m_restStart.coverName).hasMatch(),
+                 qPrintable(m_restStart.coverName));
+        QVERIFY2(QRegularExpression(u"^Sari peste / Seria 1, [^:]*\\d[^:]*\\. Următoarea: [^:]+ · seria 2( · [^:]+)?$"_s)
+                     .match(m_restStart.landedSays).hasMatch(),
+                 qPrintable(m_restStart.landedSays));
     }
 
     // The names the screens' controls are given, as they reach the screen reader; a name that
@@ -811,6 +850,10 @@ private slots:
         // The progress chart: its last value and its range, as the chart shows them.
         row("personal tab: Progres", "progressChart", u"Ultima valoare \\S+ kg, pe .+"_s,
             u"(Între \\S+ kg și \\S+ kg\\. )?De la \\S+ kg la \\S+ kg, .+"_s);
+        // A button that opens a menu says so.
+        row("sign-in", "languageMenu", u"Limbă"_s, u"Deschide un meniu"_s);
+        row("trainer: client detail", "workoutMenuButton", u"Antrenament"_s, u"Deschide un meniu"_s);
+        row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s, u"Deschide un meniu"_s);
         // The session's own parts: a ticked set says what was done, the header its figures.
         row("trainer: Coach Mode, rest", "tickButton", u"Debifează seria 1"_s, u".*\\d.*"_s);
         row("trainer: Coach Mode", "sessionHeaderCard", u".*durată \\d+:\\d\\d, \\d+/\\d+ serii, .+ kg volum, \\d+ exerciții.*"_s, u".*"_s);
@@ -914,7 +957,8 @@ private slots:
     }
 
     // The free workout's add sheet: every stepper button and the weight named, the chosen rest
-    // preset checked.
+    // preset checked; the sheet, and the exercise's preview, say the exercise just picked as
+    // they open (their names: Orca reads none of a dialog's labels of fewer than three words).
     void freeAddSheetNamed()
     {
         LibraryExercise e;
@@ -922,6 +966,11 @@ private slots:
         e.name = u"Împins la piept"_s;
         e.muscleGroup = u"CHEST"_s;
         FreeAddExerciseSheet sheet(e, m_run->app->context().api);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&sheet);
+        QCOMPARE(read->text(QAccessible::Name), u"Adaugă exercițiu, Împins la piept"_s);
+        QCOMPARE(read->text(QAccessible::Description), u"Piept"_s);
+        ExercisePreviewView preview(m_run->app->context(), e);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&preview)->text(QAccessible::Name), u"Previzualizare, Împins la piept"_s);
         sheet.show();
         QStringList names;
         for (const char* part : {"rest", "sets", "reps"}) {
@@ -1172,6 +1221,10 @@ private slots:
         QTest::newRow("client's notes") << u"trainer: client detail"_s << u"notesCard"_s << u"trainer@zentrel.example"_s;
         QTest::newRow("client's sessions") << u"trainer: client detail"_s << u"sessionsCard"_s << u"52min"_s;
         QTest::newRow("personal data") << u"personal tab: Profil"_s << u"Date personale"_s << u"Telefon: 0722000101"_s;
+        // The progress tab's key figures and its chart, by its title.
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("progress key figure %d", i) << u"personal tab: Progres"_s << u"summaryTile%1"_s.arg(i) << u"."_s;
+        QTest::newRow("progress chart") << u"personal tab: Progres"_s << u"chartCard"_s << u"Ultima valoare "_s;
     }
     void factsTabReaches()
     {
@@ -1186,7 +1239,126 @@ private slots:
         QVERIFY2(found, qPrintable(card));
         QVERIFY(found->state.focusable);
         QVERIFY(!found->name.isEmpty());
+        if (card.startsWith(u"summaryTile"_s)) {
+            static const QStringList figures{u"Recorduri"_s, u"Evoluție"_s, u"Măsurători"_s, u"Calorii"_s};
+            QCOMPARE(found->name, figures.value(card.back().digitValue()));
+        }
+        if (card == u"chartCard"_s)
+            QCOMPARE(found->name, u"Greutate (kg)"_s);
         QVERIFY2(found->description.contains(fact), qPrintable(found->description));
+    }
+
+    // The exercises tab's search says how many it found once the typing pauses.
+    void exerciseSearchSaysItsCount()
+    {
+        TrainerExercisesView library(m_run->app->context());
+        library.resize(420, 800);
+        library.show();
+        QLineEdit* search = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((search = library.findChild<QLineEdit*>(u"searchField"_s)) && search->isVisible(), 8000);
+        const qsizetype from = test::heardEvents().size();
+        QTest::keyClicks(search, u"a"_s);
+        static const QRegularExpression count(u"^(\\d+ rezultate|1 rezultat|Niciun rezultat)$"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::announcements(from).filter(count).isEmpty(), 5000);
+        QCOMPARE(test::announcements(from).size(), 1);
+    }
+
+    // Another chart or period chosen on the progress tab is told by the chart it brings: its
+    // title, then what it shows.
+    void progressChoiceTellsTheChart()
+    {
+        int progress = -1;
+        for (int i = 0; i < tabs()->count(); ++i) {
+            if (tabs()->tabButton(i)->text() == u"Progres"_s)
+                progress = i;
+        }
+        QVERIFY(progress >= 0);
+        tabs()->setCurrentIndex(progress);
+        QWidget* tab = tabs()->widget(progress);
+        QAbstractButton* volume = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((volume = tab->findChild<QAbstractButton*>(u"chartPicker1"_s)) && volume->isVisible(), 8000);
+        const auto toldWith = [](qsizetype from, const QString& title) {
+            for (const QString& said : test::announcements(from)) {
+                if (said.startsWith(title + u". "_s) && said.size() > title.size() + 3)
+                    return true;
+            }
+            return false;
+        };
+        qsizetype from = test::heardEvents().size();
+        volume->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(toldWith(from, u"Volum antrenamente (kg)"_s), qPrintable(test::announcements(from).join(u" | "_s)), 5000);
+        QAbstractButton* other = nullptr;
+        for (auto* b : tab->findChildren<QAbstractButton*>(QRegularExpression(u"^periodPicker\\d$"_s))) {
+            if (!other && !b->isChecked())
+                other = b;
+        }
+        QVERIFY(other);
+        from = test::heardEvents().size();
+        other->click();
+        QTRY_VERIFY2_WITH_TIMEOUT(toldWith(from, u"Volum antrenamente (kg)"_s), qPrintable(test::announcements(from).join(u" | "_s)), 5000);
+        tab->findChild<QAbstractButton*>(u"chartPicker0"_s)->click();
+    }
+
+    // What a sheet says in passing comes alone: its notification lies outside the sheet, so
+    // Orca does not read the sheet's name and its loose labels before it.
+    void sheetAnnouncementStandsAlone()
+    {
+        tabs()->setCurrentIndex(tabs()->count() - 1);
+        auto* sheet = new EditProfileSheet(m_run->app->context());
+        presentSheet(tabs()->widget(tabs()->currentIndex()), sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto* gender = sheet->findChild<QComboBox*>(u"genderPicker"_s);
+        QVERIFY(gender);
+        gender->setFocus();
+        const qsizetype from = test::heardEvents().size();
+        const int was = gender->currentIndex();
+        QTest::keyClick(gender, was + 1 < gender->count() ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(test::announcements(from), QStringList{gender->currentText()});
+        for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
+            const test::HeardEvent& e = test::heardEvents().at(i);
+            if (e.type != QAccessible::ObjectShow || !e.object)
+                continue;
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(e.object);
+            if (read->role() != QAccessible::Notification)
+                continue;
+            for (QAccessibleInterface* up = read->parent(); up; up = up->parent())
+                QVERIFY2(up->role() != QAccessible::Dialog, qPrintable(up->text(QAccessible::Name)));
+        }
+        gender->setCurrentIndex(was);
+        sheet->reject();
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->isVisible(), 3000);
+        delete sheet;
+    }
+
+    // On a pushed screen Tab goes from "Înapoi" to the bar's own buttons ("Reîncarcă"), as they
+    // are read, before the screen's.
+    void backBeforeTheBarButtons_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("workouts list") << 0;
+        QTest::newRow("partners") << 1;
+    }
+    void backBeforeTheBarButtons()
+    {
+        QFETCH(int, screen);
+        tabs()->setCurrentIndex(1);
+        walkDestination(u"personal: bar order "_s + QString::number(screen), [&](QWidget& o) {
+            if (screen == 0)
+                navigator().open(o, WorkoutsListInputs{});
+            else
+                navigator().open(o, PartnersInputs{});
+        }, [&](QWidget* shown) {
+            QWidget* page = shown->parentWidget();
+            auto* back = page->findChild<QAbstractButton*>(u"navigationBack"_s);
+            auto* refresh = page->findChild<RefreshButton*>();
+            QVERIFY(back && refresh);
+            QTRY_VERIFY(refresh->isEnabled() && refresh->isVisible());
+            back->setFocus(Qt::TabFocusReason);
+            d().key(Qt::Key_Tab);
+            QCOMPARE(d().focus(), refresh);
+            d().key(Qt::Key_Backtab);
+            QCOMPARE(d().focus(), back);
+        });
     }
 
     // The profile editor's fields without a row label are named by their hint; its drop-downs

@@ -22,6 +22,7 @@
 #include "ui/mac_scaled.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -280,6 +281,20 @@ private slots:
         QCOMPARE(added.first().at(3).value<qint64>(), rest);
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
         QVERIFY(!sheet.isVisible());
+    }
+
+    // Each card's options button says its exercise, and that it opens a menu.
+    void optionsButtonSaysItsExercise()
+    {
+        auto view = open();
+        addThroughTheSheets(*view);
+        const SessionExercise ex = view->controller().sets().session()->exercises->first();
+        QToolButton* options = view->activeView()->optionsButton(ex.id);
+        QVERIFY(options);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(options);
+        QCOMPARE(read->text(QAccessible::Name), QString("Opțiuni exercițiu, ") + ex.name.value_or(QString()));
+        QVERIFY(ex.name && !ex.name->isEmpty());
+        QCOMPARE(read->text(QAccessible::Description), QString("Deschide un meniu"));
     }
 
     void activeViewButtons()

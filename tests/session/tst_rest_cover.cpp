@@ -34,18 +34,15 @@ struct Rig {
         }
     }
     // What the reader was told of the cover's time since the last call: the cover's name as
-    // each change of it was sent, and the same spoken by the cover's notification as it showed.
+    // each change of it was sent, and the same spoken by the window's notification.
     QStringList announced()
     {
-        QStringList names, spoken;
+        QStringList names;
         for (const test::HeardEvent& e : std::as_const(test::heardEvents())) {
             if (e.type == QAccessible::NameChanged && e.object == cover)
                 names.append(e.name);
-            if (e.type == QAccessible::ObjectShow && e.object && e.object->objectName() == u"restAnnouncer"_s) {
-                if (QAccessible::queryAccessibleInterface(e.object)->role() == QAccessible::Notification)
-                    spoken.append(e.name);
-            }
         }
+        const QStringList spoken = test::announcements();
         test::heardEvents().clear();
         if (spoken != names)
             qWarning() << "spoken" << spoken << "named" << names;
@@ -72,10 +69,11 @@ private slots:
     void init() { test::heardEvents().clear(); }
 
     // The time left is the cover's value and in its name, as it counts down; its buttons keep
-    // their names and say the time as their description.
+    // their names, -15s and +15s say the time as their description, "Sari peste" the next set.
     void readsItsTime()
     {
         Rig r;
+        r.cover->setNextHint(u"Următoarea: Genuflexiuni · seria 2 · 60 kg × 8"_s);
         r.rest.start(90, u"Genuflexiuni"_s, false);
         QVERIFY(r.cover->isVisible());
         QAccessibleInterface* cover = QAccessible::queryAccessibleInterface(r.cover);
@@ -88,17 +86,65 @@ private slots:
         QAccessibleInterface* skip = QAccessible::queryAccessibleInterface(r.cover->skipButton());
         QCOMPARE(skip->role(), QAccessible::Button);
         QCOMPARE(skip->text(QAccessible::Name), u"Sari peste"_s);
-        QCOMPARE(skip->text(QAccessible::Description), u"Pauză, 1:29"_s);
+        QCOMPARE(skip->text(QAccessible::Description), u"Următoarea: Genuflexiuni · seria 2 · 60 kg × 8"_s);
+        QAccessibleInterface* minus = QAccessible::queryAccessibleInterface(r.cover->findChild<QPushButton*>(u"restMinus"_s));
+        QCOMPARE(minus->text(QAccessible::Description), u"Pauză, 1:29"_s);
     }
 
-    // Told at the start, after each -15s and +15s, at ten seconds left and at the end, and at
-    // no other tick; each time to the button holding the keyboard as well.
+    // The start is heard once, whole: the keyboard lands on "Sari peste" inside the cover, read
+    // after the cover's name (the time) and saying what the tick recorded and the next set;
+    // nothing more is said in passing. Without a rest, the tick's record is said alone.
+    void startHeardOnce_data()
+    {
+        QTest::addColumn<int>("rest");
+        QTest::addColumn<QStringList>("announced");
+        QTest::addColumn<QString>("skipSays");
+        QTest::newRow("a rest follows") << 30 << QStringList() << u"Seria 1, 40 kg × 10. Următoarea: Flotări · seria 2 · 40 kg × 10"_s;
+        QTest::newRow("no rest") << 0 << QStringList{u"Seria 1, 40 kg × 10"_s} << QString();
+    }
+    void startHeardOnce()
+    {
+        QFETCH(int, rest);
+        QFETCH(QStringList, announced);
+        QFETCH(QString, skipSays);
+        Rig r;
+        QVERIFY(QTest::qWaitForWindowActive(&r.screen));
+        auto* tick = new QPushButton(u"Bifează seria 1"_s, &r.screen);
+        tick->show();
+        tick->setFocus();
+        test::heardEvents().clear();
+        // As the screens do on a tick's answer: the record, the next set, then the rest.
+        r.cover->tellRecorded(u"Seria 1, 40 kg × 10"_s);
+        r.cover->setNextHint(u"Următoarea: Flotări · seria 2 · 40 kg × 10"_s);
+        if (rest > 0)
+            r.rest.start(rest, u"Flotări"_s, false);
+        QTest::qWait(20);
+        QCOMPARE(test::announcements(), announced);
+        if (skipSays.isEmpty())
+            return;
+        QCOMPARE(test::lastFocusHeard(), r.cover->skipButton());
+        QString said;
+        for (const test::HeardEvent& e : std::as_const(test::heardEvents())) {
+            if (e.type == QAccessible::Focus && e.object == r.cover->skipButton())
+                said = e.description;
+        }
+        QCOMPARE(said, skipSays);
+        QCOMPARE(QAccessible::queryAccessibleInterface(r.cover)->text(QAccessible::Name), u"Pauză, 0:30"_s);
+        // The tick's record goes with its rest.
+        r.passSeconds(31);
+        QVERIFY(!r.cover->isVisible());
+        QVERIFY(!r.cover->spokenNext().contains(u"Seria 1"_s));
+    }
+
+    // Told after each -15s and +15s, at ten seconds left and at the end, and at no other tick
+    // (the start is told by the keyboard's landing); each time to the button holding the
+    // keyboard as well.
     void toldAtItsMoments()
     {
         Rig r;
         QVERIFY(QTest::qWaitForWindowActive(&r.screen));
         r.rest.start(30, u"Flotări"_s, false);
-        QCOMPARE(r.announced(), QStringList{u"Pauză, 0:30"_s});
+        QCOMPARE(r.announced(), QStringList());
         r.passSeconds(5);
         QCOMPARE(r.announced(), QStringList());
         auto* plus = r.cover->findChild<QPushButton*>(u"restPlus"_s);
