@@ -196,6 +196,10 @@
         <translation>Moved to position %lld of %lld</translation>
     </message>
     <message>
+        <source>Exercițiu șters</source>
+        <translation>Exercise removed</translation>
+    </message>
+    <message>
         <source>%d/500 caractere</source>
         <translation>%d/500 characters</translation>
     </message>
@@ -1134,6 +1138,10 @@
     <message>
         <source>Mod personal activ</source>
         <translation>Personal mode on</translation>
+    </message>
+    <message>
+        <source>Mod antrenor activ</source>
+        <translation>Trainer mode on</translation>
     </message>
     <message>
         <source>Folosești aplicația ca un cont Solo: antrenamente libere, progres și parteneri. Clienții tăi rămân în modul antrenor.</source>
@@ -2304,6 +2312,10 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>Workout completed!</translation>
     </message>
     <message>
+        <source>Rezumat</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
         <source>serii</source>
         <translation>sets</translation>
     </message>
@@ -2638,6 +2650,10 @@ The data of the account will be deleted unless a legal obligation or another gro
     <message>
         <source>Marchează ca citită</source>
         <translation>Mark as read</translation>
+    </message>
+    <message>
+        <source>Marcată ca citită</source>
+        <translation>Marked as read</translation>
     </message>
     <message>
         <source>Marchează tot</source>

@@ -350,6 +350,11 @@ void LoginView::refresh()
     m_forgot->setVisible(m_controller->passwordResetURL().has_value());
     m_errorBox->setVisible(state.error.has_value());
     m_errorText->setText(state.error.value_or(QString()));
+    // A refused sign-in and a resent e-mail's outcome show away from the keyboard: each is said
+    // as it appears.
+    if (state.error && state.error != m_toldError)
+        announce(*this, *state.error);
+    m_toldError = state.error;
 
     m_signIn->setEnabled(m_controller->canSignIn());
     const bool signingIn = state.phase == LoadPhase::Loading;
@@ -361,6 +366,9 @@ void LoginView::refresh()
     m_resend->setVisible(!state.resendBusy);
     m_resendMessageLabel->setVisible(!state.resendBusy && state.resendMessage.has_value());
     m_resendMessageLabel->setText(state.resendMessage.value_or(QString()));
+    if (state.resendMessage && state.resendMessage != m_toldResend)
+        announce(*this, *state.resendMessage);
+    m_toldResend = state.resendMessage;
 }
 
 void LoginView::signIn()

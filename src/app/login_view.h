@@ -3,6 +3,7 @@
 #include "services/services.h"
 
 #include <QWidget>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -88,6 +89,9 @@ private:
     RoundMenuButton* m_languageButton = nullptr;
     QMenu* m_languageMenu = nullptr;
     RegisterView* m_registration = nullptr;
+    // The outcomes already said, so that a refresh does not say them again.
+    std::optional<QString> m_toldError;
+    std::optional<QString> m_toldResend;
 };
 
 } // namespace ztl

@@ -12,6 +12,7 @@
 #include "planning/trainer_workouts_view.h"
 #include "profile/profile_view.h"
 #include "progress/progress_tab_view.h"
+#include "ui/accessible_parts.h"
 #include "ui/navigation_stack.h"
 #include "core/interface_language.h"
 #include "platform/broadcasts.h"
@@ -74,6 +75,7 @@ void MainTabView::build()
     // (the profile's mode button is disabled while its request runs, and Qt drops the focus).
     QWidget* focused = window()->focusWidget();
     const bool hadFocus = m_tabs && (!focused || m_tabs->isAncestorOf(focused));
+    const bool modeChanged = m_tabs != nullptr;
     delete m_tabs;
     m_clientTabs = m_context.auth.isClientSide();
     m_syncedOnShow = false;
@@ -128,6 +130,9 @@ void MainTabView::build()
             m_tabs->show();
         m_tabs->tabButton(m_tabs->currentIndex())->setFocus(Qt::OtherFocusReason);
     }
+    // Every tab has changed, and the keyboard hears only the tab it lands on.
+    if (modeChanged)
+        announce(*this, localized(m_clientTabs ? u"Mod personal activ"_s : u"Mod antrenor activ"_s));
     if (m_clientTabs && isVisible()) {
         m_syncedOnShow = true;
         syncHealthAndStrings();

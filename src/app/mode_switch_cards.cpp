@@ -150,6 +150,9 @@ void ModeSwitchCards::switchMode(bool tappedIsSelected, bool toPersonal)
             m_error = failure->errorDescription();
         m_switching = false;
         refresh();
+        // Shown under the cards, away from the keyboard.
+        if (m_error)
+            announce(*this, *m_error);
     });
 }
 

@@ -38,7 +38,7 @@ void ClientWorkoutSheet::showNewWorkout()
     inputs.onCreated = [self = QPointer(this)](qint64 id, const QString& title) {
         // Right away: the builder must not stay to be saved a second time.
         if (self && self->m_mode == Mode::NewWorkout)
-            self->showCoachMode(id, title);
+            self->showCoachMode(id, title, localized(u"Antrenamentul a fost salvat cu succes."_s));
     };
     replaceContent(m_services.navigator.make(*this, SheetContent<BuilderInputs>{inputs, [this] { closeFromContent(); }}),
                    Mode::NewWorkout);
@@ -53,15 +53,15 @@ void ClientWorkoutSheet::showExistingWorkouts(const QList<Workout>& workouts)
     }
     auto* list = new ExistingWorkoutsSheet(workouts, this);
     list->setWindowFlags(Qt::Widget);
-    connect(list, &ExistingWorkoutsSheet::chosen, this, &ClientWorkoutSheet::showCoachMode);
+    connect(list, &ExistingWorkoutsSheet::chosen, this, [this](qint64 id, const QString& title) { showCoachMode(id, title); });
     // "Anulează" and Escape reject it.
     connect(list, &QDialog::finished, this, &ClientWorkoutSheet::closeFromContent);
     replaceContent(list, Mode::ExistingWorkouts);
 }
 
-void ClientWorkoutSheet::showCoachMode(qint64 workoutID, const QString& title)
+void ClientWorkoutSheet::showCoachMode(qint64 workoutID, const QString& title, const std::optional<QString>& arrivalNote)
 {
-    const ExecutionInputs inputs{workoutID, title, m_client.clientID, m_client.clientName};
+    const ExecutionInputs inputs{workoutID, title, m_client.clientID, m_client.clientName, arrivalNote};
     replaceContent(m_services.navigator.make(*this, SheetContent<ExecutionInputs>{inputs, [this] { closeFromContent(); }}),
                    Mode::CoachMode);
 }

@@ -26,7 +26,8 @@ public:
 
     void showNewWorkout();
     void showExistingWorkouts(const QList<Workout>& workouts);
-    void showCoachMode(qint64 workoutID, const QString& title);
+    // `arrivalNote`: what led to it, said as its session starts.
+    void showCoachMode(qint64 workoutID, const QString& title, const std::optional<QString>& arrivalNote = std::nullopt);
 
     QSize sizeHint() const override;
 

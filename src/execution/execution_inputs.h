@@ -12,6 +12,8 @@ struct ExecutionInputs {
     QString title;
     std::optional<qint64> coachClientID;
     std::optional<QString> coachClientName;
+    // Said first as the session starts: what led to it (the builder's save).
+    std::optional<QString> arrivalNote = std::nullopt;
     bool operator==(const ExecutionInputs&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "session/session_views.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
 #include "ui/icons.h"
@@ -128,6 +129,16 @@ void WorkoutExecutionView::render()
                               : std::nullopt;
         m_column->render(badge, note);
         m_area->setCurrentIndex(3);
+        // The session and its clock start away from the keyboard: said once, as they show.
+        if (!m_toldStart) {
+            m_toldStart = true;
+            QStringList said;
+            for (const std::optional<QString>& part : {m_controller->inputs().arrivalNote, std::optional(badge), note}) {
+                if (part && !part->isEmpty())
+                    said.append(part->endsWith(u'.') ? *part : *part + u'.');
+            }
+            announce(*this, said.join(u' '));
+        }
     }
     // The partner's progress while a joint workout runs; a change of its plan reloads the session.
     if (s.sharedID && !m_banner && !s.finished) {

@@ -45,6 +45,7 @@ private:
     Services& m_services;
     ExecutionController* m_controller;
     bool m_started = false;
+    bool m_toldStart = false;
     QToolButton* m_back;
     QLabel* m_title;
     SessionFinishToolbarButton* m_finish;

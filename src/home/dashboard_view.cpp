@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -107,12 +109,21 @@ void DashboardView::showEvent(QShowEvent* event)
 
 void DashboardView::appeared()
 {
+    if (std::exchange(m_changedUnseen, false))
+        refresh();
     // One load per appearance: a second one only asked for every figure again.
     m_controller->load();
 }
 
 void DashboardView::refresh()
 {
+    // A home under another screen (a workout run from it) is built again as it appears: built
+    // unseen, each of its labels would tell the screen reader of its change, a flood in which
+    // the reader drops what the screen on top says.
+    if (!isVisible() || m_stack->depth() > 1) {
+        m_changedUnseen = true;
+        return;
+    }
     const DashboardState& s = m_controller->state();
     const bool solo = s.solo;
     m_reload->setRefreshing(s.refreshing);

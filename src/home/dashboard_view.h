@@ -75,6 +75,7 @@ private:
     QPointer<home::SoloWeekCard> m_weekCard;
     QPointer<QWidget> m_stepsBanner; // loads today's steps itself: kept across rebuilds
     bool m_showingRepeatError = false;
+    bool m_changedUnseen = false; // the state changed while the home was not seen
     ContentSwap m_swap{*this};
 };
 

@@ -96,11 +96,15 @@ void NotificationsController::setFilter(Filter filter)
     emit changed();
 }
 
-void NotificationsController::afterWrite(Result<Sent> result)
+void NotificationsController::afterWrite(Result<Sent> result, const QString& outcome)
 {
     if (!result)
         return;
-    fetch([this] { m_broadcasts.post(broadcast::notificationsChanged); });
+    fetch([this, outcome] {
+        m_broadcasts.post(broadcast::notificationsChanged);
+        if (!outcome.isEmpty())
+            emit told(outcome);
+    });
 }
 
 void NotificationsController::markAllRead()
@@ -113,9 +117,10 @@ void NotificationsController::deleteRead()
     notificationsDelete(m_api, Target::read(), this, [this](Result<Sent> r) { afterWrite(std::move(r)); });
 }
 
-void NotificationsController::markRead(const AppNotification& n)
+void NotificationsController::markRead(const AppNotification& n, const QString& outcome)
 {
-    notificationsRead(m_api, Target::one(n.id), this, [this](Result<Sent> r) { afterWrite(std::move(r)); });
+    notificationsRead(m_api, Target::one(n.id), this,
+                      [this, outcome](Result<Sent> r) { afterWrite(std::move(r), outcome); });
 }
 
 void NotificationsController::deleteNotification(const AppNotification& n)

@@ -52,17 +52,20 @@ public:
     void setFilter(Filter filter);
     void markAllRead();
     void deleteRead();
-    void markRead(const AppNotification& n);
+    // `outcome` is told once the list shows the change (a choice the person made).
+    void markRead(const AppNotification& n, const QString& outcome = {});
     void deleteNotification(const AppNotification& n);
 
 signals:
     void changed();
     // Only when the filter or the list changed, for the item model.
     void listChanged();
+    // A write's outcome, to be said.
+    void told(const QString& text);
 
 private:
     void fetch(std::function<void()> then);
-    void afterWrite(Result<Sent> result);
+    void afterWrite(Result<Sent> result, const QString& outcome = {});
 
     APIClient& m_api;
     Broadcasts& m_broadcasts;

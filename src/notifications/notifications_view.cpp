@@ -5,6 +5,7 @@
 #include "notifications/notifications_controller.h"
 #include "partners/partners_inputs.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/empty_state_view.h"
 #include "ui/focus_ring.h"
@@ -303,6 +304,7 @@ NotificationsView::NotificationsView(Services& services, QWidget* parent)
         emit unreadCountChanged(m_controller->state().unreadCount());
     });
     connect(m_controller, &NotificationsController::changed, this, &NotificationsView::refresh);
+    connect(m_controller, &NotificationsController::told, this, [this](const QString& text) { announce(*this, text); });
     refresh();
     // The tab's badge shows the unread count before the list was ever opened.
     QTimer::singleShot(0, m_controller, &NotificationsController::load);
@@ -360,7 +362,8 @@ void NotificationsView::showRowMenu(int row, QPoint globalPos)
     if (!n.wasRead()) {
         auto* read = menu->addAction(Icons::icon(u"envelope", ThemeColor::Accent, 18), localized(u"Marchează ca citită"_s));
         read->setObjectName(u"markRead"_s);
-        connect(read, &QAction::triggered, m_controller, [this, n] { m_controller->markRead(n); });
+        connect(read, &QAction::triggered, m_controller,
+                [this, n] { m_controller->markRead(n, localized(u"Marcată ca citită"_s)); });
     }
     popupMenuAt(menu, m_list, globalPos);
 }

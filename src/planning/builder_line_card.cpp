@@ -235,7 +235,7 @@ void BuilderLineCard::buildTop()
     connect(m_up, &QToolButton::clicked, this, [this] { moveTo(m_index - 1); });
     connect(m_down, &QToolButton::clicked, this, [this] { moveTo(m_index + 1); });
     nameLineButtons();
-    connect(m_remove, &QToolButton::clicked, this, [this] { m_controller.removeLine(m_index); });
+    connect(m_remove, &QToolButton::clicked, this, [this] { emit removeRequested(m_index); });
 
     // Type menu.
     auto* typeRow = new QHBoxLayout;
@@ -413,8 +413,7 @@ void BuilderLineCard::renderState(bool complete)
     const auto& types = m_controller.state().types;
     renderChooser();
     nameLineButtons();
-    m_up->setEnabled(m_index > 0);
-    m_down->setEnabled(m_index + 1 < m_controller.state().items.size());
+    enableMoves();
 
     if (m_shownTypes != types) {
         m_type->clear();
@@ -496,6 +495,20 @@ void BuilderLineCard::nameLineButtons()
     }
 }
 
+void BuilderLineCard::enableMoves()
+{
+    const bool up = m_index > 0;
+    const bool down = m_index + 1 < m_controller.state().items.size();
+    // A move button that can go no further hands the keyboard to the other one: Qt would give
+    // it to the next in the chain, "Șterge", where the next Space deletes the line.
+    if (!up && window()->focusWidget() == m_up && down)
+        m_down->setFocus(Qt::OtherFocusReason);
+    else if (!down && window()->focusWidget() == m_down && up)
+        m_up->setFocus(Qt::OtherFocusReason);
+    m_up->setEnabled(up);
+    m_down->setEnabled(down);
+}
+
 void BuilderLineCard::moveTo(int index)
 {
     const qsizetype count = m_controller.state().items.size();
@@ -551,7 +564,7 @@ void BuilderLineCard::contextMenuEvent(QContextMenuEvent* event)
     menu->addSeparator();
     const ButtonLabel remove = deleteButtonLabel();
     menu->addAction(Icons::icon(remove.symbol, ThemeColor::Danger, 18), remove.text, this,
-                    [this] { m_controller.removeLine(m_index); });
+                    [this] { emit removeRequested(m_index); });
     popupMenuAt(menu, this, event->globalPos());
 }
 

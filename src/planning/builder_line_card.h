@@ -66,6 +66,8 @@ public:
 
 signals:
     void chooseExercise(int index);
+    // "Șterge", from its button or the card's menu.
+    void removeRequested(int index);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -112,6 +114,8 @@ private:
     void renderChooser();
     // The move and remove buttons say which line they act on.
     void nameLineButtons();
+    // The move buttons enabled as far as the line can move, the keyboard kept on one of them.
+    void enableMoves();
     // Moves the line and says where it went.
     void moveTo(int index);
     void renderModeGroup(ModeGroup& group, Progression which, bool on, bool shown, bool complete);

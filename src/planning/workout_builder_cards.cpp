@@ -1,9 +1,13 @@
 #include "planning/workout_builder_view.h"
 
+#include "core/interface_language.h"
 #include "planning/builder_line_card.h"
+#include "planning/workout_builder_controller.h"
+#include "ui/accessible_parts.h"
 #include "ui/layout_hold.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 // The builder's line cards: one per line, following its line, made and built in steps (what is
 // in view first, the rest in slices of the loop while the sheet is shown).
@@ -64,8 +70,13 @@ void WorkoutBuilderView::rebuildLines()
         if (card && !byLine.contains(card->lineID()))
             before.append(card);
     }
-    // Gone first, so that the form holds only the lines' own places while they are moved.
-    qDeleteAll(byLine);
+    // Gone first, so that the form holds only the lines' own places while they are moved; out
+    // of the form at once, deleted later (a card goes from inside its own button's signal).
+    for (BuilderLineCard* gone : std::as_const(byLine)) {
+        gone->hide();
+        gone->setParent(nullptr);
+        gone->deleteLater();
+    }
     for (qsizetype i = 0; i < items.size(); ++i) {
         BuilderLineCard* card = cards.at(i);
         if (!card) {
@@ -93,6 +104,33 @@ void WorkoutBuilderView::rebuildLines()
     scheduleBuildSlice(buildVisibleCards(false));
 }
 
+void WorkoutBuilderView::removeLine(int index)
+{
+    if (index < 0 || index >= m_cards.size())
+        return;
+    BuilderLineCard* card = m_cards.at(index);
+    QWidget* focused = focusWidget();
+    // The keyboard goes to the line that takes the removed one's place (the one above after the
+    // last, "Adaugă exercițiu" after the only one) before the card goes, which would leave it on
+    // nothing.
+    if (card && focused && card->isAncestorOf(focused)) {
+        const int neighbour = index + 1 < m_cards.size() ? index + 1 : index - 1;
+        QWidget* next = m_addExercise;
+        if (BuilderLineCard* other = neighbour >= 0 ? lineCard(neighbour) : nullptr) {
+            const bool unchained = other->focusChain().isEmpty();
+            other->buildBase();
+            if (unchained)
+                placeInTabChain(other);
+            if (const QList<QWidget*> chain = other->focusChain(); !chain.isEmpty())
+                next = chain.first();
+        }
+        next->setFocus(Qt::OtherFocusReason);
+        m_scroll->ensureWidgetVisible(next);
+    }
+    m_controller->removeLine(index);
+    announce(*this, localized(u"Exercițiu șters"_s));
+}
+
 void WorkoutBuilderView::holdPlace(int index, int height)
 {
     // The layout leaves no spacing beside an empty item: the place takes it.
@@ -113,6 +151,7 @@ BuilderLineCard* WorkoutBuilderView::makeCard(int index)
     // made as they come into view or in the slices, not all in the pass that reads the lines.
     auto* card = new BuilderLineCard(*m_controller, index, m_scroll->widget());
     connect(card, &BuilderLineCard::chooseExercise, this, &WorkoutBuilderView::openChooser);
+    connect(card, &BuilderLineCard::removeRequested, this, &WorkoutBuilderView::removeLine);
     if (QLayoutItem* place = m_lines->itemAt(index); place && place->spacerItem())
         delete m_lines->takeAt(index);
     m_lines->insertWidget(index, card);

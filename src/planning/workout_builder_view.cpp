@@ -138,6 +138,7 @@ WorkoutBuilderView::WorkoutBuilderView(Services& services, BuilderInputs inputs,
     m_lines->setSpacing(10);
     formColumn->addLayout(m_lines);
     auto* add = sheetButton(localized(u"Adaugă exercițiu"_s), u"addExercise"_s, form);
+    m_addExercise = add;
     add->setIcon(Icons::icon(u"plus.circle.fill", ThemeColor::Accent, 18));
     Theme::setStyleRole(*add, StyleRole::Plain);
     ringWhenFocused(*add, 8);

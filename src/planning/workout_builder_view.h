@@ -62,6 +62,8 @@ private:
     void refresh();
     void renderLine(int index);
     void rebuildLines();
+    // "Șterge" of a line: the keyboard on its neighbour, the removal said.
+    void removeLine(int index);
     // A line without a card holds its place in the form by the estimated height of its card.
     void holdPlace(int index, int height);
     BuilderLineCard* makeCard(int index);
@@ -87,6 +89,7 @@ private:
     bool m_loadStarted = false;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_addExercise = nullptr;
     BusyIndicator* m_saving = nullptr;
     QStackedWidget* m_pages = nullptr;
     QLineEdit* m_title = nullptr;

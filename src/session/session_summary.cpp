@@ -144,12 +144,18 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     m_session = session;
     m_durationSeconds = durationSeconds;
     m_pauseSeconds = pauseSeconds;
-    m_grid = new QGridLayout;
+    // The figures are one element Tab reaches, which says them all.
+    m_figures = new QWidget(content);
+    m_figures->setObjectName(u"summaryFigures"_s);
+    m_grid = new QGridLayout(m_figures);
+    // Room for the focus ring around the tiles, which would cover it.
+    m_grid->setContentsMargins(4, 4, 4, 4);
     m_grid->setHorizontalSpacing(10);
     m_grid->setVerticalSpacing(10);
-    column->addLayout(m_grid);
+    column->addWidget(m_figures);
     // The heart rate and the calories come with loadHealth().
     renderTiles(std::nullopt, std::nullopt);
+    ringWhenFocused(*m_figures, 14);
     if (sharedID) {
         auto* compare = new PartnerGradientButton(localized(u"Compară cu partenerul"_s), true, content);
         compare->setObjectName(u"sharedCompareCard"_s);
@@ -199,6 +205,8 @@ SessionSummaryView::SessionSummaryView(std::optional<Session> session, qint64 du
     Theme::setStyleRole(*done, StyleRole::Prominent);
     connect(done, &QPushButton::clicked, this, &SessionSummaryView::doneRequested);
     column->addWidget(done);
+    // The keyboard lands on "Gata"; Tab goes on to the figures.
+    setTabOrder(done, m_figures);
     column->addStretch(1);
 }
 
@@ -246,13 +254,27 @@ void SessionSummaryView::showNameSection(const std::optional<QString>& suggestio
 
 void SessionSummaryView::renderTiles(std::optional<qint64> heartRate, std::optional<Calories> calories)
 {
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
+    const QList<SummaryTile> tiles = summaryTiles(m_session, m_durationSeconds, m_pauseSeconds, heartRate, calories);
+    // The tiles that stay the same are kept (the health figures come after the others): each
+    // tile made tells the screen reader of its labels.
+    int kept = 0;
+    const auto same = [](const SummaryTile& a, const SummaryTile& b) {
+        return a.symbol == b.symbol && a.value == b.value && a.label == b.label;
+    };
+    while (kept < std::min(tiles.size(), m_tiles.size()) && same(tiles.at(kept), m_tiles.at(kept)))
+        ++kept;
+    while (m_grid->count() > kept) {
+        QLayoutItem* item = m_grid->takeAt(kept);
         delete item->widget();
         delete item;
     }
-    m_tiles = summaryTiles(m_session, m_durationSeconds, m_pauseSeconds, heartRate, calories);
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        auto* tile = new QWidget(m_content);
+    m_tiles = tiles;
+    QStringList facts;
+    for (const SummaryTile& t : std::as_const(m_tiles))
+        facts.append(t.value + u' ' + t.label);
+    readAsFacts(*m_figures, localized(u"Rezumat"_s), facts);
+    for (int i = kept; i < m_tiles.size(); ++i) {
+        auto* tile = new QWidget(m_figures);
         tile->setObjectName(u"summaryTile"_s);
         tile->setAttribute(Qt::WA_StyledBackground);
         Theme::setStyleRole(*tile, StyleRole::Card);

@@ -283,6 +283,7 @@ private:
     qint64 m_durationSeconds = 0;
     qint64 m_pauseSeconds = 0;
     QList<SummaryTile> m_tiles;
+    QWidget* m_figures = nullptr;
     QGridLayout* m_grid = nullptr;
     QPointer<QObject> m_healthRun;
     QWidget* m_content = nullptr; // inside the scroll

@@ -529,7 +529,10 @@ void readAsFacts(QWidget& card, const QString& title, const QStringList& facts)
 {
     mark(card, QAccessible::Grouping);
     card.setFocusPolicy(Qt::TabFocus);
-    card.setAccessibleName(spokenText(title));
+    // Told again (new figures), a card changes only what differs: each change is an event the
+    // screen reader queues.
+    if (const QString name = spokenText(title); card.accessibleName() != name)
+        card.setAccessibleName(name);
     // One sentence each: a pause between the facts, none inside one ("Cardio, 25 dec., 52min").
     QStringList said;
     for (const QString& fact : facts) {
@@ -540,7 +543,8 @@ void readAsFacts(QWidget& card, const QString& title, const QStringList& facts)
             t += u'.';
         said.append(t);
     }
-    card.setAccessibleDescription(said.join(u' '));
+    if (const QString description = said.join(u' '); card.accessibleDescription() != description)
+        card.setAccessibleDescription(description);
 }
 
 void readAsHeading(QWidget& label)

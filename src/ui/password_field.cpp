@@ -52,7 +52,12 @@ PasswordFieldWithToggle::PasswordFieldWithToggle(const QString& title, const QSt
     // The button lies over the field's trailing end; typed text stops short of it.
     m_edit->setTextMargins(0, 0, kIconSize + kButtonPadding, 0);
 
-    connect(m_toggle, &QToolButton::clicked, this, [this] { setTextVisible(!m_visible); });
+    // The button's new name says what the press did, which the screen reader does not say of
+    // itself.
+    connect(m_toggle, &QToolButton::clicked, this, [this] {
+        setTextVisible(!m_visible);
+        announce(*m_toggle, m_toggle->accessibleName());
+    });
     connect(m_edit, &QLineEdit::textChanged, this, &PasswordFieldWithToggle::textChanged);
     connect(m_edit, &QLineEdit::returnPressed, this, &PasswordFieldWithToggle::submitted);
     // The eye in the secondary colour of the appearance.

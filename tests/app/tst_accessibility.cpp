@@ -12,6 +12,7 @@
 #include "free_workout/free_workout_inputs.h"
 #include "exercises/trainer_exercises_view.h"
 #include "journey_driver.h"
+#include "notifications/notifications_view.h"
 #include "partners/partners_inputs.h"
 #include "planning/planning_inputs.h"
 #include "profile/profile_sheets.h"
@@ -27,6 +28,7 @@
 #include "ui/navigation_stack.h"
 #include "ui/navigator.h"
 #include "ui/refresh_button.h"
+#include "ui/password_field.h"
 #include "ui/sheets.h"
 #include "ui/tab_view.h"
 #include "ui/theme.h"
@@ -248,6 +250,7 @@ class TestAccessibility : public QObject {
         QString landedOn;
         QString landedSays;
     } m_restStart;
+    std::map<QString, QStringList> m_heard; // what was announced after each action, by its name
 
     test::JourneyDriver& d() const { return *m_run->driver; }
 
@@ -509,6 +512,67 @@ class TestAccessibility : public QObject {
         m_focusAfter[u"menu"_s] = focusFault(button);
     }
 
+    // In the exercise picker on top: the row of `name`, taken by a click.
+    void pickExercise(const QString& name)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Alege exercițiu"_s, 8000);
+        d().type(name);
+        QListView* list = nullptr;
+        QModelIndex row;
+        (void)QTest::qWaitFor([&] {
+            for (auto* v : d().sheet()->findChildren<QListView*>(u"exerciseList"_s)) {
+                for (int r = 0; v->isVisible() && r < v->model()->rowCount(); ++r) {
+                    if (v->model()->index(r, 0).data().toString() == name) {
+                        list = v;
+                        row = v->model()->index(r, 0);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }, 8000);
+        QVERIFY2(list, qPrintable(name));
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    }
+
+    // Ticks the first open set of the screen on top and skips its rest.
+    void tickOneSet()
+    {
+        QAbstractButton* tick = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(tick = d().button(u"Bifează seria"_s, true), 8000);
+        test::JourneyDriver::clickOn(tick);
+        if (QTest::qWaitFor([&] { return d().button(u"Sari peste"_s) != nullptr; }, 3000))
+            QVERIFY(d().click(u"Sari peste"_s));
+    }
+
+    // From a client's page, a new workout saved in the builder runs at once in Coach Mode, in
+    // the builder's place: what is said as its session starts is kept. Then it is finished.
+    void saveIntoCoachMode()
+    {
+        walkDestination(u"trainer: client detail, a new workout"_s,
+                        [&](QWidget& o) { navigator().open(o, ClientDetailInputs{201, u"Ana"_s}); }, [&](QWidget*) {
+            QVERIFY(d().click(u"Antrenament"_s));
+            QVERIFY(d().chooseFromMenu(u"Antrenament nou"_s, false));
+            QDialog* sheet = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((sheet = test::JourneyDriver::sheet()) && sheet->findChild<QLineEdit*>(u"titleField"_s), 8000);
+            QVERIFY(d().click(u"ALEGE EXERCIȚIUL"_s));
+            pickExercise(u"Împins la piept"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(test::JourneyDriver::sheet() == sheet && d().button(u"Salvează"_s)
+                                         && d().button(u"Salvează"_s)->isEnabled(), 8000);
+            const qsizetype from = test::heardEvents().size();
+            QVERIFY(d().click(u"Salvează"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+            QTest::qWait(100);
+            m_heard[u"builder's save"_s] = test::announcements(from).mid(0, 1);
+            tickOneSet();
+            QVERIFY(d().click(u"Termină antrenamentul"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
+            QVERIFY(d().click(u"Gata"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 8000);
+        });
+    }
+
     // The profile's feedback sheet, opened from its button by the keyboard and closed with
     // Escape: the keyboard is back on the button.
     void closeSheetByEscape()
@@ -579,19 +643,38 @@ private slots:
         email->setFocus();
         d().type(QString::fromUtf8(sample::trainer.email));
         d().key(Qt::Key_Tab);
+        // A refused sign-in first, then the eye pressed twice, then the right password.
+        d().type(u"nu-e-parola"_s);
+        qsizetype from = test::heardEvents().size();
+        d().key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Email sau parolă incorectă."_s), 8000);
+        QTest::qWait(50);
+        m_heard[u"refused sign-in"_s] = test::announcements(from);
+        auto* password = d().content()->findChild<PasswordFieldWithToggle*>();
+        QVERIFY(password);
+        password->toggleButton()->setFocus(Qt::TabFocusReason);
+        from = test::heardEvents().size();
+        d().key(Qt::Key_Space);
+        d().key(Qt::Key_Space);
+        m_heard[u"the eye"_s] = test::announcements(from);
+        password->lineEdit()->clear();
+        password->lineEdit()->setFocus(Qt::TabFocusReason);
         d().type(QString::fromUtf8(sample::trainer.password));
         d().key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
         walkTabs(u"trainer"_s);
         walkDestinations(u"trainer: "_s);
+        saveIntoCoachMode();
 
         closeSheetByEscape();
         tabs()->setCurrentIndex(0);
         QVERIFY(d().click(u"Antrenamente"_s));
+        from = test::heardEvents().size();
         QVERIFY(d().click(u"Mod personal"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
         QTest::qWait(100);
         m_focusAfter[u"mode switch"_s] = focusFault();
+        m_heard[u"mode switch"_s] = test::announcements(from);
         walkTabs(u"personal"_s);
         walkDestinations(u"personal: "_s);
         walkHomeTiles();
@@ -1210,6 +1293,25 @@ private slots:
         QVERIFY2(seen >= atLeast, qPrintable(QString::number(seen)));
     }
 
+    // An action whose outcome shows away from the keyboard says it.
+    void outcomesSaid_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("refused sign-in") << u"refused sign-in"_s << QStringList{u"Email sau parolă incorectă."_s};
+        QTest::newRow("the eye, twice") << u"the eye"_s << QStringList{u"Ascunde parola"_s, u"Arată parola"_s};
+        QTest::newRow("mode switch") << u"mode switch"_s << QStringList{u"Mod personal activ"_s};
+        QTest::newRow("builder's save into Coach Mode")
+            << u"builder's save"_s
+            << QStringList{u"Antrenamentul a fost salvat cu succes. Sesiune activă. Coach Mode — seriile se înregistrează pentru Ana."_s};
+    }
+    void outcomesSaid()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, heard);
+        QCOMPARE(m_heard[action], heard);
+    }
+
     // A client's header, notes and recent sessions, and the profile's personal data, are each
     // one element Tab reaches, named by the card and saying its facts.
     void factsTabReaches_data()
@@ -1225,6 +1327,8 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QTest::addRow("progress key figure %d", i) << u"personal tab: Progres"_s << u"summaryTile%1"_s.arg(i) << u"."_s;
         QTest::newRow("progress chart") << u"personal tab: Progres"_s << u"chartCard"_s << u"Ultima valoare "_s;
+        QTest::newRow("Coach Mode's summary") << u"trainer: Coach Mode, summary"_s << u"summaryFigures"_s
+                                              << u"1 serii completate"_s;
     }
     void factsTabReaches()
     {
@@ -1359,6 +1463,106 @@ private slots:
             d().key(Qt::Key_Backtab);
             QCOMPARE(d().focus(), back);
         });
+    }
+
+    // "Marchează ca citită" from a row's menu is said once the row shows it read.
+    void markedReadSaid()
+    {
+        NotificationsView* view = nullptr;
+        for (int i = 0; i < tabs()->count() && !view; ++i) {
+            if ((view = tabs()->widget(i)->findChild<NotificationsView*>()))
+                tabs()->setCurrentIndex(i);
+        }
+        QVERIFY(view);
+        QListView* list = view->list();
+        auto* rows = qobject_cast<notifications::NotificationsModel*>(list->model());
+        QVERIFY(rows);
+        const auto unread = [rows] {
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                if (!rows->at(r).wasRead())
+                    return r;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(unread() >= 0, 8000);
+        const int row = unread();
+        const qint64 id = rows->at(row).id;
+        list->setCurrentIndex(rows->index(row, 0));
+        list->setFocus(Qt::TabFocusReason);
+        const qsizetype from = test::heardEvents().size();
+        view->showRowMenu(row, list->viewport()->mapToGlobal(list->visualRect(rows->index(row, 0)).center()));
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = view->findChild<QMenu*>(u"notificationMenu"_s)) && menu->isVisible());
+        QAction* read = menu->findChild<QAction*>(u"markRead"_s);
+        QVERIFY(read);
+        read->trigger();
+        menu->close();
+        QTRY_COMPARE_WITH_TIMEOUT(test::announcements(from), QStringList{u"Marcată ca citită"_s}, 8000);
+        for (int r = 0; r < rows->rowCount(); ++r)
+            QVERIFY(rows->at(r).id != id || rows->at(r).wasRead());
+    }
+
+    // The free workout's finish: its summary's figures are one element Tab reaches, and the
+    // finish sends the screen reader no flood of events (Orca prunes a queue of more than 50,
+    // and with it the summary's title).
+    void freeWorkoutFinishHeard()
+    {
+        qsizetype during = 0;
+        QStringList kinds;
+        walkDestination(u"personal: free workout, finished"_s, [&](QWidget& o) { navigator().open(o, FreeWorkoutInputs{}); },
+                        [&](QWidget* shown) {
+            QVERIFY(d().click(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
+            pickExercise(u"Împins la piept"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
+            QVERIFY(d().click(u"ADAUGĂ ȘI EXECUTĂ"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+            tickOneSet();
+            settle(shown);
+            // The window manager gives the window back its activation after the sheets, as
+            // offscreen does not.
+            QWidget* window = desktopWindowOf(shown);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            const qsizetype from = test::heardEvents().size();
+            QVERIFY(d().click(u"Termină antrenamentul"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
+            QTRY_VERIFY(test::announcements(from).contains(u"Antrenament finalizat!"_s));
+            const QList<test::HeardEvent>& events = test::heardEvents();
+            for (qsizetype i = from; i < events.size(); ++i) {
+                // What the reader sets aside as it comes: where a widget moves, and a widget
+                // shown or hidden (only a notification's showing is read, and it is the one
+                // event wanted here).
+                const QAccessible::Event type = events.at(i).type;
+                if (type == QAccessible::LocationChanged || type == QAccessible::ObjectShow || type == QAccessible::ObjectHide)
+                    continue;
+                ++during;
+                QString screen;
+                for (auto* w = qobject_cast<QWidget*>(events.at(i).object.data()); w && screen.isEmpty(); w = w->parentWidget()) {
+                    if (QString::fromLatin1(w->metaObject()->className()).endsWith(u"View"_s))
+                        screen = QString::fromLatin1(w->metaObject()->className());
+                }
+                kinds.append(QString::number(events.at(i).type, 16) + u' ' + events.at(i).what + u" in "_s + screen);
+            }
+            walk(u"personal: free workout, summary"_s, shown);
+        });
+        std::map<QString, int> byKind;
+        for (const QString& k : std::as_const(kinds))
+            ++byKind[k];
+        QStringList told;
+        for (const auto& [k, n] : byKind)
+            told.append(QString::number(n) + u" × "_s + k);
+        if (during > 50)
+            qInfo().noquote() << told.join(u'\n');
+        // Fewer than the reader's queue holds before it prunes, however fast they come.
+        QVERIFY2(during <= 50, qPrintable(QString::number(during) + u" events"_s));
+        const Node* figures = nullptr;
+        for (const Node& n : screen(u"personal: free workout, summary"_s)) {
+            if (n.objectName == u"summaryFigures"_s)
+                figures = &n;
+        }
+        QVERIFY(figures);
+        QVERIFY(figures->state.focusable);
+        QVERIFY2(figures->description.contains(u"1 serii completate"_s), qPrintable(figures->description));
     }
 
     // The profile editor's fields without a row label are named by their hint; its drop-downs

@@ -329,7 +329,9 @@ private slots:
         QVERIFY(detail->openWorkoutSheet());
         builder.asked.first().inputs.onCreated(777, u""_s);
         QCOMPARE(sheetExecution.asked.size(), 1);
-        QCOMPARE(sheetExecution.asked.last().inputs, (ExecutionInputs{777, u""_s, 203, u"Ana-Maria Ștefănescu"_s}));
+        // Its session's start says the workout was saved.
+        QCOMPARE(sheetExecution.asked.last().inputs, (ExecutionInputs{777, u""_s, 203, u"Ana-Maria Ștefănescu"_s,
+                                                                      u"Antrenamentul a fost salvat cu succes."_s}));
         QCOMPARE(execution.asked.size(), 1);
         QCOMPARE(detail->openWorkoutSheet()->mode(), ClientWorkoutSheet::Mode::CoachMode);
         qsizetype loads = server->requests(u"client_detail"_s).size();

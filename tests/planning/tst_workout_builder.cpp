@@ -1276,6 +1276,57 @@ private slots:
                                                      u"Opțiuni avansate afișate"_s, u"Opțiuni avansate ascunse"_s}));
     }
 
+    // By the keyboard: a line moved to the top or the bottom keeps the keyboard on its move
+    // buttons (on the other one once it can go no further, never on "Șterge", whose Space would
+    // delete it); a removed line hands it to the line that takes its place (the one above after
+    // the last, "Adaugă exercițiu" after the only one), and the removal is said.
+    void keyboardStaysThroughMovesAndRemovals_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("landsOnLine"); // -1: "Adaugă exercițiu"
+        QTest::addColumn<QString>("landsOn");
+        QTest::addColumn<QStringList>("heard");
+        const QStringList removed{u"Exercițiu șters"_s};
+        QTest::newRow("up to the top") << 3 << 1 << u"moveUp"_s << 0 << u"moveDown"_s << QStringList{u"Mutat pe poziția 1 din 3"_s};
+        QTest::newRow("down to the bottom") << 3 << 1 << u"moveDown"_s << 2 << u"moveUp"_s
+                                            << QStringList{u"Mutat pe poziția 3 din 3"_s};
+        QTest::newRow("down, not yet the bottom") << 3 << 0 << u"moveDown"_s << 1 << u"moveDown"_s
+                                                  << QStringList{u"Mutat pe poziția 2 din 3"_s};
+        QTest::newRow("remove the first") << 3 << 0 << u"removeLine"_s << 0 << u"chosenExercise"_s << removed;
+        QTest::newRow("remove the last") << 3 << 2 << u"removeLine"_s << 1 << u"chosenExercise"_s << removed;
+        QTest::newRow("remove the only one") << 1 << 0 << u"removeLine"_s << -1 << u"addExercise"_s << removed;
+    }
+    void keyboardStaysThroughMovesAndRemovals()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, line);
+        QFETCH(QString, pressed);
+        QFETCH(int, landsOnLine);
+        QFETCH(QString, landsOn);
+        QFETCH(QStringList, heard);
+        WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
+        QVERIFY(showWithLines(view, lines));
+        const QUuid moved = view.lineCards().at(line)->lineID();
+        auto* button = view.lineCards().at(line)->findChild<QAbstractButton*>(pressed);
+        QVERIFY(button);
+        test::heardEvents().clear();
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* expected = landsOnLine < 0 ? view.findChild<QWidget*>(u"addExercise"_s)
+                                            : view.lineCard(landsOnLine)->findChild<QWidget*>(landsOn);
+        QVERIFY(expected);
+        QCOMPARE(view.focusWidget(), expected);
+        QCOMPARE(test::lastFocusHeard(), expected);
+        QCOMPARE(test::announcements(), heard);
+        if (pressed != u"removeLine"_s)
+            QCOMPARE(view.lineCards().at(landsOnLine)->lineID(), moved);
+        else
+            QCOMPARE(view.controller().state().items.size(), lines - 1);
+    }
+
     // The buttons whose style shows no focus paint the ring when Tab reaches them: the accent
     // ring just inside the edge, on the accent-filled "Alege exercițiul" a light edge inside it.
     void focusedButtonsShowTheRing_data()
