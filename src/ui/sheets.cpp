@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ QRect placementArea(QWidget* host, const QWidget* sheet)
 // Centred on `centre`, moved as little as needed to lie inside `bounds` with its frame.
 void placeCentred(QWidget* window, QSize size, QPoint centre, QRect bounds)
 {
-    bounds = bounds.marginsRemoved(kFrameAllowance);
+    bounds = bounds.marginsRemoved(windowFrameAllowance(window));
     size = size.boundedTo(bounds.size());
     window->resize(size);
     QRect frame(centre - QPoint(size.width() / 2, size.height() / 2), size);
@@ -165,6 +166,14 @@ private:
 };
 
 } // namespace
+
+QMargins windowFrameAllowance(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    return {std::max(known.left(), kFrameAllowance.left()), std::max(known.top(), kFrameAllowance.top()),
+            std::max(known.right(), kFrameAllowance.right()), std::max(known.bottom(), kFrameAllowance.bottom())};
+}
 
 void keepWithoutDefaultButtons(QWidget* sheet)
 {
@@ -274,7 +283,7 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
     QSize wanted = contentSize(sheet);
     // Narrowed to the window, wrapped texts take more lines than the hint's width gave them.
-    const int width = area.marginsRemoved(kFrameAllowance).width();
+    const int width = area.marginsRemoved(windowFrameAllowance(sheet)).width();
     if (wanted.width() > width && sheet->layout() && sheet->layout()->hasHeightForWidth())
         wanted.setHeight(std::max(wanted.height(), sheet->layout()->totalHeightForWidth(width)));
     placeCentred(sheet, wanted, area.center(), area);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QString>
 
@@ -54,6 +55,11 @@ void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos);
 // open the context menu a right click opens: the widget gets a keyboard QContextMenuEvent at
 // its middle. Qt sends none itself inside the scaled content. A second call changes nothing.
 void openContextMenuByKeys(QWidget& widget);
+
+// What the window manager's frame adds around `window`: the frame the platform reports once it
+// knows it, and at least a usual title bar and border before then, so that a window sized by
+// it still fits its screen once framed.
+QMargins windowFrameAllowance(const QWidget* window);
 
 // The folder the file dialog opens in: the one chosen last (kept for the process), else the
 // user's pictures folder, else the home folder.
