@@ -1308,6 +1308,10 @@
         <translation>Save a copy…</translation>
     </message>
     <message>
+        <source>Copia nu a putut fi salvată.</source>
+        <translation>The copy could not be saved.</translation>
+    </message>
+    <message>
         <source>Versiune aplicație</source>
         <translation>App version</translation>
     </message>

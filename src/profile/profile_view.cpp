@@ -6,6 +6,7 @@
 #include "health/health_inputs.h"
 #include "partners/partners_inputs.h"
 #include "platform/preference_keys.h"
+#include "platform/private_files.h"
 #include "platform_gui/external_links.h"
 #include "profile/profile_controller.h"
 #include "profile/profile_sheets.h"
@@ -25,7 +26,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -516,15 +517,21 @@ void ProfileView::offerExport()
                      if (choice == 0) {
                          QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
                      } else if (choice == 1) {
-                         const QString target = QFileDialog::getSaveFileName(this, localized(u"Salvează o copie…"_s),
-                                                                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' + QFileInfo(path).fileName(),
-                                                                             u"JSON (*.json)"_s);
-                         if (!target.isEmpty()) {
-                             QFile::remove(target);
-                             QFile::copy(path, target);
-                         }
+                         saveExportCopy(path);
                      }
                  });
+}
+
+// The copy replaces a file at the place chosen only once it is whole; a failure is said.
+void ProfileView::saveExportCopy(const QString& path)
+{
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QFileInfo(path).fileName());
+    chooseSaveFile(this, localized(u"Salvează o copie…"_s), suggested, u"JSON (*.json)"_s, [this, path](const QString& target) {
+        if (const auto failure = copyPrivateFile(path, target))
+            Alerts::show(this, localized(u"Copia nu a putut fi salvată."_s), QDir::toNativeSeparators(target) + u'\n' + *failure,
+                         {alertOKButton()});
+    });
 }
 
 QWidget* ProfileView::appInfo()

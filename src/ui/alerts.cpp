@@ -63,8 +63,8 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
         });
         return;
     }
-    auto* box = new QMessageBox(desktopWindowOf(screen));
-    box->setWindowModality(Qt::WindowModal);
+    auto* box = new QMessageBox;
+    adoptByDesktopWindow(screen, box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(title);

@@ -92,23 +92,6 @@ QSize contentSize(QDialog* sheet)
     return wanted;
 }
 
-// Makes `dialog` a real window of the desktop window that shows `opener`.
-QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
-{
-    QWidget* host = desktopWindowOf(opener);
-    const Qt::WindowFlags flags = (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
-    dialog->setParent(host, flags | Qt::BypassGraphicsProxyWidget);
-    dialog->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
-    if (opener && opener != host) {
-        QPointer<QDialog> guard(dialog);
-        QObject::connect(opener, &QObject::destroyed, dialog, [guard] {
-            if (guard)
-                guard->deleteLater();
-        });
-    }
-    return host;
-}
-
 // A sheet that has not placed the keyboard itself opens on its first field: left to Qt, the
 // focus lands on the first button of the bar, "Anulează", and Enter closes the sheet.
 void focusFirstField(QDialog& sheet)
@@ -192,6 +175,22 @@ QWidget* desktopWindowOf(QWidget* widget)
         top = proxy->scene()->views().first()->window();
     }
     return top;
+}
+
+QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
+{
+    QWidget* host = desktopWindowOf(opener);
+    const Qt::WindowFlags flags = (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    dialog->setParent(host, flags | Qt::BypassGraphicsProxyWidget);
+    dialog->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    if (opener && opener != host) {
+        QPointer<QDialog> guard(dialog);
+        QObject::connect(opener, &QObject::destroyed, dialog, [guard] {
+            if (guard)
+                guard->deleteLater();
+        });
+    }
+    return host;
 }
 
 namespace {
@@ -410,14 +409,13 @@ QString lastImageFolder()
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
-void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
-                     std::function<void(const QString& path)> done)
+namespace {
+
+// A file dialog of a usable size as a real window of the desktop window that shows `opener`,
+// opened with open(); `done` gets the chosen path unless the opener went meanwhile.
+void openFileDialog(QWidget* opener, QFileDialog* dialog, std::function<void(const QString& path)> done)
 {
-    auto* dialog = new QFileDialog(nullptr, title, lastImageFolder(), nameFilter);
-    dialog->setObjectName(u"imageFileDialog"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog keeps its name column wide and squeezes size and type to "122…tes".
     if (auto* details = dialog->findChild<QTreeView*>(u"treeView"_s)) {
         QHeaderView* header = details->header();
@@ -430,14 +428,38 @@ void chooseImageFile(QWidget* opener, const QString& title, const QString& nameF
     const QRect screenArea = placementArea(nullptr, host ? host : dialog);
     placeCentred(dialog, kFileDialogSize, host ? host->geometry().center() : screenArea.center(), screenArea);
     QPointer<QWidget> openerGuard(opener);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [openerGuard, hadOpener = opener != nullptr,
-                                                                  done = std::move(done)](const QString& path) {
-        if (hadOpener && !openerGuard)
-            return;
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [openerGuard, hadOpener = opener != nullptr, done = std::move(done)](const QString& path) {
+                         if (hadOpener && !openerGuard)
+                             return;
+                         done(path);
+                     });
+    dialog->open();
+}
+
+} // namespace
+
+void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
+                     std::function<void(const QString& path)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, title, lastImageFolder(), nameFilter);
+    dialog->setObjectName(u"imageFileDialog"_s);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    openFileDialog(opener, dialog, [done = std::move(done)](const QString& path) {
         rememberedFolder() = QFileInfo(path).absolutePath();
         done(path);
     });
-    dialog->open();
+}
+
+void chooseSaveFile(QWidget* opener, const QString& title, const QString& suggested, const QString& nameFilter,
+                    std::function<void(const QString& path)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, title, suggested, nameFilter);
+    dialog->setObjectName(u"saveFileDialog"_s);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    openFileDialog(opener, dialog, std::move(done));
 }
 
 void clearDefaultButtons(QWidget* sheet)

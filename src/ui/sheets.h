@@ -20,6 +20,12 @@ QWidget* desktopWindowOf(QWidget* widget);
 // dialog embedded in the scene is a tiny proxy window with a foreign title bar, and a file
 // dialog there paints black.
 //
+// Makes `dialog` (a sheet, a message box, a file dialog) such a window of the desktop window
+// that shows `opener`: its child, window-modal, bypassing the scene, deleted once the opener
+// is destroyed. The one way every dialog a screen opens is made. The desktop window, or null
+// when there is none (the dialog is then application-modal).
+QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog);
+
 // Opens `sheet` window-modal over the desktop window that shows `opener`, at the size its
 // content asks for (bounded by that window, and by the screen), centred on it, with open():
 // no nested event loop. Escape rejects it (the platform dismissal). When the opener is
@@ -33,6 +39,13 @@ void presentSheet(QWidget* opener, QDialog* sheet);
 // opener is gone.
 void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
                      std::function<void(const QString& path)> done);
+
+// Asks where to save a file with a file dialog of the same kind, opening at `suggested` (a
+// folder and a file name), filtered by `nameFilter`; replacing an existing file is confirmed in
+// it. `done` gets the chosen path; nothing runs when the dialog is cancelled or the opener is
+// gone.
+void chooseSaveFile(QWidget* opener, const QString& title, const QString& suggested, const QString& nameFilter,
+                    std::function<void(const QString& path)> done);
 
 // When `window` (a sheet, an alert, a menu) closes, the keyboard goes back to the control that
 // holds it now in the window that shows `from` (`from` itself when none does), once the event
