@@ -3067,5 +3067,13 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Se deschide în browser</source>
         <translation>Opens in the browser</translation>
     </message>
+    <message>
+        <source>Pagina nu a putut fi deschisă</source>
+        <translation>The page could not be opened</translation>
+    </message>
+    <message>
+        <source>Deschide adresa într-un browser:</source>
+        <translation>Open the address in a browser:</translation>
+    </message>
 </context>
 </TS>

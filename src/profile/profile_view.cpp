@@ -7,7 +7,6 @@
 #include "partners/partners_inputs.h"
 #include "platform/preference_keys.h"
 #include "platform/private_files.h"
-#include "platform_gui/external_links.h"
 #include "profile/profile_controller.h"
 #include "profile/profile_sheets.h"
 #include "services/services.h"
@@ -480,7 +479,7 @@ QWidget* ProfileView::dataPrivacy()
         // The address is for the eye; the screen reader hears where the link goes.
         b->setAccessibleDescription(localized(u"Se deschide în browser"_s));
         // Only http and https addresses with a host, as every external link of the application.
-        connect(b, &QPushButton::clicked, this, [url = *url] { ExternalLinks::open(url); });
+        connect(b, &QPushButton::clicked, this, [this, url = *url] { openExternalLink(this, url); });
         box->layout()->addWidget(b);
     }
     m_exportButton = rowButton(u"exportButton"_s, localized(u"Descarcă datele mele"_s), u"square.and.arrow.down"_s, ThemeColor::Accent,

@@ -6,6 +6,7 @@
 #include "profile/profile_logic.h"
 #include "profile/profile_sheets.h"
 #include "profile/profile_view.h"
+#include "platform_gui/external_links.h"
 #include "support/app_fixture.h"
 #include "ui/mac_scaled.h"
 #include "ui/alerts.h"
@@ -213,6 +214,42 @@ private slots:
             QTest::qWait(50);
             QCOMPARE(alerts.size(), 1);
         }
+    }
+
+    // The legal pages, with no browser to start: the page is said not to open, and where it is.
+    void legalLinkWithoutABrowserIsTold_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("terms") << u"termsLink"_s << u"/terms.php"_s;
+        QTest::newRow("privacy") << u"privacyLink"_s << u"/privacy.php"_s;
+    }
+    void legalLinkWithoutABrowserIsTold()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, page);
+        QList<QUrl> handed;
+        ExternalLinks::setOpener([&handed](const QUrl& url) {
+            handed.append(url);
+            return false;
+        });
+        QStringList alerts;
+        Alerts::setResponder([&alerts](const QString& title, const QString& message, const QList<AlertButton>&) {
+            alerts.append(title + u" | "_s + message);
+            return 0;
+        });
+        ProfileView view(*context);
+        view.resize(420, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* button = view.findChild<QPushButton*>(link);
+        QVERIFY(button);
+        button->click();
+        ExternalLinks::setOpener({});
+        QCOMPARE(handed.size(), 1);
+        QVERIFY(handed.first().path().endsWith(page));
+        QCOMPARE(alerts, QStringList{u"Pagina nu a putut fi deschisă | Deschide adresa într-un browser:\n"_s
+                                     + handed.first().toString()});
     }
 
     // While the export runs its button spins where its icon was, beside "Se generează…".
