@@ -11,7 +11,6 @@
 #include "support/test_support.h"
 #include "ui/cached_image.h"
 #include "ui/theme.h"
-#include "ui/two_lines.h"
 
 #include <QApplication>
 #include <QDir>
@@ -226,11 +225,7 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(u'\n')));
         auto* label = view.findChild<TwoLineLabel*>("previewName");
         QVERIFY(label);
-        QCOMPARE(label->fullText(), name);
-        const QStringList lines = label->text().split(u'\n');
-        QVERIFY(lines.size() <= 2);
-        if (QString(label->text()).remove(u'\n').remove(u' ') != QString(name).remove(u' '))
-            QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QCOMPARE(test::twoLineNameFault(*label, name), QString());
     }
 
     void gallery_data()
