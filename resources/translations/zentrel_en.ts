@@ -1316,6 +1316,10 @@
         <translation>Save a copy…</translation>
     </message>
     <message>
+        <source>Copia nu a putut fi salvată.</source>
+        <translation>The copy could not be saved.</translation>
+    </message>
+    <message>
         <source>Versiune aplicație</source>
         <translation>App version</translation>
     </message>
@@ -3082,6 +3086,14 @@ The data of the account will be deleted unless a legal obligation or another gro
     <message>
         <source>Deschide un meniu</source>
         <translation>Opens a menu</translation>
+    </message>
+    <message>
+        <source>Pagina nu a putut fi deschisă</source>
+        <translation>The page could not be opened</translation>
+    </message>
+    <message>
+        <source>Deschide adresa într-un browser:</source>
+        <translation>Open the address in a browser:</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,13 @@
 #include "app/desktop_window.h"
 
+#include "ui/sheets.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -13,14 +19,88 @@ QString desktopWindow::title()
     return u"Zentrel Zizazaze"_s;
 }
 
+QSize desktopWindow::roomOnScreen(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return widenedMaximumSize;
+    return screen->availableGeometry().marginsRemoved(windowFrameAllowance(&window)).size().expandedTo(QSize(1, 1));
+}
+
 namespace {
 
-// The window holding `window`, titled and at least the design size.
+constexpr char kScreenFitName[] = "ztlScreenFit";
+
+// Keeps a window's minimum within the screen that shows it: the design size where the screen
+// has room for it, the screen's available area (less the frame) where it has not, so that the
+// window manager can make the window fit a laptop's or a scaled screen. Follows the window to
+// another screen, a change of its screen's area, and the frame once the window manager tells it.
+class ScreenFit final : public QObject {
+public:
+    explicit ScreenFit(QWidget& top) : QObject(&top), m_top(top)
+    {
+        setObjectName(QString::fromLatin1(kScreenFitName));
+        top.installEventFilter(this);
+        follow();
+    }
+
+    static ScreenFit& of(QWidget& top)
+    {
+        auto* fit = dynamic_cast<ScreenFit*>(
+            top.findChild<QObject*>(QString::fromLatin1(kScreenFitName), Qt::FindDirectChildrenOnly));
+        return fit ? *fit : *new ScreenFit(top);
+    }
+
+    void apply()
+    {
+        m_top.setMinimumSize(openingSize(m_top));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The native window comes with the first show, and the frame when the window manager
+        // has placed it.
+        if (watched == &m_top && (event->type() == QEvent::Show || event->type() == QEvent::Move)) {
+            follow();
+            apply();
+        }
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        QWindow* handle = m_top.windowHandle();
+        if (handle && handle != m_window) {
+            m_window = handle;
+            connect(handle, &QWindow::screenChanged, this, [this] {
+                follow();
+                apply();
+            });
+        }
+        QScreen* screen = m_top.screen();
+        if (screen != m_screen) {
+            if (m_screen)
+                disconnect(m_screen, nullptr, this, nullptr);
+            m_screen = screen;
+            if (screen)
+                connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::apply);
+        }
+    }
+
+    QWidget& m_top;
+    QPointer<QWindow> m_window;
+    QPointer<QScreen> m_screen;
+};
+
+// The window holding `window`, titled and at least the design size, as far as its screen has
+// room for it.
 QWidget* titledAtLeastDesignSize(QWidget& window)
 {
     QWidget* top = window.window();
     top->setWindowTitle(desktopWindow::title());
-    top->setMinimumSize(desktopWindow::minimumSize);
+    ScreenFit::of(*top).apply();
     return top;
 }
 
@@ -48,7 +128,7 @@ bool restoreWindowPlace(QWidget& window, const QByteArray& place)
         return false;
     const QSize minimum = window.minimumSize();
     const QSize maximum = window.maximumSize();
-    window.setMinimumSize(desktopWindow::minimumSize);
+    window.setMinimumSize(openingSize(window));
     window.setMaximumSize(desktopWindow::widenedMaximumSize);
     if (window.restoreGeometry(place))
         return true;
@@ -61,6 +141,11 @@ void keepWidenedWindow(QWidget* window)
 {
     if (window)
         titledAtLeastDesignSize(*window)->setMaximumSize(desktopWindow::widenedMaximumSize);
+}
+
+QSize openingSize(const QWidget& window)
+{
+    return desktopWindow::minimumSize.boundedTo(desktopWindow::roomOnScreen(window));
 }
 
 void raiseDesktopWindow(QWidget* window)

@@ -16,12 +16,17 @@ inline constexpr QSize initialMaximumSize{420, 900};
 inline constexpr QSize widenedMaximumSize{4000, 4000};
 inline constexpr int widenDelayMs = 800;
 QString title();
+// What a window may take of the screen that shows it: the screen's available area less the
+// window manager's frame.
+QSize roomOnScreen(const QWidget& window);
 } // namespace desktopWindow
 
 // Gives the window holding `window` the title "Zentrel Zizazaze", a minimum of 420 × 760 and a
 // maximum of 420 × 900, and 0.8 s later a maximum of 4000 × 4000: the window opens at its design
-// width and may be widened after. Each call schedules its own widening; nothing happens for a
-// null widget or once the window is gone. Main thread.
+// width and may be widened after. On a screen with less room than the design size (a laptop's,
+// a scaled one) the screen wins: the minimum is bounded by its available area, frame included,
+// and follows the window to another screen. Each call schedules its own
+// widening; nothing happens for a null widget or once the window is gone. Main thread.
 void configureMacWindow(QWidget* window);
 
 // The window's size, place and maximised state, to be given back to restoreWindowPlace at the
@@ -34,6 +39,9 @@ bool restoreWindowPlace(QWidget& window, const QByteArray& place);
 // The title and limits of a window whose place was restored: as configureMacWindow's once
 // widened, so that nothing narrows it again.
 void keepWidenedWindow(QWidget* window);
+
+// The size a window first opens at: the design minimum, as far as its screen has room for it.
+QSize openingSize(const QWidget& window);
 
 // Brings the window to the front: shown, no longer minimised, raised and asked for the keyboard.
 void raiseDesktopWindow(QWidget* window);

@@ -7,9 +7,9 @@
 #include "app/login_logic.h"
 #include "app/register_view.h"
 #include "core/interface_language.h"
-#include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
 #include "ui/accessible_parts.h"
+#include "ui/alerts.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
 #include "ui/shared_views.h"
@@ -182,7 +182,7 @@ QWidget* LoginView::buildForm()
     // Built at the tap: the server address may have changed since the screen was made.
     connect(m_forgot, &QPushButton::clicked, this, [this] {
         if (const auto url = m_controller->passwordResetURL())
-            ExternalLinks::open(*url);
+            openExternalLink(this, *url);
     });
     credentials->addWidget(m_forgot, 0, Qt::AlignHCenter);
     layout->addLayout(credentials);

@@ -4,7 +4,7 @@
 #include "app/login_logic.h"
 #include "app/register_controller.h"
 #include "core/interface_language.h"
-#include "platform_gui/external_links.h"
+#include "ui/alerts.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/password_field.h"
@@ -246,11 +246,11 @@ QWidget* RegisterView::buildForm()
         static_cast<QVBoxLayout*>(legal->layout())->setAlignment(link, Qt::AlignLeft);
     connect(m_termsLink, &QPushButton::clicked, this, [this] {
         if (const auto url = m_controller->termsURL())
-            ExternalLinks::open(*url);
+            openExternalLink(this, *url);
     });
     connect(m_privacyLink, &QPushButton::clicked, this, [this] {
         if (const auto url = m_controller->privacyURL())
-            ExternalLinks::open(*url);
+            openExternalLink(this, *url);
     });
     for (QAbstractButton* toggle : {m_acceptTerms, m_ackPrivacy})
         connect(toggle, &QAbstractButton::toggled, this, &RegisterView::forwardForm);

@@ -3,7 +3,6 @@
 #include "api/api_client.h"
 #include "core/interface_language.h"
 #include "core/number_text.h"
-#include "platform_gui/external_links.h"
 #include "platform/preference_keys.h"
 #include "ui/alerts.h"
 
@@ -122,9 +121,10 @@ void presentMacUpdateAlert(QWidget* parent, const MacUpdateOffer& offer)
     const QString title = localized(u"Versiune nouă"_s) + u' ' + offer.version;
     const QList<AlertButton> buttons{{localized(u"Descarcă"_s), AlertButton::Role::Default},
                                      {localized(u"Mai târziu"_s), AlertButton::Role::Cancel}};
-    Alerts::show(presenterFor(parent), title, offer.message, buttons, [url = offer.url](int button) {
+    QWidget* presenter = presenterFor(parent);
+    Alerts::show(presenter, title, offer.message, buttons, [presenter, url = offer.url](int button) {
         if (button == 0)
-            ExternalLinks::open(url);
+            openExternalLink(presenter, url);
     });
 }
 

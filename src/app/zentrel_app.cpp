@@ -92,7 +92,7 @@ void ZentrelApp::start()
 
     RootServices services;
     services.uploadPendingToken = [this] { PushRegistrar::shared().uploadPendingToken(context().api, this); };
-    m_window->resize(420, 760);
+    m_window->resize(openingSize(*m_window));
     const bool placed = restoreWindowPlace(*m_window, m_prefs.get(prefs::windowPlace));
     m_window->installEventFilter(this);
     services.configureWindow = [placed](QWidget* window) { placed ? keepWidenedWindow(window) : configureMacWindow(window); };

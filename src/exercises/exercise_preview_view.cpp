@@ -9,6 +9,7 @@
 #include "ui/icons.h"
 #include "ui/shared_views.h"
 #include "ui/theme.h"
+#include "ui/two_lines.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,11 +160,11 @@ ExercisePreviewView::ExercisePreviewView(Services& context, LibraryExercise exer
     photo->setFixedHeight(220);
     column->addWidget(photo);
 
-    auto* name = new QLabel(m_exercise.displayName(), content);
+    // A long name wraps onto a second line and is elided there, never widening the page.
+    auto* name = new TwoLineLabel(content);
     name->setObjectName(u"previewName"_s);
-    name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
     name->setFont(Theme::font(TextStyle::Title2, QFont::Bold));
+    name->setFullText(m_exercise.displayName());
     column->addWidget(name);
 
     // The chip is always there, an empty capsule without a muscle group.

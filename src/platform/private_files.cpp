@@ -73,4 +73,15 @@ std::optional<QString> writePrivateFile(const QString& path, const QByteArray& c
     return std::nullopt;
 }
 
+std::optional<QString> copyPrivateFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    const QByteArray content = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return in.errorString();
+    return writePrivateFile(target, content);
+}
+
 } // namespace ztl

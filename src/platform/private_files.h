@@ -22,5 +22,8 @@ bool makePrivateFile(const QString& path);
 // Replaces the file whole with `content`, mode 0600, through a new file renamed over it: a crash
 // or a failed write leaves the previous content. The error text when it could not be written.
 std::optional<QString> writePrivateFile(const QString& path, const QByteArray& content);
+// `source` copied over `target` the same way: what was at the target stays until the copy is
+// whole. The error text when the source could not be read or the copy written.
+std::optional<QString> copyPrivateFile(const QString& source, const QString& target);
 
 } // namespace ztl

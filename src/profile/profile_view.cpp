@@ -6,7 +6,7 @@
 #include "health/health_inputs.h"
 #include "partners/partners_inputs.h"
 #include "platform/preference_keys.h"
-#include "platform_gui/external_links.h"
+#include "platform/private_files.h"
 #include "profile/profile_controller.h"
 #include "profile/profile_sheets.h"
 #include "services/services.h"
@@ -25,7 +25,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -479,7 +479,7 @@ QWidget* ProfileView::dataPrivacy()
         // The address is for the eye; the screen reader hears where the link goes.
         b->setAccessibleDescription(localized(u"Se deschide în browser"_s));
         // Only http and https addresses with a host, as every external link of the application.
-        connect(b, &QPushButton::clicked, this, [url = *url] { ExternalLinks::open(url); });
+        connect(b, &QPushButton::clicked, this, [this, url = *url] { openExternalLink(this, url); });
         box->layout()->addWidget(b);
     }
     m_exportButton = rowButton(u"exportButton"_s, localized(u"Descarcă datele mele"_s), u"square.and.arrow.down"_s, ThemeColor::Accent,
@@ -516,15 +516,21 @@ void ProfileView::offerExport()
                      if (choice == 0) {
                          QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
                      } else if (choice == 1) {
-                         const QString target = QFileDialog::getSaveFileName(this, localized(u"Salvează o copie…"_s),
-                                                                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' + QFileInfo(path).fileName(),
-                                                                             u"JSON (*.json)"_s);
-                         if (!target.isEmpty()) {
-                             QFile::remove(target);
-                             QFile::copy(path, target);
-                         }
+                         saveExportCopy(path);
                      }
                  });
+}
+
+// The copy replaces a file at the place chosen only once it is whole; a failure is said.
+void ProfileView::saveExportCopy(const QString& path)
+{
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QFileInfo(path).fileName());
+    chooseSaveFile(this, localized(u"Salvează o copie…"_s), suggested, u"JSON (*.json)"_s, [this, path](const QString& target) {
+        if (const auto failure = copyPrivateFile(path, target))
+            Alerts::show(this, localized(u"Copia nu a putut fi salvată."_s), QDir::toNativeSeparators(target) + u'\n' + *failure,
+                         {alertOKButton()});
+    });
 }
 
 QWidget* ProfileView::appInfo()

@@ -63,6 +63,7 @@ private:
     QWidget* appInfo();
     void confirmLogout();
     void offerExport();
+    void saveExportCopy(const QString& path);
 
     Services& m_services;
     ProfileController* m_controller = nullptr;

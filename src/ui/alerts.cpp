@@ -1,6 +1,8 @@
 #include "ui/alerts.h"
 
 #include "core/interface_language.h"
+#include "platform_gui/external_links.h"
+#include "ui/shared_views.h"
 #include "ui/sheets.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -53,7 +56,7 @@ void Alerts::setResponder(Responder r)
 }
 
 void Alerts::show(QWidget* screen, const QString& title, const QString& message, const QList<AlertButton>& buttons,
-                  Done done)
+                  Done done, Message kind)
 {
     if (responder()) {
         const int choice = responder()(title, message, buttons);
@@ -63,8 +66,8 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
         });
         return;
     }
-    auto* box = new QMessageBox(desktopWindowOf(screen));
-    box->setWindowModality(Qt::WindowModal);
+    auto* box = new QMessageBox;
+    adoptByDesktopWindow(screen, box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(title);
@@ -76,6 +79,15 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
     for (QLabel* label : box->findChildren<QLabel*>())
         makePlain(label);
     box->setInformativeText(message);
+    if (kind == Message::Selectable) {
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != message)
+                continue;
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            // Reached by Tab too, to be selected and copied without a mouse.
+            label->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
     QList<QAbstractButton*> made;
     for (const AlertButton& b : buttons) {
         const auto role = b.role == AlertButton::Role::Cancel        ? QMessageBox::RejectRole
@@ -106,6 +118,15 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
     fitButtonsToWindow(*box);
     giveKeyboardBackOnClose(box, screen);
     box->open();
+}
+
+void openExternalLink(QWidget* screen, const QUrl& url)
+{
+    if (!ExternalLinks::isOpenable(url) || ExternalLinks::open(url))
+        return;
+    Alerts::show(screen, localized(u"Pagina nu a putut fi deschisă"_s),
+                 localized(u"Deschide adresa într-un browser:"_s) + u'\n' + url.toString(), {alertOKButton()}, {},
+                 Alerts::Message::Selectable);
 }
 
 } // namespace ztl

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace ztl {
@@ -24,9 +25,17 @@ public:
     using Done = std::function<void(int button)>;
     using Responder = std::function<int(const QString& title, const QString& message, const QList<AlertButton>& buttons)>;
 
+    // A message that is to be copied (an address) can be selected, by mouse and keyboard.
+    enum class Message { Plain, Selectable };
+
     static void show(QWidget* screen, const QString& title, const QString& message, const QList<AlertButton>& buttons,
-                     Done done = {});
+                     Done done = {}, Message kind = Message::Plain);
     static void setResponder(Responder responder);
 };
+
+// Opens `url` in the desktop's browser; when nothing could open it (no browser to start), an
+// alert of `screen` says the page could not be opened and shows its address, selectable, to
+// copy. An address ExternalLinks refuses is neither opened nor told.
+void openExternalLink(QWidget* screen, const QUrl& url);
 
 } // namespace ztl

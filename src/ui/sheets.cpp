@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ QRect placementArea(QWidget* host, const QWidget* sheet)
 // Centred on `centre`, moved as little as needed to lie inside `bounds` with its frame.
 void placeCentred(QWidget* window, QSize size, QPoint centre, QRect bounds)
 {
-    bounds = bounds.marginsRemoved(kFrameAllowance);
+    bounds = bounds.marginsRemoved(windowFrameAllowance(window));
     size = size.boundedTo(bounds.size());
     window->resize(size);
     QRect frame(centre - QPoint(size.width() / 2, size.height() / 2), size);
@@ -89,23 +90,6 @@ QSize contentSize(QDialog* sheet)
         break; // one scrolling body per sheet; nested ones scroll inside it
     }
     return wanted;
-}
-
-// Makes `dialog` a real window of the desktop window that shows `opener`.
-QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
-{
-    QWidget* host = desktopWindowOf(opener);
-    const Qt::WindowFlags flags = (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
-    dialog->setParent(host, flags | Qt::BypassGraphicsProxyWidget);
-    dialog->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
-    if (opener && opener != host) {
-        QPointer<QDialog> guard(dialog);
-        QObject::connect(opener, &QObject::destroyed, dialog, [guard] {
-            if (guard)
-                guard->deleteLater();
-        });
-    }
-    return host;
 }
 
 // A sheet that has not placed the keyboard itself opens on its first field: left to Qt, the
@@ -166,6 +150,14 @@ private:
 
 } // namespace
 
+QMargins windowFrameAllowance(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    return {std::max(known.left(), kFrameAllowance.left()), std::max(known.top(), kFrameAllowance.top()),
+            std::max(known.right(), kFrameAllowance.right()), std::max(known.bottom(), kFrameAllowance.bottom())};
+}
+
 void keepWithoutDefaultButtons(QWidget* sheet)
 {
     auto* dialog = qobject_cast<QDialog*>(sheet ? sheet->window() : nullptr);
@@ -183,6 +175,22 @@ QWidget* desktopWindowOf(QWidget* widget)
         top = proxy->scene()->views().first()->window();
     }
     return top;
+}
+
+QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog)
+{
+    QWidget* host = desktopWindowOf(opener);
+    const Qt::WindowFlags flags = (dialog->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    dialog->setParent(host, flags | Qt::BypassGraphicsProxyWidget);
+    dialog->setWindowModality(host ? Qt::WindowModal : Qt::ApplicationModal);
+    if (opener && opener != host) {
+        QPointer<QDialog> guard(dialog);
+        QObject::connect(opener, &QObject::destroyed, dialog, [guard] {
+            if (guard)
+                guard->deleteLater();
+        });
+    }
+    return host;
 }
 
 namespace {
@@ -274,7 +282,7 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
     QSize wanted = contentSize(sheet);
     // Narrowed to the window, wrapped texts take more lines than the hint's width gave them.
-    const int width = area.marginsRemoved(kFrameAllowance).width();
+    const int width = area.marginsRemoved(windowFrameAllowance(sheet)).width();
     if (wanted.width() > width && sheet->layout() && sheet->layout()->hasHeightForWidth())
         wanted.setHeight(std::max(wanted.height(), sheet->layout()->totalHeightForWidth(width)));
     placeCentred(sheet, wanted, area.center(), area);
@@ -401,14 +409,13 @@ QString lastImageFolder()
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
-void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
-                     std::function<void(const QString& path)> done)
+namespace {
+
+// A file dialog of a usable size as a real window of the desktop window that shows `opener`,
+// opened with open(); `done` gets the chosen path unless the opener went meanwhile.
+void openFileDialog(QWidget* opener, QFileDialog* dialog, std::function<void(const QString& path)> done)
 {
-    auto* dialog = new QFileDialog(nullptr, title, lastImageFolder(), nameFilter);
-    dialog->setObjectName(u"imageFileDialog"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog keeps its name column wide and squeezes size and type to "122…tes".
     if (auto* details = dialog->findChild<QTreeView*>(u"treeView"_s)) {
         QHeaderView* header = details->header();
@@ -421,14 +428,38 @@ void chooseImageFile(QWidget* opener, const QString& title, const QString& nameF
     const QRect screenArea = placementArea(nullptr, host ? host : dialog);
     placeCentred(dialog, kFileDialogSize, host ? host->geometry().center() : screenArea.center(), screenArea);
     QPointer<QWidget> openerGuard(opener);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [openerGuard, hadOpener = opener != nullptr,
-                                                                  done = std::move(done)](const QString& path) {
-        if (hadOpener && !openerGuard)
-            return;
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [openerGuard, hadOpener = opener != nullptr, done = std::move(done)](const QString& path) {
+                         if (hadOpener && !openerGuard)
+                             return;
+                         done(path);
+                     });
+    dialog->open();
+}
+
+} // namespace
+
+void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
+                     std::function<void(const QString& path)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, title, lastImageFolder(), nameFilter);
+    dialog->setObjectName(u"imageFileDialog"_s);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    openFileDialog(opener, dialog, [done = std::move(done)](const QString& path) {
         rememberedFolder() = QFileInfo(path).absolutePath();
         done(path);
     });
-    dialog->open();
+}
+
+void chooseSaveFile(QWidget* opener, const QString& title, const QString& suggested, const QString& nameFilter,
+                    std::function<void(const QString& path)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, title, suggested, nameFilter);
+    dialog->setObjectName(u"saveFileDialog"_s);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    openFileDialog(opener, dialog, std::move(done));
 }
 
 void clearDefaultButtons(QWidget* sheet)

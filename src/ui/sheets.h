@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QString>
 
@@ -19,6 +20,12 @@ QWidget* desktopWindowOf(QWidget* widget);
 // dialog embedded in the scene is a tiny proxy window with a foreign title bar, and a file
 // dialog there paints black.
 //
+// Makes `dialog` (a sheet, a message box, a file dialog) such a window of the desktop window
+// that shows `opener`: its child, window-modal, bypassing the scene, deleted once the opener
+// is destroyed. The one way every dialog a screen opens is made. The desktop window, or null
+// when there is none (the dialog is then application-modal).
+QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog);
+
 // Opens `sheet` window-modal over the desktop window that shows `opener`, at the size its
 // content asks for (bounded by that window, and by the screen), centred on it, with open():
 // no nested event loop. Escape rejects it (the platform dismissal). When the opener is
@@ -32,6 +39,13 @@ void presentSheet(QWidget* opener, QDialog* sheet);
 // opener is gone.
 void chooseImageFile(QWidget* opener, const QString& title, const QString& nameFilter,
                      std::function<void(const QString& path)> done);
+
+// Asks where to save a file with a file dialog of the same kind, opening at `suggested` (a
+// folder and a file name), filtered by `nameFilter`; replacing an existing file is confirmed in
+// it. `done` gets the chosen path; nothing runs when the dialog is cancelled or the opener is
+// gone.
+void chooseSaveFile(QWidget* opener, const QString& title, const QString& suggested, const QString& nameFilter,
+                    std::function<void(const QString& path)> done);
 
 // When `window` (a sheet, an alert, a menu) closes, the keyboard goes back to the control that
 // holds it now in the window that shows `from` (`from` itself when none does), once the event
@@ -54,6 +68,11 @@ void popupMenuAt(QMenu* menu, QWidget* anchor, QPoint globalPos);
 // open the context menu a right click opens: the widget gets a keyboard QContextMenuEvent at
 // its middle. Qt sends none itself inside the scaled content. A second call changes nothing.
 void openContextMenuByKeys(QWidget& widget);
+
+// What the window manager's frame adds around `window`: the frame the platform reports once it
+// knows it, and at least a usual title bar and border before then, so that a window sized by
+// it still fits its screen once framed.
+QMargins windowFrameAllowance(const QWidget* window);
 
 // The folder the file dialog opens in: the one chosen last (kept for the process), else the
 // user's pictures folder, else the home folder.

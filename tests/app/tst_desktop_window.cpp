@@ -1,16 +1,37 @@
 #include "app/desktop_window.h"
 #include "app/zentrel_app.h"
+#include "journey_driver.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "support/test_support.h"
+#include "ui/mac_scaled.h"
+#include "ui/sheets.h"
+#include "ui/tab_view.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QToolButton>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 using namespace ztl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where `widget` of the scaled content shows in its desktop window.
+QRect shownIn(const MacScaled& scaled, const QWidget& widget)
+{
+    const QPointF topLeft = scaled.mapFromContent(&widget, QPointF(0, 0));
+    const QPointF bottomRight = scaled.mapFromContent(&widget, QPointF(widget.width(), widget.height()));
+    const QPoint offset = scaled.mapTo(scaled.window(), QPoint(0, 0));
+    return QRectF(topLeft, bottomRight).toAlignedRect().translated(offset);
+}
+
+} // namespace
 
 class TestDesktopWindow : public QObject {
     Q_OBJECT
@@ -24,6 +45,70 @@ class TestDesktopWindow : public QObject {
     }
 
 private slots:
+    // On the screen it is given (a laptop's, a short one, one scaled by 1.5 or 2, one with room:
+    // the runs of this test), the window with a usual frame fits inside the screen's available
+    // area also at its smallest, the design size where there is room for it, and there, at its
+    // smallest, the sign-in's button and every tab of the bar are on the screen in the window.
+    void screenWinsOverTheDesignSize()
+    {
+        test::AssembledApp run;
+        run.start();
+        QWidget* window = run.app->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        run.waitPastSplash();
+        QTRY_COMPARE_WITH_TIMEOUT(window->maximumSize(), desktopWindow::widenedMaximumSize, 3000);
+
+        const QRect available = window->screen()->availableGeometry();
+        const QMargins frame = windowFrameAllowance(window);
+        const auto fits = [&](QSize size) {
+            const QSize framed = size.grownBy(frame);
+            return framed.width() <= available.width() && framed.height() <= available.height();
+        };
+        const QString sizes = u"screen %1 x %2 at %3, window %4 x %5, minimum %6 x %7"_s.arg(available.width())
+                                  .arg(available.height()).arg(window->devicePixelRatioF())
+                                  .arg(window->width()).arg(window->height())
+                                  .arg(window->minimumWidth()).arg(window->minimumHeight());
+        QVERIFY2(fits(window->minimumSize()), qPrintable(sizes));
+        QVERIFY2(fits(window->size()), qPrintable(sizes));
+        QCOMPARE(window->minimumSize() == desktopWindow::minimumSize, fits(desktopWindow::minimumSize));
+
+        window->resize(window->minimumSize());
+        QTRY_COMPARE(window->size(), window->minimumSize());
+        auto* scaled = run.app->rootView()->scaled();
+        QVERIFY(scaled);
+        // What of the window the screen shows.
+        const QRect seen = QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).intersected(available)
+                               .translated(-window->mapToGlobal(QPoint(0, 0)));
+        const auto where = [&](const QRect& r) {
+            return u"%1..%2 of %3..%4"_s.arg(r.top()).arg(r.bottom()).arg(seen.top()).arg(seen.bottom());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(run.driver->content()->objectName(), u"LoginView"_s, 8000);
+        auto* signIn = run.driver->content()->findChild<QPushButton*>(u"signIn"_s);
+        QVERIFY(signIn);
+        test::JourneyDriver::reveal(signIn);
+        QVERIFY2(seen.contains(shownIn(*scaled, *signIn)), qPrintable(u"sign-in: "_s + where(shownIn(*scaled, *signIn))));
+
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(run.driver->focus()));
+        run.driver->type(QString::fromUtf8(test::sample::trainer.email));
+        run.driver->key(Qt::Key_Tab);
+        run.driver->type(QString::fromUtf8(test::sample::trainer.password));
+        run.driver->key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(run.driver->content()->objectName(), u"MainTabView"_s, 8000);
+        test::settleLayouts();
+        TabView* tabs = run.driver->tabs();
+        QVERIFY(tabs && tabs->count() > 0);
+        // Whichever screen is chosen: none asks for more height than the window has.
+        for (int chosen = 0; chosen < tabs->count(); ++chosen) {
+            QTest::mouseClick(tabs->tabButton(chosen), Qt::LeftButton);
+            test::settleLayouts();
+            for (int i = 0; i < tabs->count(); ++i) {
+                QWidget* tab = tabs->tabButton(i);
+                QVERIFY2(tab->isVisible() && seen.contains(shownIn(*scaled, *tab)),
+                         qPrintable(u"tab %1 on screen %2: "_s.arg(i).arg(chosen) + where(shownIn(*scaled, *tab))));
+            }
+        }
+    }
+
     // Sizes asked for by the user or the desktop, and what the window takes, before and after
     // the widening.
     void sizeLimits_data()

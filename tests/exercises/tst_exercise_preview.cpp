@@ -7,6 +7,7 @@
 #include "exercises/exercise_preview_view.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "support/past_the_edge.h"
 #include "support/test_support.h"
 #include "ui/cached_image.h"
 #include "ui/theme.h"
@@ -178,6 +179,53 @@ private slots:
         auto* photo = view.findChild<CachedImage*>("previewPhoto");
         QCOMPARE(photo ? photo->url()->toString() : QString(), url);
         QVERIFY(view.findChild<QLabel*>("previewMuscle")); // even without a muscle group
+    }
+
+    // Names as users write them, one word of 60 letters too, at the width the preview has over
+    // the library (its owner's buttons) and over the picker (its add button): every part inside,
+    // every button's text whole, the name on at most two lines, its end elided when it does
+    // not fit.
+    void longNamesFit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fromPicker");
+        QTest::addColumn<QString>("name");
+        const QString ordinary = QStringLiteral("Împins la piept cu gantere pe bancă înclinată");
+        const QString oneWord(60, u'M');
+        for (const auto& [width, picker, where] : {std::tuple{380, false, "library"}, std::tuple{340, true, "picker"}}) {
+            QTest::addRow("%s, 45 characters", where) << width << picker << ordinary;
+            QTest::addRow("%s, one word of 60", where) << width << picker << oneWord;
+        }
+    }
+    void longNamesFit()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fromPicker);
+        QFETCH(QString, name);
+        LibraryExercise e;
+        e.id = 7;
+        e.userId = 1;
+        e.name = name;
+        e.muscleGroup = opt("CHEST");
+        e.description = opt("Coboară controlat și împinge fără să blochezi coatele.");
+        ExercisePreviewView view(*context, e);
+        PreviewActions a;
+        a.isOwner = !fromPicker;
+        a.showsAddButton = fromPicker;
+        if (!fromPicker) {
+            a.onEdit = [] {};
+            a.onDelete = [] {};
+        }
+        view.setActions(a);
+        view.resize(width, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        test::settleLayouts();
+        const QStringList faults = test::pastTheEdge(view, width);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(u'\n')));
+        auto* label = view.findChild<TwoLineLabel*>("previewName");
+        QVERIFY(label);
+        QCOMPARE(test::twoLineNameFault(*label, name), QString());
     }
 
     void gallery_data()

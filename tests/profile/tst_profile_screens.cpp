@@ -6,6 +6,7 @@
 #include "profile/profile_logic.h"
 #include "profile/profile_sheets.h"
 #include "profile/profile_view.h"
+#include "platform_gui/external_links.h"
 #include "support/app_fixture.h"
 #include "ui/mac_scaled.h"
 #include "ui/alerts.h"
@@ -16,6 +17,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +56,47 @@ Sheet* shown()
     }
     return nullptr;
 }
+
+// Works the file dialogs that open, as a person does, however they were opened: notes where
+// each one is, goes to `folder`, types `name`, presses Enter, and says yes to replacing a file.
+struct FileDialogPerson {
+    QString folder;
+    QString name;
+    QStringList seen; // per dialog: "window" or what it was instead
+    QTimer timer;
+
+    FileDialogPerson(QString folderIn, QString nameIn) : folder(std::move(folderIn)), name(std::move(nameIn))
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { look(); });
+        timer.start();
+    }
+
+    void look()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+        }
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible() || dialog->property("worked").toBool())
+                continue;
+            dialog->setProperty("worked", true);
+            seen.append(dialog->graphicsProxyWidget() ? u"embedded in the scene"_s
+                        : !dialog->isWindow()         ? u"not a window"_s
+                                                      : u"window"_s);
+            dialog->setDirectory(folder);
+            auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            edit->setText(name);
+            // After this look: the question before replacing a file runs its own event loop.
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            return;
+        }
+    }
+};
 
 } // namespace
 
@@ -104,6 +150,106 @@ private slots:
         QCOMPARE(controller.state().exportFile, std::optional<QString>(path));
         QVERIFY(file.seek(0));
         QCOMPARE(file.readAll(), content);
+    }
+
+    // "Salvează o copie…" asks where in a file dialog that is a window of its own beside the
+    // scaled window, and Enter there writes the copy, over the file that was at the place; a
+    // copy that cannot be made (the export gone from its folder meanwhile) leaves that file as
+    // it was and is said.
+    void exportCopiedThroughItsDialog_data()
+    {
+        QTest::addColumn<bool>("exportGone");
+        QTest::newRow("copied") << false;
+        QTest::newRow("the export gone") << true;
+    }
+    void exportCopiedThroughItsDialog()
+    {
+        QFETCH(bool, exportGone);
+        QStringList alerts;
+        Alerts::setResponder([&alerts](const QString& title, const QString& message, const QList<AlertButton>& buttons) {
+            alerts.append(title + u" | "_s + message);
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].text == u"Salvează o copie…"_s)
+                    return i;
+            }
+            return int(buttons.size()) - 1;
+        });
+        auto* view = new ProfileView(*context);
+        MacScaled host(view);
+        host.resize(420, 780);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        view->findChild<QPushButton*>(u"exportButton"_s)->click();
+        auto* offer = view->findChild<QPushButton*>(u"exportFileButton"_s);
+        QTRY_VERIFY(offer->isVisibleTo(view));
+        const QString exportPath = view->findChild<ProfileController*>()->state().exportFile.value_or(QString());
+        QFile exported(exportPath);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray content = exported.readAll();
+        exported.close();
+        QVERIFY(!content.isEmpty());
+        if (exportGone)
+            QVERIFY(QFile::remove(exportPath));
+
+        QTemporaryDir folder;
+        const QString target = folder.filePath(u"copie.json"_s);
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier copy");
+        earlier.close();
+        FileDialogPerson person(folder.path(), u"copie.json"_s);
+        offer->click();
+        QTRY_COMPARE(person.seen.size(), 1);
+        QCOMPARE(person.seen, QStringList{u"window"_s});
+        QTRY_VERIFY(!test::openDialog<QFileDialog>());
+
+        QFile copy(target);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        if (exportGone) {
+            QCOMPARE(copy.readAll(), QByteArray("earlier copy"));
+            QTRY_COMPARE(alerts.size(), 2);
+            QVERIFY2(alerts.last().startsWith(u"Copia nu a putut fi salvată. | "_s + target), qPrintable(alerts.last()));
+        } else {
+            QCOMPARE(copy.readAll(), content);
+            QTest::qWait(50);
+            QCOMPARE(alerts.size(), 1);
+        }
+    }
+
+    // The legal pages, with no browser to start: the page is said not to open, and where it is.
+    void legalLinkWithoutABrowserIsTold_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("terms") << u"termsLink"_s << u"/terms.php"_s;
+        QTest::newRow("privacy") << u"privacyLink"_s << u"/privacy.php"_s;
+    }
+    void legalLinkWithoutABrowserIsTold()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, page);
+        QList<QUrl> handed;
+        ExternalLinks::setOpener([&handed](const QUrl& url) {
+            handed.append(url);
+            return false;
+        });
+        QStringList alerts;
+        Alerts::setResponder([&alerts](const QString& title, const QString& message, const QList<AlertButton>&) {
+            alerts.append(title + u" | "_s + message);
+            return 0;
+        });
+        ProfileView view(*context);
+        view.resize(420, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* button = view.findChild<QPushButton*>(link);
+        QVERIFY(button);
+        button->click();
+        ExternalLinks::setOpener({});
+        QCOMPARE(handed.size(), 1);
+        QVERIFY(handed.first().path().endsWith(page));
+        QCOMPARE(alerts, QStringList{u"Pagina nu a putut fi deschisă | Deschide adresa într-un browser:\n"_s
+                                     + handed.first().toString()});
     }
 
     // While the export runs its button spins where its icon was, beside "Se generează…".

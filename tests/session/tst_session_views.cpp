@@ -575,13 +575,7 @@ private slots:
         // The name is there, on at most two lines, its end elided when it does not fit.
         auto* label = window->findChild<TwoLineLabel*>(nameLabel);
         QVERIFY(label);
-        QCOMPARE(label->fullText(), name);
-        const QStringList lines = label->text().split(u'\n');
-        QVERIFY(lines.size() <= 2);
-        if (QString(label->text()).remove(u'\n').remove(u' ') != QString(name).remove(u' '))
-            QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(label->text()));
-        for (const QString& line : lines)
-            QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+        QCOMPARE(test::twoLineNameFault(*label, name), QString());
         if (screen == u"summary"_s) {
             // The record's weight and its gain beside the name, inside the window.
             auto* records = window->findChild<QWidget*>(u"recordsSection"_s);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/two_lines.h"
+
 #include <algorithm>
 
 namespace ztl::test {
@@ -97,6 +99,25 @@ inline QStringList pastTheEdge(QWidget& root, int width = -1)
             buttonCut(*button, faults);
     }
     return faults;
+}
+
+// What is wrong with `name` as `label` shows it by the two-line rule, empty when nothing: the
+// whole name is its full text, shown on at most two lines each inside the label, its end elided
+// when not all of it shows.
+inline QString twoLineNameFault(const TwoLineLabel& label, const QString& name)
+{
+    if (label.fullText() != name)
+        return QStringLiteral("full text \"%1\"").arg(label.fullText());
+    const QStringList lines = label.text().split(u'\n');
+    if (lines.size() > 2)
+        return QStringLiteral("%1 lines").arg(lines.size());
+    if (QString(label.text()).remove(u'\n').remove(u' ') != QString(name).remove(u' ') && !lines.last().endsWith(QChar(0x2026)))
+        return QStringLiteral("cut without \"…\": ") + label.text();
+    for (const QString& line : lines) {
+        if (label.fontMetrics().horizontalAdvance(line) > label.contentsRect().width())
+            return QStringLiteral("\"%1\" wider than %2 px").arg(line).arg(label.contentsRect().width());
+    }
+    return {};
 }
 
 } // namespace ztl::test

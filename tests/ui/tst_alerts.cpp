@@ -221,6 +221,60 @@ private slots:
         QCOMPARE(!sameRow, stacked);
         box->close();
     }
+
+    // A link the desktop opens says nothing; one nothing could open (no browser to start) is
+    // told, with its address in the alert, plain and selectable by mouse and keyboard, to copy;
+    // an address that is never opened is not told either.
+    void unopenedLinkIsTold_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("browser");
+        QTest::addColumn<bool>("handed"); // to the desktop
+        QTest::addColumn<bool>("told");
+        QTest::newRow("opened") << "https://zentrel.example/terms.php" << true << true << false;
+        QTest::newRow("no browser") << "https://zentrel.example/privacy.php?v=2" << false << true << true;
+        QTest::newRow("refused address") << "http://elsewhere.example/terms.php" << false << false << false;
+    }
+    void unopenedLinkIsTold()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, browser);
+        QFETCH(bool, handed);
+        QFETCH(bool, told);
+        QList<QUrl> opened;
+        ExternalLinks::setOpener([&](const QUrl& url) {
+            opened.append(url);
+            return browser;
+        });
+        QWidget screen;
+        screen.resize(420, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        openExternalLink(&screen, QUrl(address));
+        ExternalLinks::setOpener({});
+        QCOMPARE(opened, handed ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+        QPointer<QMessageBox> box = screen.findChild<QMessageBox*>();
+        QCOMPARE(box != nullptr, told);
+        if (!told)
+            return;
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->text(), QStringLiteral("Pagina nu a putut fi deschisă"));
+        QLabel* shown = nullptr;
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().contains(address))
+                shown = label;
+        }
+        QVERIFY(shown);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        const Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+        QCOMPARE(shown->textInteractionFlags() & selectable, selectable);
+        QVERIFY(!(shown->textInteractionFlags() & (Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard)));
+        QVERIFY(shown->focusPolicy() & Qt::TabFocus);
+        // Selected whole, as a person does before copying it.
+        shown->setSelection(0, int(shown->text().size()));
+        QVERIFY(shown->selectedText().contains(address));
+        box->close();
+    }
 };
 
 QTEST_MAIN(TestAlerts)
