@@ -4,6 +4,7 @@
 // the screen on top, its texts, the keyboard's place and what the web service received are
 // checked; each journey runs by mouse and by keyboard alone, at 420 px and at a full screen.
 #include "api/language_bundle.h"
+#include "api/stored_credentials.h"
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "journey_driver.h"
@@ -577,6 +578,29 @@ private slots:
         QVERIFY(press(u"Înapoi la modul antrenor"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"trainerTabs"_s), 8000);
         STEP(focusSeen("trainer mode"));
+    }
+
+    void startWhileTheServiceIsDown_data() { personalMode_data(); }
+    // Signed in before, the next start meets a service that answers nothing: the sign-in says
+    // why, the stored sign-in stays, and once the service is back the trainer signs in.
+    void startWhileTheServiceIsDown()
+    {
+        STEP(startJourney());
+        quit();
+        server()->dropNext(u"auth_me"_s, dev::Fault::Always);
+        server()->dropNext(u"auth_login"_s, dev::Fault::Always);
+        STEP(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 15000);
+        QTRY_VERIFY(d().label(u"Nu m-am putut conecta la server"_s));
+        STEP(noCuts(d().content(), "the sign-in after a start without the service"));
+        std::optional<std::optional<StoredCredentials>> stored;
+        StoredCredentials::load(*m_run->secrets, this, [&](std::optional<StoredCredentials> c) { stored = std::move(c); });
+        QTRY_VERIFY(stored.has_value());
+        QVERIFY(stored->has_value());
+        QCOMPARE(QString::fromUtf8(sample::trainer.email), (*stored)->email);
+
+        server()->clearFaults();
+        STEP(signIn(sample::trainer));
     }
 
     void freeWorkoutAcrossARestart_data() { personalMode_data(); }
