@@ -63,6 +63,7 @@ private:
     void startWorkout(const Workout& workout);
     void openRepeatTarget();
     void showRepeatError();
+    void tellFreeWorkoutLost();
 
     Services& m_services;
     home::DashboardController* m_controller;
@@ -75,6 +76,7 @@ private:
     QPointer<home::SoloWeekCard> m_weekCard;
     QPointer<QWidget> m_stepsBanner; // loads today's steps itself: kept across rebuilds
     bool m_showingRepeatError = false;
+    bool m_tellingLost = false;
     ContentSwap m_swap{*this};
 };
 

@@ -603,6 +603,37 @@ private slots:
         STEP(signIn(sample::trainer));
     }
 
+    void freeWorkoutLostWhileClosed_data() { personalMode_data(); }
+    // The service restarts while a free workout with a ticked set runs, and it is left with
+    // "Înapoi" (clicked: the relogin that follows remakes the screen under a keyboard's walk):
+    // Acasă tells the loss before "ÎNCEPE ANTRENAMENT LIBER" is of any use, once; the free
+    // workout's page then starts afresh without telling it again.
+    void freeWorkoutLostWhileClosed()
+    {
+        STEP(startJourney());
+        STEP(toPersonalMode());
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENT LIBER"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Niciun antrenament liber activ"_s), 8000);
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
+        STEP(pickExercise(u"Împins la piept"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        STEP(tickSets(1));
+
+        QVERIFY(server()->loadSampleData()); // restarted: its sessions and free workouts gone
+        m_alerts.clear();
+        QVERIFY(d().click(u"Înapoi"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"ÎNCEPE ANTRENAMENT LIBER"_s), 8000);
+        const QString told = u"Antrenamentul s-a pierdut pe server: "_s;
+        QTRY_VERIFY_WITH_TIMEOUT(m_alerts.size() == 1 && m_alerts.first().startsWith(told), 8000);
+        STEP(focusSeen("the loss told on Acasă"));
+
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENT LIBER"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Niciun antrenament liber activ"_s), 8000);
+        QVERIFY(server().waitForRequests(u"free_active"_s));
+        QTest::qWait(300);
+        QCOMPARE(m_alerts.size(), 1);
+    }
+
     void freeWorkoutAcrossARestart_data() { personalMode_data(); }
     // A free workout with two exercises, sets ticked in each; the application ends and starts
     // again: every ticked set is back, and the workout is finished from where it was left.
