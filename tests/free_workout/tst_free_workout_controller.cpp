@@ -64,6 +64,17 @@ class TestFreeWorkoutController : public test::AppTestCase {
         return c;
     }
 
+    // A workout with its first set ticked, which the web service then forgets.
+    void tickOneThenLose(FreeWorkoutController& c)
+    {
+        addFirst(c);
+        c.sets().completeSet(firstSet(c).id);
+        QTRY_COMPARE(c.sets().digest().completed, 1);
+        rest->stop(false);
+        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
+        QVERIFY(server->waitForRequests("devserver_free_lose"));
+    }
+
     // The first exercise of a new workout: 3 sets of 10 at 90 s.
     void addFirst(FreeWorkoutController& c, qint64 exerciseId = 1)
     {
@@ -325,13 +336,10 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, startAnew);
         auto c = loaded();
-        addFirst(*c);
-        c->sets().completeSet(firstSet(*c).id);
-        QTRY_COMPARE(c->sets().digest().completed, 1);
-        rest->stop(false);
+        tickOneThenLose(*c);
+        if (QTest::currentTestFailed())
+            return;
         const qint64 lost = *c->state().workoutId;
-        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
-        QVERIFY(server->waitForRequests("devserver_free_lose"));
         server->clearRequests();
         QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
         QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
@@ -403,13 +411,10 @@ private slots:
         QFETCH(bool, startAnew);
         {
             auto c = loaded();
-            addFirst(*c);
-            c->sets().completeSet(firstSet(*c).id);
-            QTRY_COMPARE(c->sets().digest().completed, 1);
-            rest->stop(false);
+            tickOneThenLose(*c);
+            if (QTest::currentTestFailed())
+                return;
         }
-        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
-        QVERIFY(server->waitForRequests("devserver_free_lose"));
         auto c = std::make_unique<FreeWorkoutController>(*counted);
         QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
         c->load();
