@@ -3095,5 +3095,13 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Deschide adresa într-un browser:</source>
         <translation>Open the address in a browser:</translation>
     </message>
+    <message>
+        <source>Portul trebuie să fie un număr între 1 și 65535.</source>
+        <translation>The port must be a number between 1 and 65535.</translation>
+    </message>
+    <message>
+        <source>Adresa nu poate conține un nume de utilizator sau o parolă.</source>
+        <translation>The address cannot contain a user name or a password.</translation>
+    </message>
 </context>
 </TS>

@@ -49,6 +49,8 @@ QString AuthStore::trainerOnlyText()
 
 void AuthStore::setState(State state)
 {
+    if (state == State::LoggedIn)
+        m_restoreFailure.reset();
     if (state == m_state)
         return;
     m_state = state;
@@ -70,7 +72,11 @@ void AuthStore::restore()
             if (generation != m_logoutCount)
                 return;
             if (!reply) {
-                relogin([this](bool renewed) { setState(renewed ? State::LoggedIn : State::LoggedOut); });
+                relogin([this](bool renewed) {
+                    if (!renewed)
+                        m_restoreFailure = m_reloginFailure;
+                    setState(renewed ? State::LoggedIn : State::LoggedOut);
+                });
                 return;
             }
             if (isTrainerSession(*reply)) {
@@ -185,6 +191,7 @@ void AuthStore::relogin(std::function<void(bool)> done)
     m_reloginWaiters.append(std::move(done));
     if (m_reloginWaiters.size() > 1)
         return; // one relogin serves everyone who asks while it runs
+    m_reloginFailure.reset();
     performRelogin([this](bool renewed) {
         // Counted before anyone resends: a late 401 of the same storm needs no relogin of its own.
         if (renewed)
@@ -214,12 +221,15 @@ void AuthStore::performRelogin(std::function<void(bool)> done)
                           if (generation != m_logoutCount)
                               return done(false);
                           std::optional<APIError> error = reply ? finishLogin(*reply, credentials) : reply.error();
+                          m_reloginFailure.reset();
                           if (!error)
                               return done(true);
                           m_api.setCsrfToken(QString());
                           if (error->kind() == APIError::Kind::Server
                               && error->payload().contains(u"incorect", Qt::CaseInsensitive))
                               StoredCredentials::remove(m_secrets);
+                          else
+                              m_reloginFailure = error;
                           resetToLoggedOut();
                           done(false);
                       });
@@ -275,6 +285,7 @@ void AuthStore::leaveServerFor(const QString& baseURL)
 void AuthStore::endSession()
 {
     ++m_logoutCount;
+    m_restoreFailure.reset();
     StoredCredentials::remove(m_secrets);
     m_prefs.set(prefs::personalMode, false);
     m_canPersonal = false;

@@ -38,6 +38,9 @@ public:
 
     // At start: signed in when the stored credentials still give a trainer's session.
     void restore();
+    // Why the start ended signed out with the stored sign-in kept (the service unreachable or
+    // failing); none otherwise, and none again after a sign-in or sign-out.
+    const std::optional<APIError>& restoreFailure() const { return m_restoreFailure; }
     // Interactive sign-in; refuses accounts that are not trainers, storing nothing for them.
     void login(const QString& email, const QString& password, const QString& accessType, QObject* context, Done done);
     // Always ends signed out, whatever the web service answers.
@@ -111,6 +114,9 @@ private:
     // Everyone waiting for the relogin in flight; empty when none runs.
     QList<std::function<void(bool)>> m_reloginWaiters;
     quint64 m_completedRelogins = 0;
+    // The last relogin's failure that kept the stored sign-in.
+    std::optional<APIError> m_reloginFailure;
+    std::optional<APIError> m_restoreFailure;
 };
 
 } // namespace ztl

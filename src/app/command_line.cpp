@@ -124,6 +124,11 @@ std::optional<QString> serverRefusal(const QString& typed)
         return u"--server was not applied: the address is empty"_s;
     case ServerURLCheck::Invalid:
         return u"--server %1 was not applied: it is not an http:// or https:// address with a host"_s.arg(typed);
+    case ServerURLCheck::BadPort:
+        return u"--server %1 was not applied: its port is not between 1 and 65535"_s.arg(typed);
+    case ServerURLCheck::Credentials:
+        // Not repeated: the password would land in the terminal's history.
+        return u"--server was not applied: the address carries a user name or password"_s;
     case ServerURLCheck::Unencrypted:
         return u"--server %1 was not applied: plain http goes only to this machine (ZTL_ALLOW_INSECURE_HTTP=1 allows a test server)"_s
             .arg(typed);

@@ -10,6 +10,9 @@ namespace ztl {
 LoginController::LoginController(AuthStore& auth, APIClient& api, QObject* parent)
     : QObject(parent), m_auth(auth), m_api(api)
 {
+    // A start that could not reach the service says so, rather than looking like a sign-out.
+    if (const auto& failure = m_auth.restoreFailure())
+        m_state.error = failure->errorDescription();
     // What the old address answered says nothing of the new one.
     connect(&m_api, &APIClient::baseURLChanged, this, [this] {
         if (!m_state.error)

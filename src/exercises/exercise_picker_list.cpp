@@ -174,6 +174,12 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A search that finds nothing says so where the rows would be, not only to a reader.
+    m_noResults = wrappedTextLabel(pickerResultsText(0), TextStyle::Body, StyleRole::Secondary, this);
+    m_noResults->setObjectName(u"noResults"_s);
+    m_noResults->setAlignment(Qt::AlignHCenter);
+    m_noResults->hide();
+    layout->addWidget(m_noResults);
     auto* viewRow = new QHBoxLayout;
     viewRow->setContentsMargins(16, 0, 16, 0);
     viewRow->addWidget(m_view);
@@ -345,6 +351,7 @@ void ExercisePickerListV2::refresh()
             }
         }
     }
+    m_noResults->setVisible(!m_controller->query().isEmpty() && exerciseCount() == 0);
     const auto& warning = m_controller->state().personalWarning;
     m_warning->setText(warning.value_or(QString()));
     m_warning->setVisible(warning.has_value());

@@ -118,6 +118,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QCheckBox* m_hideSwitch = nullptr;
     QLabel* m_warning = nullptr;
+    QLabel* m_noResults = nullptr;
     QPointer<QWidget> m_sheet;
     QTimer* m_countTimer = nullptr;
 };

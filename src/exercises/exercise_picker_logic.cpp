@@ -174,7 +174,9 @@ QString exerciseRowSubtitle(const LibraryExercise& e)
 
 SearchHaystack SearchHaystack::of(const LibraryExercise& e)
 {
-    return {{searchFold(e.name.value_or(QString())), searchFold(e.equipmentName.value_or(QString())),
+    // Both names: the one a row shows is the English one under some interface languages.
+    return {{searchFold(e.name.value_or(QString())), searchFold(e.nameEn.value_or(QString())),
+             searchFold(e.equipmentName.value_or(QString())),
              searchFold(e.equipmentText.value_or(QString())), searchFold(exerciseEquipmentDisplay(e)),
              searchFold(muscleGroupName(e.muscleGroup))}};
 }

@@ -142,8 +142,13 @@ void FreeWorkoutController::askFreeActive()
                 setWorkoutId(r->workoutID);
                 reloadSession(end);
             } else {
+                // The copy knew of a running workout: it was lost, and is told before the start
+                // screen offers a new one.
+                const bool lost = m_copy.workoutID() != 0;
                 clearSavedSession();
                 end();
+                if (lost)
+                    tellLost(std::nullopt);
             }
             return;
         }
@@ -359,10 +364,17 @@ void FreeWorkoutController::keepLost()
 {
     if (!std::exchange(m_lostTold, false))
         return;
-    if (std::exchange(m_lostLine, std::nullopt)) {
+    if (std::exchange(m_lostLine, std::nullopt))
         m_state.adding = false;
-        emit changed();
+    // Kept on screen as it was when it ended: its clock stops there, and the copy goes, since
+    // the web service has nothing left to continue.
+    if (std::optional<Session> session = m_sets->session(); session && !session->completedAt) {
+        session->completedAt = m_services.clock.now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        setSession(std::move(session));
     }
+    m_copy.clear();
+    // Redrawn: the set whose tick found the loss is no longer shown on its way.
+    emit changed();
 }
 
 void FreeWorkoutController::removeExercise(qint64 workoutExerciseID)

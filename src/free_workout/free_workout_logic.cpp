@@ -34,6 +34,17 @@ bool isLostWorkout(const APIError& error)
            && error.payload().contains(u"Antrenamentul liber nu există"_s, Qt::CaseInsensitive);
 }
 
+QString lostWorkoutTitle()
+{
+    return localized(u"Antrenamentul s-a pierdut pe server"_s);
+}
+
+QString lostWorkoutMessage(bool adding)
+{
+    return localized(u"Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut."_s)
+           + u' ' + (adding ? localized(u"Începi unul nou cu exercițiul ales?"_s) : localized(u"Începi unul nou?"_s));
+}
+
 QString restChipText(int seconds)
 {
     if (seconds < 60 || seconds % 60 != 0)

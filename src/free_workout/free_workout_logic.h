@@ -23,6 +23,10 @@ QString actionErrorText(const APIError& error, const QString& operation);
 
 // Whether a failure of free_add_exercise says the web service lost the free workout.
 bool isLostWorkout(const APIError& error);
+// What a screen tells when the web service no longer has the running free workout; `adding`:
+// an exercise waits to start the new one.
+QString lostWorkoutTitle();
+QString lostWorkoutMessage(bool adding);
 
 // The add-exercise sheet's rest: presets, their chips and the text of a length.
 inline constexpr std::array<int, 6> restPresets{30, 45, 60, 90, 120, 180};

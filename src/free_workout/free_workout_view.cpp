@@ -293,10 +293,7 @@ void FreeWorkoutView::landKeyboard(bool startShown)
 
 void FreeWorkoutView::tellLost(bool adding)
 {
-    const QString message = localized(u"Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut."_s)
-                            + u' '
-                            + (adding ? localized(u"Începi unul nou cu exercițiul ales?"_s) : localized(u"Începi unul nou?"_s));
-    Alerts::show(this, localized(u"Antrenamentul s-a pierdut pe server"_s), message,
+    Alerts::show(this, free_workout::lostWorkoutTitle(), free_workout::lostWorkoutMessage(adding),
                  {{localized(u"Începe unul nou"_s), AlertButton::Role::Default}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
                  [this](int button) {
                      if (button == 0)

@@ -1,11 +1,14 @@
 #include "home/dashboard_controller.h"
 
 #include "api/auth_store.h"
+#include "home/home_logic.h"
 #include "home/home_operations.h"
 #include "notifications/notifications_operations.h"
 #include "planning/planning_operations.h"
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
+#include "platform/preference_keys.h"
+#include "platform/preferences.h"
 #include "progress/progress_operations.h"
 #include "services/services.h"
 #include "services/workout_reminders.h"
@@ -49,7 +52,9 @@ void DashboardController::load()
     m_state.error.reset();
     m_state.refreshing = m_state.phase != LoadPhase::Loading;
     emit changed();
-    dashboard(m_services.api, this, [this](Result<DashboardResponse> r) {
+    // Read when the request leaves: a workout started later is not in its reply.
+    const qint64 freeCopy = m_state.solo ? m_services.prefs.get(prefs::freeWorkoutID) : 0;
+    dashboard(m_services.api, this, [this, freeCopy](Result<DashboardResponse> r) {
         if (!r) {
             m_state.error = r.error().errorDescription();
             m_state.phase = LoadPhase::Failed;
@@ -60,6 +65,8 @@ void DashboardController::load()
         }
         m_state.data = std::move(*r);
         emit changed();
+        if (freeCopy != 0 && m_services.prefs.get(prefs::freeWorkoutID) == freeCopy && freeWorkoutGone(*m_state.data, freeCopy))
+            emit freeWorkoutLost();
         loadProgress();
     });
 }

@@ -66,6 +66,9 @@ signals:
     // A load is over: its dashboard failed, or every step and the reminders are done.
     void loadEnded();
     void repeatChanged();
+    // The personal home's load found that the web service no longer has the free workout the
+    // local copy was running.
+    void freeWorkoutLost();
 
 private:
     void loadProgress();

@@ -4,7 +4,9 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
+#include "free_workout/free_session_copy.h"
 #include "free_workout/free_workout_inputs.h"
+#include "free_workout/free_workout_logic.h"
 #include "home/home_logic.h"
 #include "home/home_pieces.h"
 #include "home/solo_logic.h"
@@ -90,6 +92,7 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
     column->addWidget(m_area, 1);
 
     connect(m_controller, &DashboardController::changed, this, &DashboardView::refresh);
+    connect(m_controller, &DashboardController::freeWorkoutLost, this, &DashboardView::tellFreeWorkoutLost);
     connect(m_controller, &DashboardController::repeatChanged, this, [this] {
         if (m_weekCard) {
             const auto& s = m_controller->state();
@@ -99,6 +102,22 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
         showRepeatError();
     });
     refresh();
+}
+
+// Told here, before "ÎNCEPE ANTRENAMENT LIBER" offers a new one; either answer lets the copy go.
+void DashboardView::tellFreeWorkoutLost()
+{
+    if (!isVisible() || m_tellingLost)
+        return;
+    m_tellingLost = true;
+    Alerts::show(this, free_workout::lostWorkoutTitle(), free_workout::lostWorkoutMessage(false),
+                 {{localized(u"Începe unul nou"_s), AlertButton::Role::Default}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
+                 [this](int button) {
+                     m_tellingLost = false;
+                     FreeSessionCopy(m_services.prefs).clear();
+                     if (button == 0)
+                         m_services.navigator.open(*m_stack, FreeWorkoutInputs{});
+                 });
 }
 
 void DashboardView::showEvent(QShowEvent* event)

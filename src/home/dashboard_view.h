@@ -63,6 +63,7 @@ private:
     void startWorkout(const Workout& workout);
     void openRepeatTarget();
     void showRepeatError();
+    void tellFreeWorkoutLost();
 
     Services& m_services;
     home::DashboardController* m_controller;
@@ -76,6 +77,7 @@ private:
     QPointer<QWidget> m_stepsBanner; // loads today's steps itself: kept across rebuilds
     bool m_showingRepeatError = false;
     bool m_changedUnseen = false; // the state changed while the home was not seen
+    bool m_tellingLost = false;
     ContentSwap m_swap{*this};
 };
 

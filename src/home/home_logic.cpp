@@ -38,6 +38,16 @@ QString greeting(const QString& firstName)
     return localized(u"Bun venit, "_s) + firstName + u'!';
 }
 
+bool freeWorkoutGone(const DashboardResponse& data, qint64 workoutID)
+{
+    const auto named = [workoutID](const std::optional<QList<Workout>>& list) {
+        return list && std::any_of(list->begin(), list->end(), [workoutID](const Workout& w) { return w.id == workoutID; });
+    };
+    if (data.activeWorkout && data.activeWorkout->id == workoutID)
+        return false;
+    return !named(data.inProgress) && !named(data.completed);
+}
+
 WorkoutCardKind workoutCardKind(const std::optional<DashboardResponse>& data)
 {
     if (data && data->activeWorkout)

@@ -18,6 +18,10 @@ QString workoutTitle(const Workout& w);
 // "Bun venit, Ana!"
 QString greeting(const QString& firstName);
 
+// Whether the running free workout that the local copy names (`workoutID`) is gone from the
+// dashboard's reply: neither in progress nor finished, as after a restart of the web service.
+bool freeWorkoutGone(const DashboardResponse& data, qint64 workoutID);
+
 enum class WorkoutCardKind { Active, Planned, Empty };
 WorkoutCardKind workoutCardKind(const std::optional<DashboardResponse>& data);
 

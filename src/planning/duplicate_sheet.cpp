@@ -8,6 +8,7 @@
 #include "ui/date_locale.h"
 #include "ui/discard_guard.h"
 #include "ui/sheet_bar.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
@@ -139,15 +140,8 @@ void DuplicateSheet::fitTitleHint()
     m_titleHint->setVisible(!fits);
     // The words above the field came after the sheet was sized for the form without them: it
     // grows by their height rather than squeezing the fields under them.
-    if (!fits && isVisible() && layout()) {
-        layout()->activate();
-        const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                         : layout()->totalSizeHint().height();
-        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
-        const int room = screenArea.isValid() ? screenArea.bottom() - geometry().top() : needed;
-        if (height() < needed)
-            resize(width(), std::min(needed, std::max(height(), room)));
-    }
+    if (!fits)
+        growToContent(*this);
 }
 
 QSize DuplicateSheet::sizeHint() const

@@ -131,8 +131,45 @@ QString normalizedServerURL(const QString& typed)
     QString out = typed.mid(begin, end - begin);
     if (out.endsWith(u'/'))
         out.chop(1);
+    const QUrl url(out, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == u"http"_s || scheme == u"https"_s))
+        return url.toString();
     return out;
 }
+
+namespace {
+
+// Whether the address names a port outside 1-65535 (QUrl only says it is invalid).
+bool hasPortOutOfRange(QStringView address)
+{
+    const qsizetype schemeEnd = address.indexOf(u"://");
+    if (schemeEnd < 0)
+        return false;
+    QStringView authority = address.mid(schemeEnd + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        if (authority[i] == u'/' || authority[i] == u'?' || authority[i] == u'#') {
+            authority = authority.first(i);
+            break;
+        }
+    }
+    authority = authority.mid(authority.lastIndexOf(u'@') + 1);
+    const qsizetype bracket = authority.lastIndexOf(u']');
+    const qsizetype colon = authority.lastIndexOf(u':');
+    if (colon < 0 || colon < bracket || (bracket < 0 && authority.startsWith(u'[')))
+        return false;
+    QStringView port = authority.mid(colon + 1);
+    if (port.isEmpty())
+        return false;
+    for (QChar c : port)
+        if (c < u'0' || c > u'9')
+            return false;
+    while (port.size() > 1 && port.front() == u'0')
+        port = port.mid(1);
+    return port.size() > 5 || port.toInt() < 1 || port.toInt() > 65535;
+}
+
+} // namespace
 
 ServerURLCheck checkServerURL(const QString& normalized)
 {
@@ -140,8 +177,12 @@ ServerURLCheck checkServerURL(const QString& normalized)
         return ServerURLCheck::Empty;
     const QUrl url(normalized, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
+    if ((scheme == u"http"_s || scheme == u"https"_s) && hasPortOutOfRange(normalized))
+        return ServerURLCheck::BadPort;
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
         return ServerURLCheck::Invalid;
+    if (!url.userInfo().isEmpty())
+        return ServerURLCheck::Credentials;
     if (scheme == u"http"_s && !isLoopbackHost(url.host()))
         return isSecureAddress(url) ? ServerURLCheck::NeedsConfirmation : ServerURLCheck::Unencrypted;
     return ServerURLCheck::Accepted;
@@ -165,6 +206,35 @@ QString unencryptedServerText()
 QString invalidServerText()
 {
     return localized(u"Adresa trebuie să înceapă cu http:// sau https:// și să conțină un server."_s);
+}
+
+QString badPortText()
+{
+    return localized(u"Portul trebuie să fie un număr între 1 și 65535."_s);
+}
+
+QString credentialsInAddressText()
+{
+    return localized(u"Adresa nu poate conține un nume de utilizator sau o parolă."_s);
+}
+
+QString serverRefusalText(ServerURLCheck check)
+{
+    switch (check) {
+    case ServerURLCheck::Invalid:
+        return invalidServerText();
+    case ServerURLCheck::BadPort:
+        return badPortText();
+    case ServerURLCheck::Credentials:
+        return credentialsInAddressText();
+    case ServerURLCheck::Unencrypted:
+        return unencryptedServerText();
+    case ServerURLCheck::Empty:
+    case ServerURLCheck::NeedsConfirmation:
+    case ServerURLCheck::Accepted:
+        break;
+    }
+    return {};
 }
 
 std::optional<QUrl> legalPageURL(const QString& baseURL, const QString& page)

@@ -51,19 +51,25 @@ struct LabeledValue {
 // Height, gender, objective, the day of birth and phone when not empty, the rest sound.
 QList<LabeledValue> personalDataRows(const FlexMap& profile, bool audioRest);
 
-// The typed server address: blanks and tabs trimmed, then one trailing "/" dropped.
+// The typed server address: blanks and tabs trimmed, then one trailing "/" dropped; an http or
+// https address with a host in its normal form (scheme and host in lower case).
 QString normalizedServerURL(const QString& typed);
 // What saving a typed address does: nothing (empty), refuse it, ask first (plain http to
 // another host: the password would travel unencrypted), or take it. Plain http to another host
 // is refused outright unless the web client may send there at all (a test server allowed by
-// ZTL_ALLOW_INSECURE_HTTP=1): saved, it would only make every request fail.
-enum class ServerURLCheck { Empty, Invalid, Unencrypted, NeedsConfirmation, Accepted };
+// ZTL_ALLOW_INSECURE_HTTP=1): saved, it would only make every request fail. A user name or
+// password in the address is refused: it would be stored in the clear.
+enum class ServerURLCheck { Empty, Invalid, BadPort, Credentials, Unencrypted, NeedsConfirmation, Accepted };
 ServerURLCheck checkServerURL(const QString& normalized);
 // Whether moving from one address to the other changes the origin (scheme, host, port).
 bool originChanges(const QString& from, const QString& to);
 QString insecureServerQuestion();
 QString invalidServerText();
+QString badPortText();
+QString credentialsInAddressText();
 QString unencryptedServerText();
+// The refusal's text; empty for an address that is not refused.
+QString serverRefusalText(ServerURLCheck check);
 
 // The legal pages on the base address; nothing when the address makes no openable link.
 std::optional<QUrl> legalPageURL(const QString& baseURL, const QString& page);

@@ -66,7 +66,7 @@ ServerURLCheck useServerURL(AuthStore& auth, const QString& typed, bool confirme
     APIClient& api = auth.api();
     const QString url = normalizedServerURL(typed);
     const ServerURLCheck check = checkServerURL(url);
-    if (check == ServerURLCheck::Empty || check == ServerURLCheck::Invalid || check == ServerURLCheck::Unencrypted)
+    if (check != ServerURLCheck::NeedsConfirmation && check != ServerURLCheck::Accepted)
         return check;
     if (check == ServerURLCheck::NeedsConfirmation && !confirmed)
         return check;

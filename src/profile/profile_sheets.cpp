@@ -18,6 +18,7 @@
 #include "ui/icons.h"
 #include "ui/password_field.h"
 #include "ui/shared_views.h"
+#include "ui/sheets.h"
 #include "ui/theme.h"
 #include "ui/wheel_guard.h"
 
@@ -96,6 +97,13 @@ ServerAddressSheet::ServerAddressSheet(ProfileController& controller, const QStr
     guardDiscard(*this, [this, current] { return m_field->text() != current; });
 }
 
+void ServerAddressSheet::showError(const QString& text)
+{
+    m_error->setText(text);
+    m_error->show();
+    growToContent(*this);
+}
+
 QString ServerAddressSheet::errorText() const
 {
     return m_error->isVisible() ? m_error->text() : QString();
@@ -104,18 +112,17 @@ QString ServerAddressSheet::errorText() const
 void ServerAddressSheet::save()
 {
     using profile::ServerURLCheck;
-    switch (m_controller.saveServerURL(m_field->text(), false)) {
+    const ServerURLCheck check = m_controller.saveServerURL(m_field->text(), false);
+    switch (check) {
     case ServerURLCheck::Empty:
     case ServerURLCheck::Accepted:
         accept();
         return;
     case ServerURLCheck::Invalid:
-        m_error->setText(profile::invalidServerText());
-        m_error->show();
-        return;
+    case ServerURLCheck::BadPort:
+    case ServerURLCheck::Credentials:
     case ServerURLCheck::Unencrypted:
-        m_error->setText(profile::unencryptedServerText());
-        m_error->show();
+        showError(profile::serverRefusalText(check));
         return;
     case ServerURLCheck::NeedsConfirmation:
         break;

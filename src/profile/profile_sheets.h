@@ -35,6 +35,8 @@ public:
     QString errorText() const;
 
 private:
+    void showError(const QString& text);
+
     ProfileController& m_controller;
     QLineEdit* m_field = nullptr;
     QLabel* m_error = nullptr;

@@ -442,9 +442,18 @@ QList<RecordGroup> recordGroups(const std::optional<ProgressData>& data, const Q
     if (!data || !data->prs || data->prs->isEmpty())
         return {};
     QHash<qint64, QString> muscles;
-    for (const LibraryExercise& e : library)
+    QHash<qint64, QString> names;
+    for (const LibraryExercise& e : library) {
         muscles.insert(e.id, e.muscleGroup.value_or(QString()));
-    QList<RecordGroup> groups = groupRecordsByMuscle(*data->prs, muscles);
+        names.insert(e.id, e.displayName());
+    }
+    // Named as the growth list and the library name them, in the language of the server's names.
+    QList<PersonalRecord> records = *data->prs;
+    for (PersonalRecord& r : records) {
+        if (const auto name = names.constFind(r.id); name != names.cend())
+            r.name = *name;
+    }
+    QList<RecordGroup> groups = groupRecordsByMuscle(records, muscles);
     for (RecordGroup& g : groups) {
         std::stable_sort(g.items.begin(), g.items.end(), [](const PersonalRecord& a, const PersonalRecord& b) {
             return recordWeightOrZero(a) > recordWeightOrZero(b);

@@ -46,6 +46,11 @@ public:
     void playBeep() override {}
 };
 
+LocalNotificationRequest endNotification(bool sound, int afterSeconds)
+{
+    return {RestTimer::notificationID, u"Pauza s-a terminat"_s, u"Seria următoare te așteaptă 💪"_s, sound, afterSeconds};
+}
+
 LocalNotifications& noNotifications()
 {
     static NoLocalNotifications none;
@@ -75,6 +80,7 @@ void RestTimer::start(int seconds, const QString& exercise, bool sound, const QO
         return;
     if (m_isRunning)
         stop(true);
+    withdrawEndShownAway();
     if (receiver && onEnd)
         m_starter = connect(this, &RestTimer::ended, receiver, std::move(onEnd));
     m_soundEnabled = sound;
@@ -121,6 +127,12 @@ void RestTimer::finishRest(bool suspended)
     m_remaining = 0;
     m_restCompleted = true;
     if (!suspended) {
+        // On a desktop the process runs on behind another window: the end is told now, as
+        // the notification, before the stop below would take the pending one away.
+        if (m_lifecycle && !m_lifecycle->isActive()) {
+            m_endShownAway = true;
+            m_notifications->add(endNotification(m_soundEnabled, 0));
+        }
         stop(false);
         return;
     }
@@ -166,7 +178,8 @@ void RestTimer::stop(bool silent)
     m_isRunning = false;
     m_remaining = 0;
     m_total = 0;
-    m_notifications->remove(notificationID);
+    if (!m_endShownAway)
+        m_notifications->remove(notificationID);
     m_restCompleted = true;
     if (!silent && !m_completionSoundPlayed) {
         if (m_soundEnabled)
@@ -215,8 +228,14 @@ void RestTimer::scheduleEndNotification(int seconds)
 {
     if (seconds <= 0)
         return;
-    m_notifications->add(
-        {notificationID, u"Pauza s-a terminat"_s, u"Seria următoare te așteaptă 💪"_s, m_soundEnabled, seconds});
+    m_notifications->add(endNotification(m_soundEnabled, seconds));
+}
+
+void RestTimer::withdrawEndShownAway()
+{
+    if (!std::exchange(m_endShownAway, false))
+        return;
+    m_notifications->remove(notificationID);
 }
 
 void RestTimer::installLifecycleObservers()
@@ -230,6 +249,7 @@ void RestTimer::installLifecycleObservers()
 
 void RestTimer::handleForeground()
 {
+    withdrawEndShownAway();
     if (m_isRunning && m_endMs)
         tick();
     if (m_isRunning && m_remaining > 0)

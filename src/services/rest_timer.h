@@ -75,6 +75,7 @@ private:
     void finishRest(bool suspended);
     void installLifecycleObservers();
     void scheduleEndNotification(int seconds);
+    void withdrawEndShownAway();
 
     int m_remaining = 0;
     int m_total = 0;
@@ -89,6 +90,9 @@ private:
     std::optional<qint64> m_lastTickMs;
     bool m_observing = false;
     bool m_backgroundedDuringRest = false;
+    // The rest ended while the window was not the active one: its notification was shown then
+    // and stays until the window is active again.
+    bool m_endShownAway = false;
 
     const Clock* m_clock;
     LocalNotifications* m_notifications;

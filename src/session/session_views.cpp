@@ -69,8 +69,10 @@ void SessionHeaderCard::setSession(const Session& session, HeaderCounts counts, 
                                    const std::optional<QString>& note)
 {
     // The screen hands the card every change of the session; most leave its texts as they are.
-    const bool same = badge == m_badge && note == m_note && session.startedAt == m_startedAt && counts == m_counts;
+    const bool same = badge == m_badge && note == m_note && session.startedAt == m_startedAt
+                      && session.completedAt == m_completedAt && counts == m_counts;
     m_startedAt = session.startedAt;
+    m_completedAt = session.completedAt;
     m_counts = std::move(counts);
     if (same && m_shown)
         return;
@@ -82,7 +84,7 @@ void SessionHeaderCard::setSession(const Session& session, HeaderCounts counts, 
     if (relayout)
         updateGeometry();
     nameForReader();
-    if (parseServerDate(m_startedAt))
+    if (parseServerDate(m_startedAt) && !parseServerDate(m_completedAt))
         m_clock->start();
     else
         m_clock->stop();
@@ -127,7 +129,8 @@ QString SessionHeaderCard::clockText() const
     const auto start = parseServerDate(m_startedAt);
     if (!start)
         return {};
-    const qint64 s = std::max<qint64>(0, start->secsTo(QDateTime::currentDateTime()));
+    const auto end = parseServerDate(m_completedAt);
+    const qint64 s = std::max<qint64>(0, start->secsTo(end ? *end : QDateTime::currentDateTime()));
     const QString mmss = u"%1:%2"_s.arg((s / 60) % 60, s >= 3600 ? 2 : 1, 10, QChar(u'0')).arg(s % 60, 2, 10, QChar(u'0'));
     return s >= 3600 ? QString::number(s / 3600) + u':' + mmss : mmss;
 }

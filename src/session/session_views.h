@@ -62,6 +62,8 @@ private:
     void nameForReader();
 
     std::optional<QString> m_startedAt;
+    // A session that ended shows its length: its clock stands.
+    std::optional<QString> m_completedAt;
     HeaderCounts m_counts;
     QString m_badge;
     std::optional<QString> m_note;

@@ -291,6 +291,19 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     sheet->open();
 }
 
+void growToContent(QWidget& sheet)
+{
+    QLayout* layout = sheet.layout();
+    if (!sheet.isVisible() || !layout)
+        return;
+    layout->activate();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(sheet.width()) : layout->totalSizeHint().height();
+    const QRect screenArea = sheet.screen() ? sheet.screen()->availableGeometry() : QRect();
+    const int room = screenArea.isValid() ? screenArea.bottom() - sheet.geometry().top() : needed;
+    if (sheet.height() < needed)
+        sheet.resize(sheet.width(), std::min(needed, std::max(sheet.height(), room)));
+}
+
 namespace {
 
 // The rectangle, in global coordinates, that a popup of `anchor` must stay inside. Inside the

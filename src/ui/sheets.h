@@ -32,6 +32,9 @@ QWidget* adoptByDesktopWindow(QWidget* opener, QDialog* dialog);
 // destroyed first, the sheet is deleted with it. The caller keeps deciding what happens on
 // close (deleteLater on finished, as before).
 void presentSheet(QWidget* opener, QDialog* sheet);
+// An open sheet whose content grew (a line of text shown after it was sized) grows with it, as
+// far as the screen below it reaches, rather than squeezing the fields above that line.
+void growToContent(QWidget& sheet);
 
 // Asks for one image file with a file dialog of a usable size (the desktop's own where the
 // platform offers one, Qt's otherwise), filtered by `nameFilter`, starting in the folder chosen

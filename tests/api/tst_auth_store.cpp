@@ -711,17 +711,21 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<State>("state");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("session expired") << "expired" << State::LoggedIn << true;
-        QTest::newRow("auth_me server error") << "me error" << State::LoggedIn << true;
-        QTest::newRow("password changed meanwhile") << "password" << State::LoggedOut << false;
-        QTest::newRow("sign-in refused by a server error") << "login error" << State::LoggedOut << true;
-        QTest::newRow("server unreachable") << "unreachable" << State::LoggedOut << true;
+        QTest::addColumn<QString>("reason"); // the start's failure told to the sign-in
+        QTest::newRow("session expired") << "expired" << State::LoggedIn << true << QString();
+        QTest::newRow("auth_me server error") << "me error" << State::LoggedIn << true << QString();
+        QTest::newRow("password changed meanwhile") << "password" << State::LoggedOut << false << QString();
+        QTest::newRow("sign-in refused by a server error") << "login error" << State::LoggedOut << true
+                                                           << QStringLiteral("Serviciu indisponibil.");
+        QTest::newRow("server unreachable") << "unreachable" << State::LoggedOut << true
+                                            << QStringLiteral("Nu m-am putut conecta la server. Verifică internetul. (");
     }
     void restoreLeftToRelogin()
     {
         QFETCH(QString, cause);
         QFETCH(State, state);
         QFETCH(bool, kept);
+        QFETCH(QString, reason);
         signedInEarlier(sample::trainer);
         if (cause != u"me error")
             (*server)->expireSessions();
@@ -748,6 +752,18 @@ private slots:
         }
         if (cause == u"password")
             QCOMPARE(server->requests("auth_login").size(), 1); // nothing left to try after that
+        const QString told = store->restoreFailure() ? store->restoreFailure()->errorDescription() : QString();
+        QVERIFY2(reason.isEmpty() ? told.isEmpty() : told.startsWith(reason), qPrintable(told));
+        if (!reason.isEmpty()) {
+            // Gone with the next sign-in.
+            if (cause == u"unreachable") {
+                server = std::make_unique<test::TestServer>();
+                api->setBaseURL(server->baseUrlText());
+            }
+            (*server)->clearFaults();
+            QVERIFY(!login(sample::trainer));
+            QVERIFY(!store->restoreFailure());
+        }
     }
 
     // --- One server's sign-in -------------------------------------------------------------

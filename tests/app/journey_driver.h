@@ -24,7 +24,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
+#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
@@ -182,7 +184,7 @@ public:
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = focus();
+        QPointer<QWidget> target = focus();
         if (!target)
             target = scope();
         // Keys go to the window in front, as the desktop sends them: some controls (the arrows
@@ -191,6 +193,9 @@ public:
             target->window()->activateWindow();
             (void)QTest::qWaitForWindowActive(target->window(), 1000);
         }
+        // A screen remade meanwhile handed the focus on: the key goes where it is now.
+        if (!target)
+            target = focus() ? focus() : scope();
         QTest::keyClick(target, Qt::Key(key), modifiers);
     }
 

@@ -4,6 +4,7 @@
 // the screen on top, its texts, the keyboard's place and what the web service received are
 // checked; each journey runs by mouse and by keyboard alone, at 420 px and at a full screen.
 #include "api/language_bundle.h"
+#include "api/stored_credentials.h"
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "journey_driver.h"
@@ -577,6 +578,60 @@ private slots:
         QVERIFY(press(u"Înapoi la modul antrenor"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"trainerTabs"_s), 8000);
         STEP(focusSeen("trainer mode"));
+    }
+
+    void startWhileTheServiceIsDown_data() { personalMode_data(); }
+    // Signed in before, the next start meets a service that answers nothing: the sign-in says
+    // why, the stored sign-in stays, and once the service is back the trainer signs in.
+    void startWhileTheServiceIsDown()
+    {
+        STEP(startJourney());
+        quit();
+        server()->dropNext(u"auth_me"_s, dev::Fault::Always);
+        server()->dropNext(u"auth_login"_s, dev::Fault::Always);
+        STEP(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 15000);
+        QTRY_VERIFY(d().label(u"Nu m-am putut conecta la server"_s));
+        STEP(noCuts(d().content(), "the sign-in after a start without the service"));
+        std::optional<std::optional<StoredCredentials>> stored;
+        StoredCredentials::load(*m_run->secrets, this, [&](std::optional<StoredCredentials> c) { stored = std::move(c); });
+        QTRY_VERIFY(stored.has_value());
+        QVERIFY(stored->has_value());
+        QCOMPARE(QString::fromUtf8(sample::trainer.email), (*stored)->email);
+
+        server()->clearFaults();
+        STEP(signIn(sample::trainer));
+    }
+
+    void freeWorkoutLostWhileClosed_data() { personalMode_data(); }
+    // The service restarts while a free workout with a ticked set runs, and it is left with
+    // "Înapoi" (clicked: the relogin that follows remakes the screen under a keyboard's walk):
+    // Acasă tells the loss before "ÎNCEPE ANTRENAMENT LIBER" is of any use, once; the free
+    // workout's page then starts afresh without telling it again.
+    void freeWorkoutLostWhileClosed()
+    {
+        STEP(startJourney());
+        STEP(toPersonalMode());
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENT LIBER"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Niciun antrenament liber activ"_s), 8000);
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
+        STEP(pickExercise(u"Împins la piept"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        STEP(tickSets(1));
+
+        QVERIFY(server()->loadSampleData()); // restarted: its sessions and free workouts gone
+        m_alerts.clear();
+        QVERIFY(d().click(u"Înapoi"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"ÎNCEPE ANTRENAMENT LIBER"_s), 8000);
+        const QString told = u"Antrenamentul s-a pierdut pe server: "_s;
+        QTRY_VERIFY_WITH_TIMEOUT(m_alerts.size() == 1 && m_alerts.first().startsWith(told), 8000);
+        STEP(focusSeen("the loss told on Acasă"));
+
+        QVERIFY(press(u"ÎNCEPE ANTRENAMENT LIBER"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Niciun antrenament liber activ"_s), 8000);
+        QVERIFY(server().waitForRequests(u"free_active"_s));
+        QTest::qWait(300);
+        QCOMPARE(m_alerts.size(), 1);
     }
 
     void freeWorkoutAcrossARestart_data() { personalMode_data(); }

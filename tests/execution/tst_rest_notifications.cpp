@@ -1,6 +1,7 @@
 // The rest-end notification as the desktop's notification service receives it, on a bus of
 // the test's own: the Notify of a rest, the replacement of a shown one, its closing when the
 // rest ends, and nothing at all when no service runs.
+#include "platform/app_lifecycle.h"
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform_gui/local_notifications.h"
@@ -95,6 +96,46 @@ private slots:
 
         rest->stop(true);
         QTRY_COMPARE_WITH_TIMEOUT(server->closed, (QList<uint>{42}), 5000);
+    }
+
+    // The rest's end while the window is not the active one (minimised, another window in
+    // front) reaches the service at that end, though the process ran on and its own tick ended
+    // the rest; once the window is active again it is closed. In front, the end is the beep's.
+    void restEndWithTheWindowAway_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("window in front") << true;
+        QTest::newRow("window not active") << false;
+    }
+    void restEndWithTheWindowAway()
+    {
+        QFETCH(bool, active);
+        FakeAppLifecycle lifecycle(true);
+        auto rest = restTimer();
+        rest->setLifecycle(lifecycle);
+        rest->start(60, "Împins la piept", true);
+        // The one-second ticks of a process that runs on.
+        const auto passSeconds = [&](int seconds) {
+            for (int i = 0; i < seconds; ++i) {
+                clock.advance(1000);
+                rest->tick();
+            }
+        };
+        passSeconds(20);
+        lifecycle.setActive(active);
+        passSeconds(40);
+        QVERIFY(!rest->isRunning());
+        QTest::qWait(500);
+        if (active) {
+            QVERIFY(server->calls.isEmpty());
+            return;
+        }
+        QCOMPARE(server->calls.size(), 1);
+        QCOMPARE(server->calls.first().summary, QString("Pauza s-a terminat"));
+        QVERIFY(server->closed.isEmpty());
+        lifecycle.setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(server->closed, (QList<uint>{41}), 5000);
+        QCOMPARE(server->calls.size(), 1);
     }
 
     // A rest skipped before its end never reaches the service.

@@ -52,6 +52,7 @@ LibraryExercise ex(qint64 id, const QString& fields = {})
     for (const QString& f : fields.split(';', Qt::SkipEmptyParts)) {
         const QString key = f.section('=', 0, 0), value = f.section('=', 1);
         if (key == "name") e.name = value;
+        else if (key == "nameEn") e.nameEn = value;
         else if (key == "muscle") e.muscleGroup = value;
         else if (key == "user") e.userId = value.toLongLong();
         else if (key == "base") e.isBase = value.toLongLong();
@@ -154,6 +155,9 @@ private slots:
         QTest::newRow("single space in name") << "name=Fandari laterale" << " " << true;
         QTest::newRow("no match across fields") << "name=Fandari;equip=Bench" << "fandaribench" << false;
         QTest::newRow("empty query") << "name=" << "" << true;
+        // A row shows either name, by the language of the server's names: both are found.
+        QTest::newRow("English name") << "name=Împins cu priză îngustă;nameEn=Close-Grip Press" << "press" << true;
+        QTest::newRow("Romanian name beside it") << "name=Împins cu priză îngustă;nameEn=Close-Grip Press" << "împins" << true;
     }
 
     void search()
@@ -878,6 +882,14 @@ private slots:
         test::heardEvents().clear();
         QTest::keyClicks(search, typed);
         QTRY_COMPARE(test::announcements(), QStringList{heard});
+        // Nothing found is drawn too, where the rows would be.
+        auto* none = picker.shownList()->findChild<QLabel*>("noResults");
+        QVERIFY(none);
+        QCOMPARE(none->isVisible(), first == 0);
+        if (!first) {
+            QCOMPARE(none->text(), heard);
+            QVERIFY(none->height() >= none->heightForWidth(none->width()));
+        }
         QTest::keyClick(search, Qt::Key_Down);
         QListView& view = picker.shownList()->view();
         if (!first) {

@@ -13,6 +13,7 @@
 #include "platform_gui/local_notifications.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
+#include "session/session_views.h"
 #include "support/app_fixture.h"
 
 #include <QJsonDocument>
@@ -61,6 +62,17 @@ class TestFreeWorkoutController : public test::AppTestCase {
         c->load();
         [&] { QTRY_VERIFY(c->state().phase != LoadPhase::Loading); }();
         return c;
+    }
+
+    // A workout with its first set ticked, which the web service then forgets.
+    void tickOneThenLose(FreeWorkoutController& c)
+    {
+        addFirst(c);
+        c.sets().completeSet(firstSet(c).id);
+        QTRY_COMPARE(c.sets().digest().completed, 1);
+        rest->stop(false);
+        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
+        QVERIFY(server->waitForRequests("devserver_free_lose"));
     }
 
     // The first exercise of a new workout: 3 sets of 10 at 90 s.
@@ -324,13 +336,10 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, startAnew);
         auto c = loaded();
-        addFirst(*c);
-        c->sets().completeSet(firstSet(*c).id);
-        QTRY_COMPARE(c->sets().digest().completed, 1);
-        rest->stop(false);
+        tickOneThenLose(*c);
+        if (QTest::currentTestFailed())
+            return;
         const qint64 lost = *c->state().workoutId;
-        api->request(Method::Post, "devserver_free_lose", {}, QJsonObject(), this, [](auto) {});
-        QVERIFY(server->waitForRequests("devserver_free_lose"));
         server->clearRequests();
         QSignalSpy failed(c.get(), &FreeWorkoutController::actionFailed);
         QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
@@ -355,11 +364,20 @@ private slots:
         QVERIFY(!c->state().finished && !c->state().finishing);
         server->clearRequests();
         if (!startAnew) {
+            QSignalSpy redrawn(c.get(), &FreeWorkoutController::changed);
             c->keepLost();
             QTest::qWait(100);
             QVERIFY(actionsOf(server->requests()).isEmpty());
             QVERIFY(c->active() && !c->state().adding);
             QCOMPARE(*c->state().workoutId, lost);
+            // Drawn again, without a set on its way; its clock stands where the workout ended,
+            // and a next start has no copy to offer.
+            QVERIFY(redrawn.size() >= 1);
+            QVERIFY(!c->sets().busySetID());
+            SessionHeaderCard header;
+            header.setSession(*c->sets().session(), QStringLiteral("În desfășurare"), std::nullopt);
+            QVERIFY(!header.findChild<QTimer*>()->isActive());
+            QVERIFY(!prefs->contains(prefs::freeSession));
             return;
         }
         c->startAnew();
@@ -378,6 +396,39 @@ private slots:
         addFirst(*c);
         QCOMPARE(server->requests("free_start").size(), 1);
         QVERIFY(*c->state().workoutId != lost);
+    }
+
+    // The screen opens after the web service lost the workout the copy holds: the loss is told
+    // once, and the start screen follows whatever the answer.
+    void lostCopyIsToldAtLoad_data()
+    {
+        QTest::addColumn<bool>("startAnew");
+        QTest::newRow("start anew") << true;
+        QTest::newRow("keep") << false;
+    }
+    void lostCopyIsToldAtLoad()
+    {
+        QFETCH(bool, startAnew);
+        {
+            auto c = loaded();
+            tickOneThenLose(*c);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        auto c = std::make_unique<FreeWorkoutController>(*counted);
+        QSignalSpy lostTold(c.get(), &FreeWorkoutController::workoutLost);
+        c->load();
+        QTRY_VERIFY(c->state().phase != LoadPhase::Loading);
+        QTRY_COMPARE(lostTold.size(), 1);
+        QCOMPARE(lostTold.first().first().toBool(), false);
+        QVERIFY(!c->active());
+        startAnew ? c->startAnew() : c->keepLost();
+        QVERIFY(!c->active() && !c->state().workoutId);
+        QVERIFY(!prefs->contains(prefs::freeSession));
+        c->load();
+        QTRY_VERIFY(c->state().phase != LoadPhase::Loading);
+        QTest::qWait(100);
+        QCOMPARE(lostTold.size(), 1);
     }
 
     // A tick refused while the workout still runs is told by its own text, as before.

@@ -179,6 +179,21 @@ private slots:
         QTest::newRow("another scheme") << u"ftp://api.zentrel.ro"_s << u"ftp://api.zentrel.ro"_s << ServerURLCheck::Invalid;
         QTest::newRow("no host") << u"https:///zentrel"_s << u"https:///zentrel"_s << ServerURLCheck::Invalid;
         QTest::newRow("inner newline kept") << u"https://a\n.ro"_s << u"https://a\n.ro"_s << ServerURLCheck::Invalid;
+        QTest::newRow("scheme and host in capitals") << u"HTTPS://Api.Zentrel.RO/Zentrel/"_s << u"https://api.zentrel.ro/Zentrel"_s
+                                                     << ServerURLCheck::Accepted;
+        QTest::newRow("loopback in capitals") << u"HTTP://LocalHost:8765"_s << u"http://localhost:8765"_s << ServerURLCheck::Accepted;
+        QTest::newRow("port past 65535") << u"https://api.zentrel.ro:99999/zentrel"_s << u"https://api.zentrel.ro:99999/zentrel"_s
+                                         << ServerURLCheck::BadPort;
+        QTest::newRow("port 0") << u"https://api.zentrel.ro:0"_s << u"https://api.zentrel.ro:0"_s << ServerURLCheck::BadPort;
+        QTest::newRow("port past 65535 on an IPv6 host") << u"https://[::1]:70000"_s << u"https://[::1]:70000"_s
+                                                         << ServerURLCheck::BadPort;
+        QTest::newRow("highest port") << u"https://api.zentrel.ro:65535"_s << u"https://api.zentrel.ro:65535"_s
+                                      << ServerURLCheck::Accepted;
+        QTest::newRow("port of letters") << u"https://api.zentrel.ro:abc"_s << u"https://api.zentrel.ro:abc"_s << ServerURLCheck::Invalid;
+        QTest::newRow("user and password") << u"https://user:pw@api.zentrel.ro"_s << u"https://user:pw@api.zentrel.ro"_s
+                                           << ServerURLCheck::Credentials;
+        QTest::newRow("user alone") << u"https://user@api.zentrel.ro"_s << u"https://user@api.zentrel.ro"_s << ServerURLCheck::Credentials;
+        QTest::newRow("an @ in the path") << u"https://api.zentrel.ro/a@b"_s << u"https://api.zentrel.ro/a@b"_s << ServerURLCheck::Accepted;
     }
     void serverURL()
     {

@@ -541,6 +541,57 @@ private slots:
         QCOMPARE(shown<ServerAddressSheet>()->field()->text(), api->baseURL());
     }
 
+    // Each refusal is said by its own reason, below a field still whole, and nothing is stored;
+    // a taken address is stored in its normal form.
+    void serverForm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");   // empty: taken
+        QTest::addColumn<QString>("stored"); // empty: the address before
+        QTest::newRow("no scheme") << u"api.zentrel.example"_s << profile::invalidServerText() << QString();
+        QTest::newRow("port past 65535") << u"https://api.zentrel.example:99999"_s << profile::badPortText() << QString();
+        QTest::newRow("user and password") << u"https://user:pw@api.zentrel.example"_s << profile::credentialsInAddressText()
+                                           << QString();
+        QTest::newRow("plain http to another host") << u"http://192.168.1.20"_s << profile::unencryptedServerText() << QString();
+        QTest::newRow("capitals") << u"HTTPS://Api.Zentrel.Example/Zentrel"_s << QString()
+                                  << u"https://api.zentrel.example/Zentrel"_s;
+    }
+    void serverForm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        QFETCH(QString, stored);
+        auth->logout();
+        QTRY_COMPARE(auth->state(), AuthStore::State::LoggedOut);
+        QVERIFY(fixture->signIn(test::sample::superadmin));
+        const QString before = prefs->get(prefs::serverBaseURL);
+        ProfileView view(*context);
+        view.resize(420, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.findChild<QPushButton*>(u"serverButton"_s)->click();
+        QTRY_VERIFY(shown<ServerAddressSheet>());
+        QPointer<ServerAddressSheet> sheet = shown<ServerAddressSheet>();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        sheet->field()->setText(typed);
+        QTest::keyClick(sheet->field(), Qt::Key_Return);
+        if (said.isEmpty()) {
+            QTRY_VERIFY(!sheet || !sheet->isVisible());
+            QCOMPARE(prefs->get(prefs::serverBaseURL), stored);
+            return;
+        }
+        QCOMPARE(sheet->errorText(), said);
+        QCOMPARE(prefs->get(prefs::serverBaseURL), before);
+        QCoreApplication::processEvents();
+        QLineEdit* field = sheet->field();
+        QVERIFY2(field->height() >= field->sizeHint().height(),
+                 qPrintable(u"the field is %1 px high of %2"_s.arg(field->height()).arg(field->sizeHint().height())));
+        auto* error = sheet->findChild<QLabel*>(u"serverError"_s);
+        QVERIFY(error->height() >= error->heightForWidth(error->width()));
+        QVERIFY(sheet->rect().contains(error->geometry()));
+        delete sheet;
+    }
+
     // The row opens its sheet by a click where the user clicks it: on the screen in the
     // scaled window, on its label.
     void serverRowOpensByMouseInTheWindow()

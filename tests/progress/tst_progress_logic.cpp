@@ -571,6 +571,35 @@ private slots:
         QCOMPARE(names.at(2), u"—"_s);
     }
 
+    // An exercise of the library is named alike in the growth list and in the records: by the
+    // language of the server's names, English under a system locale neither Romanian nor English.
+    void oneNamePerExercise_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ro_RO") << u"ro_RO"_s << u"Genuflexiuni"_s;
+        QTest::newRow("C") << u"C"_s << u"Squat"_s;
+        QTest::newRow("en_US") << u"en_US"_s << u"Squat"_s;
+    }
+    void oneNamePerExercise()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        StringsStore::setPreferredLocalizationsSource([locale] { return QStringList{locale}; });
+        ProgressData d;
+        d.exerciseHistory = QList<ExerciseHistoryPoint>{{121, dayText(2), u"60"_s}, {121, dayText(1), u"80"_s}};
+        d.prs = QList<PersonalRecord>{record(121, u"Genuflexiuni"_s, u"80"_s)};
+        LibraryExercise squat = exercise(121, u"Genuflexiuni"_s, u"CVADRICEPS"_s);
+        squat.nameEn = u"Squat"_s;
+        const auto growth = progress::growthItems(d, historyByExercise(d), {{121, squat}}, Period::All, now);
+        const auto records = progress::recordGroups(d, {squat});
+        StringsStore::setPreferredLocalizationsSource([] { return QStringList{u"ro_RO"_s}; });
+        QCOMPARE(growth.size(), 1);
+        QCOMPARE(growth.first().name, name);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().items.first().name, std::optional(name));
+    }
+
     void growthTexts_data()
     {
         QTest::addColumn<double>("first");

@@ -568,10 +568,11 @@ private slots:
     {
         QFETCH(QString, screen);
         QFETCH(QString, name);
-        const PersonalRecord pr{7, name, u"112.5"_s, {}, {}};
+        // An exercise the library does not hold: the record's own name is the one shown.
+        const PersonalRecord pr{90007, name, u"112.5"_s, {}, {}};
         std::unique_ptr<QWidget> shown;
         if (screen == u"records card"_s) {
-            const QJsonObject record{{u"id"_s, 7}, {u"name"_s, name}, {u"max_w"_s, u"112.5"_s}};
+            const QJsonObject record{{u"id"_s, 90007}, {u"name"_s, name}, {u"max_w"_s, u"112.5"_s}};
             (*server)->failNext(u"progress_data"_s, 200, QJsonDocument(QJsonObject{{u"prs"_s, QJsonArray{record}}}).toJson());
             auto tab = shownTab();
             QTRY_COMPARE(area(*tab).currentIndex(), 2);
