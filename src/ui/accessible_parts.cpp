@@ -432,7 +432,9 @@ public:
         if (t == QAccessible::Value)
             return hidden() ? QString() : field()->text();
         QString s = QAccessibleWidget::text(t);
-        if (s.isEmpty() && (t == QAccessible::Name || t == QAccessible::Description))
+        // The placeholder describes the field only while it shows, in an empty field: read
+        // after a value, it is a second name ("Nume text, Popescu selected, Nume *").
+        if (s.isEmpty() && (t == QAccessible::Name || (t == QAccessible::Description && field()->text().isEmpty())))
             s = field()->placeholderText();
         return s;
     }

@@ -251,10 +251,11 @@ private slots:
         QCOMPARE(text->text(start, end), value);
     }
 
-    // A field is named by what it is given, else by its placeholder (a form of bare fields);
-    // its own clear button says what it does and a decorating icon is no button; a dialog
-    // shown inside a sheet is a part of it, not a second, nameless dialog; a card that hands
-    // its focus to its field does not say it holds the focus.
+    // A field is named by what it is given, else by its placeholder (a form of bare fields),
+    // which describes it only while it shows; its own clear button says what it does and a
+    // decorating icon is no button; a dialog shown inside a sheet is a part of it, not a
+    // second, nameless dialog; a card that hands its focus to its field does not say it holds
+    // the focus.
     void partsNamedAndPlaced()
     {
         QDialog sheet;
@@ -282,6 +283,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
         QCOMPARE(QAccessible::queryAccessibleInterface(bare)->text(QAccessible::Name), u"Prenume"_s);
         QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), u"Greutate (kg)"_s);
+        // Its placeholder describes it while it shows, in the empty field.
+        auto* labelled = new QLineEdit(u"Popescu"_s, &sheet);
+        labelled->setAccessibleName(u"Nume"_s);
+        labelled->setPlaceholderText(u"Nume *"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(labelled)->text(QAccessible::Description), QString());
+        labelled->clear();
+        QCOMPARE(QAccessible::queryAccessibleInterface(labelled)->text(QAccessible::Description), u"Nume *"_s);
         QCOMPARE(QAccessible::queryAccessibleInterface(&sheet)->role(), QAccessible::Dialog);
         QCOMPARE(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Name), u"Client nou"_s);
         QCOMPARE(inner->role(), QAccessible::Grouping);
