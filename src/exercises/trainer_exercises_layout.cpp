@@ -72,6 +72,7 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     titleRow->addWidget(m_refresh);
     m_addButton = symbolButton(u"addExerciseButton"_s, u"plus"_s, Color::ztlAccent(), root);
     m_addButton->setToolTip(localized(u"Exercițiu nou"_s));
+    m_addButton->setAccessibleName(m_addButton->toolTip());
     connect(m_addButton, &QToolButton::clicked, this, &TrainerExercisesView::requestNew);
     titleRow->addWidget(m_addButton);
     rootLayout->addLayout(titleRow);
@@ -188,6 +189,7 @@ QWidget* TrainerExercisesView::buildSections()
     boxLayout->addWidget(m_searchField, 1);
     m_clearSearch = symbolButton(u"clearSearchButton"_s, u"xmark.circle.fill"_s, Color::ztlTextSecondary(), box);
     m_clearSearch->setIconSize(QSize(18, 18));
+    m_clearSearch->setAccessibleName(localized(u"Șterge"_s));
     connect(m_clearSearch, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     boxLayout->addWidget(m_clearSearch);
     searchRowLayout->addWidget(box);

@@ -8,15 +8,20 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QValidator>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,7 +36,6 @@ namespace {
 constexpr const char* kRoleProperty = "ztlAccessibleRole";
 constexpr const char* kSelectedProperty = "ztlAccessibleSelected";
 constexpr const char* kDisclosureProperty = "ztlAccessibleDisclosure";
-constexpr const char* kSecretProperty = "ztlAccessibleSecret";
 constexpr const char* kAnnouncementProperty = "ztlAnnouncement";
 const QString kAnnouncerName = u"ztlAnnouncer"_s;
 
@@ -395,13 +399,22 @@ public:
     using ValueText::text;
 };
 
-// A password field. Qt's own interface hands the screen reader every typed character in its
-// text-changed events, and Orca speaks them (it expects the toolkit to send bullets). While the
-// field hides its text it offers no text interface, and Qt's bridge sends no text event for an
-// object without one; shown, it reads as any field.
-class SecretAccessible final : public QAccessibleWidget, public ValueText {
+// Every line field. Qt's own interface gives each offset of a field's text an empty run of
+// attributes, and a screen reader that reads a line run by run (Orca, by language) then drops
+// the last character of every value: "90" reads "9", "Spate" "Spat". Here the text is one run,
+// whole. While the field hides its text (a password) it offers no text interface: Qt's hands
+// the screen reader every typed character in its text-changed events, and Orca speaks them (it
+// expects the toolkit to send bullets), while Qt's bridge sends no text event for an object
+// without one. Named by its placeholder when nothing else names it.
+class FieldAccessible final : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
 public:
-    explicit SecretAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+    explicit FieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+        addControllingSignal(u"textChanged(const QString&)"_s);
+        addControllingSignal(u"returnPressed()"_s);
+    }
 
     QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
     bool hidden() const { return field()->echoMode() != QLineEdit::Normal; }
@@ -410,29 +423,219 @@ public:
     {
         if (t == QAccessible::TextInterface)
             return hidden() ? nullptr : static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return hidden() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
-    QString value() const override { return hidden() ? QString() : field()->text(); }
-    int cursorPosition() const override { return hidden() ? 0 : field()->cursorPosition(); }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return value();
+            return hidden() ? QString() : field()->text();
         QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty())
+        // The placeholder describes the field only while it shows, in an empty field: read
+        // after a value, it is a second name ("Nume text, Popescu selected, Nume *").
+        if (s.isEmpty() && (t == QAccessible::Name || (t == QAccessible::Description && field()->text().isEmpty())))
             s = field()->placeholderText();
         return s;
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        QString checked = text;
+        int at = 0;
+        if (const QValidator* v = field()->validator(); v && v->validate(checked, at) != QValidator::Acceptable)
+            return;
+        field()->setText(checked);
     }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.editable = !field()->isReadOnly();
+        s.editable = true;
         s.readOnly = field()->isReadOnly();
         s.passwordEdit = hidden();
+        s.selectableText = true;
         return s;
     }
 
-    using ValueText::text;
+    // One run without attributes over the whole text.
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    QString text(int start, int end) const override
+    {
+        if (hidden())
+            return {};
+        const QString all = field()->text();
+        start = std::clamp(start, 0, int(all.size()));
+        end = end < 0 ? int(all.size()) : std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return hidden() ? 0 : int(field()->text().size()); }
+    int cursorPosition() const override { return hidden() ? 0 : field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || !field()->hasSelectedText())
+            return;
+        *start = field()->selectionStart();
+        *end = field()->selectionEnd();
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            field()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            field()->setSelection(start, end - start);
+    }
+    // -2 is the caret's offset.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, type, start, end);
+    }
+    // Measured from the caret, where the field has scrolled its text to.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = text(0, -1);
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        const QFontMetrics metrics(field()->font());
+        const QRect caret = field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset))
+                      - metrics.horizontalAdvance(shown.left(field()->cursorPosition()));
+        const QRect r(x, caret.top(), metrics.horizontalAdvance(shown.mid(offset, 1)), metrics.height());
+        return QRect(field()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override { return field()->cursorPositionAt(field()->mapFromGlobal(point)); }
+    void scrollToSubstring(int start, int end) override
+    {
+        field()->setCursorPosition(end);
+        field()->setCursorPosition(start);
+    }
+
+    // Its children are the buttons of its actions that say what they do: an icon that only
+    // decorates (a search glass) is no nameless button to the screen reader.
+    QList<QAccessibleInterface*> shownChildren() const
+    {
+        QList<QAccessibleInterface*> out;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            if (c && !(c->role() == QAccessible::Button && c->text(QAccessible::Name).isEmpty()))
+                out.append(c);
+        }
+        return out;
+    }
+    int childCount() const override { return int(shownChildren().size()); }
+    QAccessibleInterface* child(int index) const override { return shownChildren().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+    void deleteText(int start, int end) override { field()->setText(field()->text().remove(start, end - start)); }
+    void insertText(int offset, const QString& text) override { field()->setText(field()->text().insert(offset, text)); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        field()->setText(field()->text().replace(start, end - start, text));
+    }
+};
+
+// The button of a field's action: named by its action, the field's own clear button as the
+// search boxes' clear button is ("Șterge"); pressed as the action.
+class FieldActionAccessible final : public QAccessibleWidget {
+public:
+    explicit FieldActionAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    QAction* action() const { return static_cast<QToolButton*>(widget())->defaultAction(); }
+    QString text(QAccessible::Text t) const override
+    {
+        QString s = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !s.isEmpty() || !action())
+            return s;
+        // Qt's own name for the clear button's action.
+        if (action()->objectName() == u"_q_qlineeditclearaction"_s)
+            return localized(u"Șterge"_s);
+        return spokenText(action()->text().remove(u'&'));
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && action())
+            action()->trigger();
+    }
+};
+
+// A dialog shown inside another (a sheet's content) is a part of that sheet: as a second,
+// nameless dialog the screen reader says "dialog" again as the focus enters it.
+class DialogAccessible final : public QAccessibleWidget {
+public:
+    explicit DialogAccessible(QDialog* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+    QAccessible::Role role() const override { return widget()->isWindow() ? QAccessible::Dialog : QAccessible::Grouping; }
+};
+
+// A grouping (a card, a stack) that hands its focus to a control inside it (a field on its card)
+// does not say it holds the focus itself: Qt's widgets report the focus of their proxy, and the
+// screen reader hears a nameless panel focused around the field.
+class GroupingAccessible final : public QAccessibleWidget {
+public:
+    explicit GroupingAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (widget()->focusProxy())
+            s.focused = false;
+        return s;
+    }
+};
+
+// Qt selects a field's text as Tab reaches it, in the field's focus-in, and so tells the screen
+// reader of that selection and of the caret before it tells of the focus: Orca then moves its
+// focus to the field in silence with the caret and takes the focus that follows for one it has,
+// and an empty field is never said. (Telling the focus first as well does not help: Orca drops
+// the first of two alike focus events.) While a reader runs the field gets its focus-in without
+// the selection, which it gets once Qt has told of the focus, unless a key has changed the field
+// in between.
+class FocusBeforeCaret final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive())
+            return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!field || !field->inputMask().isEmpty() || field->hasSelectedText()
+            || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason))
+            return false;
+        QFocusEvent quiet(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(field, &quiet);
+        QTimer::singleShot(0, field, [field, text = field->text(), caret = field->cursorPosition()] {
+            if (field->hasFocus() && !field->hasSelectedText() && field->text() == text && field->cursorPosition() == caret)
+                field->selectAll();
+        });
+        return true;
+    }
 };
 
 // Asked for each class of a widget from its own up: a marked widget first, then what the widget
@@ -448,10 +651,14 @@ QAccessibleInterface* markedAccessible(const QString& className, QObject* object
             return new ComboAccessible(combo);
         return new MarkedAccessible(widget, QAccessible::Role(role.toInt()));
     }
-    if (auto* field = qobject_cast<QLineEdit*>(widget); field && field->property(kSecretProperty).toBool())
-        return new SecretAccessible(field);
+    if (auto* field = qobject_cast<QLineEdit*>(widget); field && className == u"QLineEdit"_s)
+        return new FieldAccessible(field);
+    if (auto* button = qobject_cast<QToolButton*>(widget); button && className == u"QLineEditIconButton"_s)
+        return new FieldActionAccessible(button);
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && className == u"QDialog"_s)
+        return new DialogAccessible(dialog);
     if (qobject_cast<SegmentedChoice*>(widget))
-        return new QAccessibleWidget(widget, QAccessible::Grouping);
+        return new GroupingAccessible(widget);
     // Every drop-down is named by its label (a form row's, a buddy's) and valued by its choice:
     // Qt's own on Linux says the choice for both.
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && className == u"QComboBox"_s)
@@ -465,7 +672,7 @@ QAccessibleInterface* markedAccessible(const QString& className, QObject* object
     // A stack of screens is a layered pane to Qt, which Orca names on every move into it ("layered
     // pane"); an unnamed grouping it passes over in silence, and the page on top says its title.
     if (className == u"QFrame"_s || className == u"QStackedWidget"_s)
-        return new QAccessibleWidget(widget, QAccessible::Grouping);
+        return new GroupingAccessible(widget);
     return nullptr;
 }
 
@@ -477,7 +684,7 @@ void mark(QWidget& widget, QAccessible::Role role)
 
 QtMessageHandler g_passOn = nullptr;
 
-// A hidden password field has no text interface (SecretAccessible), and Qt's bridge warns at each
+// A hidden password field has no text interface (FieldAccessible), and Qt's bridge warns at each
 // of its caret moves: an expected warning, not passed on.
 void dropSecretCaretWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
@@ -499,6 +706,7 @@ void installAccessibleRoles()
         return;
     installed = true;
     QAccessible::installFactory(markedAccessible);
+    QCoreApplication::instance()->installEventFilter(new FocusBeforeCaret(QCoreApplication::instance()));
     g_passOn = qInstallMessageHandler(dropSecretCaretWarning);
 }
 
@@ -507,10 +715,9 @@ void readAsOneButton(QWidget& card)
     mark(card, QAccessible::Button);
 }
 
-void readAsSecret(QLineEdit& field)
+void readAsSecret(QLineEdit&)
 {
     installAccessibleRoles();
-    field.setProperty(kSecretProperty, true);
 }
 
 void readAsDisclosure(QAbstractButton& button)

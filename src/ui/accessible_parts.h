@@ -41,8 +41,11 @@ void readAsOneButton(QWidget& card);
 // gives it; and a date field's value is the date it shows.
 void readAsNamedComboBox(QComboBox& combo);
 
-// A password field: while it hides its text a screen reader gets no character of it, neither
-// read nor as it is typed. Called before the field's accessible name is set, as the ones above.
+// Every line field reads whole: its name (its placeholder when nothing else names it), its
+// whole value, and the focus told before the caret and the selection that Tab gives it. While
+// it hides its text (a password) a screen reader gets no character of it, neither read nor as
+// it is typed. This makes sure that reading is installed before the password field's interface
+// is made.
 void readAsSecret(QLineEdit& field);
 
 // A button that shows and hides the part below it: read as expanded or collapsed (its checked

@@ -145,6 +145,13 @@ QString fault(const Node& n)
         return {};
     if (reached && n.role != QAccessible::ScrollBar && !speakable(n.name))
         return u"no name"_s;
+    // A button the keyboard does not reach (a field's own) is still one the screen reader
+    // lists: it says what it does.
+    if (n.role == QAccessible::Button && !speakable(n.name))
+        return u"button without a name"_s;
+    // A dialog is a window the screen reader names as the focus enters it.
+    if (n.role == QAccessible::Dialog && !speakable(n.name))
+        return u"dialog without a name"_s;
     if (n.progress && !speakable(n.name))
         return u"busy indicator says nothing"_s;
     // A page tab reports its choice as selected, a part that opens as expanded, the others as
@@ -474,6 +481,45 @@ class TestAccessibility : public QObject {
         walkDestination(prefix + u"measurement form"_s, [&](QWidget& o) { n.open(o, MeasurementFormSheetInputs{}); });
     }
 
+    int tabNamed(const QString& text) const
+    {
+        for (int i = 0; i < tabs()->count(); ++i) {
+            if (tabs()->tabButton(i)->text() == text)
+                return i;
+        }
+        return -1;
+    }
+
+    // What the trainer's tabs open themselves: a new client's sheet, the exercises tab's own
+    // exercises, and a client's new workout (the builder as the content of the client's sheet).
+    void walkTrainerSheets()
+    {
+        tabs()->setCurrentIndex(tabNamed(u"Clienți"_s));
+        QVERIFY(d().click(u"Client nou"_s));
+        QDialog* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(sheet = test::JourneyDriver::sheet(), 5000);
+        walk(u"trainer: new client"_s, sheet);
+        sheet->reject();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 5000);
+
+        const int exercises = tabNamed(u"Exerciții"_s);
+        tabs()->setCurrentIndex(exercises);
+        QVERIFY(d().click(u"Exercițiile antrenorului"_s));
+        walk(u"trainer tab: Exerciții, own"_s, tabs()->widget(exercises));
+        QVERIFY(d().click(u"Exercițiile aplicației"_s));
+
+        tabs()->setCurrentIndex(tabNamed(u"Clienți"_s));
+        walkDestination(u"trainer: client detail, new workout"_s,
+                        [&](QWidget& o) { navigator().open(o, ClientDetailInputs{201, u"Ana"_s}); }, [&](QWidget*) {
+            QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Antrenament"_s), 8000);
+            QVERIFY(d().click(u"Antrenament"_s));
+            QVERIFY(d().chooseFromMenu(u"Antrenament nou"_s, false));
+            QDialog* builder = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((builder = test::JourneyDriver::sheet()) && builder->findChild<QLineEdit*>(u"titleField"_s), 8000);
+            walk(u"trainer: client's new workout"_s, builder);
+        });
+    }
+
     // The screens the home's key-figure tiles open, each pressed as a screen reader presses it.
     void walkHomeTiles()
     {
@@ -665,6 +711,7 @@ private slots:
         walkTabs(u"trainer"_s);
         walkDestinations(u"trainer: "_s);
         saveIntoCoachMode();
+        walkTrainerSheets();
 
         closeSheetByEscape();
         tabs()->setCurrentIndex(0);

@@ -40,6 +40,7 @@ struct HeardEvent {
     bool shown = false;       // the widget was visible then
     bool inHiddenDialog = false; // it lies in a dialog not shown (closing, or still being built)
     QString what;       // its class and object name
+    QString selected;   // of a text selection event: the text it says is selected
 };
 
 inline QList<HeardEvent>& heardEvents()
@@ -54,7 +55,7 @@ inline void startScreenReader()
 {
     QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        HeardEvent heard{event->type(), event->object(), {}, {}, {}, false, false, {}};
+        HeardEvent heard{event->type(), event->object(), {}, {}, {}, false, false, {}, {}};
         if (auto* w = qobject_cast<QWidget*>(event->object())) {
             heard.shown = w->isVisible();
             heard.inHiddenDialog = qobject_cast<QDialog*>(w->window()) && !w->window()->isVisible();
@@ -64,6 +65,10 @@ inline void startScreenReader()
             heard.name = iface->text(QAccessible::Name);
             heard.description = iface->text(QAccessible::Description);
             heard.value = iface->text(QAccessible::Value);
+            if (QAccessibleTextInterface* text = iface->textInterface(); text && event->type() == QAccessible::TextSelectionChanged) {
+                const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+                heard.selected = text->text(selection->selectionStart(), selection->selectionEnd());
+            }
         }
         heardEvents().append(heard);
     });

@@ -1,4 +1,5 @@
 #include "ui/accessible_parts.h"
+#include "ui/labeled_number_field.h"
 #include "ui/password_field.h"
 
 #include "support/screen_reader.h"
@@ -6,12 +7,14 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 
@@ -23,7 +26,12 @@ class TestAccessibleParts : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { test::startScreenReader(); }
+    void initTestCase()
+    {
+        test::startScreenReader();
+        // As the start-up does.
+        installAccessibleRoles();
+    }
 
     // A card is a button named by its labels as they read now; its own name wins.
     void cardReadsItsLabels()
@@ -113,6 +121,191 @@ private slots:
         QCOMPARE(read->textInterface()->cursorPosition(), 4);
         field->setTextVisible(false);
         QVERIFY(!read->textInterface());
+    }
+
+    // Every kind of field, empty and filled, reached by Tab and by Shift+Tab: the screen reader
+    // hears its focus before anything of its caret or its selection (Orca moves to a field in
+    // silence with an earlier caret event and then takes the focus for one it has), and the
+    // selection Tab gives a filled field is its whole value.
+    void fieldFocusBeforeCaret_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("forward");
+        for (const char* kind : {"field", "number cell", "dashed field", "password"}) {
+            for (const QString& value : {QString(), u"90"_s}) {
+                for (bool forward : {true, false}) {
+                    QTest::addRow("%s, %s, %s", kind, value.isEmpty() ? "empty" : "filled", forward ? "Tab" : "Shift+Tab")
+                        << QString::fromLatin1(kind) << value << forward;
+                }
+            }
+        }
+    }
+
+    void fieldFocusBeforeCaret()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, value);
+        QFETCH(bool, forward);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QPushButton(u"Înainte"_s, &window);
+        column->addWidget(before);
+        QLineEdit* field = nullptr;
+        if (kind == u"number cell"_s) {
+            LabeledNumberField* cell = labeledNumberField(u"Pauză (sec)"_s, &window);
+            column->addWidget(cell);
+            field = cell->field();
+        } else if (kind == u"dashed field"_s) {
+            field = dashedField(&window);
+            field->setAccessibleName(u"Seria 1, kg"_s);
+            column->addWidget(field);
+        } else if (kind == u"password"_s) {
+            auto* password = new PasswordFieldWithToggle(u"Parolă"_s, u"password"_s, false, &window);
+            column->addWidget(password);
+            field = password->lineEdit();
+        } else {
+            field = new QLineEdit(&window);
+            field->setAccessibleName(u"Nume"_s);
+            column->addWidget(field);
+        }
+        field->setText(value);
+        auto* after = new QPushButton(u"După"_s, &window);
+        column->addWidget(after);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* from = forward ? before : after;
+        if (!forward) {
+            // The password's eye lies between the field and the button after it.
+            after->setFocus(Qt::OtherFocusReason);
+            if (kind == u"password"_s)
+                window.findChild<QToolButton*>(u"toggleVisibility"_s)->setFocus(Qt::OtherFocusReason);
+            from = window.focusWidget();
+        } else {
+            before->setFocus(Qt::OtherFocusReason);
+        }
+        QCOMPARE(window.focusWidget(), from);
+        test::heardEvents().clear();
+        QTest::keyClick(from, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(window.focusWidget(), field);
+        // Typed over, as Tab leaves a field.
+        QTRY_COMPARE(field->selectedText(), value);
+        QStringList heard;
+        QString selected;
+        for (const test::HeardEvent& e : std::as_const(test::heardEvents())) {
+            if (e.object != field)
+                continue;
+            if (e.type == QAccessible::Focus)
+                heard.append(u"focus"_s);
+            else if (e.type == QAccessible::TextCaretMoved)
+                heard.append(u"caret"_s);
+            else if (e.type == QAccessible::TextSelectionChanged) {
+                heard.append(u"selection"_s);
+                selected = e.selected;
+            }
+        }
+        QVERIFY2(!heard.isEmpty() && heard.first() == u"focus"_s, qPrintable(heard.join(u", "_s)));
+        QCOMPARE(heard.count(u"focus"_s), 1);
+        if (kind != u"password"_s && !value.isEmpty())
+            QCOMPARE(selected, value);
+    }
+
+    // A filled field's value reaches the screen reader whole also as it reads the text run by
+    // run of its attributes (Orca splits a line so, by language): Qt's own runs are empty and
+    // the last character went missing ("90" read "9", "Spate" "Spat").
+    void fieldValueReadWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("rest") << u"90"_s;
+        QTest::newRow("name") << u"Spate"_s;
+        QTest::newRow("phone") << u"0722000101"_s;
+    }
+
+    void fieldValueReadWhole()
+    {
+        QFETCH(QString, value);
+        QWidget window;
+        auto* field = dashedField(&window);
+        field->setAccessibleName(u"Pauză (sec)"_s);
+        field->setText(value);
+        window.show();
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(read->text(QAccessible::Value), value);
+        QAccessibleTextInterface* text = read->textInterface();
+        QVERIFY(text);
+        QString byRuns;
+        for (int offset = 0; offset < text->characterCount();) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QVERIFY2(start <= offset && end > offset, qPrintable(u"run %1-%2 at %3"_s.arg(start).arg(end).arg(offset)));
+            byRuns += text->text(offset, end);
+            offset = end;
+        }
+        QCOMPARE(byRuns, value);
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(int(value.size()) - 1, QAccessible::LineBoundary, &start, &end), value);
+        field->selectAll();
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(text->text(start, end), value);
+    }
+
+    // A field is named by what it is given, else by its placeholder (a form of bare fields),
+    // which describes it only while it shows; its own clear button says what it does and a
+    // decorating icon is no button; a dialog shown inside a sheet is a part of it, not a
+    // second, nameless dialog; a card that hands its focus to its field does not say it holds
+    // the focus.
+    void partsNamedAndPlaced()
+    {
+        QDialog sheet;
+        sheet.setWindowTitle(u"Client nou"_s);
+        auto* column = new QVBoxLayout(&sheet);
+        auto* bare = new QLineEdit(&sheet);
+        bare->setPlaceholderText(u"Prenume"_s);
+        auto* named = new QLineEdit(&sheet);
+        named->setPlaceholderText(u"—"_s);
+        named->setAccessibleName(u"Greutate (kg)"_s);
+        auto* content = new QDialog(&sheet);
+        QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(content);
+        QCOMPARE(inner->role(), QAccessible::Dialog);
+        content->setWindowFlags(Qt::Widget);
+        auto* password = new PasswordFieldWithToggle(u"Parolă"_s, u"password"_s, false, content);
+        (new QVBoxLayout(content))->addWidget(password);
+        auto* search = new QLineEdit(u"fandări"_s, &sheet);
+        search->setAccessibleName(u"Caută exercițiu…"_s);
+        search->addAction(QIcon(), QLineEdit::LeadingPosition);
+        search->setClearButtonEnabled(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{bare, named, search, content})
+            column->addWidget(w);
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QCOMPARE(QAccessible::queryAccessibleInterface(bare)->text(QAccessible::Name), u"Prenume"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), u"Greutate (kg)"_s);
+        // Its placeholder describes it while it shows, in the empty field.
+        auto* labelled = new QLineEdit(u"Popescu"_s, &sheet);
+        labelled->setAccessibleName(u"Nume"_s);
+        labelled->setPlaceholderText(u"Nume *"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(labelled)->text(QAccessible::Description), QString());
+        labelled->clear();
+        QCOMPARE(QAccessible::queryAccessibleInterface(labelled)->text(QAccessible::Description), u"Nume *"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&sheet)->role(), QAccessible::Dialog);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&sheet)->text(QAccessible::Name), u"Client nou"_s);
+        QCOMPARE(inner->role(), QAccessible::Grouping);
+        QAccessibleInterface* searched = QAccessible::queryAccessibleInterface(search);
+        QStringList buttons;
+        for (int i = 0; i < searched->childCount(); ++i) {
+            QAccessibleInterface* child = searched->child(i);
+            QCOMPARE(searched->indexOfChild(child), i);
+            if (child->role() == QAccessible::Button && !child->state().invisible)
+                buttons.append(child->text(QAccessible::Name));
+        }
+        QCOMPARE(buttons, QStringList{u"Șterge"_s});
+        password->lineEdit()->setFocus(Qt::OtherFocusReason);
+        QVERIFY(password->lineEdit()->hasFocus());
+        QVERIFY(QAccessible::queryAccessibleInterface(password->lineEdit())->state().focused);
+        QVERIFY(!QAccessible::queryAccessibleInterface(password)->state().focused);
     }
 
     // A drop-down keeps its label for its name and its choice for its value.
