@@ -513,10 +513,11 @@ void dropSecretCaretWarning(QtMsgType type, const QMessageLogContext& context, c
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
 }
 
-// A list the keyboard enters with a current row already (the one it left, one a search made
-// current) tells of the list only: Qt tells of a row when it becomes current, and Orca reads
-// "List with 5 items" and no row, so the first Down reads the second. The row is told once
-// the list's own focus has been.
+// A list the keyboard enters tells of the list only: Qt tells of a row as it becomes current,
+// before the list's own focus (it makes the first row current as the list takes the keyboard),
+// or not at all when a row was current already, and Orca reads "List with 15 items" and no
+// row, so the first Down reads the second. The current row is told once the list's own focus
+// has been.
 class CurrentRowReader final : public QObject {
 public:
     using QObject::QObject;
@@ -525,7 +526,7 @@ public:
         if (event->type() != QEvent::FocusIn || !QAccessible::isActive())
             return false;
         auto* view = qobject_cast<QAbstractItemView*>(watched);
-        if (!view || !view->currentIndex().isValid())
+        if (!view)
             return false;
         QTimer::singleShot(0, view, [list = QPointer<QAbstractItemView>(view)] {
             if (list && list->hasFocus())

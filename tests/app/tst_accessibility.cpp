@@ -1222,8 +1222,37 @@ private slots:
         QVERIFY2(loose.isEmpty(), qPrintable(u"\n"_s + loose.join(u'\n')));
     }
 
-    // A list the keyboard enters with a row already current tells that row, not the list alone:
-    // the first Down then reads the second row, not the third.
+    // The last place the reader heard since `from`: the object and the child (-1: itself).
+    static std::pair<QObject*, int> lastFocusSince(qsizetype from)
+    {
+        std::pair<QObject*, int> heard{nullptr, -2};
+        for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
+            const test::HeardEvent& e = test::heardEvents().at(i);
+            if (e.type == QAccessible::Focus)
+                heard = {e.object.data(), e.child};
+        }
+        return heard;
+    }
+
+    // From `field` into `rows` by Tab's reason: the reader hears the list, then its current row
+    // (`row`, or the one the list makes current as it takes the keyboard), so the first Down
+    // reads the second row.
+    void enterList(QLineEdit* field, QListView* rows, int row)
+    {
+        activate(rows);
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        const qsizetype from = test::heardEvents().size();
+        rows->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(d().focus(), rows);
+        QTRY_COMPARE(lastFocusSince(from), (std::pair<QObject*, int>(rows, row)));
+        QCOMPARE(rows->currentIndex().row(), row);
+        QVERIFY(QAccessible::queryAccessibleInterface(rows)->child(row)->state().focused);
+    }
+
+    // A list the keyboard enters tells its current row, not the list alone: one whose row was
+    // current already (the workouts), and one whose first row becomes current as it takes the
+    // keyboard (the picker's results, under a section title).
     void listEnteredAtItsCurrentRow()
     {
         walkDestination(u"personal: workouts list, entered"_s, [&](QWidget& o) { navigator().open(o, WorkoutsListInputs{}); },
@@ -1233,24 +1262,38 @@ private slots:
             QVERIFY(rows && search && search->isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(rows->model()->rowCount() > 1, 8000);
             makeFirstRowCurrent(*rows, [](const QModelIndex& i) { return WorkoutListModel::workoutAt(i).has_value(); });
-            const int current = rows->currentIndex().row();
-            activate(rows);
-            search->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(search->hasFocus());
-            const qsizetype from = test::heardEvents().size();
-            rows->setFocus(Qt::TabFocusReason);
-            // The last place the reader hears, after the list's own focus: its current row.
-            const auto lastFocus = [&] {
-                std::pair<QObject*, int> heard{nullptr, -2};
-                for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
-                    const test::HeardEvent& e = test::heardEvents().at(i);
-                    if (e.type == QAccessible::Focus)
-                        heard = {e.object.data(), e.child};
+            enterList(search, rows, rows->currentIndex().row());
+        });
+        ExercisePickerInputs picker;
+        for (const auto& [id, name] : {std::pair{9001, u"Împins la piept"_s}, std::pair{9002, u"Împins înclinat"_s}}) {
+            LibraryExercise e;
+            e.id = id;
+            e.name = name;
+            e.muscleGroup = u"CHEST"_s;
+            e.isBase = 1;
+            picker.exercises.append(e);
+        }
+        walkDestination(u"personal: exercise picker, entered"_s, [&](QWidget& o) { navigator().open(o, picker); },
+                        [&](QWidget* shown) {
+            auto* search = shown->findChild<QLineEdit*>(u"pickerSearch"_s);
+            QVERIFY(search);
+            search->setText(u"mpins"_s);
+            // The one shown: each tab the picker has shown keeps a list of its own.
+            const auto shownList = [shown] {
+                for (auto* list : shown->findChildren<QListView*>(u"exerciseList"_s)) {
+                    if (list->isVisible())
+                        return list;
                 }
-                return heard;
+                return static_cast<QListView*>(nullptr);
             };
-            QTRY_COMPARE(lastFocus(), (std::pair<QObject*, int>(rows, current)));
-            QVERIFY(QAccessible::queryAccessibleInterface(rows)->child(current)->state().focused);
+            QListView* rows = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((rows = shownList()) && rows->model()->rowCount() > 1, 8000);
+            QVERIFY(!rows->currentIndex().isValid());
+            int first = 0;
+            while (first < rows->model()->rowCount() && !(rows->model()->flags(rows->model()->index(first, 0)) & Qt::ItemIsSelectable))
+                ++first;
+            QVERIFY(first > 0); // under its section's title
+            enterList(search, rows, first);
         });
     }
 
