@@ -1234,16 +1234,19 @@ private slots:
         return heard;
     }
 
-    // From `field` into `rows` by Tab's reason: the reader hears the list, then its current row
-    // (`row`, or the one the list makes current as it takes the keyboard), so the first Down
-    // reads the second row.
-    void enterList(QLineEdit* field, QListView* rows, int row)
+    // From `field` into `rows` (by the Tab key, or by its reason where the list is not the next
+    // stop): the reader hears the list, then its current row (`row`, or the one the list makes
+    // current as it takes the keyboard), so the first Down reads the second row.
+    void enterList(QLineEdit* field, QListView* rows, int row, bool byTab)
     {
         activate(rows);
         field->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(field->hasFocus());
         const qsizetype from = test::heardEvents().size();
-        rows->setFocus(Qt::TabFocusReason);
+        if (byTab)
+            d().key(Qt::Key_Tab);
+        else
+            rows->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(d().focus(), rows);
         QTRY_COMPARE(lastFocusSince(from), (std::pair<QObject*, int>(rows, row)));
         QCOMPARE(rows->currentIndex().row(), row);
@@ -1251,8 +1254,9 @@ private slots:
     }
 
     // A list the keyboard enters tells its current row, not the list alone: one whose row was
-    // current already (the workouts), and one whose first row becomes current as it takes the
-    // keyboard (the picker's results, under a section title).
+    // current already (the workouts, Tab from the search reaching the list before the buttons
+    // over its row), and one whose first row becomes current as it takes the keyboard (the
+    // picker's results, under a section title).
     void listEnteredAtItsCurrentRow()
     {
         walkDestination(u"personal: workouts list, entered"_s, [&](QWidget& o) { navigator().open(o, WorkoutsListInputs{}); },
@@ -1262,7 +1266,7 @@ private slots:
             QVERIFY(rows && search && search->isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(rows->model()->rowCount() > 1, 8000);
             makeFirstRowCurrent(*rows, [](const QModelIndex& i) { return WorkoutListModel::workoutAt(i).has_value(); });
-            enterList(search, rows, rows->currentIndex().row());
+            enterList(search, rows, rows->currentIndex().row(), true);
         });
         ExercisePickerInputs picker;
         for (const auto& [id, name] : {std::pair{9001, u"Împins la piept"_s}, std::pair{9002, u"Împins înclinat"_s}}) {
@@ -1293,7 +1297,7 @@ private slots:
             while (first < rows->model()->rowCount() && !(rows->model()->flags(rows->model()->index(first, 0)) & Qt::ItemIsSelectable))
                 ++first;
             QVERIFY(first > 0); // under its section's title
-            enterList(search, rows, first);
+            enterList(search, rows, first, false);
         });
     }
 
