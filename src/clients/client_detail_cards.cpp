@@ -203,6 +203,9 @@ QWidget* coachModeCard(const ClientDetailResponse& d, const CardActions& actions
     ringWhenFocused(*start, 10, true);
     QObject::connect(start, &QPushButton::clicked, card, [f = actions.coachMode, id = workout->id, title] { f(id, title); });
     card->column()->addWidget(start);
+    // The badge, the date and the title say what the button starts.
+    keepLabelsInControls(*card);
+    start->setAccessibleDescription(shownTexts(*card));
     return card;
 }
 
@@ -408,7 +411,10 @@ void ClientCard::addHeading(const QString& symbol, const QString& title)
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     heading->addWidget(iconLabel(symbol, Color::ztlText(), 18, this));
-    heading->addWidget(plainTextLabel(title, TextStyle::Headline, this, QFont::DemiBold));
+    auto* label = plainTextLabel(QString(), TextStyle::Headline, this, QFont::DemiBold);
+    readAsHeading(*label);
+    label->setText(title);
+    heading->addWidget(label);
     heading->addStretch(1);
     m_column->addLayout(heading);
 }

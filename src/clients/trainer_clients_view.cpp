@@ -211,6 +211,10 @@ void TrainerClientsView::refresh()
     const auto count = s.data ? clientsCountLine(*s.data) : std::nullopt;
     m_countLine->setText(count.value_or(QString()));
     m_countLine->setVisible(count.has_value());
+    // Read as the keyboard enters the list: a screen reader reads a list's name, not its
+    // description.
+    const QString listName = localized(u"Clienți"_s);
+    m_list->setAccessibleName(count ? listName + u", "_s + *count : listName);
 
     switch (m_controller->content()) {
     case ClientListContent::Loading: m_area->setCurrentIndex(0); break;

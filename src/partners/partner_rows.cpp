@@ -189,6 +189,24 @@ void tellRowOf(QPushButton& button, const QString& row)
     button.setAccessibleDescription(spokenText(row));
 }
 
+void readRow(QWidget& card)
+{
+    const QList<QPushButton*> buttons = card.findChildren<QPushButton*>();
+    if (buttons.isEmpty()) {
+        QStringList texts;
+        for (const QLabel* label : card.findChildren<QLabel*>())
+            texts.append(label->text());
+        const QString title = texts.isEmpty() ? QString() : texts.takeFirst();
+        readAsFacts(card, title, texts);
+        ringWhenFocused(card, 12);
+        return;
+    }
+    keepLabelsInControls(card);
+    const QString row = shownTexts(card);
+    for (QPushButton* b : buttons)
+        b->setAccessibleDescription(row);
+}
+
 QWidget* cardRow(QWidget* parent, QLayout*& inner, bool vertical)
 {
     auto* card = new QWidget(parent);
@@ -311,12 +329,24 @@ RowSpec centeredProgressRow()
 
 RowSpec headerRow(const QString& text)
 {
-    return textRow(u"header|"_s + text, text, TextStyle::Footnote, StyleRole::Secondary, 18);
+    return {u"header|"_s + text, {18, 20, 24}, [text](QWidget* parent) -> QWidget* {
+                QLabel* label = textLabel(QString(), TextStyle::Footnote, StyleRole::Secondary, parent);
+                readAsHeading(*label);
+                label->setText(text);
+                return label;
+            }};
 }
 
 RowSpec footerRow(const QString& text)
 {
-    return textRow(u"footer|"_s + text, text, TextStyle::Footnote, StyleRole::Secondary, 6);
+    // What a section's footer tells is one element Tab reaches, not a loose label.
+    return {u"footer|"_s + text, {6, 20, 24}, [text](QWidget* parent) -> QWidget* {
+                QLabel* label = textLabel(QString(), TextStyle::Footnote, StyleRole::Secondary, parent);
+                readAsFacts(*label, text, {});
+                label->setText(text);
+                ringWhenFocused(*label, 8);
+                return label;
+            }};
 }
 
 RowSpec messageRow(const QString& text, bool isError)

@@ -73,6 +73,11 @@ QPushButton* rowButton(const QString& text, StyleRole role, const QString& objec
 // workout), after the button's own name ("Blochează", "Cristi Pavel"), so the same few names
 // down a list tell whom each one blocks.
 void tellRowOf(QPushButton& button, const QString& row);
+// A finished row card as a screen reader reads it: its texts (the person, the date) are no
+// loose labels but each button's description, after the button's name ("Acceptă", "Cristi
+// Pavel, Primită pe 25 dec. 2026"); a row without buttons is one element Tab reaches, named by
+// its first text and saying the others.
+void readRow(QWidget& card);
 // A card surface with a column inside (margins 14, 10).
 QWidget* cardRow(QWidget* parent, QLayout*& inner, bool vertical = true);
 // The title (subheadline, semibold, one line, elided in the middle) over the subtitle.

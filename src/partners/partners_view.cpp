@@ -117,6 +117,7 @@ QList<RowSpec> PartnersView::rows() const
                             QLabel* l = textLabel(text, TextStyle::Caption, StyleRole::Secondary, card);
                             l->setObjectName(u"remainingText"_s);
                             inner->addWidget(l);
+                            readRow(*card);
                             return card;
                         }});
             out.append(footerRow(localized(
@@ -131,6 +132,7 @@ QList<RowSpec> PartnersView::rows() const
                                                   suspended ? StyleRole::Error : StyleRole::Secondary, card);
                             l->setObjectName(u"inviteNotice"_s);
                             inner->addWidget(l);
+                            readRow(*card);
                             return card;
                         }});
         }
@@ -160,11 +162,10 @@ QList<RowSpec> PartnersView::rows() const
                                     connect(block, &QPushButton::clicked, self, [self, r] { self->confirmBlockInvitation(r); });
                                     connect(report, &QPushButton::clicked, self,
                                             [self, r] { self->openReport(reportInvitation(r, FollowUp::None)); });
-                                    for (QPushButton* b : {accept, decline, block, report}) {
-                                        tellRowOf(*b, nameOrDash(r.from));
+                                    for (QPushButton* b : {accept, decline, block, report})
                                         line->addWidget(b);
-                                    }
                                 }
+                                readRow(*card);
                                 return card;
                             }});
             }
@@ -191,10 +192,10 @@ QList<RowSpec> PartnersView::rows() const
                                         PartnersController* c = self->m_controller;
                                         auto* cancel = rowButton(localized(u"Anulează"_s), StyleRole::None, u"cancelInviteButton"_s, card);
                                         connect(cancel, &QPushButton::clicked, c, [c, si] { c->cancelInvite(si); });
-                                        tellRowOf(*cancel, nameOrDash(si.email));
                                         inner->addWidget(cancel);
                                     }
                                 }
+                                readRow(*card);
                                 return card;
                             }});
             }
@@ -209,6 +210,7 @@ QList<RowSpec> PartnersView::rows() const
                                                   StyleRole::Secondary, card);
                             l->setObjectName(u"noPartnersText"_s);
                             inner->addWidget(l);
+                            readRow(*card);
                             return card;
                         }});
         }
@@ -232,11 +234,10 @@ QList<RowSpec> PartnersView::rows() const
                                         [self, p] { self->openReport(reportPartner(p, FollowUp::None)); });
                                 connect(remove, &QPushButton::clicked, self, [self, p] { self->confirmRemovePartner(p); });
                                 connect(block, &QPushButton::clicked, self, [self, p] { self->confirmBlockPartner(p); });
-                                for (QPushButton* b : {report, remove, block}) {
-                                    tellRowOf(*b, nameOrDash(p.name));
+                                for (QPushButton* b : {report, remove, block})
                                     line->addWidget(b);
-                                }
                             }
+                            readRow(*card);
                             return card;
                         }});
         }
@@ -258,9 +259,9 @@ QList<RowSpec> PartnersView::rows() const
                                     PartnersController* c = self->m_controller;
                                     auto* unblock = rowButton(localized(u"Deblochează"_s), StyleRole::None, u"unblockButton"_s, card);
                                     connect(unblock, &QPushButton::clicked, c, [c, b] { c->unblock(b); });
-                                    tellRowOf(*unblock, nameOrDash(b.name));
                                     inner->addWidget(unblock);
                                 }
+                                readRow(*card);
                                 return card;
                             }});
             }

@@ -402,7 +402,9 @@ public:
     {
         m_parent->installEventFilter(this);
         overlay.installEventFilter(this);
-        if (QWidget* focus = QApplication::focusWidget(); focus && m_parent->isAncestorOf(focus))
+        // The window's own: content scaled in a graphics view has the keyboard inside its window
+        // while the application's focus is the view.
+        if (QWidget* focus = m_parent->window()->focusWidget(); focus && m_parent->isAncestorOf(focus))
             m_focus = focus;
         for (QObject* child : m_parent->children()) {
             auto* w = qobject_cast<QWidget*>(child);
@@ -467,9 +469,9 @@ void coverScreen(QWidget& overlay)
     }
 }
 
-FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url)
+FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url, const QString& name)
 {
-    auto* photo = new FullScreenPhoto(url, &screen);
+    auto* photo = new FullScreenPhoto(url, name, &screen);
     connect(photo, &FullScreenPhoto::closeRequested, photo, [photo] {
         photo->hide(); // gives the covered screen back first
         photo->deleteLater();
@@ -478,9 +480,12 @@ FullScreenPhoto* FullScreenPhoto::showOver(QWidget& screen, const QUrl& url)
     return photo;
 }
 
-FullScreenPhoto::FullScreenPhoto(const QUrl& url, QWidget* parent) : QWidget(parent)
+FullScreenPhoto::FullScreenPhoto(const QUrl& url, const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"FullScreenPhoto"_s);
+    readAsImage(*this);
+    setAccessibleName(name.isEmpty() ? localized(u"Fotografie"_s) : name);
+    setFocusPolicy(Qt::StrongFocus);
     auto* image = new CachedImage(std::optional<QUrl>(url), ContentMode::Fit, nullptr, this);
     image->setPlaceholderColor(Color::photoBackdrop());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -507,6 +512,24 @@ void FullScreenPhoto::paintEvent(QPaintEvent*)
 void FullScreenPhoto::mouseReleaseEvent(QMouseEvent*)
 {
     emit closeRequested();
+}
+
+void FullScreenPhoto::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        // Taken here, so the screen beneath (a pushed screen's Escape goes back) never gets it.
+        event->accept();
+        emit closeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Tab stays on the photo: the controls under it are covered.
+bool FullScreenPhoto::focusNextPrevChild(bool)
+{
+    return true;
 }
 
 } // namespace ztl

@@ -306,13 +306,16 @@ private:
 // key reaches the covered screen's controls.
 void coverScreen(QWidget& overlay);
 
-// An exercise photo over the whole window on black; a click anywhere closes it.
+// An exercise photo over the whole window on black; a click anywhere closes it, and so do
+// Escape, Enter and Space. To a screen reader it is an image named `name` ("Fotografie" when
+// none is given), which holds the keyboard while it shows.
 class FullScreenPhoto : public QWidget {
     Q_OBJECT
 public:
-    FullScreenPhoto(const QUrl& url, QWidget* parent = nullptr);
-    // The photo over the whole of `screen`, closed (and deleted) by a click.
-    static FullScreenPhoto* showOver(QWidget& screen, const QUrl& url);
+    FullScreenPhoto(const QUrl& url, const QString& name = {}, QWidget* parent = nullptr);
+    // The photo over the whole of `screen`, with the keyboard on it, closed (and deleted) by a
+    // click or a key; the keyboard goes back where it was.
+    static FullScreenPhoto* showOver(QWidget& screen, const QUrl& url, const QString& name = {});
 
 signals:
     void closeRequested();
@@ -320,8 +323,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace ztl

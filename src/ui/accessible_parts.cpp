@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,13 +73,37 @@ PaintedElements* elementsOf(QWidget* widget)
     return widget ? widget->findChild<PaintedElements*>(u"ztlPaintedElements"_s, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+constexpr const char* kHidesLabelsProperty = "ztlAccessibleHidesLabels";
+
 // A card read as one button is named by its labels, so they are not its children too: a screen
 // reader would read them again beside it (Orca reads a page's loose labels as it enters it).
+// Nor are those of a card whose texts its name, its description or its controls say.
 bool hidesLabels(QWidget* w)
 {
+    if (w->property(kHidesLabelsProperty).toBool())
+        return true;
     const QVariant role = w->property(kRoleProperty);
     return role.isValid() && (role.toInt() == QAccessible::Button || role.toInt() == QAccessible::RadioButton)
            && !elementsOf(w);
+}
+
+// A label, or a part of a card that holds only labels (a note's texts, a row of texts and
+// icons): nothing in it the keyboard reaches or a screen reader reads on its own.
+bool onlyTexts(const QWidget* w)
+{
+    if (qobject_cast<const QLabel*>(w))
+        return true;
+    if ((w->focusPolicy() & Qt::TabFocus) || w->property(kRoleProperty).isValid() || elementsOf(const_cast<QWidget*>(w)))
+        return false;
+    const QString className = QString::fromLatin1(w->metaObject()->className());
+    if (className != u"QWidget"_s && className != u"QFrame"_s)
+        return false;
+    for (const QObject* child : w->children()) {
+        auto* cw = qobject_cast<const QWidget*>(child);
+        if (cw && !cw->isWindow() && !onlyTexts(cw))
+            return false;
+    }
+    return true;
 }
 
 // One painted element: read-only text at its place in the widget.
@@ -203,7 +228,8 @@ public:
         QList<QAccessibleInterface*> out;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
             QAccessibleInterface* c = QAccessibleWidget::child(i);
-            if (c && (withLabels || !qobject_cast<QLabel*>(c->object())))
+            auto* w = c ? qobject_cast<QWidget*>(c->object()) : nullptr;
+            if (c && (withLabels || !w || !onlyTexts(w)))
                 out.append(c);
         }
         return out;
@@ -697,7 +723,41 @@ void dropSecretCaretWarning(QtMsgType type, const QMessageLogContext& context, c
         std::fputs(qPrintable(qFormatLogMessage(type, context, message) + u'\n'), stderr);
 }
 
+// A list the keyboard enters tells of the list only: Qt tells of a row as it becomes current,
+// before the list's own focus (it makes the first row current as the list takes the keyboard),
+// or not at all when a row was current already, and Orca reads "List with 15 items" and no
+// row, so the first Down reads the second. The current row is told once the list's own focus
+// has been.
+class CurrentRowReader final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive())
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (!view)
+            return false;
+        QTimer::singleShot(0, view, [list = QPointer<QAbstractItemView>(view)] {
+            if (list && list->hasFocus())
+                tellCurrentRow(*list);
+        });
+        return false;
+    }
+};
+
 } // namespace
+
+void tellCurrentRow(QAbstractItemView& view)
+{
+    const QModelIndex current = view.currentIndex();
+    if (!QAccessible::isActive() || !current.isValid() || !view.model())
+        return;
+    QAccessibleEvent focus(&view, QAccessible::Focus);
+    // A list's rows are its interface's children in order, one per row and column.
+    focus.setChild(current.row() * view.model()->columnCount(view.rootIndex()) + current.column());
+    QAccessible::updateAccessibility(&focus);
+}
 
 void installAccessibleRoles()
 {
@@ -708,6 +768,7 @@ void installAccessibleRoles()
     QAccessible::installFactory(markedAccessible);
     QCoreApplication::instance()->installEventFilter(new FocusBeforeCaret(QCoreApplication::instance()));
     g_passOn = qInstallMessageHandler(dropSecretCaretWarning);
+    QCoreApplication::instance()->installEventFilter(new CurrentRowReader(QCoreApplication::instance()));
 }
 
 void readAsOneButton(QWidget& card)
@@ -735,6 +796,7 @@ void readAsDisclosure(QAbstractButton& button)
 void readAsFacts(QWidget& card, const QString& title, const QStringList& facts)
 {
     mark(card, QAccessible::Grouping);
+    card.setProperty(kHidesLabelsProperty, true);
     card.setFocusPolicy(Qt::TabFocus);
     // Told again (new figures), a card changes only what differs: each change is an event the
     // screen reader queues.
@@ -752,6 +814,30 @@ void readAsFacts(QWidget& card, const QString& title, const QStringList& facts)
     }
     if (const QString description = said.join(u' '); card.accessibleDescription() != description)
         card.setAccessibleDescription(description);
+}
+
+void keepLabelsInControls(QWidget& card)
+{
+    if (!card.property(kRoleProperty).isValid())
+        mark(card, QAccessible::Grouping);
+    card.setProperty(kHidesLabelsProperty, true);
+}
+
+QString shownTexts(const QWidget& card)
+{
+    QStringList said;
+    for (const QLabel* label : card.findChildren<QLabel*>()) {
+        if (label->isHidden())
+            continue;
+        if (const QString t = spokenText(label->text()); !t.isEmpty())
+            said.append(t);
+    }
+    return said.join(u", "_s);
+}
+
+void readAsImage(QWidget& widget)
+{
+    mark(widget, QAccessible::Graphic);
 }
 
 void readAsHeading(QWidget& label)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -21,7 +22,7 @@ namespace ztl {
 // grouping, whenever its interface is first made (also while a reader runs, as a screen is
 // built). Qt installs its own widget interfaces with the application object and the factory
 // installed last is asked first: called once that object exists (the start-up does; so does
-// each part below).
+// each part below). From then on, too, a list the keyboard enters tells its current row.
 void installAccessibleRoles();
 
 // How a screen reader gets a widget that Qt would read as a plain container. Both are called
@@ -64,6 +65,24 @@ void setReadSelected(QWidget& card, bool selected);
 // reaches, named `title`, its facts its description (one sentence each), so a screen reader
 // reads them without its flat review. Called before the card's name is set, as the ones above.
 void readAsFacts(QWidget& card, const QString& title, const QStringList& facts);
+
+// A card whose texts its controls say (a row's buttons tell whose row it is, a start button
+// the workout it starts): its labels, and its parts that hold only labels, are not its
+// children, so a screen reader entering the screen does not read them loose beside the
+// controls. A facts card keeps them out the same way. Called before the card's name is set, as
+// the ones above.
+void keepLabelsInControls(QWidget& card);
+// The texts the labels under `card` show, in their order, as a screen reader says them (a
+// control's description, from the card around it).
+QString shownTexts(const QWidget& card);
+
+// A picture shown on its own (a photo over the whole window): an image to the screen reader,
+// named by its accessible name. Called before that name is set, as the ones above.
+void readAsImage(QWidget& widget);
+
+// Tells the screen reader the list's current row as the keyboard's place, as Qt does when a
+// row becomes current while the list has the keyboard.
+void tellCurrentRow(QAbstractItemView& view);
 
 // A screen's title (a label): a heading, named by its text.
 void readAsHeading(QWidget& label);

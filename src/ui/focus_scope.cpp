@@ -1,5 +1,6 @@
 #include "ui/focus_scope.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,9 +59,20 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget& root)
     QList<Placed> placed;
     placed.reserve(stops.size());
     // By the middle of each control: a taller button on a row does not come before its
-    // neighbours on the left.
+    // neighbours on the left. A button over a list's row (its delete, its star) reads with the
+    // list, after it: by its own middle it came before the list, whose middle lies further down.
+    const auto placeOf = [&root, &stops](QWidget* w) {
+        const QPoint middle = w->mapToGlobal(w->rect().center());
+        for (QWidget* v : std::as_const(stops)) {
+            auto* list = qobject_cast<QAbstractItemView*>(v);
+            if (list && list != w && !list->isAncestorOf(w)
+                && QRect(list->mapToGlobal(QPoint(0, 0)), list->size()).contains(middle))
+                return unscrolledPos(*list, QPoint(0, list->height() / 2), root);
+        }
+        return unscrolledPos(*w, QPoint(0, w->height() / 2), root);
+    };
     for (QWidget* w : stops)
-        placed.append({unscrolledPos(*w, QPoint(0, w->height() / 2), root), w->height(), w});
+        placed.append({placeOf(w), w->height(), w});
     // Stable: controls at one place (stacked, or sharing a row start) keep the chain's order.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return a.middle.y() != b.middle.y() ? a.middle.y() < b.middle.y() : a.middle.x() < b.middle.x();

@@ -174,6 +174,8 @@ DetailHeaderCard::DetailHeaderCard(QWidget* parent) : DetailCard(parent)
     m_badge->setObjectName(u"statusBadge"_s);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
     column()->addLayout(row);
+    readAsFacts(*this, QString(), {});
+    ringWhenFocused(*this, 12);
 }
 
 void DetailHeaderCard::setWorkout(const Workout& workout)
@@ -184,6 +186,11 @@ void DetailHeaderCard::setWorkout(const Workout& workout)
     m_time->setText(time.value_or(QString()));
     m_time->setVisible(time.has_value());
     m_badge->setStatus(workout.status);
+    QStringList facts{m_date->text()};
+    if (time)
+        facts.append(QString(*time).remove(u'·').trimmed());
+    facts.append(m_badge->text());
+    readAsFacts(*this, m_weekday->text(), facts);
 }
 
 DetailCaloriesCard::DetailCaloriesCard(QWidget* parent) : DetailCard(parent)
@@ -221,6 +228,8 @@ DetailCaloriesCard::DetailCaloriesCard(QWidget* parent) : DetailCard(parent)
     m_heartText->setObjectName(u"heartRate"_s);
     heart->addWidget(m_heartText, 1);
     column()->addWidget(m_heartRow);
+    readAsFacts(*this, QString(), {});
+    ringWhenFocused(*this, 12);
 }
 
 void DetailCaloriesCard::setFigures(qint64 kcal, bool estimated, std::optional<qint64> heartRate)
@@ -232,6 +241,10 @@ void DetailCaloriesCard::setFigures(qint64 kcal, bool estimated, std::optional<q
     m_heartRow->setVisible(heartRate.has_value());
     if (heartRate)
         m_heartText->setText(StringsStore::text(u"Puls mediu: %lld bpm"_s, {*heartRate}));
+    QStringList facts{m_caption->text()};
+    if (heartRate)
+        facts.append(m_heartText->text());
+    readAsFacts(*this, m_figure->text(), facts);
 }
 
 using namespace detail_card;
@@ -270,24 +283,22 @@ DetailExerciseCard::DetailExerciseCard(int number, const WorkoutExercise& e, API
     }
     for (const QString& chip : std::as_const(m_texts.chips))
         m_chipsHeight = std::max(m_chipsHeight, std::ceil(chipCapsule(chip).size().height()));
-    // One element the keyboard stops at, read as a whole; what it paints, element by element,
-    // for a review of the screen.
-    readPaintedElements(*this, QAccessible::Grouping, [this] { return paintedElements(); });
-    setAccessibleName(spokenCardText(m_texts));
+    // One element the keyboard stops at, read as a whole and once: its painted texts are no
+    // elements of their own, which a screen reader would read again, loose, entering the screen.
+    readAsFacts(*this, spokenCardText(m_texts), {});
     setFocusPolicy(Qt::StrongFocus);
     if (const auto thumb = api.mediaURL(e.imageURL, 240)) {
         const QUrl photo = api.absoluteURL(e.imageURL).value_or(*thumb);
-        m_thumb = new PhotoThumb(*thumb, [this, photo] { emit photoRequested(photo); }, this);
+        const QString name = localized(u"Fotografie"_s) + u": "_s + m_texts.name;
+        m_thumb = new PhotoThumb(*thumb, [this, photo, name] { emit photoRequested(photo, name); }, this);
         m_thumb->move(cardPadding + badgeSize + columnGap, cardPadding);
-        m_thumb->setAccessibleName(localized(u"Fotografie"_s) + u": "_s + m_texts.name);
+        m_thumb->setAccessibleName(name);
     }
 }
 
 namespace {
 
-// The target line's dots said as pauses; the note without its pin. The card's elements say the
-// same words as its name, so a screen reader that reads a panel's texts missing from its name
-// finds none.
+// The target line's dots said as pauses; the note without its pin.
 QString spokenTarget(const QString& target)
 {
     return QString(target).replace(u" · "_s, u", "_s);
@@ -309,31 +320,6 @@ QString DetailExerciseCard::spokenCardText(const Texts& t)
     if (!t.notes.isEmpty())
         parts.append(spokenNote(t.notes));
     return spokenText(parts.join(u", "_s));
-}
-
-QList<PaintedElement> DetailExerciseCard::paintedElements() const
-{
-    layoutFor(width());
-    // In reading order: the number, the name, the target line, its chips, the other texts.
-    QList<PaintedElement> out{{m_texts.number, QRect(cardPadding, cardPadding, badgeSize, badgeSize)}};
-    const qreal left = textLeft();
-    for (size_t i = 0; i < m_layouts.size(); ++i) {
-        const QRectF box = m_layouts[i]->boundingRect().translated(left, cardPadding);
-        const QString& text = m_blocks[qsizetype(i)].text;
-        const QString spoken = i == 1                ? spokenTarget(text)
-                               : text == m_texts.notes ? spokenNote(text)
-                                                       : text;
-        out.append({spoken, box.toAlignedRect()});
-        if (i != 1)
-            continue;
-        qreal x = left;
-        for (const QString& text : m_texts.chips) {
-            const QSizeF size = chipCapsule(text).size();
-            out.append({text, QRectF(QPointF(x, std::ceil(box.bottom()) + lineGap), size).toAlignedRect()});
-            x += size.width() + chipGap;
-        }
-    }
-    return out;
 }
 
 void DetailExerciseCard::focusInEvent(QFocusEvent* event)

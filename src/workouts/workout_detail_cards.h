@@ -100,8 +100,9 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // The thumbnail was clicked: the photo to show full screen.
-    void photoRequested(const QUrl& url);
+    // The thumbnail was clicked: the photo to show full screen, and its name ("Fotografie:
+    // Îndreptări").
+    void photoRequested(const QUrl& url, const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -110,7 +111,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QList<PaintedElement> paintedElements() const;
     struct Block {
         QString text;
         QFont font;
@@ -183,7 +183,7 @@ public:
     QSize minimumSizeHint() const override { return {200, 0}; }
 
 signals:
-    void photoRequested(const QUrl& url);
+    void photoRequested(const QUrl& url, const QString& name);
     // The worker's preparation arrived (not sent for a short list, ready at once).
     void ready();
 

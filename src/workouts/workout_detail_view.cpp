@@ -8,6 +8,7 @@
 #include "planning/planning_inputs.h"
 #include "services/services.h"
 #include "session/session_views.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
@@ -196,6 +197,8 @@ void WorkoutDetailView::renderSummary()
         text->setWordWrap(true);
         Theme::setStyleRole(*text, StyleRole::Secondary);
         notes->column()->addWidget(text);
+        readAsFacts(*notes, localized(u"Note"_s), {*s.detail.notes});
+        ringWhenFocused(*notes, 12);
         m_summary->addWidget(notes);
     }
 
@@ -322,17 +325,13 @@ void WorkoutDetailView::openEditor()
     whenClosed(builder, m_controller, [controller = m_controller] { controller->loadDetail(); });
 }
 
-void WorkoutDetailView::openPhoto(const QUrl& url)
+void WorkoutDetailView::openPhoto(const QUrl& url, const QString& name)
 {
     delete m_photo;
     QWidget* over = NavigationStack::of(this);
     if (!over)
         over = this;
-    m_photo = new FullScreenPhoto(url, over);
-    m_photo->setGeometry(over->rect());
-    connect(m_photo, &FullScreenPhoto::closeRequested, m_photo, &QObject::deleteLater);
-    m_photo->show();
-    m_photo->raise();
+    m_photo = FullScreenPhoto::showOver(*over, url, name);
 }
 
 void WorkoutDetailView::onRepeatChanged()

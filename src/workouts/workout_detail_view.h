@@ -48,7 +48,7 @@ private:
     void openExecution(const ExecutionInputs& inputs, bool forRepeat);
     void openStart();
     void openEditor();
-    void openPhoto(const QUrl& url);
+    void openPhoto(const QUrl& url, const QString& name);
     void onRepeatChanged();
 
     Services& m_services;

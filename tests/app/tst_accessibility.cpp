@@ -619,6 +619,15 @@ class TestAccessibility : public QObject {
         });
     }
 
+    // The window manager gives the window its activation, as offscreen does not by itself: the
+    // keyboard's moves are heard only in an active window.
+    static void activate(QWidget* inside)
+    {
+        QWidget* window = desktopWindowOf(inside);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
     // The profile's feedback sheet, opened from its button by the keyboard and closed with
     // Escape: the keyboard is back on the button.
     void closeSheetByEscape()
@@ -875,6 +884,8 @@ private slots:
         row("registration, solo", "gender", u"Gen"_s);
         row("registration, solo", "toggleVisibility", u"Arată parola"_s);
         row("trainer tab bar", "tab.3", u"Notificări, 5 necitite"_s);
+        // A list cut short says so as the keyboard enters it.
+        row("trainer tab: Clienți", "clientsList", u"Clienți, \\d+ din \\d+ clienți — folosește căutarea pentru a filtra"_s);
         row("trainer tab: Notificări", "markAllRead", u"Marchează tot ca citit"_s);
         row("trainer tab: Notificări", "deleteRead", u"Șterge notificările citite"_s);
         row("trainer: Coach Mode", "tickButton", u"Bifează seria 1"_s);
@@ -1610,6 +1621,142 @@ private slots:
         QVERIFY(figures);
         QVERIFY(figures->state.focusable);
         QVERIFY2(figures->description.contains(u"1 serii completate"_s), qPrintable(figures->description));
+    }
+
+    // A screen's texts belong to its elements: no label or painted text lies loose outside a
+    // list, a control or a card that says it (Orca reads a page's loose texts as it enters it,
+    // and again each time a menu closes there). The page's title names the page.
+    void noLooseTexts_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char* screen : {"trainer: client detail", "trainer: workout detail", "personal: partners"})
+            QTest::newRow(screen) << QString::fromLatin1(screen);
+    }
+    void noLooseTexts()
+    {
+        QFETCH(QString, screen);
+        const QList<Node>& nodes = this->screen(screen);
+        QVERIFY(!nodes.isEmpty());
+        QStringList loose;
+        for (const Node& n : nodes) {
+            if (n.role == QAccessible::StaticText && speakable(n.name) && n.objectName != u"navigationTitle"_s)
+                loose.append(n.name + u": "_s + n.path.section(u" > "_s, -3));
+        }
+        QVERIFY2(loose.isEmpty(), qPrintable(u"\n"_s + loose.join(u'\n')));
+    }
+
+    // The last place the reader heard since `from`: the object and the child (-1: itself).
+    static std::pair<QObject*, int> lastFocusSince(qsizetype from)
+    {
+        std::pair<QObject*, int> heard{nullptr, -2};
+        for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
+            const test::HeardEvent& e = test::heardEvents().at(i);
+            if (e.type == QAccessible::Focus)
+                heard = {e.object.data(), e.child};
+        }
+        return heard;
+    }
+
+    // From `field` into `rows` (by the Tab key, or by its reason where the list is not the next
+    // stop): the reader hears the list, then its current row (`row`, or the one the list makes
+    // current as it takes the keyboard), so the first Down reads the second row.
+    void enterList(QLineEdit* field, QListView* rows, int row, bool byTab)
+    {
+        activate(rows);
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        const qsizetype from = test::heardEvents().size();
+        if (byTab)
+            d().key(Qt::Key_Tab);
+        else
+            rows->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(d().focus(), rows);
+        QTRY_COMPARE(lastFocusSince(from), (std::pair<QObject*, int>(rows, row)));
+        QCOMPARE(rows->currentIndex().row(), row);
+        QVERIFY(QAccessible::queryAccessibleInterface(rows)->child(row)->state().focused);
+    }
+
+    // A list the keyboard enters tells its current row, not the list alone: one whose row was
+    // current already (the workouts, Tab from the search reaching the list before the buttons
+    // over its row), and one whose first row becomes current as it takes the keyboard (the
+    // picker's results, under a section title).
+    void listEnteredAtItsCurrentRow()
+    {
+        walkDestination(u"personal: workouts list, entered"_s, [&](QWidget& o) { navigator().open(o, WorkoutsListInputs{}); },
+                        [&](QWidget* shown) {
+            auto* rows = shown->findChild<QListView*>(u"workoutsList"_s);
+            auto* search = shown->findChild<QLineEdit*>(u"searchField"_s);
+            QVERIFY(rows && search && search->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(rows->model()->rowCount() > 1, 8000);
+            makeFirstRowCurrent(*rows, [](const QModelIndex& i) { return WorkoutListModel::workoutAt(i).has_value(); });
+            enterList(search, rows, rows->currentIndex().row(), true);
+        });
+        ExercisePickerInputs picker;
+        for (const auto& [id, name] : {std::pair{9001, u"Împins la piept"_s}, std::pair{9002, u"Împins înclinat"_s}}) {
+            LibraryExercise e;
+            e.id = id;
+            e.name = name;
+            e.muscleGroup = u"CHEST"_s;
+            e.isBase = 1;
+            picker.exercises.append(e);
+        }
+        walkDestination(u"personal: exercise picker, entered"_s, [&](QWidget& o) { navigator().open(o, picker); },
+                        [&](QWidget* shown) {
+            auto* search = shown->findChild<QLineEdit*>(u"pickerSearch"_s);
+            QVERIFY(search);
+            search->setText(u"mpins"_s);
+            // The one shown: each tab the picker has shown keeps a list of its own.
+            const auto shownList = [shown] {
+                for (auto* list : shown->findChildren<QListView*>(u"exerciseList"_s)) {
+                    if (list->isVisible())
+                        return list;
+                }
+                return static_cast<QListView*>(nullptr);
+            };
+            QListView* rows = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((rows = shownList()) && rows->model()->rowCount() > 1, 8000);
+            QVERIFY(!rows->currentIndex().isValid());
+            int first = 0;
+            while (first < rows->model()->rowCount() && !(rows->model()->flags(rows->model()->index(first, 0)) & Qt::ItemIsSelectable))
+                ++first;
+            QVERIFY(first > 0); // under its section's title
+            enterList(search, rows, first, false);
+        });
+    }
+
+    // A workout's photo, by the keyboard: Space on its button shows it, and the screen reader
+    // hears it named by the button; Tab stays on it; Escape closes it and only it (the detail
+    // stays), with the keyboard back on the button.
+    void photoViewerByKeyboard()
+    {
+        Workout workout;
+        workout.id = 501;
+        workout.title = u"Piept + Triceps"_s;
+        walkDestination(u"trainer: workout detail, photo"_s, [&](QWidget& o) { navigator().open(o, WorkoutDetailInputs{workout}); },
+                        [&](QWidget* shown) {
+            QWidget* thumb = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((thumb = shown->findChild<QWidget*>(u"exerciseThumb"_s)) && thumb->isVisible(), 8000);
+            const QString name = thumb->accessibleName();
+            QVERIFY(name.startsWith(u"Fotografie: "_s));
+            test::JourneyDriver::reveal(thumb);
+            activate(thumb);
+            thumb->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(d().focus(), thumb);
+            d().key(Qt::Key_Space);
+            QWidget* photo = nullptr;
+            QTRY_VERIFY((photo = d().content()->findChild<QWidget*>(u"FullScreenPhoto"_s)) && photo->isVisible());
+            QTRY_COMPARE(test::lastFocusHeard(), photo);
+            QCOMPARE(QAccessible::queryAccessibleInterface(photo)->text(QAccessible::Name), name);
+            QVERIFY(!thumb->isVisible());
+            d().key(Qt::Key_Tab);
+            QCOMPARE(d().focus(), photo);
+            QPointer<QWidget> gone(photo);
+            d().key(Qt::Key_Escape);
+            QTRY_VERIFY(!gone);
+            QVERIFY(shown->isVisible());
+            QTRY_COMPARE(d().focus(), thumb);
+            QTRY_COMPARE(test::lastFocusHeard(), thumb);
+        });
     }
 
     // The profile editor's fields without a row label are named by their hint; its drop-downs

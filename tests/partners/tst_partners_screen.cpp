@@ -107,8 +107,9 @@ private slots:
         QVERIFY(view->controller().state().message == std::nullopt);
     }
 
-    // Every row button tells its row: the person (or the address) its row shows, as its
-    // description after its own name.
+    // Every row button tells its row: the person (or the address) its row shows and what it
+    // says of them (a date, a status), as its description after its own name; the row's texts
+    // are heard there, not as loose labels.
     void rowButtonsTellTheirRow()
     {
         auto view = shownScreen();
@@ -118,8 +119,11 @@ private slots:
                                        std::pair{u"b"_s, u"61"_s}}) {
             QWidget* row = id.isEmpty() ? test::rowOf(view->list(), {kind}) : test::rowOf(view->list(), {kind, id});
             QVERIFY2(row, qPrintable(kind));
-            const QString shown = row->findChildren<QLabel*>().first()->text();
-            QVERIFY(!shown.isEmpty());
+            QStringList texts;
+            for (QLabel* label : row->findChildren<QLabel*>())
+                texts.append(label->text());
+            QVERIFY(texts.size() == 2 && !texts.first().isEmpty());
+            const QString shown = texts.join(u", "_s);
             for (QPushButton* b : row->findChildren<QPushButton*>()) {
                 QAccessibleInterface* read = QAccessible::queryAccessibleInterface(b);
                 QCOMPARE(read->text(QAccessible::Name), b->text());

@@ -13,6 +13,7 @@
 #include "platform/preferences.h"
 #include "support/past_the_edge.h"
 #include "support/test_support.h"
+#include "ui/navigation_stack.h"
 #include "ui/two_lines.h"
 #include "ui/theme.h"
 
@@ -679,6 +680,56 @@ private slots:
         coverScreen(*summary);
         QVERIFY(!tick->isVisible());
         QVERIFY(summary->isVisible());
+    }
+
+    // The photo over a pushed screen, by the keyboard: an image named by what opened it, which
+    // holds the keyboard (Tab stays on it), and a key closes it, and only it, with the keyboard
+    // back on its button; the screen under it is still there.
+    void photoHoldsTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void photoHoldsTheKeyboard()
+    {
+        QFETCH(int, key);
+        NavigationStack stack(new QWidget);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* thumb = new QPushButton(u"Fotografie: Ramat cu gantere"_s, page);
+        column->addWidget(thumb);
+        column->addWidget(new QPushButton(u"Modifică antrenamentul"_s, page));
+        stack.push(page, u"Spate"_s);
+        const int depth = stack.depth();
+        stack.resize(420, 800);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowActive(&stack));
+        thumb->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(thumb->hasFocus());
+
+        QPointer<FullScreenPhoto> photo = FullScreenPhoto::showOver(stack, QUrl("http://127.0.0.1:1/p.jpg"), thumb->text());
+        QTRY_COMPARE(QApplication::focusWidget(), photo.data());
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(photo);
+        QCOMPARE(read->role(), QAccessible::Graphic);
+        QCOMPARE(read->text(QAccessible::Name), u"Fotografie: Ramat cu gantere"_s);
+        QVERIFY(read->state().focusable && read->state().focused);
+        for (Qt::Key tab : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::keyClick(photo, tab);
+            QCOMPARE(QApplication::focusWidget(), photo.data());
+        }
+
+        QTest::keyClick(photo, Qt::Key(key));
+        QTRY_VERIFY(!photo);
+        QCOMPARE(stack.depth(), depth);
+        QCOMPARE(stack.top(), page);
+        QVERIFY(thumb->isVisible());
+        QTRY_VERIFY(thumb->hasFocus());
+        // Unnamed, it is a photo all the same.
+        QPointer<FullScreenPhoto> plain = FullScreenPhoto::showOver(stack, QUrl("http://127.0.0.1:1/p.jpg"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(plain)->text(QAccessible::Name), u"Fotografie"_s);
+        delete plain;
     }
 };
 

@@ -41,6 +41,7 @@ struct HeardEvent {
     bool inHiddenDialog = false; // it lies in a dialog not shown (closing, or still being built)
     QString what;       // its class and object name
     QString selected;   // of a text selection event: the text it says is selected
+    int child = -1;     // the child the event is about (a list's row), -1 for the object itself
 };
 
 inline QList<HeardEvent>& heardEvents()
@@ -55,7 +56,7 @@ inline void startScreenReader()
 {
     QGuiApplicationPrivate::platform_integration->accessibility()->setActive(true);
     QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        HeardEvent heard{event->type(), event->object(), {}, {}, {}, false, false, {}, {}};
+        HeardEvent heard{event->type(), event->object(), {}, {}, {}, false, false, {}, {}, event->child()};
         if (auto* w = qobject_cast<QWidget*>(event->object())) {
             heard.shown = w->isVisible();
             heard.inHiddenDialog = qobject_cast<QDialog*>(w->window()) && !w->window()->isVisible();

@@ -923,8 +923,7 @@ private slots:
     }
 
     // A screen reader gets each exercise card as one element the keyboard stops at, named by
-    // everything it shows, its painted texts as its elements in reading order; the thumbnail
-    // is a button that opens the photo.
+    // everything it shows; the thumbnail is a button that opens the photo.
     void exerciseCardReadWhole()
     {
         WorkoutExercise e;
@@ -947,17 +946,14 @@ private slots:
         QCOMPARE(read->role(), QAccessible::Grouping);
         QCOMPARE(read->text(QAccessible::Name),
                  u"2. Îndreptări, 5 serii, 5 repetări, 140 kg, pauză 90s, Spate, Forță, Spatele drept, Încet"_s);
+        // Its texts are said once, in its name: none is an element of its own, which a screen
+        // reader entering the screen reads loose, card after card.
         QStringList elements;
         for (int i = 0; i < read->childCount(); ++i) {
-            QAccessibleInterface* child = read->child(i);
-            if (child->role() == QAccessible::StaticText) {
-                elements.append(child->text(QAccessible::Name));
-                QVERIFY2(card.rect().contains(card.mapFromGlobal(child->rect().center())), qPrintable(elements.last()));
-            }
+            if (read->child(i)->role() == QAccessible::StaticText)
+                elements.append(read->child(i)->text(QAccessible::Name));
         }
-        // In the words of the name: a screen reader reads a panel's texts that its name lacks.
-        QCOMPARE(elements, (QStringList{u"2"_s, u"Îndreptări"_s, u"5 serii, 5 repetări, 140 kg, pauză 90s"_s, u"Spate"_s,
-                                        u"Forță"_s, u"Spatele drept"_s, u"Încet"_s}));
+        QCOMPARE(elements, QStringList());
         auto* thumb = card.findChild<QWidget*>(u"exerciseThumb"_s);
         QVERIFY(thumb);
         QAccessibleInterface* photo = QAccessible::queryAccessibleInterface(thumb);
