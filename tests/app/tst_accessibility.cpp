@@ -973,8 +973,9 @@ private slots:
         row("personal tab: Acasă", "workoutsTile", u"Antrenamente, \\d+, .+, (în creștere, |în scădere, )?.+"_s, u".+"_s);
         row("personal tab: Acasă", "seeProgress", u"Vezi progresul"_s, u".*"_s);
         row("trainer: Coach Mode, summary", "summaryTitle", u"Antrenament finalizat!"_s, u".*"_s, "heading");
-        row("trainer: Coach Mode, summary", "summaryTile", u"\\S+( kg)? volum ridicat"_s, u".*"_s);
-        row("trainer: Coach Mode, summary", "summaryTile", u"\\S+ serii completate"_s, u".*"_s);
+        // Its figures are one element, the tiles' texts its description.
+        row("trainer: Coach Mode, summary", "summaryFigures", u"Rezumat"_s, u".*\\S+( kg)? volum ridicat.*"_s);
+        row("trainer: Coach Mode, summary", "summaryFigures", u"Rezumat"_s, u".*\\S+ serii completate.*"_s);
         row("trainer tab: Antrenamente", "trainerModeCard", u"Clienți"_s, u"Antrenamentele clienților"_s, "selected");
         row("trainer tab: Antrenamente", "personalModeCard", u"Mod personal"_s, u"Te antrenezi tu"_s, "unselected");
         row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s, u"Te antrenezi tu"_s, "selected");
