@@ -206,13 +206,18 @@ void FreeWorkoutController::loadSharedID()
 
 void FreeWorkoutController::setSession(std::optional<Session> session)
 {
+    if (session)
+        return setSession(PreparedSession::of(std::move(*session)));
     ++m_sessionsSet;
-    m_sets->setSession(std::move(session));
+    m_sets->setSession(std::nullopt);
 }
 
 void FreeWorkoutController::setSession(PreparedSession prepared)
 {
     ++m_sessionsSet;
+    // The session names an exercise in one language; the picker, the builder and Progres name
+    // it as the library does.
+    nameAsLibrary(prepared, m_state.exercises);
     m_sets->setSession(std::move(prepared));
 }
 

@@ -424,6 +424,25 @@ Decoded<PreparedSession> PreparedSession::fromJson(const QJsonValue& v)
     return of(std::move(*session));
 }
 
+void nameAsLibrary(PreparedSession& prepared, const QList<LibraryExercise>& library)
+{
+    if (library.isEmpty())
+        return;
+    QHash<qint64, QString> names;
+    for (const LibraryExercise& e : library)
+        names.insert(e.id, e.displayName());
+    auto rename = [&names](QList<SessionExercise>& exercises) {
+        for (SessionExercise& ex : exercises) {
+            const auto name = ex.exerciseID ? names.constFind(*ex.exerciseID) : names.cend();
+            if (name != names.cend() && ex.name != *name)
+                ex.name = *name;
+        }
+    };
+    if (prepared.session.exercises)
+        rename(*prepared.session.exercises);
+    rename(prepared.digest.order);
+}
+
 QString coachNote(const std::optional<QString>& clientName)
 {
     return localized(u"Coach Mode — seriile se înregistrează pentru "_s) + clientName.value_or(localized(u"client"_s));

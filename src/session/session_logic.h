@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/library_exercise.h"
 #include "models/session.h"
 #include "platform/health_kit_manager.h" // estimateWorkoutKcal
 
@@ -115,6 +116,10 @@ struct PreparedSession {
     static Decoded<PreparedSession> fromBytes(const QByteArray& bytes);
     static Decoded<PreparedSession> fromJson(const QJsonValue& v);
 };
+// The session's exercises named as the library names them (LibraryExercise::displayName), in
+// the session and its digest alike, so every screen gives an exercise the library's one name;
+// an exercise the library lacks keeps the session's name.
+void nameAsLibrary(PreparedSession& prepared, const QList<LibraryExercise>& library);
 QString coachNote(const std::optional<QString>& clientName);
 
 // What a set row or an exercise header keeps of its exercise: all but its sets. Kept sets would

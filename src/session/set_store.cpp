@@ -133,6 +133,8 @@ void SetStore::uncompleteSet(qint64 setID)
 
 void SetStore::fail(const APIError& error)
 {
+    // The set is no longer under way: every screen drops its greyed tick.
+    emit changed();
     emit failed(error.errorDescription());
     if (error.mayHaveArrived())
         emit readBackNeeded();

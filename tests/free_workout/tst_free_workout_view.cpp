@@ -2,6 +2,7 @@
 // and the add-exercise sheet (defaults, chips, bounds, typed weight), the active view's buttons
 // (finish, options menu, set deletion, "Serie", the add button while adding), finishing to the
 // summary with its name; and the screens for a look by eye, light and dark.
+#include "core/interface_language.h"
 #include "session/rest_popup_view.h"
 #include "session/session_views.h"
 #include "exercises/exercise_picker_view.h"
@@ -113,6 +114,40 @@ private slots:
         Alerts::setResponder({});
         rest->stop(true);
         stopApp();
+    }
+
+    // An exercise reads one name on every screen: the one the picker's row gives it (the
+    // library's, English under a system locale neither Romanian nor English), also on its card
+    // and in its rest, though the session names it in Romanian.
+    void oneNameAsThePicker_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("C") << "C" << "Chest Press";
+        QTest::newRow("ro_RO") << "ro_RO" << "Împins la piept";
+        QTest::newRow("en_US") << "en_US" << "Chest Press";
+    }
+    void oneNameAsThePicker()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        prefs->set(prefs::appLanguage, QString("system"));
+        StringsStore::setPreferredLocalizationsSource([locale] { return QStringList{locale}; });
+        const auto restore = qScopeGuard([] { StringsStore::setPreferredLocalizationsSource({}); });
+        auto view = open();
+        const auto& library = view->controller().state().exercises;
+        const auto picked = std::find_if(library.cbegin(), library.cend(), [](const LibraryExercise& e) { return e.id == 1; });
+        QVERIFY(picked != library.cend());
+        QCOMPARE(picked->displayName(), name);
+        addThroughTheSheets(*view);
+        auto* header = view->activeView()->findChild<SessionExerciseHeader*>();
+        QVERIFY(header);
+        QTRY_COMPARE(header->nameLines().join(' '), name);
+        const auto ordered = free_workout::orderedExercises(view->controller().sets().session());
+        QCOMPARE(ordered.first().name, std::optional(name));
+        view->controller().sets().completeSet(ordered.first().setResults.first().id);
+        QTRY_VERIFY(rest->isRunning());
+        QCOMPARE(rest->currentExercise(), name);
     }
 
     // Every appearance asks for the notification permission, which the rest's end needs.

@@ -103,6 +103,40 @@ private slots:
         }
     }
 
+    // A tick or untick the service refuses leaves no set greyed on any screen: the store says
+    // it changed once the set is no longer under way.
+    void refusedMarkIsNoLongerBusy_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("untick");
+        for (const QString screen : {"guided execution", "free workout"}) {
+            QTest::addRow("%s, tick", qPrintable(screen)) << screen << false;
+            QTest::addRow("%s, untick", qPrintable(screen)) << screen << true;
+        }
+    }
+    void refusedMarkIsNoLongerBusy()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, untick);
+        Screen s = open(screen);
+        QVERIFY(s.setID);
+        SetStore& sets = *s.sets;
+        if (untick) {
+            sets.completeSet(s.setID);
+            QTRY_VERIFY(!sets.busySetID() && sets.session()->completedSetCount() == 1);
+        }
+        (*server)->failNext(untick ? "set_uncomplete" : "set_complete", 404, R"({"error":"Seria nu există."})");
+        std::optional<qint64> busyWhenChanged;
+        connect(&sets, &SetStore::changed, this, [&] { busyWhenChanged = sets.busySetID(); });
+        QSignalSpy failures(&sets, &SetStore::failed);
+        untick ? sets.uncompleteSet(s.setID) : sets.completeSet(s.setID);
+        QCOMPARE(busyWhenChanged, std::optional<qint64>(s.setID));
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY(!sets.busySetID());
+        QCOMPARE(busyWhenChanged, std::nullopt);
+        QCOMPARE(sets.session()->completedSetCount(), untick ? 1 : 0);
+    }
+
     void eachRestEndsToItsStarter()
     {
         SetStore first(*context), second(*context);
