@@ -8,6 +8,7 @@
 #include "exercises/exercise_row.h"
 #include "ui/accessible_parts.h"
 #include "ui/alerts.h"
+#include "ui/list_parts.h"
 #include "ui/icons.h"
 #include "ui/image_cache.h"
 #include "ui/row_part_buttons.h"
@@ -163,7 +164,7 @@ ExercisePickerListV2::ExercisePickerListV2(Services& context, PickerListInputs i
 
     m_model = new ExercisePickerListModel(this);
     m_delegate = new ExerciseRowV2(m_context.api, m_context.images, this);
-    m_view = new QListView(this);
+    m_view = new SectionedListView(this);
     m_view->setObjectName(u"exerciseList"_s);
     m_view->setAccessibleName(localized(u"Exerciții"_s));
     m_view->setModel(m_model);

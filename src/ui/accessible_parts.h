@@ -12,6 +12,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QLineEdit;
+class QModelIndex;
 class QWidget;
 
 namespace ztl {
@@ -83,6 +84,9 @@ void readAsImage(QWidget& widget);
 // Tells the screen reader the list's current row as the keyboard's place, as Qt does when a
 // row becomes current while the list has the keyboard.
 void tellCurrentRow(QAbstractItemView& view);
+// The place of the view's row `index` among the items a screen reader gets: every row and
+// column of Qt's lists, the rows other than the section titles of a SectionedListView.
+int accessibleRowIndex(const QAbstractItemView& view, const QModelIndex& index);
 
 // A screen's title (a label): a heading, named by its text.
 void readAsHeading(QWidget& label);

@@ -1,10 +1,12 @@
 #include "ui/list_parts.h"
 
 #include "core/interface_language.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +85,38 @@ void replaceChild(QWidget* holder, QWidget* child)
     layout->addWidget(child);
     // Added to a holder already on screen, a new child stays hidden until shown.
     child->show();
+}
+
+SectionedListView::SectionedListView(QWidget* parent)
+    : QListView(parent)
+{
+    installAccessibleRoles();
+}
+
+// QListView's own tell the reader the model's row, which counts the titles: past the first
+// title every row would be read as the one after it.
+void SectionedListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current.isValid() && hasFocus())
+        tellCurrentRow(*this);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void SectionedListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (QAccessible::isActive()) {
+        const auto tell = [this](const QItemSelection& rows, QAccessible::Event type) {
+            const QModelIndex row = rows.indexes().value(0);
+            if (!row.isValid())
+                return;
+            QAccessibleEvent event(this, type);
+            event.setChild(accessibleRowIndex(*this, row));
+            QAccessible::updateAccessibility(&event);
+        };
+        tell(selected, QAccessible::SelectionAdd);
+        tell(deselected, QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 } // namespace ztl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QListView>
 #include <QString>
 
 class QLineEdit;
@@ -35,5 +36,19 @@ ListPages makeListPages(QWidget* parent);
 QWidget* holderPage(QWidget* parent);
 // Deletes the holder's child and shows `child` in its place (none when null).
 void replaceChild(QWidget* holder, QWidget* child);
+
+// A list under section titles: rows its model does not make selectable (the keyboard passes
+// over them). A screen reader gets its other rows only as the list's items, so it counts and
+// reads those ("List with 6 items"), and hears of the current and chosen rows by their place
+// among them, not by the model's row.
+class SectionedListView : public QListView {
+    Q_OBJECT
+public:
+    explicit SectionedListView(QWidget* parent = nullptr);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+};
 
 } // namespace ztl

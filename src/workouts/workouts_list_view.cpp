@@ -47,20 +47,20 @@ constexpr int kSideInset = WorkoutsListDelegate::sideInset;
 
 // The rows take the viewport's width, and a change of a row's content or of the width lays
 // the rows out again (title rows and workout rows differ in height).
-class WeekList : public QListView {
+class WeekList : public SectionedListView {
 public:
-    using QListView::QListView;
+    using SectionedListView::SectionedListView;
 
     void setModel(QAbstractItemModel* model) override
     {
-        QListView::setModel(model);
+        SectionedListView::setModel(model);
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        QListView::resizeEvent(event);
+        SectionedListView::resizeEvent(event);
         if (event->size().width() != event->oldSize().width())
             scheduleDelayedItemsLayout();
     }

@@ -1658,11 +1658,31 @@ private slots:
         return heard;
     }
 
+    // The model's rows a screen reader gets as the list's items: not its section titles, which
+    // the keyboard passes over.
+    static QList<int> itemRows(const QListView& rows)
+    {
+        QList<int> items;
+        for (int row = 0; row < rows.model()->rowCount(); ++row) {
+            if (rows.model()->flags(rows.model()->index(row, 0)) & Qt::ItemIsSelectable)
+                items.append(row);
+        }
+        return items;
+    }
+
     // From `field` into `rows` (by the Tab key, or by its reason where the list is not the next
     // stop): the reader hears the list, then its current row (`row`, or the one the list makes
-    // current as it takes the keyboard), so the first Down reads the second row.
+    // current as it takes the keyboard), so the first Down reads the second row. The list's
+    // items are its rows without its section titles, and the row is heard at its place among
+    // them ("List with 6 items", not 9).
     void enterList(QLineEdit* field, QListView* rows, int row, bool byTab)
     {
+        const QList<int> items = itemRows(*rows);
+        QVERIFY(items.size() < rows->model()->rowCount()); // under section titles
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(rows);
+        QCOMPARE(list->childCount(), items.size());
+        const int item = int(items.indexOf(row));
+        QVERIFY(item >= 0);
         activate(rows);
         field->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(field->hasFocus());
@@ -1672,9 +1692,19 @@ private slots:
         else
             rows->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(d().focus(), rows);
-        QTRY_COMPARE(lastFocusSince(from), (std::pair<QObject*, int>(rows, row)));
+        QTRY_COMPARE(lastFocusSince(from), (std::pair<QObject*, int>(rows, item)));
         QCOMPARE(rows->currentIndex().row(), row);
-        QVERIFY(QAccessible::queryAccessibleInterface(rows)->child(row)->state().focused);
+        QAccessibleInterface* heard = list->child(item);
+        QVERIFY(heard && heard->state().focused);
+        QCOMPARE(heard->text(QAccessible::Name), rows->currentIndex().data(Qt::AccessibleTextRole).toString());
+        QCOMPARE(list->indexOfChild(heard), item);
+        // Down reads the next item, at its place among the items.
+        QVERIFY(item + 1 < items.size());
+        const qsizetype down = test::heardEvents().size();
+        d().key(Qt::Key_Down);
+        QTRY_COMPARE(rows->currentIndex().row(), items.at(item + 1));
+        QTRY_COMPARE(lastFocusSince(down), (std::pair<QObject*, int>(rows, item + 1)));
+        QCOMPARE(list->child(item + 1)->text(QAccessible::Name), rows->currentIndex().data(Qt::AccessibleTextRole).toString());
     }
 
     // A list the keyboard enters tells its current row, not the list alone: one whose row was

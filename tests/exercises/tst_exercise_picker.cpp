@@ -781,7 +781,8 @@ private slots:
         view.setCurrentIndex(list.model().index(1, 0));
         const QRect row = view.visualRect(view.currentIndex());
 
-        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&view)->child(1);
+        // The list's first item: the section's title above it is none.
+        QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&view)->child(0);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), u"Fandări"_s);
         QCOMPARE(cell->text(QAccessible::Description), exerciseRowSubtitle(list.model().exerciseAt(view.currentIndex()).value()));
