@@ -11,6 +11,7 @@
 #include "ui/discard_guard.h"
 #include "ui/icons.h"
 #include "ui/labeled_number_field.h"
+#include "ui/list_parts.h"
 #include "ui/navigator.h"
 #include "ui/shared_views.h"
 #include "ui/sheets.h"
@@ -299,7 +300,7 @@ public:
 AllMeasurementsView::AllMeasurementsView(Services& services, QList<WeightMeasurement> weights, QList<BodyMeasurement> bodies,
                                          QWidget* parent)
     : QWidget(parent), m_services(services), m_model(new MeasurementListModel(std::move(weights), std::move(bodies), this)),
-      m_list(new QListView(this))
+      m_list(new SectionedListView(this))
 {
     setObjectName(u"AllMeasurementsView"_s);
     auto* column = new QVBoxLayout(this);

@@ -19,6 +19,7 @@
 #include "ui/navigation_stack.h"
 #include "ui/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QDateEdit>
@@ -418,6 +419,21 @@ private slots:
         QCOMPARE(server->requests(u"my_measurements_delete"_s).first().json(),
                  (QJsonObject{{u"id"_s, 60001}, {u"type"_s, u"weight"_s}}));
         QCOMPARE(list.model().rowCount(), 2);
+    }
+
+    // A screen reader counts the list's entries, not its section titles.
+    void listItemsAreItsEntries()
+    {
+        WeightMeasurement w{60001, 101, u"2026-01-02"_s, u"82.50"_s, std::nullopt, std::nullopt};
+        BodyMeasurement b;
+        b.id = 60002;
+        b.chest = u"100"_s;
+        AllMeasurementsView list(*context, {w}, {b});
+        QCOMPARE(list.model().rowCount(), 4); // two titles, two entries
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&list.list());
+        QVERIFY(read);
+        QCOMPARE(read->childCount(), 2);
+        QCOMPARE(read->child(0)->text(QAccessible::Name), list.model().index(1, 0).data(Qt::AccessibleTextRole).toString());
     }
 
     // A change saved from the tab's list shows in the list: the tab's reload reaches it.
