@@ -230,6 +230,10 @@ void AuthStore::performRelogin(std::function<void(bool)> done)
                               StoredCredentials::remove(m_secrets);
                           else
                               m_reloginFailure = error;
+                          // A start's relogin that fails shows the sign-in now: it says why from
+                          // its first frame, whichever relogin of the start ends it.
+                          if (m_state == State::Loading && m_reloginFailure)
+                              m_restoreFailure = m_reloginFailure;
                           resetToLoggedOut();
                           done(false);
                       });
