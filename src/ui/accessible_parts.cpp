@@ -670,13 +670,15 @@ void sayWithFocus(QWidget& near, const QString& text, QWidget* landing)
         return;
     // The window's focus, also while another window is active: it comes back with it.
     QWidget* on = landing ? landing : near.window()->focusWidget();
-    if (!on) {
-        announce(near, text);
-        return;
+    if (on) {
+        if (!on->findChild<OwnDescription*>(QString(), Qt::FindDirectChildrenOnly))
+            new OwnDescription(*on);
+        on->setAccessibleDescription(text);
     }
-    if (!on->findChild<OwnDescription*>(QString(), Qt::FindDirectChildrenOnly))
-        new OwnDescription(*on);
-    on->setAccessibleDescription(text);
+    // A focus already read: Orca speaks no change of its description (Qt 6.4 hands it on
+    // without the text), so it is announced too.
+    if (!landing)
+        announce(near, text);
 }
 
 void announceWhenTypingPauses(QLineEdit& field, std::function<QString()> text)

@@ -569,7 +569,7 @@ class TestAccessibility : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
             QTest::qWait(100);
             m_withFocus[u"builder's save"_s] = test::saidWithFocus(from);
-            m_heard[u"builder's save"_s] = test::announcements(from).mid(0, 1) + m_withFocus[u"builder's save"_s];
+            m_heard[u"builder's save"_s] = test::announcements(from).mid(0, 1);
             tickOneSet();
             QVERIFY(d().click(u"Termină antrenamentul"_s));
             QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
@@ -1299,8 +1299,8 @@ private slots:
         QVERIFY2(seen >= atLeast, qPrintable(QString::number(seen)));
     }
 
-    // An action whose outcome shows away from the keyboard says it, once. One that builds a
-    // whole screen says it with the focus: the screen's events flood the reader, which then
+    // An action whose outcome shows away from the keyboard says it. One that builds a whole
+    // screen says it with the focus too: the screen's events flood the reader, which then
     // drops a notification not read yet, never the focus.
     void outcomesSaid_data()
     {
