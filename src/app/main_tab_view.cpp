@@ -123,16 +123,20 @@ void MainTabView::build()
     m_tabs->setSidebarAdaptable(!m_clientTabs);
     MacScaled::setWideFrom(*this, m_clientTabs ? 0 : TabView::sidebarFrom);
     layout()->addWidget(m_tabs);
+    // Every tab has changed, and the keyboard hears only the tab it lands on: said with it, as
+    // the new tabs' building floods the reader.
+    const QString outcome = modeChanged ? localized(m_clientTabs ? u"Mod personal activ"_s : u"Mod antrenor activ"_s) : QString();
     if (hadFocus) {
         // A child added to a shown widget shows only after the event loop: a focus given before
         // reaches no one and tells the screen reader nothing.
         if (isVisible())
             m_tabs->show();
-        m_tabs->tabButton(m_tabs->currentIndex())->setFocus(Qt::OtherFocusReason);
+        QWidget* landing = m_tabs->tabButton(m_tabs->currentIndex());
+        sayWithFocus(*this, outcome, landing);
+        landing->setFocus(Qt::OtherFocusReason);
+    } else {
+        announce(*this, outcome);
     }
-    // Every tab has changed, and the keyboard hears only the tab it lands on.
-    if (modeChanged)
-        announce(*this, localized(m_clientTabs ? u"Mod personal activ"_s : u"Mod antrenor activ"_s));
     if (m_clientTabs && isVisible()) {
         m_syncedOnShow = true;
         syncHealthAndStrings();

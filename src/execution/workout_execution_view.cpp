@@ -129,7 +129,8 @@ void WorkoutExecutionView::render()
                               : std::nullopt;
         m_column->render(badge, note);
         m_area->setCurrentIndex(3);
-        // The session and its clock start away from the keyboard: said once, as they show.
+        // The session and its clock start away from the keyboard: said once, as they show, with the
+        // control the keyboard is on (the rows being built flood the reader).
         if (!m_toldStart) {
             m_toldStart = true;
             QStringList said;
@@ -137,7 +138,7 @@ void WorkoutExecutionView::render()
                 if (part && !part->isEmpty())
                     said.append(part->endsWith(u'.') ? *part : *part + u'.');
             }
-            announce(*this, said.join(u' '));
+            sayWithFocus(*this, said.join(u' '));
         }
     }
     // The partner's progress while a joint workout runs; a change of its plan reloads the session.

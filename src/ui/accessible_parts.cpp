@@ -1093,6 +1093,49 @@ void announce(QWidget& near, const QString& text)
     QAccessible::updateAccessibility(&shown);
 }
 
+namespace {
+
+// Gives a widget its own description back once the keyboard leaves it.
+class OwnDescription final : public QObject {
+public:
+    explicit OwnDescription(QWidget& widget) : QObject(&widget), m_own(widget.accessibleDescription())
+    {
+        widget.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            static_cast<QWidget*>(watched)->setAccessibleDescription(m_own);
+            watched->removeEventFilter(this);
+            setParent(nullptr);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString m_own;
+};
+
+} // namespace
+
+void sayWithFocus(QWidget& near, const QString& text, QWidget* landing)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    // The window's focus, also while another window is active: it comes back with it.
+    QWidget* on = landing ? landing : near.window()->focusWidget();
+    if (on) {
+        if (!on->findChild<OwnDescription*>(QString(), Qt::FindDirectChildrenOnly))
+            new OwnDescription(*on);
+        on->setAccessibleDescription(text);
+    }
+    // A focus already read: Orca speaks no change of its description (Qt 6.4 hands it on
+    // without the text), so it is announced too.
+    if (!landing)
+        announce(near, text);
+}
+
 void announceWhenTypingPauses(QLineEdit& field, std::function<QString()> text)
 {
     auto* pause = new QTimer(&field);

@@ -115,6 +115,13 @@ void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<
 // empty text says nothing.
 void announce(QWidget& near, const QString& text);
 
+// Says `text` with the element the keyboard lands on (`landing`, focused right after) or is on
+// (the focus of `near`'s window): its description while it keeps the focus. A screen being built
+// floods the reader, which then drops what it has not read yet, a notification too, but never
+// the focus. Without a landing it is announced as well: a focus the reader has read already
+// tells nothing of a new description.
+void sayWithFocus(QWidget& near, const QString& text, QWidget* landing = nullptr);
+
 // Says `text()` once the typing in `field` pauses (a search's count of results), not over
 // every key's echo; nothing while the field is hidden.
 void announceWhenTypingPauses(QLineEdit& field, std::function<QString()> text);

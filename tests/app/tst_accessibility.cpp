@@ -258,6 +258,7 @@ class TestAccessibility : public QObject {
         QString landedSays;
     } m_restStart;
     std::map<QString, QStringList> m_heard; // what was announced after each action, by its name
+    std::map<QString, QStringList> m_withFocus; // of which what came with the focus
 
     test::JourneyDriver& d() const { return *m_run->driver; }
 
@@ -606,10 +607,14 @@ class TestAccessibility : public QObject {
             pickExercise(u"Împins la piept"_s);
             QTRY_VERIFY_WITH_TIMEOUT(test::JourneyDriver::sheet() == sheet && d().button(u"Salvează"_s)
                                          && d().button(u"Salvează"_s)->isEnabled(), 8000);
+            // The window manager makes the sheet active, as offscreen does not.
+            sheet->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(sheet));
             const qsizetype from = test::heardEvents().size();
             QVERIFY(d().click(u"Salvează"_s));
             QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
             QTest::qWait(100);
+            m_withFocus[u"builder's save"_s] = test::saidWithFocus(from);
             m_heard[u"builder's save"_s] = test::announcements(from).mid(0, 1);
             tickOneSet();
             QVERIFY(d().click(u"Termină antrenamentul"_s));
@@ -730,7 +735,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"clientTabs"_s), 8000);
         QTest::qWait(100);
         m_focusAfter[u"mode switch"_s] = focusFault();
-        m_heard[u"mode switch"_s] = test::announcements(from);
+        m_withFocus[u"mode switch"_s] = test::saidWithFocus(from);
+        m_heard[u"mode switch"_s] = test::announcements(from) + m_withFocus[u"mode switch"_s];
         walkTabs(u"personal"_s);
         walkDestinations(u"personal: "_s);
         walkHomeTiles();
@@ -1352,23 +1358,30 @@ private slots:
         QVERIFY2(seen >= atLeast, qPrintable(QString::number(seen)));
     }
 
-    // An action whose outcome shows away from the keyboard says it.
+    // An action whose outcome shows away from the keyboard says it. One that builds a whole
+    // screen says it with the focus too: the screen's events flood the reader, which then
+    // drops a notification not read yet, never the focus.
     void outcomesSaid_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QStringList>("heard");
-        QTest::newRow("refused sign-in") << u"refused sign-in"_s << QStringList{u"Email sau parolă incorectă."_s};
-        QTest::newRow("the eye, twice") << u"the eye"_s << QStringList{u"Ascunde parola"_s, u"Arată parola"_s};
-        QTest::newRow("mode switch") << u"mode switch"_s << QStringList{u"Mod personal activ"_s};
+        QTest::addColumn<bool>("withTheFocus");
+        QTest::newRow("refused sign-in") << u"refused sign-in"_s << QStringList{u"Email sau parolă incorectă."_s} << false;
+        QTest::newRow("the eye, twice") << u"the eye"_s << QStringList{u"Ascunde parola"_s, u"Arată parola"_s} << false;
+        QTest::newRow("mode switch") << u"mode switch"_s << QStringList{u"Mod personal activ"_s} << true;
         QTest::newRow("builder's save into Coach Mode")
             << u"builder's save"_s
-            << QStringList{u"Antrenamentul a fost salvat cu succes. Sesiune activă. Coach Mode — seriile se înregistrează pentru Ana."_s};
+            << QStringList{u"Antrenamentul a fost salvat cu succes. Sesiune activă. Coach Mode — seriile se înregistrează pentru Ana."_s}
+            << true;
     }
     void outcomesSaid()
     {
         QFETCH(QString, action);
         QFETCH(QStringList, heard);
+        QFETCH(bool, withTheFocus);
         QCOMPARE(m_heard[action], heard);
+        if (withTheFocus)
+            QCOMPARE(m_withFocus[action], heard);
     }
 
     // A client's header, notes and recent sessions, and the profile's personal data, are each

@@ -102,4 +102,24 @@ inline QStringList announcements(qsizetype from = 0)
     return said;
 }
 
+// What the reader got with the focus since event `from`: the description the last object
+// focused had as the focus came to it, and those it was given while it kept it.
+inline QStringList saidWithFocus(qsizetype from = 0)
+{
+    const QList<HeardEvent>& events = heardEvents();
+    qsizetype focus = events.size() - 1;
+    while (focus >= from && events.at(focus).type != QAccessible::Focus)
+        --focus;
+    QStringList said;
+    if (focus < from)
+        return said;
+    for (qsizetype i = focus; i < events.size(); ++i) {
+        const HeardEvent& e = events.at(i);
+        const bool told = i == focus || (e.type == QAccessible::DescriptionChanged && e.object == events.at(focus).object);
+        if (told && !e.description.isEmpty() && !said.contains(e.description))
+            said.append(e.description);
+    }
+    return said;
+}
+
 } // namespace ztl::test
