@@ -125,6 +125,16 @@ private:
     QObject* m_axis;
 };
 
+// A weight and a body measurement, each under its own title in the list.
+std::pair<WeightMeasurement, BodyMeasurement> oneOfEach()
+{
+    WeightMeasurement w{60001, 101, u"2026-01-02"_s, u"82.50"_s, std::nullopt, std::nullopt};
+    BodyMeasurement b;
+    b.id = 60002;
+    b.chest = u"100"_s;
+    return {w, b};
+}
+
 } // namespace
 
 class TestProgressScreens : public test::AppTestCase {
@@ -401,10 +411,7 @@ private slots:
     // A delete asks, sends {id, type}, drops the row and tells the tab.
     void listDeletesAnEntry()
     {
-        WeightMeasurement w{60001, 101, u"2026-01-02"_s, u"82.50"_s, std::nullopt, std::nullopt};
-        BodyMeasurement b;
-        b.id = 60002;
-        b.chest = u"100"_s;
+        const auto [w, b] = oneOfEach();
         AllMeasurementsView list(*context, {w}, {b});
         QCOMPARE(list.model().rowCount(), 4); // two titles, two entries
         QString asked;
@@ -424,10 +431,7 @@ private slots:
     // A screen reader counts the list's entries, not its section titles.
     void listItemsAreItsEntries()
     {
-        WeightMeasurement w{60001, 101, u"2026-01-02"_s, u"82.50"_s, std::nullopt, std::nullopt};
-        BodyMeasurement b;
-        b.id = 60002;
-        b.chest = u"100"_s;
+        const auto [w, b] = oneOfEach();
         AllMeasurementsView list(*context, {w}, {b});
         QCOMPARE(list.model().rowCount(), 4); // two titles, two entries
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&list.list());
