@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "core/number_text.h"
 #include "execution/execution_operations.h"
+#include "free_workout/free_session_copy.h"
 #include "models/exercise_order.h"
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,11 @@ QString lostWorkoutMessage(bool adding)
 {
     return localized(u"Serverul nu mai are antrenamentul liber în curs: exercițiile și seriile bifate până acum s-au pierdut."_s)
            + u' ' + (adding ? localized(u"Începi unul nou cu exercițiul ales?"_s) : localized(u"Începi unul nou?"_s));
+}
+
+void forgetLostWorkout(Preferences& prefs)
+{
+    FreeSessionCopy(prefs).clear();
 }
 
 QString restChipText(int seconds)

@@ -12,6 +12,10 @@
 #include <optional>
 
 // What the free workout decides from values, without widgets.
+namespace ztl {
+class Preferences;
+}
+
 namespace ztl::free_workout {
 
 // The type an added exercise gets: the first "STRENGTH" (exact), else the first type, else 1.
@@ -27,6 +31,8 @@ bool isLostWorkout(const APIError& error);
 // an exercise waits to start the new one.
 QString lostWorkoutTitle();
 QString lostWorkoutMessage(bool adding);
+// Lets the local copy of a free workout the web service lost go, from whichever screen told it.
+void forgetLostWorkout(Preferences& prefs);
 
 // The add-exercise sheet's rest: presets, their chips and the text of a length.
 inline constexpr std::array<int, 6> restPresets{30, 45, 60, 90, 120, 180};

@@ -4,7 +4,6 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "execution/execution_inputs.h"
-#include "free_workout/free_session_copy.h"
 #include "free_workout/free_workout_inputs.h"
 #include "free_workout/free_workout_logic.h"
 #include "home/home_logic.h"
@@ -114,7 +113,7 @@ void DashboardView::tellFreeWorkoutLost()
                  {{localized(u"Începe unul nou"_s), AlertButton::Role::Default}, {localized(u"Anulează"_s), AlertButton::Role::Cancel}},
                  [this](int button) {
                      m_tellingLost = false;
-                     FreeSessionCopy(m_services.prefs).clear();
+                     free_workout::forgetLostWorkout(m_services.prefs);
                      if (button == 0)
                          m_services.navigator.open(*m_stack, FreeWorkoutInputs{});
                  });
