@@ -131,10 +131,15 @@ void CreateClientFormView::refresh()
     m_create->setVisible(!s.saving);
     m_busy->setVisible(s.saving);
     m_create->setEnabled(m_controller->canCreate());
+    const QString before = m_message->isVisibleTo(this) ? m_message->text() : QString();
     if (s.checking)
         showMessage(m_message, localized(u"Se verifică dacă clientul a fost creat…"_s), StyleRole::Secondary);
     else
         showMessage(m_message, s.message, s.isError ? StyleRole::Error : StyleRole::Success);
+    // The line came after the sheet was sized for the form without it: the sheet grows by it
+    // rather than squeezing the fields.
+    if (m_message->isVisibleTo(this) && m_message->text() != before)
+        growToContent(*this);
 }
 
 AddNoteSheet::AddNoteSheet(Services& services, qint64 clientID, QObject* opener, QWidget* parent)
