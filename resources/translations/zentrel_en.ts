@@ -1848,6 +1848,22 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>The workout was saved.</translation>
     </message>
     <message>
+        <source>Se verifică dacă antrenamentul a fost salvat…</source>
+        <translation>Checking whether the workout was saved…</translation>
+    </message>
+    <message>
+        <source>Antrenamentul nu a fost salvat. Încearcă din nou.</source>
+        <translation>The workout was not saved. Try again.</translation>
+    </message>
+    <message>
+        <source>Se verifică dacă clientul a fost creat…</source>
+        <translation>Checking whether the client was created…</translation>
+    </message>
+    <message>
+        <source>Clientul nu a fost creat. Încearcă din nou.</source>
+        <translation>The client was not created. Try again.</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>

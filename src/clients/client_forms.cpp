@@ -79,30 +79,74 @@ void NewClientController::create()
     emit changed();
     const auto trimmed = [](const QString& t) { return trimmedBlanks(t).toString(); };
     const NewClient client{trimmed(m_state.firstName), trimmed(m_state.lastName), trimmed(m_state.email), trimmed(m_state.phone)};
+    // A client sent before with this e-mail, whose answer never came, is looked for first.
+    if (m_unconfirmedEmail && m_unconfirmedEmail->compare(client.email, Qt::CaseInsensitive) == 0)
+        return lookFor(client, std::nullopt);
+    send(client);
+}
+
+void NewClientController::send(const NewClient& client)
+{
     QObject* opener = m_opener;
-    trainerClientCreate(m_api, client, opener, [self = QPointer(this), opener, onCreated = m_onCreated](Result<Sent> r) {
-        if (!r) {
-            if (self) {
-                self->m_state.isError = true;
-                self->m_state.message = r.error().errorDescription();
-                self->m_state.saving = false;
-                emit self->changed();
-            }
+    trainerClientCreate(m_api, client, opener, [self = QPointer(this), opener, onCreated = m_onCreated, client](Result<Sent> r) {
+        if (r)
+            return created(self, opener, onCreated);
+        if (!self)
             return;
-        }
+        if (r.error().mayHaveArrived())
+            return self->lookFor(client, r.error());
+        self->told(r.error().errorDescription());
+    });
+}
+
+void NewClientController::lookFor(const NewClient& client, std::optional<APIError> unanswered)
+{
+    m_unconfirmedEmail = client.email;
+    m_state.checking = true;
+    emit changed();
+    QObject* opener = m_opener;
+    findClientByEmail(m_api, client.email, opener, [self = QPointer(this), opener, onCreated = m_onCreated, client, unanswered](Result<bool> found) {
+        if (found && *found)
+            return created(self, opener, onCreated);
+        if (!self)
+            return;
+        if (!found)
+            return self->told((unanswered ? *unanswered : found.error()).errorDescription());
+        self->m_unconfirmedEmail.reset();
+        self->m_state.checking = false;
+        if (!unanswered)
+            return self->send(client);
+        self->told(localized(u"Clientul nu a fost creat. Încearcă din nou."_s));
+    });
+}
+
+void NewClientController::told(const QString& error)
+{
+    m_state.isError = true;
+    m_state.message = error;
+    m_state.saving = false;
+    m_state.checking = false;
+    emit changed();
+}
+
+void NewClientController::created(QPointer<NewClientController> self, QPointer<QObject> opener, std::function<void()> onCreated)
+{
+    if (self) {
+        self->m_unconfirmedEmail.reset();
+        self->m_state.isError = false;
+        self->m_state.checking = false;
+        self->m_state.message = localized(u"Client creat. Emailul de validare a plecat spre el."_s);
+        emit self->changed();
+    }
+    if (!opener)
+        return;
+    QTimer::singleShot(kCreatedPauseMs, opener, [self, onCreated = std::move(onCreated)] {
+        if (onCreated)
+            onCreated();
         if (self) {
-            self->m_state.isError = false;
-            self->m_state.message = localized(u"Client creat. Emailul de validare a plecat spre el."_s);
+            self->m_state.saving = false;
             emit self->changed();
         }
-        QTimer::singleShot(kCreatedPauseMs, opener, [self, onCreated] {
-            if (onCreated)
-                onCreated();
-            if (self) {
-                self->m_state.saving = false;
-                emit self->changed();
-            }
-        });
     });
 }
 

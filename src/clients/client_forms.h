@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/api_error.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -11,6 +13,8 @@ namespace ztl {
 class APIClient;
 
 namespace clients {
+
+struct NewClient;
 
 struct NoteSheetState {
     QString content;
@@ -47,6 +51,8 @@ struct NewClientState {
     QString email;
     QString phone;
     bool saving = false;
+    // A create went unanswered: the clients list is read for its e-mail.
+    bool checking = false;
     std::optional<QString> message;
     bool isError = false;
 };
@@ -74,11 +80,20 @@ signals:
 
 private:
     void set(QString NewClientState::*field, const QString& text);
+    void send(const NewClient& client);
+    // `unanswered`: the create that just went unanswered; without it the person asked again,
+    // and a client not found is sent.
+    void lookFor(const NewClient& client, std::optional<APIError> unanswered);
+    void told(const QString& error);
+    // Told to the form while it lives; `onCreated` runs after the pause even when it is gone.
+    static void created(QPointer<NewClientController> self, QPointer<QObject> opener, std::function<void()> onCreated);
 
     APIClient& m_api;
     QPointer<QObject> m_opener;
     std::function<void()> m_onCreated;
     NewClientState m_state;
+    // The e-mail of a create whose answer never came and that was not found since.
+    std::optional<QString> m_unconfirmedEmail;
 };
 
 } // namespace clients

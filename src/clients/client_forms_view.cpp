@@ -39,12 +39,13 @@ QLabel* sectionHeader(const QString& text, QWidget* parent)
     return label;
 }
 
-// A message under the form: danger for an error, success otherwise.
-void showMessage(QLabel* label, const std::optional<QString>& message, bool isError)
+// A message under the form in its role (danger for an error, success, or plain while a
+// create is looked for).
+void showMessage(QLabel* label, const std::optional<QString>& message, StyleRole role)
 {
     label->setText(message.value_or(QString()));
     label->setVisible(message.has_value());
-    Theme::setStyleRole(*label, isError ? StyleRole::Error : StyleRole::Success);
+    Theme::setStyleRole(*label, role);
 }
 
 } // namespace
@@ -130,7 +131,15 @@ void CreateClientFormView::refresh()
     m_create->setVisible(!s.saving);
     m_busy->setVisible(s.saving);
     m_create->setEnabled(m_controller->canCreate());
-    showMessage(m_message, s.message, s.isError);
+    const QString before = m_message->isVisibleTo(this) ? m_message->text() : QString();
+    if (s.checking)
+        showMessage(m_message, localized(u"Se verifică dacă clientul a fost creat…"_s), StyleRole::Secondary);
+    else
+        showMessage(m_message, s.message, s.isError ? StyleRole::Error : StyleRole::Success);
+    // The line came after the sheet was sized for the form without it: the sheet grows by it
+    // rather than squeezing the fields.
+    if (m_message->isVisibleTo(this) && m_message->text() != before)
+        growToContent(*this);
 }
 
 AddNoteSheet::AddNoteSheet(Services& services, qint64 clientID, QObject* opener, QWidget* parent)

@@ -2,6 +2,8 @@
 
 #include "core/interface_language.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl::clients {
@@ -69,6 +71,18 @@ QJsonObject newClientBody(const NewClient& c)
 void trainerClientCreate(APIClient& api, const NewClient& client, QObject* context, Done<Sent> done)
 {
     acknowledged(api, u"trainer_client_create"_s, newClientBody(client), context, std::move(done));
+}
+
+void findClientByEmail(APIClient& api, const QString& email, QObject* context, Done<bool> done)
+{
+    trainerClients(api, email, kClientsPerRequest, context, [email, done = std::move(done)](Result<ClientsResponse> r) {
+        if (!r)
+            return done(std::unexpected(std::move(r.error())));
+        const QList<TrainerClient> found = r->clients.value_or(QList<TrainerClient>());
+        done(std::any_of(found.begin(), found.end(), [&](const TrainerClient& c) {
+            return c.email && c.email->trimmed().compare(email, Qt::CaseInsensitive) == 0;
+        }));
+    });
 }
 
 void myTrainer(APIClient& api, QObject* context, Done<MyTrainerResponse> done)

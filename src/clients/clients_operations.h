@@ -44,6 +44,9 @@ QJsonObject newClientBody(const NewClient& client);
 // The acknowledgements: an explicit `success` false is a refusal, reported as a server error
 // with the reply's `error` (or the generic failure text); an absent `success` is a success.
 void trainerClientCreate(APIClient& api, const NewClient& client, QObject* context, Done<Sent> done);
+// After a create whose answer never came: whether the trainer's clients have one with this
+// e-mail (letter case aside).
+void findClientByEmail(APIClient& api, const QString& email, QObject* context, Done<bool> done);
 void myTrainer(APIClient& api, QObject* context, Done<MyTrainerResponse> done);
 void trainersPublic(APIClient& api, QObject* context, Done<QList<PublicTrainer>> done);
 void trainerRequestCreate(APIClient& api, qint64 trainerID, QObject* context, Done<Sent> done);

@@ -31,6 +31,25 @@ void workoutUpdate(APIClient& api, const QJsonObject& payload, QObject* context,
     postUnread(api, u"workout_update"_s, payload, context, std::move(done));
 }
 
+void findCreatedWorkout(APIClient& api, const QJsonObject& payload, QObject* context, Done<std::optional<qint64>> done)
+{
+    const qint64 client = payload.value(u"client_id"_s).toInteger();
+    const QString title = payload.value(u"title"_s).toString().trimmed();
+    const QString day = payload.value(u"workout_date"_s).toString();
+    workoutsList(api, context, [client, title, day, done = std::move(done)](Result<QList<Workout>> r) {
+        if (!r)
+            return done(std::unexpected(std::move(r.error())));
+        std::optional<qint64> found;
+        for (const Workout& w : std::as_const(*r)) {
+            // The day as the service writes it, with or without a time after it.
+            if (w.clientID == client && w.title.value_or(QString()).trimmed() == title
+                && w.workoutDate.value_or(QString()).left(10) == day && w.id > found.value_or(0))
+                found = w.id;
+        }
+        done(found);
+    });
+}
+
 void workoutDelete(APIClient& api, qint64 id, QObject* context, Done<Sent> done)
 {
     postUnread(api, u"workout_delete"_s, {{u"id"_s, id}}, context, std::move(done));

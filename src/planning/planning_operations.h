@@ -25,6 +25,9 @@ void workoutGet(APIClient& api, qint64 id, QObject* context, Done<Workout> done)
 void workoutCreate(APIClient& api, const QJsonObject& payload, QObject* context, Done<CreateR> done);
 // `payload` is workoutPayload() with the id.
 void workoutUpdate(APIClient& api, const QJsonObject& payload, QObject* context, Done<Sent> done);
+// After a create whose answer never came: the id of the workout the service holds for
+// `payload` (the same client, title and day, the newest such), none when it holds none.
+void findCreatedWorkout(APIClient& api, const QJsonObject& payload, QObject* context, Done<std::optional<qint64>> done);
 void workoutDelete(APIClient& api, qint64 id, QObject* context, Done<Sent> done);
 
 // What workout_duplicate copies: the workout to a day for a client, under a title when one is

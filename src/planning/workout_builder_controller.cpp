@@ -2,6 +2,7 @@
 
 #include "api/auth_store.h"
 #include "clients/clients_operations.h"
+#include "core/interface_language.h"
 #include "core/formatters.h"
 #include "exercises/exercise_operations.h"
 #include "models/exercise_order.h"
@@ -223,6 +224,94 @@ bool WorkoutBuilderController::canSave() const
                        [](const BuilderItem& item) { return item.exercise.has_value(); });
 }
 
+// One save, told to the screen while it lives and to the caller's completion in any case.
+struct WorkoutBuilderController::Save {
+    QPointer<WorkoutBuilderController> self;
+    Services& services;
+    std::function<void(qint64, const QString&)> onCreated;
+    QString title;
+    QJsonObject payload;
+
+    static void send(const std::shared_ptr<Save>& run)
+    {
+        planning::workoutCreate(run->services.api, run->payload, &run->services.api, [run](Result<CreateR> r) {
+            if (r)
+                return run->created(r->id);
+            if (!r.error().mayHaveArrived())
+                return run->failed(r.error());
+            // It may have been made: the lists read the workouts back, and this screen finds
+            // out before it offers to send it again.
+            run->services.broadcasts.post(broadcast::workoutsChanged);
+            lookFor(run, r.error());
+        });
+    }
+
+    // Looks for the workout in the client's list. `unanswered`: the create that just went
+    // unanswered; without it the person asked to save again, and a workout not there is sent.
+    static void lookFor(const std::shared_ptr<Save>& run, std::optional<APIError> unanswered)
+    {
+        if (run->self) {
+            run->self->m_unconfirmedCreate = run->payload;
+            run->self->m_state.checking = true;
+            emit run->self->changed();
+        }
+        planning::findCreatedWorkout(run->services.api, run->payload, &run->services.api,
+                                     [run, unanswered](Result<std::optional<qint64>> found) {
+                                         if (!found)
+                                             return run->told(unanswered ? *unanswered : found.error());
+                                         if (run->self)
+                                             run->self->m_unconfirmedCreate.reset();
+                                         if (*found)
+                                             return run->created(*found);
+                                         if (!unanswered) {
+                                             if (run->self)
+                                                 run->self->m_state.checking = false;
+                                             return send(run);
+                                         }
+                                         run->told(localized(u"Antrenamentul nu a fost salvat. Încearcă din nou."_s));
+                                     });
+    }
+
+    void created(std::optional<qint64> id)
+    {
+        if (onCreated && id && *id > 0)
+            onCreated(*id, title);
+        succeeded();
+    }
+
+    void succeeded()
+    {
+        if (!self)
+            return;
+        self->m_state.saving = false;
+        self->m_state.checking = false;
+        if (!self->m_inputs.onCreated) {
+            self->m_state.showSaved = true;
+            emit self->savedAlertRequested();
+        }
+        emit self->changed();
+    }
+
+    void failed(const APIError& error)
+    {
+        // The change may have been made all the same: the lists read the workouts back.
+        if (error.mayHaveArrived())
+            services.broadcasts.post(broadcast::workoutsChanged);
+        told(error);
+    }
+
+    void told(const APIError& error) { told(planning::failureText(error)); }
+    void told(const QString& text)
+    {
+        if (!self)
+            return;
+        self->m_state.error = text;
+        self->m_state.saving = false;
+        self->m_state.checking = false;
+        emit self->changed();
+    }
+};
+
 void WorkoutBuilderController::save()
 {
     const auto clientID = client();
@@ -241,46 +330,21 @@ void WorkoutBuilderController::save()
     draft.includeTime = m_state.includeTime;
     draft.timeSlot = m_state.timeSlot;
     draft.editWorkoutID = m_inputs.editWorkoutID;
-    const QJsonObject payload = workoutPayload(draft, m_state.items);
 
-    // A save outlives the screen (its caller still hears of the new workout), so its context
-    // is the client itself; the state is written only while this controller lives.
-    QPointer<WorkoutBuilderController> self(this);
-    const auto failed = [self, &broadcasts = m_services.broadcasts](const APIError& error) {
-        // The save may have been made all the same: the lists read the workouts back.
-        if (error.mayHaveArrived())
-            broadcasts.post(broadcast::workoutsChanged);
-        if (!self)
-            return;
-        self->m_state.error = planning::failureText(error);
-        self->m_state.saving = false;
-        emit self->changed();
-    };
-    const auto succeeded = [self] {
-        if (!self)
-            return;
-        self->m_state.saving = false;
-        if (!self->m_inputs.onCreated) {
-            self->m_state.showSaved = true;
-            emit self->savedAlertRequested();
-        }
-        emit self->changed();
-    };
-    if (!m_inputs.editWorkoutID) {
-        planning::workoutCreate(m_services.api, payload, &m_services.api,
-                                [onCreated = m_inputs.onCreated, title = m_state.title, failed, succeeded](Result<CreateR> r) {
-                                    if (!r)
-                                        return failed(r.error());
-                                    if (onCreated && r->id && *r->id > 0)
-                                        onCreated(*r->id, title);
-                                    succeeded();
-                                });
-    } else {
-        planning::workoutUpdate(m_services.api, payload, &m_services.api, [failed, succeeded](Result<planning::Sent> r) {
+    // A save outlives the screen (its caller still hears of the new workout), so its requests
+    // run on the client itself; the state is written only while this controller lives.
+    auto run = std::make_shared<Save>(Save{this, m_services, m_inputs.onCreated, m_state.title, workoutPayload(draft, m_state.items)});
+    if (m_inputs.editWorkoutID) {
+        planning::workoutUpdate(m_services.api, run->payload, &m_services.api, [run](Result<planning::Sent> r) {
             if (!r)
-                return failed(r.error());
-            succeeded();
+                return run->failed(r.error());
+            run->succeeded();
         });
+    } else if (m_unconfirmedCreate == run->payload) {
+        // The same workout went out before and its answer never came: it is looked for first.
+        Save::lookFor(run, std::nullopt);
+    } else {
+        Save::send(run);
     }
 }
 

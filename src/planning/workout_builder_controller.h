@@ -27,6 +27,8 @@ struct BuilderState {
     std::optional<qint64> pickedClientID;
     LoadPhase phase = LoadPhase::Loading;
     bool saving = false;
+    // A create went unanswered: the service's list is read to find out whether it was made.
+    bool checking = false;
     bool showSaved = false;
     // Editing: the stored workout has been read into the form. Until then a save would send
     // an empty form over the stored workout.
@@ -84,6 +86,7 @@ signals:
 
 private:
     struct Run;
+    struct Save;
     void markChanged() { m_changed = true; }
     void startLibraryLoad(bool firstLoad);
     void finishLibraryLoad(const std::shared_ptr<Run>& run);
@@ -95,6 +98,9 @@ private:
     BuilderInputs m_inputs;
     BuilderState m_state;
     bool m_changed = false;
+    // The body of a create whose answer never came and that was not found since: sent again
+    // only after another look.
+    std::optional<QJsonObject> m_unconfirmedCreate;
 };
 
 } // namespace ztl

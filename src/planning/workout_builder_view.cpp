@@ -331,8 +331,12 @@ void WorkoutBuilderView::refresh()
     renderClientRow();
 
     m_linesHeader->setText(StringsStore::text(u"Exerciții (%lld)"_s, {qint64(s.items.size())}));
-    m_error->setVisible(s.error.has_value());
-    m_error->setText(s.error.value_or(QString()));
+    // While a create that went unanswered is looked for, the line says so (no error yet).
+    const std::optional<QString> message =
+        s.checking ? std::optional(localized(u"Se verifică dacă antrenamentul a fost salvat…"_s)) : s.error;
+    m_error->setVisible(message.has_value());
+    m_error->setText(message.value_or(QString()));
+    Theme::setStyleRole(*m_error, s.checking ? StyleRole::Secondary : StyleRole::Error);
     rebuildLines();
 
     // Every reload is a list of its own: an edited exercise changes the library as much as a new

@@ -8,6 +8,7 @@
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "journey_driver.h"
+#include "models/workout.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
 #include "session/session_views.h"
@@ -365,6 +366,72 @@ class TestJourneys : public QObject {
         STEP(focusSeen("Gata"));
     }
 
+    // Clienți: the search, then the client's row; the client's page on top.
+    void openClientPage(const QString& name)
+    {
+        const bool keys = m_input == Input::Keyboard;
+        QLineEdit* search = nullptr;
+        for (auto* field : d().content()->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->placeholderText().startsWith(u"Caută client"_s))
+                search = field;
+        }
+        QVERIFY(search);
+        QVERIFY(d().fill(search, name, keys));
+        auto* list = d().content()->findChild<QListView*>(u"clientsList"_s);
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1
+                                     && list->model()->index(0, 0).data().toString().contains(name), 8000);
+        if (keys) {
+            QVERIFY(d().tabToWidget(list));
+            if (!list->currentIndex().isValid())
+                d().key(Qt::Key_Down);
+            d().key(Qt::Key_Return);
+        } else {
+            const QRect r = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(screenOnTop()->objectName(), u"ClientDetailView"_s, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Antrenament"_s), 8000);
+    }
+
+    // A create the service carries out at once and answers only after the client's time-out;
+    // the look that follows is slow, or (`lookFails`) fails until the next press.
+    void answerCreatesLate(const QString& create, const QString& list, bool lookFails)
+    {
+        app().context().api.setTimeouts(1000, 1000);
+        dev::Fault late;
+        late.delayMs = 2500;
+        late.actsAtOnce = true;
+        server()->addFault(create, late);
+        if (lookFails)
+            server()->failNext(list, 500, {}, dev::Fault::Always);
+        else
+            server()->delayNext(list, 500, dev::Fault::Always);
+    }
+
+    // After a create went unanswered: the sheet's message line says that it looks, `button`
+    // gone meanwhile; or, when the look fails, that the service did not answer, and `button`
+    // is pressed again once the service answers.
+    void looksThenTells(const char* lineName, const QString& looking, bool lookFails, const QString& button)
+    {
+        QDialog* sheet = d().sheet();
+        QVERIFY(sheet);
+        auto* line = sheet->findChild<QLabel*>(QString::fromLatin1(lineName));
+        QVERIFY(line);
+        const QString timedOut = u"Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou."_s;
+        if (!lookFails) {
+            QTRY_VERIFY_WITH_TIMEOUT(line->isVisible() && line->text() == looking, 5000);
+            QVERIFY(!d().button(button));
+            return;
+        }
+        // No answer to the look either: it says so, and the button is back.
+        QTRY_VERIFY_WITH_TIMEOUT(line->isVisible() && line->text() == timedOut, 8000);
+        QTRY_VERIFY(d().button(button) && d().button(button)->isEnabled());
+        STEP(focusSeen("the look failed"));
+        server()->clearFaults();
+        QVERIFY(press(button));
+    }
+
     int ticked() const { return int(d().buttons(u"Debifează seria"_s, true).size()); }
 
     // The ticked sets under the exercise named `exercise` (the last exercise's, for the last).
@@ -418,30 +485,8 @@ private slots:
         STEP(startJourney());
         const bool keys = m_input == Input::Keyboard;
 
-        // Clienți: the search, then the client's row.
-        QLineEdit* search = nullptr;
-        for (auto* field : d().content()->findChildren<QLineEdit*>()) {
-            if (field->isVisible() && field->placeholderText().startsWith(u"Caută client"_s))
-                search = field;
-        }
-        QVERIFY(search);
-        QVERIFY(d().fill(search, u"Ana-Maria"_s, keys));
-        auto* list = d().content()->findChild<QListView*>(u"clientsList"_s);
-        QVERIFY(list);
-        QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1
-                                     && list->model()->index(0, 0).data().toString().contains(u"Ana-Maria"_s), 8000);
-        if (keys) {
-            QVERIFY(d().tabToWidget(list));
-            if (!list->currentIndex().isValid())
-                d().key(Qt::Key_Down);
-            d().key(Qt::Key_Return);
-        } else {
-            const QRect r = list->visualRect(list->model()->index(0, 0));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(screenOnTop()->objectName(), u"ClientDetailView"_s, 8000);
+        STEP(openClientPage(u"Ana-Maria"_s));
         QWidget* detail = screenOnTop();
-        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Antrenament"_s), 8000);
         STEP(focusSeen("the client's page"));
         STEP(noCuts(detail, "the client's page"));
 
@@ -578,6 +623,90 @@ private slots:
         QVERIFY(press(u"Înapoi la modul antrenor"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().content()->findChild<TabView*>(u"trainerTabs"_s), 8000);
         STEP(focusSeen("trainer mode"));
+    }
+
+    void lateCreate_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("lookFails");
+        QTest::newRow("mouse, found by the look") << Input::Mouse << QSize(420, 860) << false;
+        QTest::newRow("keyboard, found by the look") << Input::Keyboard << QSize(420, 860) << false;
+        QTest::newRow("mouse, found at the next press") << Input::Mouse << QSize(420, 860) << true;
+        QTest::newRow("keyboard, found at the next press") << Input::Keyboard << QSize(420, 860) << true;
+    }
+
+    void lateWorkoutCreateIsMadeOnce_data() { lateCreate_data(); }
+    // A new workout the service stored but answered after the time-out: the builder looks for
+    // it and goes on as after an answer, Coach Mode on that workout. When the look gets no
+    // answer either, "Salvează" looks again before it sends anything: one create in all.
+    void lateWorkoutCreateIsMadeOnce()
+    {
+        STEP(startJourney());
+        QFETCH(bool, lookFails);
+        const bool keys = m_input == Input::Keyboard;
+        STEP(openClientPage(u"Ana-Maria"_s));
+        QVERIFY(press(u"Antrenament"_s));
+        QVERIFY(d().chooseFromMenu(u"Antrenament nou"_s, keys));
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->findChild<QLineEdit*>(u"titleField"_s), 8000);
+        QDialog* sheet = d().sheet();
+        QVERIFY(d().fill(sheet->findChild<QLineEdit*>(u"titleField"_s), u"Forță lentă"_s, keys));
+        QVERIFY(press(u"ALEGE EXERCIȚIUL"_s));
+        STEP(pickExercise(u"Împins la piept"_s, false));
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() == sheet && sheet->findChild<QWidget*>(u"builderLine0"_s), 8000);
+
+        server().clearRequests();
+        answerCreatesLate(u"workout_create"_s, u"workouts_list"_s, lookFails);
+        QVERIFY(press(u"Salvează"_s));
+        STEP(looksThenTells("builderError", u"Se verifică dacă antrenamentul a fost salvat…"_s, lookFails, u"Salvează"_s));
+
+        QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+        QCOMPARE(d().sheet(), sheet);
+        STEP(focusSeen("Coach Mode on the workout found"));
+        QCOMPARE(server().requests(u"workout_create"_s).size(), 1);
+        // The session runs the workout the create made, the one the service holds.
+        std::optional<QList<Workout>> stored;
+        app().context().api.get<QList<Workout>>(u"workouts_list"_s, {}, this, [&](Result<QList<Workout>> r) {
+            stored = r.value_or(QList<Workout>());
+        });
+        QTRY_VERIFY(stored.has_value());
+        QList<qint64> made;
+        for (const Workout& w : std::as_const(*stored)) {
+            if (w.title == u"Forță lentă"_s)
+                made.append(w.id);
+        }
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(server().requests(u"session_start"_s).last().json().value(u"workout_id"_s).toInteger(), made.first());
+    }
+
+    void lateNewClientIsMadeOnce_data() { lateCreate_data(); }
+    // A new client the service made but answered after the time-out: the sheet looks for the
+    // e-mail among the clients and tells the creation as after an answer; the list shows the
+    // client. When the look gets no answer, "Creează" looks again first: one create in all.
+    void lateNewClientIsMadeOnce()
+    {
+        STEP(startJourney());
+        QFETCH(bool, lookFails);
+        const bool keys = m_input == Input::Keyboard;
+        QVERIFY(press(u"Client nou"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->objectName() == u"CreateClientFormView"_s, 8000);
+        QDialog* sheet = d().sheet();
+        STEP(focusSeen("the new client's sheet"));
+        QVERIFY(d().fill(sheet->findChild<QLineEdit*>(u"firstNameField"_s), u"Maria"_s, keys));
+        QVERIFY(d().fill(sheet->findChild<QLineEdit*>(u"lastNameField"_s), u"Enache"_s, keys));
+        QVERIFY(d().fill(sheet->findChild<QLineEdit*>(u"emailField"_s), u"maria.enache@zentrel.example"_s, keys));
+
+        server().clearRequests();
+        answerCreatesLate(u"trainer_client_create"_s, u"trainer_clients"_s, lookFails);
+        QVERIFY(press(u"Creează"_s));
+        STEP(looksThenTells("formMessage", u"Se verifică dacă clientul a fost creat…"_s, lookFails, u"Creează"_s));
+
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Client creat. Emailul de validare a plecat spre el."_s), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+        QCOMPARE(server().requests(u"trainer_client_create"_s).size(), 1);
+        auto* list = d().content()->findChild<QListView*>(u"clientsList"_s);
+        QVERIFY(list);
+        STEP(openClientPage(u"Enache"_s));
     }
 
     void startWhileTheServiceIsDown_data() { personalMode_data(); }

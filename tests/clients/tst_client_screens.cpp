@@ -181,6 +181,45 @@ private slots:
         QTRY_COMPARE(server->requests(u"trainer_clients"_s).size(), loads + 1);
     }
 
+    void newClientMessageGrowsTheSheet_data()
+    {
+        QTest::addColumn<QByteArray>("refusal"); // the service's answer; empty: the address is taken
+        QTest::newRow("one line") << QByteArray();
+        QTest::newRow("several lines")
+            << QByteArray(R"({"success":false,"error":"Clientul nu poate fi creat acum: serviciul de email nu răspunde, )"
+                          R"(iar contul ar rămâne fără link de validare. Încearcă din nou peste câteva minute."})");
+    }
+    // The message under the form comes after the sheet was sized: the sheet grows by it, no
+    // field is squeezed below its own height and the first is whole inside its card.
+    void newClientMessageGrowsTheSheet()
+    {
+        QFETCH(QByteArray, refusal);
+        TrainerClientsView* list = nullptr;
+        auto stack = shownList(list);
+        QTRY_COMPARE(list->list().model()->rowCount(), 50);
+        list->openNewClientForm();
+        auto* form = openDialog<CreateClientFormView>();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"firstNameField"_s), u"Maria"_s);
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"lastNameField"_s), u"Enache"_s);
+        QTest::keyClicks(form->findChild<QLineEdit*>(u"emailField"_s), QString::fromUtf8(test::sample::client.email));
+        if (!refusal.isEmpty())
+            (*server)->failNext(u"trainer_client_create"_s, 200, refusal);
+        const int before = form->height();
+        form->findChild<QPushButton*>(u"confirmButton"_s)->click();
+        auto* message = form->findChild<QLabel*>(u"formMessage"_s);
+        QTRY_VERIFY(message->isVisible());
+        test::settleLayouts();
+        QVERIFY2(form->height() > before, qPrintable(u"%1 -> %2"_s.arg(before).arg(form->height())));
+        QVERIFY(message->height() >= message->heightForWidth(message->width()));
+        for (auto* field : form->findChildren<QLineEdit*>()) {
+            const QString where = field->objectName() + u": "_s + QString::number(field->height());
+            QVERIFY2(field->height() >= field->sizeHint().height(), qPrintable(where));
+            QVERIFY2(field->parentWidget()->contentsRect().contains(field->geometry()), qPrintable(where));
+        }
+    }
+
     // Every card in its order for a client with everything; a client with nothing shows the
     // header, the workouts and the weights with their empty texts.
     void detailCards()

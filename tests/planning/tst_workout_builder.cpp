@@ -382,6 +382,51 @@ private slots:
         }
     }
 
+    void unansweredCreateIsLookedFor_data()
+    {
+        QTest::addColumn<bool>("made"); // the service made it, its answer came too late
+        QTest::newRow("made: the success") << true;
+        QTest::newRow("not made: told, then sent again") << false;
+    }
+    // A create whose answer never came is looked for in the service's list before anything
+    // else: found, it is the success alert; not there, the form says so and "Salvează" sends it.
+    // Either way the service holds it once.
+    void unansweredCreateIsLookedFor()
+    {
+        QFETCH(bool, made);
+        BuilderInputs inputs;
+        inputs.clientID = 202;
+        inputs.prefillExercise = sampleExercise(5);
+        auto c = loaded(inputs);
+        QSignalSpy saved(c.get(), &WorkoutBuilderController::savedAlertRequested);
+        c->setTitle(u"Spate lent"_s);
+        api->setTimeouts(300, 300);
+        dev::Fault late;
+        late.delayMs = 1500;
+        late.actsAtOnce = made;
+        (*server)->addFault(u"workout_create"_s, late);
+        c->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!c->state().saving, 5000);
+        QCOMPARE(server->requests(u"workouts_list"_s).size(), 1);
+        QVERIFY(!c->state().checking);
+        if (!made) {
+            QCOMPARE(c->state().error, std::optional<QString>(u"Antrenamentul nu a fost salvat. Încearcă din nou."_s));
+            QCOMPARE(saved.size(), 0);
+            QVERIFY(c->canSave());
+            c->save();
+            QTRY_VERIFY_WITH_TIMEOUT(!c->state().saving, 5000);
+        }
+        QVERIFY(!c->state().error);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(server->requests(u"workout_create"_s).size(), made ? 1 : 2);
+        std::optional<qsizetype> stored;
+        planning::workoutsList(*api, this, [&](Result<QList<Workout>> r) {
+            stored = r ? std::count_if(r->begin(), r->end(), [](const Workout& w) { return w.title == u"Spate lent"_s; }) : -1;
+        });
+        QTRY_VERIFY(stored.has_value());
+        QCOMPARE(*stored, qsizetype(1));
+    }
+
     void createReplyWithoutIdCallsNothing()
     {
         (*server)->addHandler(u"workout_create"_s, dev::Method::Post, dev::Access::Session,
@@ -690,9 +735,9 @@ private slots:
         QVERIFY(!view.findChild<QPushButton*>(u"saveButton"_s)->isDefault());
     }
 
-    // A save the service did not answer in time is told where the person is looking, beside
-    // "Salvează", with the form at its top and a long list of lines below; it went out once,
-    // and the lists are told to read the workouts back (it may have been made).
+    // A save the service did not answer in time (nor make) is told where the person is
+    // looking, beside "Salvează", with the form at its top and a long list of lines below; it
+    // went out once, and the lists are told to read the workouts back (it may have been made).
     void saveFailureInSight()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
@@ -707,7 +752,8 @@ private slots:
         auto* error = view.findChild<QLabel*>(u"builderError"_s);
         QVERIFY(error);
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 5000);
-        QCOMPARE(error->text(), u"Serverul nu a răspuns la timp. Verifică conexiunea și încearcă din nou."_s);
+        // The service's list, read after the time-out, has no such workout.
+        QTRY_COMPARE_WITH_TIMEOUT(error->text(), u"Antrenamentul nu a fost salvat. Încearcă din nou."_s, 5000);
         QTRY_VERIFY(!error->visibleRegion().isEmpty());
         QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
         QCOMPARE(readBacks, 1);
