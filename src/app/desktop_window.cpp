@@ -1,5 +1,6 @@
 #include "app/desktop_window.h"
 
+#include "platform_gui/window_activation.h"
 #include "ui/sheets.h"
 
 #include <QEvent>
@@ -130,8 +131,23 @@ bool restoreWindowPlace(QWidget& window, const QByteArray& place)
     const QSize maximum = window.maximumSize();
     window.setMinimumSize(openingSize(window));
     window.setMaximumSize(desktopWindow::widenedMaximumSize);
-    if (window.restoreGeometry(place))
+    if (window.restoreGeometry(place)) {
+        // A place left where no frame was reported (Wayland, the compositor drawing the title
+        // bar) may take the whole screen: the window keeps the room of a frame, as at a first start.
+        if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && window.screen()) {
+            const QRect area = window.screen()->availableGeometry();
+            const QMargins frame = windowFrameAllowance(&window);
+            QRect placed = window.geometry();
+            placed.setSize(placed.size().boundedTo(desktopWindow::roomOnScreen(window)));
+            if (placed.bottom() + frame.bottom() > area.bottom())
+                placed.moveBottom(area.bottom() - frame.bottom());
+            if (placed.right() + frame.right() > area.right())
+                placed.moveRight(area.right() - frame.right());
+            if (placed != window.geometry())
+                window.setGeometry(placed);
+        }
         return true;
+    }
     window.setMinimumSize(minimum);
     window.setMaximumSize(maximum);
     return false;
@@ -148,16 +164,13 @@ QSize openingSize(const QWidget& window)
     return desktopWindow::minimumSize.boundedTo(desktopWindow::roomOnScreen(window));
 }
 
-void raiseDesktopWindow(QWidget* window)
+void raiseDesktopWindow(QWidget* window, const StartActivation& activation)
 {
     if (!window)
         return;
     QWidget* top = window->window();
-    if (top->isMinimized())
-        top->setWindowState((top->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     top->show();
-    top->raise();
-    top->activateWindow();
+    bringWindowForward(top->windowHandle(), activation);
 }
 
 } // namespace ztl

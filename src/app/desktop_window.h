@@ -8,6 +8,8 @@ class QWidget;
 
 namespace ztl {
 
+struct StartActivation;
+
 // The desktop window's title and size limits (logical pixels, which Qt scales as the original
 // scales points).
 namespace desktopWindow {
@@ -33,8 +35,8 @@ void configureMacWindow(QWidget* window);
 // next start.
 QByteArray windowPlace(const QWidget& window);
 // Gives the top-level window `window` the place it had, on the screen it was on, or kept inside
-// the screens there are now; with the window's limits as widened, since the user chose that
-// size. False (the window unchanged) for an empty or unreadable place.
+// the screens there are now, with room for a frame also where none was reported when it was
+// left; with the window's limits as widened, since the user chose that size. False (the window unchanged) for an empty or unreadable place.
 bool restoreWindowPlace(QWidget& window, const QByteArray& place);
 // The title and limits of a window whose place was restored: as configureMacWindow's once
 // widened, so that nothing narrows it again.
@@ -43,7 +45,8 @@ void keepWidenedWindow(QWidget* window);
 // The size a window first opens at: the design minimum, as far as its screen has room for it.
 QSize openingSize(const QWidget& window);
 
-// Brings the window to the front: shown, no longer minimised, raised and asked for the keyboard.
-void raiseDesktopWindow(QWidget* window);
+// Brings the window to the front: shown, no longer minimised, raised and asked for the keyboard,
+// with the activation a later start handed over (see bringWindowForward).
+void raiseDesktopWindow(QWidget* window, const StartActivation& activation);
 
 } // namespace ztl

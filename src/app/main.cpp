@@ -108,7 +108,9 @@ int main(int argc, char* argv[])
     zentrel.start();
     instance.setHandler([&zentrel](const QStringList& arguments) { return zentrel.applyLaterStart(arguments); });
     QObject::connect(&instance, &ztl::SingleInstance::anotherStart, &zentrel,
-                     [&zentrel] { ztl::raiseDesktopWindow(zentrel.window()); });
+                     [&zentrel](const QStringList&, const ztl::StartActivation& activation) {
+                         ztl::raiseDesktopWindow(zentrel.window(), activation);
+                     });
     ztl::firstFrame::after(zentrel.window(), &app, [] {
         ztl::SystemDiagnostics::shared().start();
         // After the first frame: the icon loads Qt's SVG icon engine.

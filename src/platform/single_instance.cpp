@@ -27,24 +27,49 @@ constexpr char kAnswer = 'k';
 // A peer that connects and says nothing is let go after this.
 constexpr int kPeerTimeoutMs = 5000;
 
-// A length, then the arguments in UTF-8, each ended by a zero byte (which no argument holds).
-QByteArray encode(const QStringList& arguments)
+// Starts the activation after the arguments: a byte UTF-8 never holds, so no argument begins with it.
+constexpr char kActivationMark = '\xff';
+constexpr QByteArrayView kTokenName = "XDG_ACTIVATION_TOKEN=";
+constexpr QByteArrayView kStartupIdName = "DESKTOP_STARTUP_ID=";
+
+// A length, then the arguments in UTF-8, each ended by a zero byte (which no argument holds),
+// then, when the start has any, the mark and its activation entries ("NAME=value", ended alike).
+QByteArray encode(const QStringList& arguments, const StartActivation& activation)
 {
     QByteArray body;
     for (const QString& argument : arguments)
         body += argument.toUtf8() + '\0';
+    QByteArray entries;
+    if (!activation.xdgActivationToken.isEmpty())
+        entries += kTokenName.toByteArray() + activation.xdgActivationToken.toUtf8() + '\0';
+    if (!activation.startupId.isEmpty())
+        entries += kStartupIdName.toByteArray() + activation.startupId.toUtf8() + '\0';
+    if (!entries.isEmpty())
+        body += kActivationMark + entries;
     QByteArray message(4, Qt::Uninitialized);
     qToBigEndian(quint32(body.size()), message.data());
     return message + body;
 }
 
-QStringList decode(QByteArrayView body)
+QStringList decode(QByteArrayView body, StartActivation& activation)
 {
     QStringList arguments;
+    bool entries = false;
     while (!body.isEmpty()) {
+        if (!entries && body.front() == kActivationMark) {
+            entries = true;
+            body = body.sliced(1);
+            continue;
+        }
         const qsizetype end = body.indexOf('\0');
-        arguments.append(QString::fromUtf8(body.first(end)));
+        const QByteArrayView item = body.first(end);
         body = body.sliced(end + 1);
+        if (!entries)
+            arguments.append(QString::fromUtf8(item));
+        else if (item.startsWith(kTokenName))
+            activation.xdgActivationToken = QString::fromUtf8(item.sliced(kTokenName.size()));
+        else if (item.startsWith(kStartupIdName))
+            activation.startupId = QString::fromUtf8(item.sliced(kStartupIdName.size()));
     }
     return arguments;
 }
@@ -131,6 +156,11 @@ bool deliver(const QByteArray& name, const QByteArray& message, const QDeadlineT
 
 } // namespace
 
+StartActivation StartActivation::fromEnvironment()
+{
+    return {qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), qEnvironmentVariable("DESKTOP_STARTUP_ID")};
+}
+
 struct SingleInstance::Peer {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -172,7 +202,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList& arguments, int tim
     if (m_lock->error() != QLockFile::LockFailedError)
         return Role::Unguarded;
     QByteArray said;
-    if (!deliver(m_socketName, encode(arguments), QDeadlineTimer(timeoutMs), said))
+    if (!deliver(m_socketName, encode(arguments, StartActivation::fromEnvironment()), QDeadlineTimer(timeoutMs), said))
         return Role::Unanswered;
     m_answer = QString::fromUtf8(said);
     return Role::Secondary;
@@ -246,11 +276,12 @@ void SingleInstance::readFrom(Peer* peer)
     const QByteArrayView body = QByteArrayView(peer->buffer).sliced(4, length);
     if (!body.isEmpty() && body.back() != '\0')
         return drop(peer);
-    const QStringList arguments = decode(body);
+    StartActivation activation;
+    const QStringList arguments = decode(body, activation);
     const QByteArray answer = kAnswer + (m_handler ? m_handler(arguments) : QString()).toUtf8();
     (void)::send(peer->fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
     drop(peer);
-    emit anotherStart(arguments);
+    emit anotherStart(arguments, activation);
 }
 
 void SingleInstance::drop(Peer* peer)

@@ -14,6 +14,17 @@ class QTimer;
 
 namespace ztl {
 
+// What a launcher gives the program it starts so that its window may come forward: Wayland's
+// activation token (a client may not raise itself without one) and X11's startup notification
+// id. Either is empty when the launcher gave none.
+struct StartActivation {
+    QString xdgActivationToken; // XDG_ACTIVATION_TOKEN
+    QString startupId;          // DESKTOP_STARTUP_ID
+    // This process's own, from its environment.
+    static StartActivation fromEnvironment();
+    bool operator==(const StartActivation&) const = default;
+};
+
 // One running instance of the application per user and preferences file. The first start holds
 // a lock beside the preferences file and listens on a local socket; a later start with the same
 // preferences hands its arguments over that socket and exits, so no two processes write one
@@ -36,8 +47,9 @@ public:
     explicit SingleInstance(const QString& preferencesPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Claims the instance for this process, or hands `arguments` to the one that has it,
-    // waiting at most `timeoutMs` for it to answer.
+    // Claims the instance for this process, or hands `arguments` (and this start's activation,
+    // so that the running window may come forward) to the one that has it, waiting at most
+    // `timeoutMs` for it to answer.
     Role claim(const QStringList& arguments, int timeoutMs = 3000);
     // As a secondary: what the running instance said back (empty when it took everything).
     QString answer() const { return m_answer; }
@@ -55,8 +67,9 @@ public:
     static constexpr qsizetype maximumMessageBytes = 64 * 1024;
 
 signals:
-    // The arguments of a later start (its program name first), once it was answered.
-    void anotherStart(const QStringList& arguments);
+    // The arguments of a later start (its program name first) and what its launcher gave it to
+    // come forward with, once it was answered.
+    void anotherStart(const QStringList& arguments, const ztl::StartActivation& activation);
 
 private:
     struct Peer;
@@ -76,3 +89,5 @@ private:
 };
 
 } // namespace ztl
+
+Q_DECLARE_METATYPE(ztl::StartActivation)

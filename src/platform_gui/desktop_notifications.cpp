@@ -1,6 +1,7 @@
 #include "platform_gui/desktop_notifications.h"
 
 #include "platform_gui/app_lifecycle_qt.h"
+#include "platform_gui/window_activation.h"
 
 #include <QCoreApplication>
 #include <QDBusPendingCallWatcher>
@@ -8,16 +9,58 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-#include <QWindow>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace ztl {
 
-DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent) {}
-
-DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : QObject(parent), m_bus(bus)
+NotificationClicks::NotificationClicks(std::function<bool(uint id)> ours, std::function<void(uint id)> clicked,
+                                       QObject* parent)
+    : QObject(parent), m_ours(std::move(ours)), m_clicked(std::move(clicked))
 {
+}
+
+void NotificationClicks::listenOn(QDBusConnection bus)
+{
+    if (m_listening)
+        return;
+    m_listening = true;
+    const QString service(DesktopNotifications::serviceName);
+    const QString path(DesktopNotifications::objectPath);
+    const QString interface(DesktopNotifications::interfaceName);
+    bus.connect(service, path, interface, u"ActivationToken"_s, this, SLOT(onActivationToken(uint, QString)));
+    bus.connect(service, path, interface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
+}
+
+void NotificationClicks::onActivationToken(uint id, const QString& token)
+{
+    m_tokenFor = id;
+    m_token = token;
+}
+
+void NotificationClicks::onActionInvoked(uint id, const QString& actionKey)
+{
+    StartActivation activation;
+    if (m_tokenFor == id)
+        activation.xdgActivationToken = std::exchange(m_token, QString());
+    // The signal goes to every client of the service: other programs' ids are not ours.
+    if (actionKey != u"default" || !m_ours(id))
+        return;
+    bringApplicationForward(activation);
+    m_clicked(id);
+}
+
+DesktopNotifications::DesktopNotifications(QObject* parent)
+    : QObject(parent), m_clicks(new NotificationClicks([this](uint id) { return m_ours.contains(id); },
+                                                       [this](uint id) { emit activated(id); }, this))
+{
+}
+
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent) : DesktopNotifications(parent)
+{
+    m_bus = bus;
 }
 
 DesktopNotifications& DesktopNotifications::shared()
@@ -115,8 +158,7 @@ void DesktopNotifications::present(const DesktopNotification& notification, Pres
     }
     if (!m_listening) {
         m_listening = true;
-        connection.connect(QString(serviceName), QString(objectPath), QString(interfaceName), u"ActionInvoked"_s, this,
-                           SLOT(onActionInvoked(uint, QString)));
+        m_clicks->listenOn(connection);
         connection.connect(QString(serviceName), QString(objectPath), QString(interfaceName),
                            u"NotificationClosed"_s, this, SLOT(onNotificationClosed(uint, uint)));
     }
@@ -140,39 +182,10 @@ QDBusConnection& DesktopNotifications::bus()
     return *m_bus;
 }
 
-void DesktopNotifications::onActionInvoked(uint id, const QString& actionKey)
-{
-    // The signal goes to every client of the service: other programs' ids are not ours.
-    if (actionKey != u"default" || !m_ours.contains(id))
-        return;
-    bringApplicationForward();
-    emit activated(id);
-}
-
 void DesktopNotifications::onNotificationClosed(uint id, uint reason)
 {
     Q_UNUSED(reason);
     m_ours.remove(id);
-}
-
-void DesktopNotifications::bringApplicationForward()
-{
-    QWindow* target = QGuiApplication::focusWindow();
-    if (!target) {
-        const auto windows = QGuiApplication::topLevelWindows();
-        for (QWindow* window : windows) {
-            if (window->isVisible() && (window->type() == Qt::Window || window->type() == Qt::Dialog)) {
-                target = window;
-                break;
-            }
-        }
-    }
-    if (!target)
-        return;
-    if (target->windowStates() & Qt::WindowMinimized)
-        target->setWindowStates(target->windowStates() & ~Qt::WindowMinimized);
-    target->raise();
-    target->requestActivate();
 }
 
 } // namespace ztl

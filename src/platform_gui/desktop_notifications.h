@@ -14,6 +14,29 @@ namespace ztl {
 
 class AppLifecycle;
 
+// Clicks on notifications, as the notification service reports them to every client of the
+// bus: the "default" action of a notification `ours` accepts brings the application forward,
+// with the activation token the service sends just before (a Wayland compositor lets a window
+// come forward only with one), then `clicked` runs.
+class NotificationClicks : public QObject {
+    Q_OBJECT
+public:
+    NotificationClicks(std::function<bool(uint id)> ours, std::function<void(uint id)> clicked, QObject* parent);
+    // Listens on `bus` from now on; a second call changes nothing.
+    void listenOn(QDBusConnection bus);
+
+private slots:
+    void onActivationToken(uint id, const QString& token);
+    void onActionInvoked(uint id, const QString& actionKey);
+
+private:
+    std::function<bool(uint)> m_ours;
+    std::function<void(uint)> m_clicked;
+    bool m_listening = false;
+    uint m_tokenFor = 0;
+    QString m_token;
+};
+
 // One notification the application shows on the desktop. Both texts are plain text.
 struct DesktopNotification {
     QString title;
@@ -107,16 +130,15 @@ signals:
     void activated(quint32 id);
 
 private slots:
-    void onActionInvoked(uint id, const QString& actionKey);
     void onNotificationClosed(uint id, uint reason);
 
 private:
     void present(const DesktopNotification& notification, PresentationOptions options);
     QDBusConnection& bus();
-    void bringApplicationForward();
 
     std::optional<QDBusConnection> m_bus;
     bool m_listening = false;
+    NotificationClicks* m_clicks;
     NotificationCenterDelegate* m_delegate = nullptr;
     AppLifecycle* m_lifecycle = nullptr;
     std::function<void(const QDBusMessage&)> m_transport;

@@ -2,7 +2,13 @@
 
 #include "core/secure_address.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
 
 namespace ztl {
 
@@ -19,13 +25,38 @@ bool ExternalLinks::isOpenable(const QUrl& url)
     return isSecureAddress(url);
 }
 
-bool ExternalLinks::open(const QUrl& url)
+void ExternalLinks::open(const QUrl& url, QObject* context, std::function<void(bool opened)> done)
 {
+    auto answer = [context = QPointer<QObject>(context), hadContext = context != nullptr,
+                   done = std::move(done)](bool opened) {
+        if (done && (context || !hadContext))
+            done(opened);
+    };
     if (!isOpenable(url))
-        return false;
+        return answer(false);
     if (opener())
-        return opener()(url);
-    return QDesktopServices::openUrl(url);
+        return answer(opener()(url));
+    const QString xdgOpen = QStandardPaths::findExecutable(u"xdg-open"_s);
+    if (xdgOpen.isEmpty())
+        return answer(QDesktopServices::openUrl(url));
+    // Owned by the application rather than the screen: a screen closed meanwhile does not end
+    // the opener (nor the browser it may wait for), it only goes unanswered.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(xdgOpen);
+    process->setArguments({QString::fromLatin1(url.toEncoded())});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        answer(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // a crash or a read error ends in finished() as well
+        process->deleteLater();
+        answer(false);
+    });
+    process->start();
 }
 
 void ExternalLinks::setOpener(std::function<bool(const QUrl&)> o)

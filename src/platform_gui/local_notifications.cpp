@@ -9,6 +9,8 @@
 #include <QDBusPendingReply>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl {
@@ -20,11 +22,21 @@ constexpr qint64 kRecheckMs = 60'000;
 
 } // namespace
 
-DesktopLocalNotifications::DesktopLocalNotifications(QObject* parent) : QObject(parent), m_clock(&Clock::system()) {}
+DesktopLocalNotifications::DesktopLocalNotifications(QObject* parent)
+    : QObject(parent), m_clock(&Clock::system()), m_clicks(new NotificationClicks(
+                                                       [this](uint id) {
+                                                           return std::any_of(m_entries.cbegin(), m_entries.cend(), [id](const Entry& entry) {
+                                                               return entry.shown && entry.serverId == id;
+                                                           });
+                                                       },
+                                                       [](uint) {}, this))
+{
+}
 
 DesktopLocalNotifications::DesktopLocalNotifications(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), m_clock(&Clock::system()), m_bus(bus)
+    : DesktopLocalNotifications(parent)
 {
+    m_bus = bus;
 }
 
 DesktopLocalNotifications::~DesktopLocalNotifications() = default;
@@ -131,6 +143,7 @@ void DesktopLocalNotifications::send(const QDBusMessage& message, std::function<
     QDBusConnection bus = m_bus ? *m_bus : QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    m_clicks->listenOn(bus);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, answered = std::move(answered)] {
         watcher->deleteLater();

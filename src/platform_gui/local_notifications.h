@@ -54,7 +54,7 @@ public:
 // with the server id of the shown one as replaces_id, closed with CloseNotification. Each request
 // keeps its wall-clock due time and its timer wakes at least once a minute to look at the clock
 // again: a monotonic timer stands still while the machine sleeps, and the user or NTP may move
-// the clock. Without a session bus or a notification service nothing shows and nothing is
+// the clock. A click on a shown one brings the application forward. Without a session bus or a notification service nothing shows and nothing is
 // reported. The desktop asks no permission: with preferences attached, the answer of the one
 // request is kept there (not asked yet until then); without, every question answers authorised.
 class DesktopLocalNotifications final : public QObject, public LocalNotifications {
@@ -101,6 +101,7 @@ private:
     QHash<QString, Entry> m_entries;
     std::optional<QDBusConnection> m_bus;
     std::function<void(const QDBusMessage&)> m_transport;
+    NotificationClicks* m_clicks;
 };
 
 // Records what the timer asks for; `shown` and `status` are what the answers report.

@@ -122,11 +122,15 @@ void Alerts::show(QWidget* screen, const QString& title, const QString& message,
 
 void openExternalLink(QWidget* screen, const QUrl& url)
 {
-    if (!ExternalLinks::isOpenable(url) || ExternalLinks::open(url))
+    if (!ExternalLinks::isOpenable(url))
         return;
-    Alerts::show(screen, localized(u"Pagina nu a putut fi deschisă"_s),
-                 localized(u"Deschide adresa într-un browser:"_s) + u'\n' + url.toString(), {alertOKButton()}, {},
-                 Alerts::Message::Selectable);
+    ExternalLinks::open(url, screen, [screen, url](bool opened) {
+        if (opened)
+            return;
+        Alerts::show(screen, localized(u"Pagina nu a putut fi deschisă"_s),
+                     localized(u"Deschide adresa într-un browser:"_s) + u'\n' + url.toString(), {alertOKButton()}, {},
+                     Alerts::Message::Selectable);
+    });
 }
 
 } // namespace ztl

@@ -33,9 +33,10 @@ public:
     static void setResponder(Responder responder);
 };
 
-// Opens `url` in the desktop's browser; when nothing could open it (no browser to start), an
-// alert of `screen` says the page could not be opened and shows its address, selectable, to
-// copy. An address ExternalLinks refuses is neither opened nor told.
+// Opens `url` in the desktop's browser; when nothing could open it (no opener, or one that ended
+// in failure: no browser behind it), an alert of `screen` says the page could not be opened and
+// shows its address, selectable, to copy. An address ExternalLinks refuses is neither opened nor
+// told.
 void openExternalLink(QWidget* screen, const QUrl& url);
 
 } // namespace ztl

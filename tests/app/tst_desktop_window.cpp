@@ -187,6 +187,8 @@ private slots:
         QTest::newRow("the design width") << QRect(10, 40, 420, 760) << false << true;
         QTest::newRow("maximised") << QRect(40, 30, 500, 800) << true << false;
         QTest::newRow("on a screen that is gone") << QRect(5000, 4000, 600, 800) << false << false;
+        // As a compositor that reports no frame lets it be left.
+        QTest::newRow("the screen's whole height") << QRect(0, 0, 700, 1200) << false << false;
     }
     void placeComesBack()
     {
@@ -220,6 +222,14 @@ private slots:
         }
         const QRect screens = again.screen()->availableVirtualGeometry();
         QVERIFY2(screens.intersects(again.frameGeometry()), "the window is outside every screen");
+        // Framed as a window manager may frame it, it still fits its screen, and no edge is past it.
+        const QRect area = again.screen()->availableGeometry();
+        const QRect framed = again.geometry().marginsAdded(windowFrameAllowance(&again));
+        const QString where = u"%1,%2 %3 x %4"_s.arg(framed.x()).arg(framed.y()).arg(framed.width()).arg(framed.height());
+        if (!maximised) {
+            QVERIFY2(framed.width() <= area.width() && framed.height() <= area.height(), qPrintable(where));
+            QVERIFY2(framed.bottom() <= area.bottom() && framed.right() <= area.right(), qPrintable(where));
+        }
     }
 
     void noPlaceLeavesTheWindowAsItIs_data()

@@ -8,6 +8,8 @@
 #include "support/private_bus.h"
 #include "support/test_support.h"
 
+#include <QDBusMessage>
+#include <QWidget>
 #include <QtTest>
 
 using namespace ztl;
@@ -34,6 +36,14 @@ QDateTime at(int h, int m)
 {
     return QDateTime(today, QTime(h, m));
 }
+
+// A notification service of the test's own on a private session bus, and the application's side.
+struct ServedNotifications {
+    PrivateBus bus;
+    FakeNotificationServer server;
+    bool serving = bus.error().isEmpty() && server.serveOn(bus.connect(u"ztl-notification-server"_s));
+    DesktopLocalNotifications app{bus.connect(u"ztl-app"_s)};
+};
 
 } // namespace
 
@@ -181,13 +191,12 @@ private slots:
     // gets the reminder once, its body escaped, and nothing before it was due.
     void reachesTheNotificationService()
     {
-        PrivateBus bus;
-        if (!bus.installed())
+        ServedNotifications served;
+        if (!served.bus.installed())
             QSKIP("dbus-daemon is not installed");
-        QVERIFY2(bus.error().isEmpty(), qPrintable(bus.error()));
-        FakeNotificationServer server;
-        QVERIFY(server.serveOn(bus.connect(u"ztl-notification-server"_s)));
-        DesktopLocalNotifications n(bus.connect(u"ztl-app"_s));
+        QVERIFY2(served.serving, qPrintable(served.bus.error()));
+        FakeNotificationServer& server = served.server;
+        DesktopLocalNotifications& n = served.app;
         FakeClock clock(at(17, 40));
         n.setClock(clock);
 
@@ -214,6 +223,47 @@ private slots:
         n.recheckClock();
         QTest::qWait(200);
         QCOMPARE(server.calls.size(), 1);
+    }
+
+    // A click on a shown reminder (the service's "default" action) brings the minimised window
+    // to the front; a click on another program's notification, or another action, does not.
+    void aClickOnAReminderBringsTheWindowForward()
+    {
+        ServedNotifications served;
+        if (!served.bus.installed())
+            QSKIP("dbus-daemon is not installed");
+        QVERIFY2(served.serving, qPrintable(served.bus.error()));
+        FakeNotificationServer& server = served.server;
+        DesktopLocalNotifications& n = served.app;
+
+        QWidget window;
+        window.resize(420, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+
+        // What the service sent the application before is handled once a call of the
+        // application's own has come back from it (the bus keeps their order).
+        const auto heardAll = [] {
+            QDBusMessage ping = QDBusMessage::createMethodCall(u"org.freedesktop.Notifications"_s,
+                                                               u"/org/freedesktop/Notifications"_s,
+                                                               u"org.freedesktop.Notifications"_s, u"CloseNotification"_s);
+            ping << 0u;
+            QDBusConnection(u"ztl-app"_s).call(ping, QDBus::BlockWithGui);
+            QCoreApplication::processEvents();
+        };
+        n.add({u"workout-42"_s, u"Antrenament programat"_s, u"„Picioare” începe la 17:56."_s, true, 0});
+        QTRY_COMPARE_WITH_TIMEOUT(server.calls.size(), 1, 5000);
+        heardAll();
+        const uint ours = 41;
+        emit server.ActionInvoked(7, u"default"_s);
+        emit server.ActionInvoked(ours, u"other"_s);
+        heardAll();
+        QVERIFY(window.isMinimized());
+        emit server.ActionInvoked(ours, u"default"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isMinimized(), 5000);
+        QTRY_VERIFY(window.isActiveWindow());
     }
 };
 

@@ -84,6 +84,44 @@ private slots:
         QCOMPARE(other.claim({u"zentrel"_qs}), Role::Primary);
     }
 
+    // What a later start's launcher gave it to come forward with (Wayland's token, X11's startup
+    // id) reaches the running instance beside its arguments, which stay as they were.
+    void theActivationIsHandedOver_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("startupId");
+        QTest::newRow("Wayland") << u"9c1f-ab_ș"_qs << QString();
+        QTest::newRow("X11") << QString() << u"launcher-1234-host_TIME5678"_qs;
+        QTest::newRow("both") << u"tok"_qs << u"id_TIME1"_qs;
+        QTest::newRow("none") << QString() << QString();
+    }
+    void theActivationIsHandedOver()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, startupId);
+        SingleInstance first(prefs(u"activation"_qs));
+        QSignalSpy starts(&first, &SingleInstance::anotherStart);
+        QCOMPARE(first.claim({u"zentrel"_qs}), Role::Primary);
+        const auto setOrUnset = [](const char* name, const QString& value) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value.toUtf8());
+        };
+        setOrUnset("XDG_ACTIVATION_TOKEN", token);
+        setOrUnset("DESKTOP_STARTUP_ID", startupId);
+        const QStringList arguments{u"zentrel"_qs, QString(), u"--settings"_qs, u"ă.ini"_qs};
+        const Role role = laterStart(prefs(u"activation"_qs), arguments);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        qunsetenv("DESKTOP_STARTUP_ID");
+        QCOMPARE(role, Role::Secondary);
+        QTRY_COMPARE(starts.size(), 1);
+        QCOMPARE(starts.at(0).at(0).toStringList(), arguments);
+        const auto heard = starts.at(0).at(1).value<StartActivation>();
+        QCOMPARE(heard.xdgActivationToken, token);
+        QCOMPARE(heard.startupId, startupId);
+    }
+
     // The running instance reads the arguments before it answers, and what it says back reaches
     // the later start whole (empty when it took everything).
     void theRunningInstanceSaysBack_data()

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -273,6 +276,53 @@ private slots:
         // Selected whole, as a person does before copying it.
         shown->setSelection(0, int(shown->text().size()));
         QVERIFY(shown->selectedText().contains(address));
+        box->close();
+    }
+
+    // With the desktop's opener present, its exit status decides: "no method available" (3) and
+    // "action failed" (4) are told with the address, a success is not. The address reaches it
+    // as one argument, as it is, with no shell between.
+    void openerExitStatusDecides_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no method available") << 3 << true;
+        QTest::newRow("action failed") << 4 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void openerExitStatusDecides()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, told);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString heard = bin.filePath(QStringLiteral("heard"));
+        QFile fake(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\nexit %2\n").arg(heard).arg(status).toUtf8());
+        fake.close();
+        QVERIFY(fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+        QWidget screen;
+        screen.resize(420, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const QString address = QStringLiteral("https://zentrel.example/terms.php?v=2&x=$(touch%20x);y");
+        openExternalLink(&screen, QUrl(address));
+        // Answered once the opener has ended and been let go.
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 10000);
+        QFile said(heard);
+        QVERIFY(said.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(said.readAll()), QStringLiteral("1\n") + QUrl(address).toEncoded() + u'\n');
+        QPointer<QMessageBox> box = screen.findChild<QMessageBox*>();
+        QCOMPARE(box != nullptr, told);
+        if (!told)
+            return;
+        QCOMPARE(box->text(), QStringLiteral("Pagina nu a putut fi deschisă"));
+        QVERIFY(box->informativeText().contains(QUrl(address).toString()));
         box->close();
     }
 };
