@@ -632,6 +632,12 @@ void APIClient::clearCookies()
         m_transport->clearCookies();
 }
 
+void APIClient::clearDiskCache()
+{
+    if (m_diskCache)
+        transport().clearDiskCache();
+}
+
 QString APIClient::userAgent() const
 {
     return u"Zentrel-iOS/"_s + QStringLiteral(ZTL_APP_VERSION);

@@ -183,6 +183,8 @@ public:
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     // Forgets the session cookie (sign-out).
     void clearCookies();
+    // Empties the disk cache set up with setDiskCache (sign-out), also one a previous run left.
+    void clearDiskCache();
 
     // The request path. `body` is sent as JSON for POST; GET passes none.
     void request(Method method, const QString& action, const QueryItems& query,

@@ -51,10 +51,15 @@ void AuthStore::setState(State state)
 {
     if (state == State::LoggedIn)
         m_restoreFailure.reset();
-    if (state == m_state)
-        return;
-    m_state = state;
-    emit stateChanged(state);
+    // Signed out from a session, or with the stored sign-in forgotten (a start's included).
+    const bool ended =
+        state == State::LoggedOut && (m_state == State::LoggedIn || std::exchange(m_storedSignInForgotten, false));
+    if (state != m_state) {
+        m_state = state;
+        emit stateChanged(state);
+    }
+    if (ended)
+        emit sessionEnded();
 }
 
 // Restore
@@ -227,7 +232,7 @@ void AuthStore::performRelogin(std::function<void(bool)> done)
                           m_api.setCsrfToken(QString());
                           if (error->kind() == APIError::Kind::Server
                               && error->payload().contains(u"incorect", Qt::CaseInsensitive))
-                              StoredCredentials::remove(m_secrets);
+                              forgetStoredSignIn();
                           else
                               m_reloginFailure = error;
                           // A start's relogin that fails shows the sign-in now: it says why from
@@ -262,7 +267,7 @@ void AuthStore::resetToLoggedOut()
 std::optional<StoredCredentials> AuthStore::forThisServer(std::optional<StoredCredentials> stored)
 {
     if (stored && !stored->isFor(m_api.baseURL())) {
-        StoredCredentials::remove(m_secrets);
+        forgetStoredSignIn();
         return std::nullopt;
     }
     return stored;
@@ -286,11 +291,17 @@ void AuthStore::leaveServerFor(const QString& baseURL)
     logout();
 }
 
+void AuthStore::forgetStoredSignIn()
+{
+    StoredCredentials::remove(m_secrets);
+    m_storedSignInForgotten = true;
+}
+
 void AuthStore::endSession()
 {
     ++m_logoutCount;
     m_restoreFailure.reset();
-    StoredCredentials::remove(m_secrets);
+    forgetStoredSignIn();
     m_prefs.set(prefs::personalMode, false);
     m_canPersonal = false;
     m_personalMode = false;

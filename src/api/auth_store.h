@@ -71,6 +71,10 @@ signals:
     void stateChanged(ztl::AuthStore::State state);
     // The user, profile or personal-mode fields changed.
     void sessionChanged();
+    // The account's session is over: a sign-out, a server change that signs out, a relogin that
+    // ended a signed-in session, a start whose stored sign-in was forgotten. Emitted once the
+    // state is LoggedOut; what the account left on this computer is to be forgotten then.
+    void sessionEnded();
 
 private:
     using LoginDone = std::function<void(Result<AuthResponse>)>;
@@ -87,6 +91,7 @@ private:
     void afterLogin(Done done);
     // The local half of a sign-out.
     void endSession();
+    void forgetStoredSignIn();
     // Stored credentials typed for another server are forgotten, never sent: none then.
     std::optional<StoredCredentials> forThisServer(std::optional<StoredCredentials> stored);
 
@@ -111,6 +116,8 @@ private:
     std::optional<LoginFlight> m_loginFlight;
     // Sign-outs so far: a relogin that started before one is dropped.
     quint64 m_logoutCount = 0;
+    // The stored sign-in was forgotten since the last signed-out state: that state ends a session.
+    bool m_storedSignInForgotten = false;
     // Everyone waiting for the relogin in flight; empty when none runs.
     QList<std::function<void(bool)>> m_reloginWaiters;
     quint64 m_completedRelogins = 0;

@@ -169,6 +169,12 @@ void NetworkTransport::setDiskCache(const QString& directory, qint64 maxBytes)
     m_manager->setCache(cache);
 }
 
+void NetworkTransport::clearDiskCache()
+{
+    if (QAbstractNetworkCache* cache = m_manager->cache())
+        cache->clear();
+}
+
 QObject* NetworkTransport::backend()
 {
     return m_manager;

@@ -17,6 +17,7 @@ public:
     std::unique_ptr<TransportReply> send(const TransportRequest& request, TransportReply::Handlers handlers) override;
     void clearCookies() override;
     void setDiskCache(const QString& directory, qint64 maxBytes) override;
+    void clearDiskCache() override;
     QObject* backend() override;
 
 private:

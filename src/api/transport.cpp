@@ -48,6 +48,7 @@ public:
     }
     void clearCookies() override {}
     void setDiskCache(const QString&, qint64) override {}
+    void clearDiskCache() override {}
     QObject* backend() override { return nullptr; }
 };
 

@@ -69,6 +69,8 @@ public:
     virtual std::unique_ptr<TransportReply> send(const TransportRequest& request, TransportReply::Handlers handlers) = 0;
     virtual void clearCookies() = 0;
     virtual void setDiskCache(const QString& directory, qint64 maxBytes) = 0;
+    // Removes every reply the disk cache holds (sign-out).
+    virtual void clearDiskCache() = 0;
     // The object doing the work (a network manager), for tests that watch it.
     virtual QObject* backend() = 0;
 };

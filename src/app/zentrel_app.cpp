@@ -11,6 +11,7 @@
 #include "platform/preference_keys.h"
 #include "platform/push_platform.h"
 #include "platform_gui/desktop_notifications.h"
+#include "profile/profile_logic.h"
 #include "profile/profile_operations.h"
 #include "ui/accessible_parts.h"
 #include "ui/theme.h"
@@ -31,6 +32,7 @@ ServiceGraph::Options graphOptions()
     ServiceGraph::Options options;
     options.diskCacheDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/network"_s;
     options.diskCacheBytes = kDiskCacheBytes;
+    options.accountFolders = {profile::exportDirectory()};
     // The push registration and the notification delegate reach these without the services.
     options.broadcasts = &Broadcasts::shared();
     options.notifications = &DesktopNotifications::shared();

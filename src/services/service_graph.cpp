@@ -9,7 +9,11 @@
 #include "platform/health_kit_manager.h"
 #include "platform/push_platform.h"
 #include "platform_gui/app_lifecycle_qt.h"
+#include "ui/accessible_parts.h"
 #include "ui/cached_image.h"
+
+#include <QDir>
+#include <QPixmapCache>
 
 namespace ztl {
 
@@ -32,7 +36,7 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGr
 }
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options options)
-    : m_prefs(prefs), m_api(prefs), m_auth(m_api, prefs, secrets), m_workoutDetails(m_auth),
+    : m_prefs(prefs), m_accountFolders(options.accountFolders), m_api(prefs), m_auth(m_api, prefs, secrets), m_workoutDetails(m_auth),
       m_health(HealthStore::none(), prefs),
       m_services{prefs,
                  secrets,
@@ -64,6 +68,7 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
         if (state == AuthStore::State::LoggedOut)
             reminders::withdraw(m_restNotifications, &m_restNotifications);
     });
+    QObject::connect(&m_auth, &AuthStore::sessionEnded, &m_auth, [this] { forgetAccount(); });
     m_rest.setBeepPlayer(m_beep);
     if (m_ownNotifications)
         m_ownNotifications->setLifecycle(&m_services.lifecycle);
@@ -71,6 +76,18 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
     // The web service's own replies never go to disk (the request path says so per request).
     if (options.diskCacheDirectory)
         m_api.setDiskCache(*options.diskCacheDirectory, options.diskCacheBytes);
+}
+
+void ServiceGraph::forgetAccount()
+{
+    // Copies the user saved elsewhere are theirs; these folders hold only what the account's
+    // session wrote.
+    for (const QString& folder : std::as_const(m_accountFolders))
+        QDir(folder).removeRecursively();
+    m_api.clearDiskCache();
+    m_images.clear();
+    QPixmapCache::clear(); // the pictures scaled for drawing
+    clearAnnouncements();
 }
 
 ServiceGraph::~ServiceGraph()

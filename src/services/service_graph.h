@@ -14,6 +14,7 @@
 #include "ui/navigator.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ public:
         // Pictures and other cacheable replies are kept here (none in tests).
         std::optional<QString> diskCacheDirectory;
         qint64 diskCacheBytes = 150'000'000;
+        // Folders of the account's own files (the data export), removed when its session ends.
+        QStringList accountFolders;
         // What the application shares with code outside the graph (push registration, the
         // notification delegate); each one left empty is the graph's own (a test's: nothing
         // leaks into the next), the lifecycle the desktop's. Not owned.
@@ -49,7 +52,12 @@ public:
     Services& services() { return m_services; }
 
 private:
+    // What a signed-out account leaves on a shared computer: its files, the web cache (its
+    // clients' photos), the decoded pictures and the last announcement.
+    void forgetAccount();
+
     Preferences& m_prefs;
+    QStringList m_accountFolders;
     APIClient m_api;
     AuthStore m_auth;
     RestTimer m_rest;

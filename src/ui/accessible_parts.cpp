@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -897,6 +898,18 @@ void announce(QWidget& near, const QString& text)
     announcer->setProperty(kAnnouncementProperty, text);
     QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void clearAnnouncements()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* announcer = window->findChild<QWidget*>(kAnnouncerName, Qt::FindDirectChildrenOnly);
+        if (!announcer || announcer->property(kAnnouncementProperty).toString().isEmpty())
+            continue;
+        announcer->setProperty(kAnnouncementProperty, QString());
+        QAccessibleEvent emptied(announcer, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&emptied);
+    }
 }
 
 namespace {

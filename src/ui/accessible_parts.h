@@ -114,6 +114,9 @@ void readPaintedElements(QWidget& widget, QAccessible::Role role, std::function<
 // way for everything a screen tells in passing; a reader not running hears nothing, and an
 // empty text says nothing.
 void announce(QWidget& near, const QString& text);
+// Empties every window's last announcement, which a screen reader still finds in the tree: a
+// sign-out leaves no workout's title or rest for the next person to read.
+void clearAnnouncements();
 
 // Says `text` with the element the keyboard lands on (`landing`, focused right after) or is on
 // (the focus of `near`'s window): its description while it keeps the focus. A screen being built

@@ -48,6 +48,8 @@ public:
 
     QImage request(const QUrl& url, QObject* receiver, MemoryImageCache::ImageReady done);
     void enqueue(const QList<QUrl>& urls);
+    // Drops every load, queued address and decode: none of them stores anything any more.
+    void forget();
 
 private:
     struct Waiter {
@@ -106,6 +108,11 @@ ImageFetcher::ImageFetcher(MemoryImageCache& cache) : m_cache(cache)
 
 ImageFetcher::~ImageFetcher()
 {
+    forget();
+}
+
+void ImageFetcher::forget()
+{
     m_wait.stop();
     // Downloads still running are aborted as their replies go.
     for (auto it = m_loads.begin(); it != m_loads.end(); ++it) {
@@ -113,7 +120,9 @@ ImageFetcher::~ImageFetcher()
             disconnect(waiter.gone);
     }
     m_loads.clear();
+    m_queue.clear();
     m_current.reset();
+    m_currentUrl = QUrl();
     // Decodes still running finish into watchers that are gone; the pools wait for them.
     for (const PendingDecode& pending : m_decodes)
         delete pending.watcher;
@@ -334,6 +343,18 @@ QList<QUrl> MemoryImageCache::addresses() const
 {
     const QMutexLocker locker(&m_lock);
     return QList<QUrl>(m_order.begin(), m_order.end());
+}
+
+void MemoryImageCache::clear()
+{
+    if (m_fetcher)
+        static_cast<ImageFetcher*>(m_fetcher.data())->forget();
+    QHash<QUrl, QImage> dropped; // freed after the lock is released
+    {
+        const QMutexLocker locker(&m_lock);
+        dropped.swap(m_dict);
+        m_order.clear();
+    }
 }
 
 ImageFetcher& MemoryImageCache::fetcher()

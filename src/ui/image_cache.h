@@ -56,6 +56,9 @@ public:
     void set(const QUrl& url, const QImage& image);
     // The cached addresses, oldest first.
     QList<QUrl> addresses() const;
+    // Forgets every image, and every download and decode under way (their results are thrown
+    // away, their callbacks never run): a signed-out account's pictures stay nowhere. GUI thread.
+    void clear();
 
     // Warms the cache in the background and returns at once: missing addresses are dropped,
     // cached ones skipped, the rest downloaded one after another in list order (each waited

@@ -86,6 +86,7 @@ public:
     }
     void clearCookies() override { inner->clearCookies(); }
     void setDiskCache(const QString& directory, qint64 maxBytes) override { inner->setDiskCache(directory, maxBytes); }
+    void clearDiskCache() override { inner->clearDiskCache(); }
     QObject* backend() override { return inner->backend(); }
 };
 

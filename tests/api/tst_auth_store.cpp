@@ -569,12 +569,14 @@ private slots:
         if (answer == u"unreachable")
             server.reset();
         QSignalSpy states(store.get(), &AuthStore::stateChanged);
+        QSignalSpy ended(store.get(), &AuthStore::sessionEnded);
 
         store->logout();
         // At once, without waiting for the web service.
         auto verifyCleared = [&] {
             QCOMPARE(store->state(), State::LoggedOut);
             QCOMPARE(states.count(), 1);
+            QCOMPARE(ended.count(), 1);
             QVERIFY(!store->user() && !store->profile());
             QVERIFY(!store->canPersonal() && !store->personalMode());
             QCOMPARE(prefs->find(prefs::personalMode), std::optional(false));
@@ -737,11 +739,14 @@ private slots:
             (*server)->failNext("auth_login", 500, kUnavailable, 2);
         if (cause == u"unreachable")
             server.reset();
+        QSignalSpy ended(store.get(), &AuthStore::sessionEnded);
 
         store->restore();
         QTRY_VERIFY_WITH_TIMEOUT(store->state() != State::Loading, 10000);
         QCOMPARE(store->state(), state);
         QCOMPARE(storedCredentials(), kept ? std::optional(credentialsOf(sample::trainer, api->baseURL())) : std::nullopt);
+        // A forgotten sign-in ends the account's session; one kept for the next start does not.
+        QCOMPARE(ended.count(), kept ? 0 : 1);
         if (state == State::LoggedIn) {
             QCOMPARE(store->user()->id, sample::trainer.id);
             QCOMPARE(server->requests("auth_login").size(), 1);
@@ -816,11 +821,14 @@ private slots:
             StoredCredentials::save(*secrets, credentialsOf(sample::trainer, api->baseURL()));
         }
         server->clearRequests();
+        QSignalSpy ended(store.get(), &AuthStore::sessionEnded);
         store->leaveServerFor(server->baseUrlText() + "/zentrel");
+        QCOMPARE(ended.count(), 0);
         QCOMPARE(storedCredentials(), std::optional(credentialsOf(sample::trainer, api->baseURL())));
         QCOMPARE(store->state(), signedIn ? State::LoggedIn : State::LoggedOut);
 
         store->leaveServerFor("https://api.zentrel.example");
+        QCOMPARE(ended.count(), 1); // signed out before too: the forgotten sign-in ends it
         QCOMPARE(store->state(), State::LoggedOut);
         QCOMPARE(storedCredentials(), std::nullopt);
         QVERIFY(api->csrfToken().isEmpty());
@@ -960,6 +968,7 @@ private slots:
         (*server)->expireSessions();
         server->clearRequests();
         QSignalSpy states(store.get(), &AuthStore::stateChanged);
+        QSignalSpy ended(store.get(), &AuthStore::sessionEnded);
 
         const auto reply = send("GET", "auth_me");
         QVERIFY(!reply);
@@ -969,6 +978,7 @@ private slots:
 
         QCOMPARE(store->state(), State::LoggedOut);
         QCOMPARE(states.count(), 1);
+        QCOMPARE(ended.count(), 1); // the signed-in session is over, whether the sign-in is kept or not
         QVERIFY(!store->user() && !store->profile());
         QVERIFY(api->csrfToken().isEmpty());
         QVERIFY(store->canPersonal()); // left for the next sign-in to decide

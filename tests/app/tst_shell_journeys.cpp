@@ -1,7 +1,7 @@
 // The shell's own paths through the assembled application (the real root view, every screen
 // registered as the application registers them) against the local web service, driven through
 // the window: the keyboard going round the signed-out screens, another server named by a later
-// start, a partner notification opening the partners' hub.
+// start, a partner notification opening the partners' hub, what a session's end leaves.
 #include "api/language_bundle.h"
 #include "api/stored_credentials.h"
 #include "app/root_view.h"
@@ -10,6 +10,8 @@
 #include "notifications/notifications_view.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
+#include "profile/profile_logic.h"
+#include "support/screen_reader.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
@@ -18,6 +20,9 @@
 #include "ui/theme.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QJsonObject>
 #include <QApplication>
 #include <QLineEdit>
@@ -331,6 +336,87 @@ private slots:
         QTRY_VERIFY(list->isVisible());
         QTRY_COMPARE(d().focus(), static_cast<QWidget*>(list));
         QTRY_VERIFY(model->at(partner.row()).wasRead());
+    }
+
+    // Every file of the folder and its subfolders.
+    static QStringList filesUnder(const QString& folder)
+    {
+        QStringList out;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out.append(it.next());
+        return out;
+    }
+
+    // What the windows' announcers still hold, as a screen reader reads them in the tree.
+    static QStringList announcements()
+    {
+        QStringList out;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (QWidget* w : window->findChildren<QWidget*>(u"ztlAnnouncer"_s, Qt::FindDirectChildrenOnly)) {
+                if (const QString said = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); !said.isEmpty())
+                    out.append(said);
+            }
+        }
+        return out;
+    }
+
+    // On a shared computer, the session's end by each of its roads leaves nothing of the
+    // account: its data export is gone, the web cache holds none of its clients' photos, the
+    // decoded pictures are dropped and the screen reader finds no last announcement.
+    void signOutLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("the profile's sign-out") << u"profile"_s;
+        QTest::newRow("another server") << u"server"_s;
+        QTest::newRow("a relogin refused") << u"relogin"_s;
+    }
+    void signOutLeavesNothingBehind()
+    {
+        QFETCH(QString, road);
+        test::startScreenReader(); // the announcer speaks only to a reader
+        Alerts::setResponder([](const QString& title, const QString&, const QList<AlertButton>& buttons) {
+            return title == u"Sigur vrei să te deconectezi?"_s ? 0 : test::finishOrTurnDown(buttons);
+        });
+        test::TestServer other;
+        STEP(launch());
+        STEP(signIn(sample::trainer));
+
+        // A client with a photo, found and opened: her page is announced.
+        QLineEdit* search = nullptr;
+        QTRY_VERIFY((search = screenOnTop()->findChild<QLineEdit*>()) && search->isVisible());
+        QVERIFY(d().fill(search, u"Ioana"_s, false));
+        auto* list = screenOnTop()->findChild<QListView*>(u"clientsList"_s);
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1, 8000);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/network"_s;
+        QTRY_VERIFY_WITH_TIMEOUT(!app().context().images.addresses().isEmpty(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!filesUnder(cache).isEmpty(), 8000);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QTRY_COMPARE_WITH_TIMEOUT(screenOnTop()->objectName(), u"ClientDetailView"_s, 8000);
+        QTRY_VERIFY(announcements().contains(u"Ioana Marin"_s));
+
+        // The data export.
+        QVERIFY(d().click(u"Profil"_s));
+        QVERIFY(d().click(u"Descarcă datele mele"_s));
+        const QDir exports(profile::exportDirectory());
+        QTRY_VERIFY_WITH_TIMEOUT(!filesUnder(exports.path()).isEmpty(), 8000);
+
+        if (road == u"profile") {
+            QVERIFY(d().click(u"Deconectare"_s));
+        } else if (road == u"server") {
+            QCOMPARE(app().applyLaterStart({u"zentrel"_s, u"--server"_s, other.baseUrlText()}), QString());
+        } else {
+            // The password changed elsewhere: the next request's relogin is refused.
+            server()->data().accountById(sample::trainer.id)->password = u"Alta-Parolă-2025!"_s;
+            server()->expireSessions();
+            test::JourneyDriver::clickOn(tabs()->tabButton(3));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        QStringList left = filesUnder(exports.path()) + filesUnder(cache) + announcements();
+        for (const QUrl& picture : app().context().images.addresses())
+            left.append(u"decoded "_s + picture.toString());
+        QVERIFY2(left.isEmpty(), qPrintable(u"left behind: "_s + left.join(u"; "_s)));
     }
 };
 

@@ -514,6 +514,38 @@ private slots:
         QCOMPARE(requestsFor("slow"), 2);
     }
 
+    // A sign-out's clear forgets every image at once, and a download under way at that moment
+    // ends without storing its picture or calling back.
+    void clearForgetsLoadsUnderWay_data()
+    {
+        QTest::addColumn<bool>("prefetched"); // otherwise a view's load
+        QTest::newRow("a view's load") << false;
+        QTest::newRow("a prefetch") << true;
+    }
+    void clearForgetsLoadsUnderWay()
+    {
+        QFETCH(bool, prefetched);
+        const QUrl kept = *named("kept");
+        cache->set(kept, solid(red));
+        const QUrl slow = serve("slow", encoded(solid(green, {8, 8})));
+        (*server)->delayNext("/img/slow", 500);
+        QObject receiver;
+        int calls = 0;
+        if (prefetched)
+            cache->prefetch({slow});
+        else
+            QVERIFY(cache->requestImage(slow, &receiver, [&](const QImage&) { ++calls; }).isNull());
+        QVERIFY(server->waitForRequests("/img/slow"));
+
+        cache->clear();
+        QCOMPARE(cache->addresses(), QList<QUrl>());
+        QVERIFY(cache->get(kept).isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 3000);
+        QTest::qWait(100); // a decode would have ended by now
+        QCOMPARE(cache->addresses(), QList<QUrl>());
+        QCOMPARE(calls, 0);
+    }
+
     // The widget-free load: two receivers share a download; a gone one is never called, a
     // receiver asking twice is called once.
     void requestImage_data()
