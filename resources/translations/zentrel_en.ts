@@ -3119,5 +3119,33 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>Adresa nu poate conține un nume de utilizator sau o parolă.</source>
         <translation>The address cannot contain a user name or a password.</translation>
     </message>
+    <message>
+        <source>Vezi toate recordurile</source>
+        <translation>See all records</translation>
+    </message>
+    <message>
+        <source>Vezi toate măsurătorile</source>
+        <translation>See all measurements</translation>
+    </message>
+    <message>
+        <source>Șterge căutarea</source>
+        <translation>Clear search</translation>
+    </message>
+    <message>
+        <source>Se închide cu Escape, Enter sau un clic</source>
+        <translation>Closes with Escape, Enter or a click</translation>
+    </message>
+    <message>
+        <source>Deschide înregistrarea</source>
+        <translation>Opens the entry</translation>
+    </message>
+    <message>
+        <source>%lld clienți</source>
+        <translation>%lld clients</translation>
+    </message>
+    <message>
+        <source>1 client</source>
+        <translation>1 client</translation>
+    </message>
 </context>
 </TS>

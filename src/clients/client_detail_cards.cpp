@@ -64,6 +64,12 @@ QWidget* itemLine(const QList<SymbolText>& items, QWidget* parent)
     return line;
 }
 
+// What a measurement row's press does, as the screen reader says it after the row.
+QString opensTheEntry()
+{
+    return localized(u"Deschide înregistrarea"_s);
+}
+
 // A measurement row: a flat button over the whole row (a click edits), its context menu and
 // the Menu key offer "Modifică" and "Șterge".
 class MeasurementRow : public QPushButton {
@@ -260,6 +266,8 @@ QWidget* weightsSection(const std::optional<ClientDetailResponse>& d, const Card
 {
     auto* card = new ClientCard(u"weightsCard"_s, parent);
     card->addHeading(u"chart.line.uptrend.xyaxis"_s, localized(u"Greutate"_s));
+    // Named by its title, which the screen reader says as the keyboard enters the card.
+    card->setAccessibleName(localized(u"Greutate"_s));
     const QList<WeightMeasurement> weights = d ? d->weights.value_or(QList<WeightMeasurement>()) : QList<WeightMeasurement>();
     if (weights.isEmpty()) {
         auto* none = secondary(localized(u"Nicio măsurătoare. Apasă + pentru a adăuga greutate și măsurători."_s), card,
@@ -275,6 +283,7 @@ QWidget* weightsSection(const std::optional<ClientDetailResponse>& d, const Card
                                        [f = actions.remove, id = w.id] { f(id, MeasurementType::Weight); }, card);
         row->setObjectName(u"weightRow"_s);
         readAsOneButton(*row);
+        row->setAccessibleDescription(opensTheEntry());
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(plainTextLabel(t.date, TextStyle::Subheadline, row));
@@ -303,11 +312,15 @@ QWidget* bodySection(const ClientDetailResponse& d, const CardActions& actions, 
         return nullptr;
     auto* card = new ClientCard(u"bodyCard"_s, parent);
     card->addHeading(u"ruler"_s, localized(u"Măsurători corp"_s));
+    card->setAccessibleName(localized(u"Măsurători corp"_s));
     for (const BodyMeasurement& b : bodies.first(std::min<qsizetype>(bodies.size(), kBodyRows))) {
         auto* row = new MeasurementRow([f = actions.editBody, b] { f(b); },
                                        [f = actions.remove, id = b.id] { f(id, MeasurementType::Body); }, card);
         row->setObjectName(u"bodyRow"_s);
         readAsOneButton(*row);
+        // Its figures with their unit, which the row leaves to the card's title.
+        row->setAccessibleName(displayDate(b.measuredAt) + u", "_s + spokenBodyMeasurement(b));
+        row->setAccessibleDescription(opensTheEntry());
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(plainTextLabel(displayDate(b.measuredAt), TextStyle::Subheadline, row));

@@ -36,7 +36,8 @@ QVariant ClientListModel::data(const QModelIndex& index, int role) const
         QStringList parts;
         if (t.inactive)
             parts.append(localized(u"inactiv"_s));
-        if (!t.email.isEmpty())
+        // The dash the row shows for a missing e-mail is no part to read.
+        if (c->email && !c->email->isEmpty())
             parts.append(t.email);
         for (const SymbolText& label : t.labels)
             parts.append(label.text);

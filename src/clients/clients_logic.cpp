@@ -38,6 +38,16 @@ std::optional<QString> clientsCountLine(const ClientsResponse& reply)
     return StringsStore::text(u"%lld din %lld clienți — folosește căutarea pentru a filtra"_s, {received, *reply.total});
 }
 
+QString clientsFoundText(const ClientsResponse& reply, const QString& searchText)
+{
+    if (const auto line = clientsCountLine(reply))
+        return *line;
+    const qint64 found = reply.clients ? reply.clients->size() : 0;
+    if (found == 0)
+        return clientListEmptyTexts(searchText).title;
+    return found == 1 ? localized(u"1 client"_s) : StringsStore::text(u"%lld clienți"_s, {found});
+}
+
 EmptyTexts clientListEmptyTexts(const QString& searchText)
 {
     if (searchText.isEmpty())
@@ -135,7 +145,10 @@ WeightRowTexts weightRowTexts(const WeightMeasurement& e)
     return t;
 }
 
-QString bodyMeasurementSummary(const BodyMeasurement& e)
+namespace {
+
+// "Piept 104", with `unit` after each figure.
+QStringList bodyMeasurementParts(const BodyMeasurement& e, const QString& unit)
 {
     const std::pair<const char16_t*, const std::optional<QString>*> parts[] = {
         {u"Piept", &e.chest},        {u"Talie", &e.waist},         {u"Șolduri", &e.hips},
@@ -145,9 +158,23 @@ QString bodyMeasurementSummary(const BodyMeasurement& e)
     QStringList shown;
     for (const auto& [label, value] : parts) {
         if (const auto v = measurementNumber(*value); v && *v > 0)
-            shown.append(localized(QString::fromUtf16(label)) + u' ' + formatDecimal(*v));
+            shown.append(localized(QString::fromUtf16(label)) + u' ' + formatDecimal(*v) + unit);
     }
+    return shown;
+}
+
+} // namespace
+
+QString bodyMeasurementSummary(const BodyMeasurement& e)
+{
+    const QStringList shown = bodyMeasurementParts(e, {});
     return shown.isEmpty() ? localized(u"fără valori"_s) : shown.join(u" · "_s);
+}
+
+QString spokenBodyMeasurement(const BodyMeasurement& e)
+{
+    const QStringList said = bodyMeasurementParts(e, u" cm"_s);
+    return said.isEmpty() ? localized(u"fără valori"_s) : said.join(u", "_s);
 }
 
 SessionRowTexts sessionRowTexts(const ClientSession& s)

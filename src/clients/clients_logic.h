@@ -31,6 +31,9 @@ ClientRowTexts clientRowTexts(const TrainerClient& client, const QDateTime& now)
 
 // "N din T clienți — folosește căutarea pentru a filtra" when fewer clients came than `total`.
 std::optional<QString> clientsCountLine(const ClientsResponse& reply);
+// What a search found, as a screen reader hears it once the typing pauses: the count line when
+// the list is cut short, else "N clienți", "1 client" or the empty list's title.
+QString clientsFoundText(const ClientsResponse& reply, const QString& searchText);
 
 struct EmptyTexts {
     QString icon;
@@ -67,6 +70,8 @@ WeightRowTexts weightRowTexts(const WeightMeasurement& entry);
 
 // "Piept 104 · Talie 86.5 ..." of the positive values, or "fără valori".
 QString bodyMeasurementSummary(const BodyMeasurement& entry);
+// The same as a screen reader says it, each figure with its unit: "Piept 104 cm, Talie 86.5 cm".
+QString spokenBodyMeasurement(const BodyMeasurement& entry);
 
 // A recent-session row.
 struct SessionRowTexts {

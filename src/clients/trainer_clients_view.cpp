@@ -7,6 +7,7 @@
 #include "clients/clients_logic.h"
 #include "core/interface_language.h"
 #include "platform/clock.h"
+#include "ui/accessible_parts.h"
 #include "services/services.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
@@ -66,6 +67,16 @@ TrainerClientsView::TrainerClientsView(Services& services, QWidget* parent)
     m_search = search.field;
     m_clearSearch = search.clear;
     connect(m_search, &QLineEdit::textChanged, m_controller, &ClientListController::setSearchText);
+    // Each key loads; the count is said once, after the last key's reply: said in passing, the
+    // list neither takes nor claims the keyboard.
+    m_typingPause = new QTimer(this);
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(700);
+    connect(m_search, &QLineEdit::textEdited, this, [this] {
+        m_foundAsked = true;
+        m_typingPause->start();
+    });
+    connect(m_typingPause, &QTimer::timeout, this, &TrainerClientsView::tellFound);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(16, 0, 16, 0);
     searchRow->addWidget(search.box);
@@ -182,6 +193,20 @@ void TrainerClientsView::openNewClientForm()
     presentSheet(this, form);
 }
 
+void TrainerClientsView::tellFound()
+{
+    const ClientListState& s = m_controller->state();
+    if (!m_foundAsked || m_typingPause->isActive() || s.refreshing || s.phase == LoadPhase::Loading)
+        return;
+    m_foundAsked = false;
+    if (!m_search->isVisible())
+        return;
+    if (s.error)
+        announce(*m_search, *s.error);
+    else if (s.data)
+        announce(*m_search, clientsFoundText(*s.data, s.searchText));
+}
+
 void TrainerClientsView::refresh()
 {
     const ClientListState& s = m_controller->state();
@@ -244,6 +269,7 @@ void TrainerClientsView::refresh()
         break;
     }
     }
+    tellFound();
 }
 
 } // namespace ztl

@@ -9,6 +9,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace ztl {
@@ -39,6 +40,8 @@ protected:
 private:
     void buildListPage(QWidget* page);
     void refresh();
+    // Says what the search found once the typing has paused and its reply is in.
+    void tellFound();
     void openClient(int row);
 
     Services& m_services;
@@ -57,6 +60,8 @@ private:
     QListView* m_list = nullptr;
     std::optional<QString> m_shownError;
     QString m_shownEmpty;
+    QTimer* m_typingPause = nullptr;
+    bool m_foundAsked = false; // typed since the count was last said
 };
 
 } // namespace ztl

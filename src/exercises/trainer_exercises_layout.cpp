@@ -189,7 +189,7 @@ QWidget* TrainerExercisesView::buildSections()
     boxLayout->addWidget(m_searchField, 1);
     m_clearSearch = symbolButton(u"clearSearchButton"_s, u"xmark.circle.fill"_s, Color::ztlTextSecondary(), box);
     m_clearSearch->setIconSize(QSize(18, 18));
-    m_clearSearch->setAccessibleName(localized(u"Șterge"_s));
+    m_clearSearch->setAccessibleName(localized(u"Șterge căutarea"_s));
     connect(m_clearSearch, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     boxLayout->addWidget(m_clearSearch);
     searchRowLayout->addWidget(box);

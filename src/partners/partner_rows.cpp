@@ -22,6 +22,29 @@ using namespace Qt::StringLiterals;
 
 namespace ztl::partners {
 
+namespace {
+
+// The start of a section header's signature, before its text.
+const QString kHeader = u"header|"_s;
+
+// A screen reader hears a section's title where the keyboard enters the section: at the first
+// stop of its first row (the row itself, or its first control), before what that one says.
+void tellSection(QWidget& row, const QString& title)
+{
+    // A row's controls take the keyboard in the order they were made.
+    QWidget* stop = (row.focusPolicy() & Qt::TabFocus) ? &row : nullptr;
+    for (QWidget* w : row.findChildren<QWidget*>()) {
+        if (!stop && (w->focusPolicy() & Qt::TabFocus))
+            stop = w;
+    }
+    if (!stop)
+        return;
+    const QString own = stop->accessibleDescription();
+    stop->setAccessibleDescription(own.isEmpty() ? QString(title + u'.') : QString(title + u". "_s + own));
+}
+
+} // namespace
+
 RowListView::RowListView(QWidget* parent) : LazyColumn(parent)
 {
     setBottomMargin(16);
@@ -30,8 +53,10 @@ RowListView::RowListView(QWidget* parent) : LazyColumn(parent)
     setBuilder(
         [this](int index, QWidget* parent) {
             QWidget* row = m_rows[index].build(parent);
+            if (index > 0 && m_rows[index - 1].signature.startsWith(kHeader))
+                tellSection(*row, m_rows[index - 1].signature.mid(kHeader.size()));
             if (m_refocus && m_refocus->first == index) {
-                QWidget* target = row->findChild<QWidget*>(m_refocus->second);
+                QWidget* target = row->objectName() == m_refocus->second ? row : row->findChild<QWidget*>(m_refocus->second);
                 if (!target || target->focusPolicy() == Qt::NoFocus) {
                     target = nullptr;
                     for (QWidget* w : row->findChildren<QWidget*>()) {
@@ -68,7 +93,7 @@ void RowListView::setRows(QList<RowSpec> rows)
     QWidget* focus = focusIn(*this);
     for (qsizetype i = head; focus && i < oldCount - tail; ++i) {
         QWidget* old = widget(int(i));
-        if (old && old->isAncestorOf(focus)) {
+        if (old && (old == focus || old->isAncestorOf(focus))) {
             if (i < rows.size() - tail)
                 m_refocus = std::pair{i, focus->objectName()};
             break;
@@ -184,26 +209,16 @@ QPushButton* rowButton(const QString& text, StyleRole role, const QString& objec
     return button;
 }
 
-void tellRowOf(QPushButton& button, const QString& row)
-{
-    button.setAccessibleDescription(spokenText(row));
-}
-
 void readRow(QWidget& card)
 {
-    const QList<QPushButton*> buttons = card.findChildren<QPushButton*>();
-    if (buttons.isEmpty()) {
-        QStringList texts;
-        for (const QLabel* label : card.findChildren<QLabel*>())
-            texts.append(label->text());
-        const QString title = texts.isEmpty() ? QString() : texts.takeFirst();
-        readAsFacts(card, title, texts);
-        ringWhenFocused(card, 12);
-        return;
-    }
-    keepLabelsInControls(card);
+    QStringList texts;
+    for (const QLabel* label : card.findChildren<QLabel*>())
+        texts.append(label->text());
+    const QString title = texts.isEmpty() ? QString() : texts.takeFirst();
+    readAsFacts(card, title, texts);
+    ringWhenFocused(card, 12);
     const QString row = shownTexts(card);
-    for (QPushButton* b : buttons)
+    for (QPushButton* b : card.findChildren<QPushButton*>())
         b->setAccessibleDescription(row);
 }
 
@@ -329,7 +344,8 @@ RowSpec centeredProgressRow()
 
 RowSpec headerRow(const QString& text)
 {
-    return {u"header|"_s + text, {18, 20, 24}, [text](QWidget* parent) -> QWidget* {
+    // Said with the section's first stop too (RowListView).
+    return {kHeader + text, {18, 20, 24}, [text](QWidget* parent) -> QWidget* {
                 QLabel* label = textLabel(QString(), TextStyle::Footnote, StyleRole::Secondary, parent);
                 readAsHeading(*label);
                 label->setText(text);

@@ -69,14 +69,10 @@ QLabel* textLabel(const QString& text, TextStyle style, StyleRole role, QWidget*
                   QFont::Weight weight = QFont::Normal);
 // A small button of a row; a prominent one shows its focus ring on the accent fill.
 QPushButton* rowButton(const QString& text, StyleRole role, const QString& objectName, QWidget* parent);
-// Which row a row's button acts on, for the screen reader: its description (the person, the
-// workout), after the button's own name ("Blochează", "Cristi Pavel"), so the same few names
-// down a list tell whom each one blocks.
-void tellRowOf(QPushButton& button, const QString& row);
-// A finished row card as a screen reader reads it: its texts (the person, the date) are no
-// loose labels but each button's description, after the button's name ("Acceptă", "Cristi
-// Pavel, Primită pe 25 dec. 2026"); a row without buttons is one element Tab reaches, named by
-// its first text and saying the others.
+// A finished row card as a screen reader reads it: one element Tab reaches before its buttons,
+// named by its first text and saying the others; those texts are no loose labels but also each
+// button's description, after the button's name ("Acceptă", "Cristi Pavel, Primită pe 25 dec.
+// 2026"), so the same few names down a list tell whom each one acts on.
 void readRow(QWidget& card);
 // A card surface with a column inside (margins 14, 10).
 QWidget* cardRow(QWidget* parent, QLayout*& inner, bool vertical = true);
@@ -101,7 +97,8 @@ QWidget* emailInviteRow(const EmailInvite& invite, QLineEdit*& field, QWidget* p
 
 // The centred spinner of a loading list.
 RowSpec centeredProgressRow();
-// A section's header or footer (looked up by the caller).
+// A section's header or footer (looked up by the caller). A RowListView has the screen reader
+// say the header's text with the first stop under it.
 RowSpec headerRow(const QString& text);
 RowSpec footerRow(const QString& text);
 // The status line at the foot of a list: success or danger colour.

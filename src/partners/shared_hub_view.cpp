@@ -122,13 +122,12 @@ QList<RowSpec> SharedHubView::rows()
                         } else {
                             auto* yes = rowButton(acceptLabel(title), StyleRole::Prominent, u"acceptButton"_s, card);
                             auto* no = rowButton(localized(u"Respinge"_s), StyleRole::None, u"declineButton"_s, card);
-                            tellRowOf(*yes, invitationHeadline(name, title));
-                            tellRowOf(*no, invitationHeadline(name, title));
                             connect(yes, &QPushButton::clicked, m_controller, accept);
                             connect(no, &QPushButton::clicked, m_controller, decline);
                             line->addWidget(yes);
                             line->addWidget(no);
                         }
+                        readRow(*card);
                         return card;
                     }};
         };
@@ -168,13 +167,12 @@ QList<RowSpec> SharedHubView::rows()
                                     connect(go, &QPushButton::clicked, this, [this, item] {
                                         this->start(*item.workoutId, item.workoutTitle.value_or(QString()));
                                     });
-                                    tellRowOf(*go, nameOrDash(item.name) + u", "_s + nameOrDash(item.workoutTitle));
                                     line->addWidget(go);
                                 }
                                 auto* cmp = rowButton(localized(u"Compară"_s), StyleRole::None, u"compareButton"_s, card);
                                 connect(cmp, &QPushButton::clicked, this, [this, id = item.id] { compare(id); });
-                                tellRowOf(*cmp, nameOrDash(item.name) + u", "_s + nameOrDash(item.workoutTitle));
                                 line->addWidget(cmp);
+                                readRow(*card);
                                 return card;
                             }});
             }
@@ -195,6 +193,7 @@ QList<RowSpec> SharedHubView::rows()
                             connect(link, &QPushButton::clicked, this,
                                     [this] { m_services.navigator.open(*this, FreeWorkoutInputs{}); });
                             inner->addWidget(link);
+                            readRow(*card);
                             return card;
                         }});
         }
@@ -210,8 +209,8 @@ QList<RowSpec> SharedHubView::rows()
                             auto* send = rowButton(localized(u"Trimite partenerului"_s), StyleRole::Prominent,
                                                    u"shareButton"_s, card);
                             connect(send, &QPushButton::clicked, this, [this, w] { share(w); });
-                            tellRowOf(*send, title);
                             inner->addWidget(send);
+                            readRow(*card);
                             return card;
                         }});
         }

@@ -84,6 +84,8 @@ ServerAddressSheet::ServerAddressSheet(ProfileController& controller, const QStr
     m_field = new QLineEdit(current, this);
     m_field->setObjectName(u"serverField"_s);
     m_field->setPlaceholderText(u"https://…"_s);
+    // Its example address is no name.
+    m_field->setAccessibleName(localized(u"Adresă server"_s));
     m_field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     connect(m_field, &QLineEdit::returnPressed, this, &ServerAddressSheet::save);
     column->addWidget(m_field);
@@ -102,6 +104,11 @@ void ServerAddressSheet::showError(const QString& text)
     m_error->setText(text);
     m_error->show();
     growToContent(*this);
+    // Heard at once, wherever the keyboard is (the field's Return, "Salvează"), and again with
+    // the field while it shows.
+    if (m_field->accessibleDescription() != text)
+        m_field->setAccessibleDescription(text);
+    announce(*this, text);
 }
 
 QString ServerAddressSheet::errorText() const

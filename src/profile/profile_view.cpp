@@ -420,6 +420,8 @@ QWidget* ProfileView::serverRow()
     QFrame* box = card(nullptr);
     auto* open = new QPushButton(box);
     open->setObjectName(u"serverButton"_s);
+    // Named by the address it shows, as its label reads.
+    readAsOneButton(*open);
     open->setAutoDefault(false);
     open->setFlat(true);
     open->setCursor(Qt::PointingHandCursor);

@@ -164,6 +164,13 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         p->save();
+        // The keyboard's row, as the arrows move it.
+        if (option.state & QStyle::State_HasFocus) {
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(QPen(Color::ztlAccent(), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+        }
         const QRect r = option.rect.adjusted(0, kPad, 0, -kPad);
         const QFont nameFont = Theme::font(TextStyle::Subheadline);
         const int nameHeight = QFontMetrics(nameFont).height();
@@ -207,7 +214,8 @@ public:
         setItemDelegate(new GrowthDelegate(this));
         setUniformItemSizes(true);
         setSelectionMode(QAbstractItemView::NoSelection);
-        setFocusPolicy(Qt::NoFocus);
+        // A Tab stop of its own: its rows are read one by one, by the arrows.
+        setFocusPolicy(Qt::StrongFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -261,7 +269,7 @@ QWidget* recordsSection(const QList<RecordGroup>& topGroups, QWidget* parent,
         for (const PersonalRecord& r : g.items)
             column->addWidget(recordRow(r, c, open));
     }
-    column->addWidget(seeAllButton(c, std::move(seeAll)));
+    column->addWidget(seeAllButton(c, localized(u"Vezi toate recordurile"_s), std::move(seeAll)));
     return c;
 }
 
@@ -289,7 +297,7 @@ QWidget* measurementsSection(const QList<MeasurementMetric>& metrics, QWidget* p
         QObject::connect(row, &QPushButton::clicked, c, [open, id = m.id] { open(id); });
         column->addWidget(row);
     }
-    column->addWidget(seeAllButton(c, std::move(seeAll)));
+    column->addWidget(seeAllButton(c, localized(u"Vezi toate măsurătorile"_s), std::move(seeAll)));
     return c;
 }
 

@@ -168,10 +168,11 @@ QWidget* segmentedPicker(const QString& name, const QString& label, const QStrin
     return picker;
 }
 
-QWidget* seeAllButton(QWidget* parent, std::function<void()> clicked)
+QWidget* seeAllButton(QWidget* parent, const QString& spoken, std::function<void()> clicked)
 {
     auto* b = new QPushButton(localized(u"Vezi toate"_s), parent);
     b->setObjectName(u"seeAll"_s);
+    b->setAccessibleName(spoken);
     b->setFont(Theme::font(TextStyle::Subheadline, QFont::DemiBold));
     b->setMinimumHeight(34);
     Theme::setStyleRole(*b, StyleRole::Tinted);

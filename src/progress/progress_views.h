@@ -33,8 +33,9 @@ QFrame* statTile(const QString& title, const QString& value, ThemeColor valueCol
 // index clicked.
 QWidget* segmentedPicker(const QString& name, const QString& label, const QStringList& labels, int checked,
                          QWidget* parent, std::function<void(int)> chosen);
-// "Vezi toate" on the second card surface.
-QWidget* seeAllButton(QWidget* parent, std::function<void()> clicked);
+// "Vezi toate" on the second card surface; a screen reader hears `spoken`, what it shows all of
+// ("Vezi toate recordurile"), as a card's button sounds like every other card's.
+QWidget* seeAllButton(QWidget* parent, const QString& spoken, std::function<void()> clicked);
 // Removes and deletes every item of a layout.
 void clearLayout(QLayout* layout);
 

@@ -485,6 +485,8 @@ FullScreenPhoto::FullScreenPhoto(const QUrl& url, const QString& name, QWidget* 
     setObjectName(u"FullScreenPhoto"_s);
     readAsImage(*this);
     setAccessibleName(name.isEmpty() ? localized(u"Fotografie"_s) : name);
+    // The hint below tells a touch; the keyboard closes it too.
+    setAccessibleDescription(localized(u"Se închide cu Escape, Enter sau un clic"_s));
     setFocusPolicy(Qt::StrongFocus);
     auto* image = new CachedImage(std::optional<QUrl>(url), ContentMode::Fit, nullptr, this);
     image->setPlaceholderColor(Color::photoBackdrop());

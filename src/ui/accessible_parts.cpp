@@ -426,6 +426,12 @@ public:
     using ValueText::text;
 };
 
+// Whether a text has a letter or a digit to say (not a dash alone).
+bool saysSomething(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 // Every line field. Qt's own interface gives each offset of a field's text an empty run of
 // attributes, and a screen reader that reads a line run by run (Orca, by language) then drops
 // the last character of every value: "90" reads "9", "Spate" "Spat". Here the text is one run,
@@ -461,8 +467,10 @@ public:
             return hidden() ? QString() : field()->text();
         QString s = QAccessibleWidget::text(t);
         // The placeholder describes the field only while it shows, in an empty field: read
-        // after a value, it is a second name ("Nume text, Popescu selected, Nume *").
-        if (s.isEmpty() && (t == QAccessible::Name || (t == QAccessible::Description && field()->text().isEmpty())))
+        // after a value, it is a second name ("Nume text, Popescu selected, Nume *"). A dash
+        // that only marks the field empty says nothing: read, it sounds like a value.
+        if (s.isEmpty() && (t == QAccessible::Name || (t == QAccessible::Description && field()->text().isEmpty()))
+            && saysSomething(field()->placeholderText()))
             s = field()->placeholderText();
         return s;
     }
@@ -588,7 +596,8 @@ public:
 };
 
 // The button of a field's action: named by its action, the field's own clear button as the
-// search boxes' clear button is ("Șterge"); pressed as the action.
+// search boxes' clear button is ("Șterge căutarea": only search fields offer one); pressed as
+// the action.
 class FieldActionAccessible final : public QAccessibleWidget {
 public:
     explicit FieldActionAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
@@ -600,7 +609,7 @@ public:
             return s;
         // Qt's own name for the clear button's action.
         if (action()->objectName() == u"_q_qlineeditclearaction"_s)
-            return localized(u"Șterge"_s);
+            return localized(u"Șterge căutarea"_s);
         return spokenText(action()->text().remove(u'&'));
     }
     QStringList actionNames() const override { return {pressAction()}; }
@@ -748,6 +757,21 @@ void readAsOneButton(QWidget& card)
 void readAsSecret(QLineEdit&)
 {
     installAccessibleRoles();
+}
+
+void readAnew(QWidget& widget)
+{
+    QAccessibleEvent gone(&widget, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(&widget)));
+    if (!widget.isVisible())
+        return;
+    QAccessibleEvent come(&widget, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&come);
+    if (widget.hasFocus()) {
+        QAccessibleEvent focus(&widget, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void readAsDisclosure(QAbstractButton& button)

@@ -50,6 +50,11 @@ void readAsNamedComboBox(QComboBox& combo);
 // is made.
 void readAsSecret(QLineEdit& field);
 
+// A widget whose role changed (a password field that shows its text is a plain field): a new
+// element to the screen reader, which keeps the role it first read of each element. It hears
+// the old one go and the new one come, and the focus again where the widget has it.
+void readAnew(QWidget& widget);
+
 // A button that shows and hides the part below it: read as expanded or collapsed (its checked
 // state), not as a check box. Called before its accessible name is set, as the ones above.
 void readAsDisclosure(QAbstractButton& button);

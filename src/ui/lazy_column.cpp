@@ -436,9 +436,12 @@ bool LazyColumn::focusNextPrevChild(bool next)
     }
     if (at < 0)
         return QAbstractScrollArea::focusNextPrevChild(next);
-    // Within the item, in its own order.
+    // Within the item, in its own order: the item itself first when it is a stop too (a row read
+    // as one element, before its buttons).
     QWidget* item = widget(at);
     QList<QWidget*> inItem;
+    if ((item->focusPolicy() & Qt::TabFocus) && item->isEnabled())
+        inItem.append(item);
     for (QWidget* w = item->nextInFocusChain(); w && w != item; w = w->nextInFocusChain()) {
         if (item->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(item) && w->isEnabled())
             inItem.append(w);

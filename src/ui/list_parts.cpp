@@ -42,7 +42,7 @@ SearchBox makeSearchBox(const QString& placeholder, QWidget* parent)
     s.clear->setObjectName(u"clearSearchButton"_s);
     s.clear->setIcon(Icons::icon(u"xmark.circle.fill", ThemeColor::TextSecondary, 18));
     s.clear->setAutoRaise(true);
-    s.clear->setAccessibleName(localized(u"Șterge"_s));
+    s.clear->setAccessibleName(localized(u"Șterge căutarea"_s));
     s.clear->hide();
     layout->addWidget(s.clear);
     QObject::connect(s.clear, &QToolButton::clicked, s.field, &QLineEdit::clear);

@@ -85,7 +85,13 @@ void PasswordFieldWithToggle::setTextVisible(bool visible)
 
 void PasswordFieldWithToggle::applyVisibility()
 {
-    m_edit->setEchoMode(m_visible ? QLineEdit::Normal : QLineEdit::Password);
+    const QLineEdit::EchoMode echo = m_visible ? QLineEdit::Normal : QLineEdit::Password;
+    const bool changed = m_edit->echoMode() != echo;
+    m_edit->setEchoMode(echo);
+    // A password field to the screen reader while it hides its text, a plain one while it
+    // shows it.
+    if (changed)
+        readAnew(*m_edit);
     // setEchoMode(Normal) clears these two hints; neither state capitalises or corrects.
     m_edit->setInputMethodHints(m_edit->inputMethodHints() | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     const QString label = localized(m_visible ? u"Ascunde parola"_s : u"Arată parola"_s);

@@ -5,6 +5,7 @@
 #include "app/root_view.h"
 #include "app/zentrel_app.h"
 #include "clients/clients_inputs.h"
+#include "clients/trainer_clients_view.h"
 #include "execution/execution_inputs.h"
 #include "exercises/exercise_preview_view.h"
 #include "exercises/exercises_inputs.h"
@@ -13,8 +14,11 @@
 #include "exercises/trainer_exercises_view.h"
 #include "journey_driver.h"
 #include "notifications/notifications_view.h"
+#include "partners/partner_rows.h"
 #include "partners/partners_inputs.h"
+#include "partners/partners_view.h"
 #include "planning/planning_inputs.h"
+#include "profile/profile_logic.h"
 #include "profile/profile_sheets.h"
 #include "platform/preference_keys.h"
 #include "platform/secret_store.h"
@@ -259,6 +263,13 @@ class TestAccessibility : public QObject {
     } m_restStart;
     std::map<QString, QStringList> m_heard; // what was announced after each action, by its name
     std::map<QString, QStringList> m_withFocus; // of which what came with the focus
+    // What the reader got as a person typed in the clients' search.
+    struct {
+        QStringList announced;
+        QStringList fromTheList; // the list's own events of focus, selection and state
+        bool kept = false;       // the field kept the keyboard
+        QString clearNamed;
+    } m_clientsSearch;
 
     test::JourneyDriver& d() const { return *m_run->driver; }
 
@@ -624,6 +635,49 @@ class TestAccessibility : public QObject {
         });
     }
 
+    // Types into the clients' search as a person does, and keeps what the screen reader got
+    // until the count was said; the search is emptied again.
+    void typeInClientsSearch()
+    {
+        tabs()->setCurrentIndex(tabNamed(u"Clienți"_s));
+        QWidget* tab = tabs()->widget(tabs()->currentIndex());
+        QLineEdit* search = nullptr;
+        QListView* list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((search = tab->findChild<QLineEdit*>(u"searchField"_s)) && search->isVisible()
+                                     && (list = tab->findChild<QListView*>(u"clientsList"_s)) && list->isVisible()
+                                     && list->model()->rowCount() > 0, 8000);
+        activate(search);
+        search->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(search->hasFocus());
+        const qsizetype from = test::heardEvents().size();
+        d().type(u"an"_s);
+        static const QRegularExpression count(u"^(\\d+ clienți|1 client|Nicio potrivire|\\d+ din \\d+ clienți.*)$"_s);
+        (void)QTest::qWaitFor([&] { return !test::announcements(from).filter(count).isEmpty(); }, 5000);
+        QTest::qWait(300);
+        m_clientsSearch.announced = test::announcements(from);
+        m_clientsSearch.kept = search->hasFocus();
+        for (qsizetype i = from; i < test::heardEvents().size(); ++i) {
+            const test::HeardEvent& e = test::heardEvents().at(i);
+            if (e.object != list)
+                continue;
+            if (e.type == QAccessible::Focus || e.type == QAccessible::Selection || e.type == QAccessible::SelectionAdd
+                || e.type == QAccessible::SelectionRemove || e.type == QAccessible::SelectionWithin
+                || e.type == QAccessible::StateChanged || e.type == QAccessible::ActiveDescendantChanged)
+                m_clientsSearch.fromTheList.append(QString::number(e.type, 16) + u" child "_s + QString::number(e.child));
+        }
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+        for (int i = 0; i < read->childCount(); ++i) {
+            if (read->child(i)->state().focused)
+                m_clientsSearch.fromTheList.append(u"focused row "_s + read->child(i)->text(QAccessible::Name));
+        }
+        if (auto* clear = tab->findChild<QToolButton*>(u"clearSearchButton"_s); clear && clear->isVisible()) {
+            m_clientsSearch.clearNamed = QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name);
+            clear->click();
+        }
+        search->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() > 0, 8000);
+    }
+
     // The window manager gives the window its activation, as offscreen does not by itself: the
     // keyboard's moves are heard only in an active window.
     static void activate(QWidget* inside)
@@ -726,6 +780,7 @@ private slots:
         walkDestinations(u"trainer: "_s);
         saveIntoCoachMode();
         walkTrainerSheets();
+        typeInClientsSearch();
 
         closeSheetByEscape();
         tabs()->setCurrentIndex(0);
@@ -913,6 +968,9 @@ private slots:
         // The progress tab's pickers, each a group named by what it picks.
         row("personal tab: Progres", "periodPicker", u"Perioadă"_s);
         row("personal tab: Progres", "chartPicker", u"Grafic"_s);
+        // Each card's "Vezi toate" says what it shows all of.
+        row("personal tab: Progres", "seeAll", u"Vezi toate recordurile"_s);
+        row("personal tab: Progres", "seeAll", u"Vezi toate măsurătorile"_s);
     }
 
     void givenLabelsAreNames()
@@ -933,7 +991,7 @@ private slots:
     }
 
     // Names and descriptions are words: no symbol a reader spells out (a gear, a star, a
-    // chevron, an arrow), no markup, no web address.
+    // chevron, an arrow), no markup, no web address, no dash that stands for nothing.
     void namesAreWords_data() { everyScreenReadsWhole_data(); }
 
     void namesAreWords()
@@ -941,6 +999,7 @@ private slots:
         QFETCH(QString, screen);
         static const QRegularExpression symbols(u"[⚙★☆›↑↓→←]"_s);
         static const QRegularExpression markup(u"<[a-z/][^>]*>|://"_s);
+        static const QRegularExpression dash(u"^\\W*—\\W*$|^— *[,·]|[,·] *—$|[,·] *— *[,·]"_s);
         QStringList faults;
         for (const Node& n : this->screen(screen)) {
             const bool reached = (n.state.focusable && !n.state.disabled) || n.painted;
@@ -950,6 +1009,12 @@ private slots:
                 faults.append(u"symbol: "_s + n.name + u" / "_s + n.description + u": "_s + n.path);
             if (markup.match(n.description).hasMatch())
                 faults.append(u"markup or address: "_s + n.description + u": "_s + n.path);
+            // A dash shown for what is missing (an empty field, a row without an e-mail) reads
+            // as a value.
+            for (const QString& said : {n.name, n.description}) {
+                if (dash.match(said).hasMatch())
+                    faults.append(u"a dash read: "_s + n.name + u" / "_s + n.description + u": "_s + n.path);
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
     }
@@ -1005,6 +1070,13 @@ private slots:
         // The session's own parts: a ticked set says what was done, the header its figures.
         row("trainer: Coach Mode, rest", "tickButton", u"Debifează seria 1"_s, u".*\\d.*"_s);
         row("trainer: Coach Mode", "sessionHeaderCard", u".*durată \\d+:\\d\\d, \\d+/\\d+ serii, .+ kg volum, \\d+ exerciții.*"_s, u".*"_s);
+        // A client's measurements: each card named by its title, each row its date and figures
+        // with their unit, and what its press does.
+        row("trainer: client detail", "weightsCard", u"Greutate"_s, u".*"_s);
+        row("trainer: client detail", "bodyCard", u"Măsurători corp"_s, u".*"_s);
+        row("trainer: client detail", "weightRow", u"\\d+ \\S+ \\d{4}, (.+, )?[\\d.,]+ kg"_s, u"Deschide înregistrarea"_s);
+        row("trainer: client detail", "bodyRow", u"\\d+ \\S+ \\d{4}, [^,\\d]+ [\\d.,]+ cm(, [^,\\d]+ [\\d.,]+ cm)*"_s,
+            u"Deschide înregistrarea"_s);
     }
 
     void readWhatTheyShow()
@@ -1643,7 +1715,7 @@ private slots:
     void noLooseTexts_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const char* screen : {"trainer: client detail", "trainer: workout detail", "personal: partners"})
+        for (const char* screen : {"trainer: client detail", "trainer: workout detail", "personal: partners", "personal: shared hub"})
             QTest::newRow(screen) << QString::fromLatin1(screen);
     }
     void noLooseTexts()
@@ -1769,7 +1841,7 @@ private slots:
     }
 
     // A workout's photo, by the keyboard: Space on its button shows it, and the screen reader
-    // hears it named by the button; Tab stays on it; Escape closes it and only it (the detail
+    // hears it named by the button, and what closes it; Tab stays on it; Escape closes it and only it (the detail
     // stays), with the keyboard back on the button.
     void photoViewerByKeyboard()
     {
@@ -1791,6 +1863,9 @@ private slots:
             QTRY_VERIFY((photo = d().content()->findChild<QWidget*>(u"FullScreenPhoto"_s)) && photo->isVisible());
             QTRY_COMPARE(test::lastFocusHeard(), photo);
             QCOMPARE(QAccessible::queryAccessibleInterface(photo)->text(QAccessible::Name), name);
+            // Its hint tells a touch: what closes it is said.
+            QCOMPARE(QAccessible::queryAccessibleInterface(photo)->text(QAccessible::Description),
+                     u"Se închide cu Escape, Enter sau un clic"_s);
             QVERIFY(!thumb->isVisible());
             d().key(Qt::Key_Tab);
             QCOMPARE(d().focus(), photo);
@@ -1801,6 +1876,144 @@ private slots:
             QTRY_COMPARE(d().focus(), thumb);
             QTRY_COMPARE(test::lastFocusHeard(), thumb);
         });
+    }
+
+    // The progress tab's growth list is a Tab stop between the chart and the records, both
+    // ways: the screen reader hears it at its current row, and the arrows read its rows.
+    void growthListReachedByTab()
+    {
+        const int progress = tabNamed(u"Progres"_s);
+        QVERIFY(progress >= 0);
+        tabs()->setCurrentIndex(progress);
+        QWidget* tab = tabs()->widget(progress);
+        // Shown again, the tab loads and builds its cards anew.
+        settle(tab);
+        QPointer<QListView> growth;
+        QPointer<QWidget> chart;
+        QTRY_VERIFY_WITH_TIMEOUT((growth = tab->findChild<QListView*>(u"growthList"_s)) && growth->isVisible()
+                                     && (chart = tab->findChild<QWidget*>(u"chartCard"_s)), 8000);
+        QVERIFY(growth->model()->rowCount() > 1);
+        test::JourneyDriver::reveal(chart);
+        activate(chart);
+        chart->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(d().focus(), chart.data());
+        const qsizetype from = test::heardEvents().size();
+        d().key(Qt::Key_Tab);
+        QCOMPARE(d().focus(), growth.data());
+        QTRY_COMPARE(lastFocusSince(from), (std::pair<QObject*, int>(growth, 0)));
+        QVERIFY2(QRegularExpression(u"^.+, De la .+ la .+, .+$"_s)
+                     .match(QAccessible::queryAccessibleInterface(growth)->child(0)->text(QAccessible::Name)).hasMatch(),
+                 qPrintable(QAccessible::queryAccessibleInterface(growth)->child(0)->text(QAccessible::Name)));
+        const qsizetype down = test::heardEvents().size();
+        d().key(Qt::Key_Down);
+        QTRY_COMPARE(lastFocusSince(down), (std::pair<QObject*, int>(growth, 1)));
+        d().key(Qt::Key_Tab);
+        QVERIFY(growth && d().focus() != growth);
+        d().key(Qt::Key_Backtab);
+        QCOMPARE(d().focus(), growth.data());
+        d().key(Qt::Key_Backtab);
+        QCOMPARE(d().focus(), chart.data());
+    }
+
+    // A partners list's row is one element Tab reaches, named by whom or what it shows and
+    // saying the rest; the first one under a section title says that title first.
+    void partnerRowsAreElements_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("row");         // object name
+        QTest::addColumn<QString>("description"); // pattern, whole
+        QTest::newRow("partner") << u"personal: partners"_s << u"partnerRow"_s << u"(Parteneri\\. )?Parteneri din .+\\."_s;
+        QTest::newRow("received invitation") << u"personal: partners"_s << u"receivedRow"_s
+                                             << u"(Invitații primite\\. )?Primită pe .+\\."_s;
+        QTest::newRow("active shared workout") << u"personal: shared hub"_s << u"activeRow"_s
+                                               << u"(Antrenamente comune active\\. )?.+ · .+\\."_s;
+        QTest::newRow("workout to send") << u"personal: shared hub"_s << u"shareableRow"_s
+                                         << u"(Trimite un antrenament\\. )?\\d+ .+\\."_s;
+    }
+    void partnerRowsAreElements()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, row);
+        QFETCH(QString, description);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(description));
+        int found = 0;
+        QStringList faults;
+        for (const Node& n : this->screen(screen)) {
+            if (n.objectName != row || n.painted)
+                continue;
+            ++found;
+            if (n.role != QAccessible::Grouping || !n.state.focusable || !speakable(n.name) || !pattern.match(n.description).hasMatch())
+                faults.append(u"role "_s + QString::number(n.role, 16) + (n.state.focusable ? u", Tab stop: "_s : u", no Tab stop: "_s)
+                              + n.name + u" / "_s + n.description);
+        }
+        QVERIFY2(found > 0, "no row read");
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n"_s + faults.join(u'\n')));
+    }
+
+    // Each section title of a partners list is said where the keyboard enters the section,
+    // with its first stop.
+    void sectionTitlesSaid_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("personal: partners") << u"personal: partners"_s;
+        QTest::newRow("personal: shared hub") << u"personal: shared hub"_s;
+    }
+    void sectionTitlesSaid()
+    {
+        QFETCH(QString, screen);
+        const QList<Node>& nodes = this->screen(screen);
+        int titles = 0;
+        QStringList unsaid;
+        for (const Node& title : nodes) {
+            if (title.role != QAccessible::Heading || title.objectName == u"navigationTitle"_s)
+                continue;
+            ++titles;
+            const bool said = std::any_of(nodes.cbegin(), nodes.cend(), [&](const Node& n) {
+                return reached(n) && n.description.startsWith(title.name + u'.');
+            });
+            if (!said)
+                unsaid.append(title.name);
+        }
+        QVERIFY2(titles > 1, qPrintable(QString::number(titles)));
+        QVERIFY2(unsaid.isEmpty(), qPrintable(unsaid.join(u", "_s)));
+    }
+
+    // On the partners screen Shift+Tab from a partner's first button lands on the partner's
+    // row, which the screen reader hears, and Tab goes back to the button.
+    void partnerRowBeforeItsButtons()
+    {
+        tabs()->setCurrentIndex(1);
+        walkDestination(u"personal: partners, by the keyboard"_s, [&](QWidget& o) { navigator().open(o, PartnersInputs{}); },
+                        [&](QWidget* shown) {
+            auto* view = qobject_cast<partners::PartnersView*>(shown);
+            if (!view)
+                view = shown->findChild<partners::PartnersView*>();
+            QVERIFY(view);
+            QWidget* row = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((row = view->list().rowWidget(QStringLiteral("p\u001f"))) && row->isVisible(), 8000);
+            auto* report = row->findChild<QAbstractButton*>(u"reportButton"_s);
+            QVERIFY(report);
+            activate(row);
+            report->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(d().focus(), report);
+            d().key(Qt::Key_Backtab);
+            QCOMPARE(d().focus(), row);
+            QTRY_COMPARE(test::lastFocusHeard(), row);
+            d().key(Qt::Key_Tab);
+            QCOMPARE(d().focus(), report);
+        });
+    }
+
+    // Typing in the clients' search keeps the screen reader on the field: the list sends it no
+    // focus, selection or focused state of its own, and the count of what was found is said
+    // once, as an announcement, once the typing pauses. The clear button says what it clears.
+    void clientsSearchStaysOnTheField()
+    {
+        static const QRegularExpression count(u"^(\\d+ clienți|1 client|Nicio potrivire|\\d+ din \\d+ clienți.*)$"_s);
+        QVERIFY2(m_clientsSearch.kept, "the field lost the keyboard");
+        QCOMPARE(m_clientsSearch.announced.filter(count).size(), 1);
+        QVERIFY2(m_clientsSearch.fromTheList.isEmpty(), qPrintable(m_clientsSearch.fromTheList.join(u", "_s)));
+        QCOMPARE(m_clientsSearch.clearNamed, u"Șterge căutarea"_s);
     }
 
     // The profile editor's fields without a row label are named by their hint; its drop-downs
@@ -1829,6 +2042,59 @@ private slots:
             QCOMPARE(read->text(QAccessible::Value), combo->currentText());
             QVERIFY(!combo->currentText().isEmpty());
         }
+    }
+
+    // Last, as it signs in again: a super-administrator's profile names its "Server" row by the
+    // address it shows, and the server form says a refused address at once, on Return and on
+    // "Salvează", and with its field while the refusal shows.
+    void serverRowAndRefusalHeard()
+    {
+        m_run->app->context().auth.logout();
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        auto* email = d().content()->findChild<QLineEdit*>(u"email"_s);
+        QTRY_VERIFY(email && email->isVisible());
+        email->setFocus();
+        email->clear();
+        d().type(QString::fromUtf8(sample::superadmin.email));
+        d().key(Qt::Key_Tab);
+        d().type(QString::fromUtf8(sample::superadmin.password));
+        d().key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+        tabs()->setCurrentIndex(tabs()->count() - 1);
+        QAbstractButton* server = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((server = tabs()->widget(tabs()->currentIndex())->findChild<QAbstractButton*>(u"serverButton"_s))
+                                     && server->isVisible(), 8000);
+        const QString named = QAccessible::queryAccessibleInterface(server)->text(QAccessible::Name);
+        test::JourneyDriver::reveal(server);
+        activate(server);
+        server->setFocus(Qt::TabFocusReason);
+        d().key(Qt::Key_Space);
+        QDialog* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = test::JourneyDriver::sheet()) && sheet->objectName() == u"ServerAddressSheet"_s, 5000);
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto* field = sheet->findChild<QLineEdit*>(u"serverField"_s);
+        QVERIFY(field);
+        const QString address = field->text();
+        QVERIFY(!address.isEmpty());
+        QCOMPARE(named, u"Adresă, "_s + address);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), u"Adresă server"_s);
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        field->selectAll();
+        d().type(u"http://192.168.1.20"_s);
+        const QStringList refused{profile::unencryptedServerText()};
+        qsizetype from = test::heardEvents().size();
+        d().key(Qt::Key_Return);
+        QCOMPARE(test::announcements(from), refused);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description), refused.first());
+        from = test::heardEvents().size();
+        QVERIFY(d().click(u"Salvează"_s));
+        QCOMPARE(test::announcements(from), refused);
+        // Put back, the sheet closes without a question.
+        field->setText(address);
+        sheet->reject();
+        QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 5000);
     }
 };
 

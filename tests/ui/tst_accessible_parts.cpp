@@ -94,7 +94,7 @@ private slots:
 
     // A hidden password gives a screen reader no character of it: no text to read and no text
     // interface, without which Qt's bridge sends no text-changed event (Qt's own would carry each
-    // typed character, and Orca speaks those). Shown, it reads as any field.
+    // typed character, and Orca speaks those). Shown, it reads as any field, a plain one.
     void secretKeepsItsText()
     {
         QWidget window;
@@ -114,12 +114,21 @@ private slots:
         for (QAccessible::Text t : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
             QVERIFY(!read->text(t).contains(u"Ab1"_s));
 
+        // Shown or hidden again, it is a new element: the screen reader keeps the role it first
+        // read of one, and would go on saying "password text" of a readable text.
+        const QAccessible::Id hidden = QAccessible::uniqueId(read);
         field->setTextVisible(true);
+        read = QAccessible::queryAccessibleInterface(edit);
+        const QAccessible::Id shown = QAccessible::uniqueId(read);
+        QVERIFY(shown != hidden);
         QVERIFY(!read->state().passwordEdit);
         QVERIFY(read->textInterface());
         QCOMPARE(read->textInterface()->text(0, -1), u"Ab1!"_s);
         QCOMPARE(read->textInterface()->cursorPosition(), 4);
         field->setTextVisible(false);
+        read = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(QAccessible::uniqueId(read) != shown);
+        QVERIFY(read->state().passwordEdit);
         QVERIFY(!read->textInterface());
     }
 
@@ -252,10 +261,10 @@ private slots:
     }
 
     // A field is named by what it is given, else by its placeholder (a form of bare fields),
-    // which describes it only while it shows; its own clear button says what it does and a
-    // decorating icon is no button; a dialog shown inside a sheet is a part of it, not a
-    // second, nameless dialog; a card that hands its focus to its field does not say it holds
-    // the focus.
+    // which describes it only while it shows (a dash never); its own clear button says what it
+    // clears and a decorating icon is no button; a dialog shown inside a sheet is a part of it,
+    // not a second, nameless dialog; a card that hands its focus to its field does not say it
+    // holds the focus.
     void partsNamedAndPlaced()
     {
         QDialog sheet;
@@ -283,6 +292,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
         QCOMPARE(QAccessible::queryAccessibleInterface(bare)->text(QAccessible::Name), u"Prenume"_s);
         QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Name), u"Greutate (kg)"_s);
+        // Its dash only marks it empty: no description that sounds like a value.
+        QCOMPARE(QAccessible::queryAccessibleInterface(named)->text(QAccessible::Description), QString());
         // Its placeholder describes it while it shows, in the empty field.
         auto* labelled = new QLineEdit(u"Popescu"_s, &sheet);
         labelled->setAccessibleName(u"Nume"_s);
@@ -301,7 +312,7 @@ private slots:
             if (child->role() == QAccessible::Button && !child->state().invisible)
                 buttons.append(child->text(QAccessible::Name));
         }
-        QCOMPARE(buttons, QStringList{u"Șterge"_s});
+        QCOMPARE(buttons, QStringList{u"Șterge căutarea"_s});
         password->lineEdit()->setFocus(Qt::OtherFocusReason);
         QVERIFY(password->lineEdit()->hasFocus());
         QVERIFY(QAccessible::queryAccessibleInterface(password->lineEdit())->state().focused);
