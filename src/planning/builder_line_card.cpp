@@ -500,7 +500,12 @@ void BuilderLineCard::enableMoves()
     const bool up = m_index > 0;
     const bool down = m_index + 1 < m_controller.state().items.size();
     // A move button that can go no further hands the keyboard to the other one: Qt would give
-    // it to the next in the chain, "Șterge", where the next Space deletes the line.
+    // it to the next in the chain, "Șterge", where the next Space deletes the line. The other
+    // one is enabled first (of two lines it was not): a disabled button takes no focus.
+    if (up)
+        m_up->setEnabled(true);
+    if (down)
+        m_down->setEnabled(true);
     if (!up && window()->focusWidget() == m_up && down)
         m_down->setFocus(Qt::OtherFocusReason);
     else if (!down && window()->focusWidget() == m_down && up)

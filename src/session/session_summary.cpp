@@ -511,6 +511,12 @@ void FullScreenPhoto::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), Color::photoBackdrop());
 }
 
+// Taken, so that the release comes back here inside the window's scaled content.
+void FullScreenPhoto::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void FullScreenPhoto::mouseReleaseEvent(QMouseEvent*)
 {
     emit closeRequested();

@@ -459,6 +459,13 @@ void SessionExerciseHeader::paintEvent(QPaintEvent*)
     }
 }
 
+// A press on the thumbnail is taken, so that its release comes back here inside the window's
+// scaled content; elsewhere the header lets it pass.
+void SessionExerciseHeader::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(m_thumb && event->button() == Qt::LeftButton && thumbRect().contains(event->position().toPoint()));
+}
+
 void SessionExerciseHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_thumb && thumbRect().contains(event->position().toPoint()))

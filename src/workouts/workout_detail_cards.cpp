@@ -107,6 +107,8 @@ public:
     }
 
 protected:
+    // Taken, so that the release comes back here inside the window's scaled content.
+    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(event->button() == Qt::LeftButton); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -257,6 +257,38 @@ WorkoutsListController::WorkoutsListController(Services& services, WorkoutsListF
 {
 }
 
+namespace {
+
+template <typename T>
+void takeIfGiven(std::optional<T>& mine, const std::optional<T>& given)
+{
+    if (given)
+        mine = given;
+}
+
+} // namespace
+
+void WorkoutsListController::showFetched(const Workout& record)
+{
+    const auto at = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const WorkoutsListEntry& e) { return e.workout.id == record.id; });
+    if (at == m_entries.cend())
+        return;
+    Workout row = at->workout;
+    using Text = std::optional<QString> Workout::*;
+    for (const Text field : {&Workout::workoutDate, &Workout::workoutTime, &Workout::title, &Workout::notes, &Workout::status,
+                             &Workout::visibility, &Workout::workedGroups, &Workout::exerciseNames})
+        takeIfGiven(row.*field, record.*field);
+    takeIfGiven(row.totalSeconds, record.totalSeconds);
+    takeIfGiven(row.pauseSeconds, record.pauseSeconds);
+    takeIfGiven(row.volume, record.volume);
+    takeIfGiven(row.exercises, record.exercises);
+    if (row.toJson() == at->workout.toJson())
+        return;
+    QList<Workout> list = workouts();
+    list[at - m_entries.cbegin()] = std::move(row);
+    prepareThen(std::move(list), false, [this](bool) { emit changed(); });
+}
+
 QList<Workout> WorkoutsListController::workouts() const
 {
     QList<Workout> out;

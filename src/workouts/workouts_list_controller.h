@@ -122,6 +122,10 @@ public:
     void setSourceFilter(int filter);
     void deleteWorkout(const Workout& workout);
     void clearActionError();
+    // The record a workout's detail fetched since (an edit made there) shown in its row, what
+    // the record holds over what the list had: the list's own reload may be throttled, and
+    // keeps an equal list (same ids, statuses, counts) even when its titles changed. No request.
+    void showFetched(const Workout& record);
 
 signals:
     void changed();

@@ -6,6 +6,7 @@
 #include "planning/planning_inputs.h"
 #include "platform/broadcasts.h"
 #include "services/services.h"
+#include "services/workout_detail_cache.h"
 #include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/icons.h"
@@ -158,6 +159,9 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_search = search.field;
     m_clearSearch = search.clear;
     connect(m_search, &QLineEdit::textChanged, m_controller, &WorkoutsListController::setSearchText);
+    // A new search shows its matches from the first: kept rows keep their place in the model,
+    // so the view would stay where the old search left it.
+    connect(m_search, &QLineEdit::textChanged, this, [this] { m_list->scrollToTop(); });
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(kSideInset, 0, kSideInset, 0);
     searchRow->addWidget(search.box);
@@ -247,7 +251,7 @@ void WorkoutsListView::buildListPage(QWidget* page)
     m_filteredEmptyHolder = holderPage(m_listArea);
     m_listArea->addWidget(m_filteredEmptyHolder);
     column->addWidget(m_listArea, 1);
-    onWorkoutChosen(*m_list, this, [this](const Workout& w) { m_services.navigator.open(*this, WorkoutDetailInputs{w}); });
+    onWorkoutChosen(*m_list, this, [this](const Workout& w) { openDetail(w); });
     if (m_solo) {
         m_list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list, &QListView::customContextMenuRequested, this, &WorkoutsListView::showRowMenu);
@@ -315,7 +319,7 @@ bool WorkoutsListView::onListKey(QKeyEvent* key)
         // Space presses the row as Enter does.
         if (key->key() != Qt::Key_Space)
             return false;
-        m_services.navigator.open(*this, WorkoutDetailInputs{*workout});
+        openDetail(*workout);
         return true;
     default: return false;
     }
@@ -349,9 +353,20 @@ bool WorkoutsListView::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void WorkoutsListView::openDetail(const Workout& workout)
+{
+    m_opened = workout.id;
+    m_services.navigator.open(*this, WorkoutDetailInputs{workout});
+}
+
 void WorkoutsListView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Back from a workout's detail: an edit made there shows at once, whatever the load does.
+    if (m_opened) {
+        if (const auto fetched = m_services.workoutDetails.find(*std::exchange(m_opened, std::nullopt)))
+            m_controller->showFetched(*fetched);
+    }
     m_controller->load();
     // While the rows are on their way, after the screen's own first frame.
     if (m_model->rowCount() == 0) {

@@ -49,6 +49,7 @@ private:
     bool onListKey(QKeyEvent* key);
     void setKeyAction(std::optional<WorkoutsListDelegate::Action> action);
     void buildListPage(QWidget* page);
+    void openDetail(const Workout& workout);
 
     Services& m_services;
     WorkoutsListController* m_controller;
@@ -72,6 +73,8 @@ private:
     bool m_keptFresh = false;
     std::optional<QString> m_shownError;
     std::optional<QString> m_shownEmpty;
+    // The workout whose detail this list opened last: its row shows what the detail fetched.
+    std::optional<qint64> m_opened;
 };
 
 } // namespace ztl

@@ -12,6 +12,7 @@
 #include "support/server/test_server.h"
 #include "support/test_support.h"
 #include "ui/alerts.h"
+#include "ui/mac_scaled.h"
 #include "ui/tab_view.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ztl::test {
 
@@ -173,6 +175,35 @@ public:
         settleLayouts();
         reveal(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // A click at `at` in `w` (its middle by default) as the desktop delivers it: to the window
+    // at that place, through the scaled content's scene when `w` lies in it. A widget that
+    // acts on the release without taking the press works on its own but not here.
+    static void clickThroughWindow(QWidget* w, std::optional<QPoint> at = {})
+    {
+        settleLayouts();
+        reveal(w);
+        const QPoint local = at.value_or(w->rect().center());
+        for (QWidget* candidate : QApplication::allWidgets()) {
+            auto* host = qobject_cast<MacScaled*>(candidate);
+            if (!host || !host->content() || !(host->content() == w || host->content()->isAncestorOf(w)))
+                continue;
+            const QPoint shown = host->mapFromContent(w, local).toPoint();
+            QTest::mouseClick(host->window()->windowHandle(), Qt::LeftButton, {}, host->mapTo(host->window(), shown));
+            return;
+        }
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), local));
+    }
+
+    // A key as the desktop delivers it: to the window in front, which hands it on to where its
+    // keyboard is (through the scaled content's scene), shortcuts first.
+    void keyThroughWindow(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* top = sheet() ? static_cast<QWidget*>(sheet()) : m_app.window();
+        top->activateWindow();
+        (void)QTest::qWaitForWindowActive(top, 1000);
+        QTest::keyClick(top->windowHandle(), Qt::Key(key), modifiers);
     }
 
     // The widget that holds the keyboard in the scope.
@@ -439,6 +470,27 @@ struct AssembledApp {
     {
         QTRY_VERIFY_WITH_TIMEOUT(driver->content() && driver->content()->objectName() != QStringLiteral("SplashView"), 8000);
         QTRY_VERIFY_WITH_TIMEOUT(!app->rootView()->splash(), 8000);
+    }
+    // Started with its window at `size`, past the splash.
+    void launch(QSize size)
+    {
+        start();
+        QTRY_VERIFY_WITH_TIMEOUT(app->window()->maximumWidth() >= size.width(), 3000);
+        app->window()->resize(size);
+        QTRY_COMPARE(app->window()->size(), size);
+        waitPastSplash();
+    }
+    // From the sign-in screen, by the keyboard: the e-mail, Tab, the password, Enter.
+    void signIn(const sample::Credentials& account)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(driver->content()->objectName(), QStringLiteral("LoginView"), 8000);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(driver->focus()));
+        driver->type(QString::fromUtf8(account.email));
+        driver->key(Qt::Key_Tab);
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(driver->focus()));
+        driver->type(QString::fromUtf8(account.password));
+        driver->key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(driver->content()->objectName(), QStringLiteral("MainTabView"), 8000);
     }
     // The application ended; the web service and the preferences stay for a next start.
     void quit()

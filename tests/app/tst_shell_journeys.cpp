@@ -47,26 +47,8 @@ class TestShellJourneys : public QObject {
     test::TestServer& server() const { return *m_run->server; }
     ZentrelApp& app() const { return *m_run->app; }
 
-    void launch(QSize size = QSize(420, 860))
-    {
-        m_run->start();
-        QTRY_VERIFY_WITH_TIMEOUT(app().window()->maximumWidth() >= size.width(), 3000);
-        app().window()->resize(size);
-        QTRY_COMPARE(app().window()->size(), size);
-        m_run->waitPastSplash();
-    }
-
-    void signIn(const sample::Credentials& account)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
-        QTRY_VERIFY(qobject_cast<QLineEdit*>(d().focus()));
-        d().type(QString::fromUtf8(account.email));
-        d().key(Qt::Key_Tab);
-        QTRY_VERIFY(qobject_cast<QLineEdit*>(d().focus()));
-        d().type(QString::fromUtf8(account.password));
-        d().key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
-    }
+    void launch(QSize size = QSize(420, 860)) { m_run->launch(size); }
+    void signIn(const sample::Credentials& account) { m_run->signIn(account); }
 
     // What the focused widget is called: its accessible name, else its text, else its object
     // name.

@@ -1340,6 +1340,11 @@ private slots:
                                             << QStringList{u"Mutat pe poziția 3 din 3"_s};
         QTest::newRow("down, not yet the bottom") << 3 << 0 << u"moveDown"_s << 1 << u"moveDown"_s
                                                   << QStringList{u"Mutat pe poziția 2 din 3"_s};
+        // Of two lines the other move button was disabled until the move.
+        QTest::newRow("two: the bottom one up") << 2 << 1 << u"moveUp"_s << 0 << u"moveDown"_s
+                                                << QStringList{u"Mutat pe poziția 1 din 2"_s};
+        QTest::newRow("two: the top one down") << 2 << 0 << u"moveDown"_s << 1 << u"moveUp"_s
+                                               << QStringList{u"Mutat pe poziția 2 din 2"_s};
         QTest::newRow("remove the first") << 3 << 0 << u"removeLine"_s << 0 << u"chosenExercise"_s << removed;
         QTest::newRow("remove the last") << 3 << 2 << u"removeLine"_s << 1 << u"chosenExercise"_s << removed;
         QTest::newRow("remove the only one") << 1 << 0 << u"removeLine"_s << -1 << u"addExercise"_s << removed;

@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QAccessible>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -964,6 +965,44 @@ private slots:
         view->controller().setSearchText(u"ntul 1xyz"_s);
         QCOMPARE(view->model().rowCount(), 0);
         QCOMPARE(view->controller().content(), WorkoutsListContent::Empty);
+    }
+
+    // A new search, typed or cleared, shows its matches from the top, wherever the list was
+    // scrolled before it.
+    void aNewSearchStartsAtTheTop_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed over the whole list") << QString() << u"ntul 2"_s;
+        QTest::newRow("another search") << u"ntul 1"_s << u"ntul 2"_s;
+        QTest::newRow("a search cleared") << u"ntul 1"_s << QString();
+    }
+    void aNewSearchStartsAtTheTop()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        auto [stack, view] = shown();
+        auto* field = view->findChild<QLineEdit*>(u"searchField"_s);
+        field->setText(before);
+        (*server)->failNext(u"workouts_list"_s, 200, manyWorkouts(1, 400));
+        clock.advance(60'000);
+        const auto loadedBefore = view->controller().state().lastLoaded;
+        view->controller().load();
+        QTRY_VERIFY_WITH_TIMEOUT(view->controller().state().lastLoaded != loadedBefore, 20000);
+        QScrollBar* bar = view->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, typed);
+        QCOMPARE(view->controller().state().searchText, typed);
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        QListView* list = view->list();
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
     }
 
     void rowMenuOffersDeleteAndCopy()
