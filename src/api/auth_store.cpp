@@ -49,8 +49,10 @@ QString AuthStore::trainerOnlyText()
 
 void AuthStore::setState(State state)
 {
-    if (state == State::LoggedIn)
+    if (state == State::LoggedIn) {
         m_restoreFailure.reset();
+        m_restoreEmail.reset();
+    }
     if (state == m_state)
         return;
     m_state = state;
@@ -74,7 +76,7 @@ void AuthStore::restore()
             if (!reply) {
                 relogin([this](bool renewed) {
                     if (!renewed)
-                        m_restoreFailure = m_reloginFailure;
+                        keepRestoreFailure();
                     setState(renewed ? State::LoggedIn : State::LoggedOut);
                 });
                 return;
@@ -89,7 +91,25 @@ void AuthStore::restore()
     });
 }
 
+void AuthStore::keepRestoreFailure()
+{
+    if (!m_reloginFailure)
+        return;
+    m_restoreFailure = m_reloginFailure->first;
+    m_restoreEmail = m_reloginFailure->second;
+}
+
 // Sign-in
+
+void AuthStore::loginWithStored(QObject* context, Done done)
+{
+    StoredCredentials::load(m_secrets, context, [this, context, done = std::move(done)](std::optional<StoredCredentials> stored) {
+        stored = forThisServer(std::move(stored));
+        if (!stored)
+            return done(APIError::unauthorized());
+        login(stored->email, stored->password, stored->accessType, context, done);
+    });
+}
 
 void AuthStore::authLogin(const QString& email, const QString& password, const QString& accessType, LoginDone done)
 {
@@ -229,11 +249,11 @@ void AuthStore::performRelogin(std::function<void(bool)> done)
                               && error->payload().contains(u"incorect", Qt::CaseInsensitive))
                               StoredCredentials::remove(m_secrets);
                           else
-                              m_reloginFailure = error;
+                              m_reloginFailure = std::pair{*error, credentials.email};
                           // A start's relogin that fails shows the sign-in now: it says why from
                           // its first frame, whichever relogin of the start ends it.
-                          if (m_state == State::Loading && m_reloginFailure)
-                              m_restoreFailure = m_reloginFailure;
+                          if (m_state == State::Loading)
+                              keepRestoreFailure();
                           resetToLoggedOut();
                           done(false);
                       });
@@ -290,6 +310,7 @@ void AuthStore::endSession()
 {
     ++m_logoutCount;
     m_restoreFailure.reset();
+    m_restoreEmail.reset();
     StoredCredentials::remove(m_secrets);
     m_prefs.set(prefs::personalMode, false);
     m_canPersonal = false;

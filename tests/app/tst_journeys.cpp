@@ -711,7 +711,8 @@ private slots:
 
     void startWhileTheServiceIsDown_data() { personalMode_data(); }
     // Signed in before, the next start meets a service that answers nothing: the sign-in says
-    // why, the stored sign-in stays, and once the service is back the trainer signs in.
+    // why and shows the stored sign-in's e-mail; once the service is back one press signs in
+    // with the stored sign-in.
     void startWhileTheServiceIsDown()
     {
         STEP(startJourney());
@@ -727,9 +728,20 @@ private slots:
         QTRY_VERIFY(stored.has_value());
         QVERIFY(stored->has_value());
         QCOMPARE(QString::fromUtf8(sample::trainer.email), (*stored)->email);
+        // The sign-in shows whose it is, and once the service answers one press uses it.
+        auto* email = d().content()->findChild<QLineEdit*>(u"email"_s);
+        QVERIFY(email);
+        QCOMPARE(email->text(), QString::fromUtf8(sample::trainer.email));
+        STEP(focusSeen("the stored e-mail shown"));
 
         server()->clearFaults();
-        STEP(signIn(sample::trainer));
+        const qsizetype logins = server().requests(u"auth_login"_s).size();
+        QVERIFY(press(u"Intră în cont"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+        QCOMPARE(server().requests(u"auth_login"_s).size(), logins + 1);
+        QCOMPARE(server().requests(u"auth_login"_s).last().json().value(u"password"_s).toString(),
+                 QString::fromUtf8(sample::trainer.password));
+        STEP(focusSeen("signed in with the stored sign-in"));
     }
 
     void freeWorkoutLostWhileClosed_data() { personalMode_data(); }
