@@ -67,8 +67,12 @@ void AuthStore::restore()
     StoredCredentials::load(m_secrets, this, [this, generation](std::optional<StoredCredentials> credentials) {
         if (generation != m_logoutCount)
             return; // signed out meanwhile (another server)
-        if (!forThisServer(std::move(credentials)))
+        if (!forThisServer(std::move(credentials))) {
+            // The keyring did not answer: the sign-in says why it asks for the password.
+            if (m_secrets.lastReadUnanswered())
+                m_restoreFailure = APIError::server(localized(u"Portofelul de chei nu a răspuns. Intră în cont cu parola."_s));
             return setState(State::LoggedOut);
+        }
         // Only their presence counts here; the password is dropped at once.
         askMe([this, generation](Result<AuthResponse> reply) {
             if (generation != m_logoutCount)

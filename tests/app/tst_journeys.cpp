@@ -744,6 +744,29 @@ private slots:
         STEP(focusSeen("signed in with the stored sign-in"));
     }
 
+    void silentKeyring_data() { personalMode_data(); }
+    // Signed in before, the next start meets a keyring that never answers: the wait for it is
+    // bounded, then the sign-in says why it asks, and a typed sign-in goes in.
+    void silentKeyring()
+    {
+        STEP(startJourney());
+        quit();
+        // Reads that never end, as a hung keyring's.
+        struct Silent final : SecretStore {
+            void read(const QString&, QObject*, ReadDone) override {}
+            void write(const QString&, const QByteArray&) override {}
+            void remove(const QString&) override {}
+        };
+        m_run->secrets = SecretStore::bounded(std::make_unique<Silent>(), 1000);
+        const qsizetype logins = server().requests(u"auth_login"_s).size();
+        STEP(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        QTRY_VERIFY(d().label(u"Portofelul de chei nu a răspuns. Intră în cont cu parola."_s));
+        QCOMPARE(server().requests(u"auth_login"_s).size(), logins);
+        STEP(noCuts(d().content(), "the sign-in after a silent keyring"));
+        STEP(signIn(sample::trainer));
+    }
+
     void freeWorkoutLostWhileClosed_data() { personalMode_data(); }
     // The service restarts while a free workout with a ticked set runs, and it is left with
     // "Înapoi" (clicked: the relogin that follows remakes the screen under a keyboard's walk):
