@@ -1864,6 +1864,10 @@ The data of the account will be deleted unless a legal obligation or another gro
         <translation>The client was not created. Try again.</translation>
     </message>
     <message>
+        <source>Portofelul de chei nu a răspuns. Intră în cont cu parola.</source>
+        <translation>The keyring did not answer. Sign in with your password.</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>

@@ -49,8 +49,10 @@ QString AuthStore::trainerOnlyText()
 
 void AuthStore::setState(State state)
 {
-    if (state == State::LoggedIn)
+    if (state == State::LoggedIn) {
         m_restoreFailure.reset();
+        m_restoreEmail.reset();
+    }
     // Signed out from a session, or with the stored sign-in forgotten (a start's included).
     const bool ended =
         state == State::LoggedOut && (m_state == State::LoggedIn || std::exchange(m_storedSignInForgotten, false));
@@ -70,8 +72,12 @@ void AuthStore::restore()
     StoredCredentials::load(m_secrets, this, [this, generation](std::optional<StoredCredentials> credentials) {
         if (generation != m_logoutCount)
             return; // signed out meanwhile (another server)
-        if (!forThisServer(std::move(credentials)))
+        if (!forThisServer(std::move(credentials))) {
+            // The keyring did not answer: the sign-in says why it asks for the password.
+            if (m_secrets.lastReadUnanswered())
+                m_restoreFailure = APIError::server(localized(u"Portofelul de chei nu a răspuns. Intră în cont cu parola."_s));
             return setState(State::LoggedOut);
+        }
         // Only their presence counts here; the password is dropped at once.
         askMe([this, generation](Result<AuthResponse> reply) {
             if (generation != m_logoutCount)
@@ -79,7 +85,7 @@ void AuthStore::restore()
             if (!reply) {
                 relogin([this](bool renewed) {
                     if (!renewed)
-                        m_restoreFailure = m_reloginFailure;
+                        keepRestoreFailure();
                     setState(renewed ? State::LoggedIn : State::LoggedOut);
                 });
                 return;
@@ -94,7 +100,25 @@ void AuthStore::restore()
     });
 }
 
+void AuthStore::keepRestoreFailure()
+{
+    if (!m_reloginFailure)
+        return;
+    m_restoreFailure = m_reloginFailure->first;
+    m_restoreEmail = m_reloginFailure->second;
+}
+
 // Sign-in
+
+void AuthStore::loginWithStored(QObject* context, Done done)
+{
+    StoredCredentials::load(m_secrets, context, [this, context, done = std::move(done)](std::optional<StoredCredentials> stored) {
+        stored = forThisServer(std::move(stored));
+        if (!stored)
+            return done(APIError::unauthorized());
+        login(stored->email, stored->password, stored->accessType, context, done);
+    });
+}
 
 void AuthStore::authLogin(const QString& email, const QString& password, const QString& accessType, LoginDone done)
 {
@@ -234,11 +258,11 @@ void AuthStore::performRelogin(std::function<void(bool)> done)
                               && error->payload().contains(u"incorect", Qt::CaseInsensitive))
                               forgetStoredSignIn();
                           else
-                              m_reloginFailure = error;
+                              m_reloginFailure = std::pair{*error, credentials.email};
                           // A start's relogin that fails shows the sign-in now: it says why from
                           // its first frame, whichever relogin of the start ends it.
-                          if (m_state == State::Loading && m_reloginFailure)
-                              m_restoreFailure = m_reloginFailure;
+                          if (m_state == State::Loading)
+                              keepRestoreFailure();
                           resetToLoggedOut();
                           done(false);
                       });
@@ -301,6 +325,7 @@ void AuthStore::endSession()
 {
     ++m_logoutCount;
     m_restoreFailure.reset();
+    m_restoreEmail.reset();
     forgetStoredSignIn();
     m_prefs.set(prefs::personalMode, false);
     m_canPersonal = false;

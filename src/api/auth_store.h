@@ -41,8 +41,13 @@ public:
     // Why the start ended signed out with the stored sign-in kept (the service unreachable or
     // failing); none otherwise, and none again after a sign-in or sign-out.
     const std::optional<APIError>& restoreFailure() const { return m_restoreFailure; }
+    // The e-mail of the stored sign-in that start could not use; kept while restoreFailure() is.
+    const std::optional<QString>& restoreEmail() const { return m_restoreEmail; }
     // Interactive sign-in; refuses accounts that are not trainers, storing nothing for them.
     void login(const QString& email, const QString& password, const QString& accessType, QObject* context, Done done);
+    // The same with the stored sign-in of this server (its password never leaves this store);
+    // `unauthorized` when there is none.
+    void loginWithStored(QObject* context, Done done);
     // Always ends signed out, whatever the web service answers.
     void logout();
     // The client is about to go to another server: the session with this one ends (signed in,
@@ -85,6 +90,8 @@ private:
     void askMe(std::function<void(Result<AuthResponse>)> done);
     void apply(const AuthResponse& reply);
     void performRelogin(std::function<void(bool)> done);
+    // The last relogin's failure becomes the start's, with the e-mail it was for.
+    void keepRestoreFailure();
     void reloginWithStored();
     void resetToLoggedOut();
     void setState(State state);
@@ -121,9 +128,10 @@ private:
     // Everyone waiting for the relogin in flight; empty when none runs.
     QList<std::function<void(bool)>> m_reloginWaiters;
     quint64 m_completedRelogins = 0;
-    // The last relogin's failure that kept the stored sign-in.
-    std::optional<APIError> m_reloginFailure;
+    // The last relogin's failure that kept the stored sign-in, and that sign-in's e-mail.
+    std::optional<std::pair<APIError, QString>> m_reloginFailure;
     std::optional<APIError> m_restoreFailure;
+    std::optional<QString> m_restoreEmail;
 };
 
 } // namespace ztl

@@ -13,6 +13,11 @@ LoginController::LoginController(AuthStore& auth, APIClient& api, QObject* paren
     // A start that could not reach the service says so, rather than looking like a sign-out.
     if (const auto& failure = m_auth.restoreFailure())
         m_state.error = failure->errorDescription();
+    // The stored sign-in stays: its e-mail is shown, and a press with no password uses it.
+    if (const auto& email = m_auth.restoreEmail()) {
+        m_state.email = *email;
+        m_storedEmail = *email;
+    }
     // What the old address answered says nothing of the new one.
     connect(&m_api, &APIClient::baseURLChanged, this, [this] {
         if (!m_state.error)
@@ -40,9 +45,15 @@ void LoginController::chooseAccessType(const QString& accessType)
     emit changed();
 }
 
+bool LoginController::usesStoredSignIn() const
+{
+    return m_state.password.isEmpty() && m_storedEmail && login::trimmedEmail(m_state.email) == *m_storedEmail;
+}
+
 bool LoginController::canSignIn() const
 {
-    return login::canSignIn(m_state.email, m_state.password, m_state.phase == LoadPhase::Loading);
+    const bool loading = m_state.phase == LoadPhase::Loading;
+    return login::canSignIn(m_state.email, m_state.password, loading) || (!loading && usesStoredSignIn());
 }
 
 void LoginController::signIn()
@@ -51,7 +62,7 @@ void LoginController::signIn()
     m_state.error.reset();
     emit changed();
     const QString email = login::trimmedEmail(m_state.email);
-    m_auth.login(email, m_state.password, m_state.accessType, this, [this, email](std::optional<APIError> failure) {
+    auto done = [this, email](std::optional<APIError> failure) {
         m_state.phase = failure ? LoadPhase::Failed : LoadPhase::Ready;
         if (failure && failure->kind() == APIError::Kind::EmailNotVerified) {
             m_state.pendingEmail = email;
@@ -61,7 +72,11 @@ void LoginController::signIn()
             m_state.error = failure->errorDescription();
         }
         emit changed();
-    });
+    };
+    if (usesStoredSignIn())
+        m_auth.loginWithStored(this, std::move(done));
+    else
+        m_auth.login(email, m_state.password, m_state.accessType, this, std::move(done));
 }
 
 void LoginController::resendVerification()

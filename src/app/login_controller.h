@@ -58,9 +58,13 @@ signals:
     void changed();
 
 private:
+    // The stored sign-in a failed start kept is used: its e-mail as shown, no password typed.
+    bool usesStoredSignIn() const;
+
     AuthStore& m_auth;
     APIClient& m_api;
     LoginState m_state;
+    std::optional<QString> m_storedEmail;
 };
 
 } // namespace ztl

@@ -173,6 +173,8 @@ QWidget* LoginView::buildForm()
     m_email->setFont(Theme::font(TextStyle::Body));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     m_email->setStyleSheet(u"QLineEdit { padding: 13px; }"_s);
+    // The stored sign-in's e-mail, after a start that could not use it.
+    m_email->setText(m_controller->state().email);
     credentials->addWidget(m_email);
     m_password = new PasswordFieldWithToggle(u"Parolă"_s, u"password"_s, false, form);
     m_password->setObjectName(u"password"_s);

@@ -78,6 +78,37 @@ private:
     std::unique_ptr<SecretStore> m_store;
 };
 
+// A keyring that does not answer would hold the start for the length of a D-Bus time-out.
+constexpr int kKeyringWaitMs = 4000;
+
+class BoundedSecretStore final : public SecretStore {
+public:
+    BoundedSecretStore(std::unique_ptr<SecretStore> inner, int waitMs) : m_inner(std::move(inner)), m_waitMs(waitMs) {}
+
+    void read(const QString& account, QObject* context, ReadDone done) override
+    {
+        // Whichever comes first, the answer or the end of the wait, is the one delivered.
+        auto pending = std::make_shared<ReadDone>(std::move(done));
+        const auto deliverOnce = [pending, unanswered = m_unanswered](std::optional<QByteArray> value, bool gaveUp) {
+            if (ReadDone d = std::exchange(*pending, nullptr)) {
+                *unanswered = gaveUp;
+                d(std::move(value));
+            }
+        };
+        m_inner->read(account, context, [deliverOnce](std::optional<QByteArray> value) { deliverOnce(std::move(value), false); });
+        QTimer::singleShot(m_waitMs, context, [deliverOnce] { deliverOnce(std::nullopt, true); });
+    }
+    void write(const QString& account, const QByteArray& data) override { m_inner->write(account, data); }
+    void remove(const QString& account) override { m_inner->remove(account); }
+    bool lastReadUnanswered() const override { return *m_unanswered; }
+
+private:
+    std::unique_ptr<SecretStore> m_inner;
+    int m_waitMs;
+    // Shared with the reads in flight, which may end after the store.
+    std::shared_ptr<bool> m_unanswered = std::make_shared<bool>(false);
+};
+
 } // namespace
 
 SecretStore& SecretStore::shared()
@@ -97,7 +128,12 @@ void SecretStore::setShared(SecretStore* store)
 
 std::unique_ptr<SecretStore> SecretStore::keychain(const QString& service)
 {
-    return std::make_unique<KeyringSecretStore>(service);
+    return bounded(std::make_unique<KeyringSecretStore>(service), kKeyringWaitMs);
+}
+
+std::unique_ptr<SecretStore> SecretStore::bounded(std::unique_ptr<SecretStore> inner, int waitMs)
+{
+    return std::make_unique<BoundedSecretStore>(std::move(inner), waitMs);
 }
 
 std::unique_ptr<SecretStore> SecretStore::inMemory()

@@ -158,6 +158,44 @@ private slots:
         QCOMPARE(loadNow(*store), std::nullopt);
     }
 
+    void boundedWaitForTheStore_data()
+    {
+        QTest::addColumn<int>("answerMs"); // when the store answers
+        QTest::addColumn<bool>("stored"); // whether the credentials came back
+        QTest::newRow("in time") << 0 << true;
+        QTest::newRow("too late") << 600 << false;
+    }
+    // A store that answers after the wait gives nothing, once, and says it did not answer;
+    // its late answer is dropped.
+    void boundedWaitForTheStore()
+    {
+        QFETCH(int, answerMs);
+        QFETCH(bool, stored);
+        struct Slow final : SecretStore {
+            int answerMs = 0;
+            QByteArray item;
+            void read(const QString&, QObject* context, ReadDone done) override
+            {
+                QTimer::singleShot(answerMs, context, [done, value = item] { done(value); });
+            }
+            void write(const QString&, const QByteArray& data) override { item = data; }
+            void remove(const QString&) override { item.clear(); }
+        };
+        auto slow = std::make_unique<Slow>();
+        slow->answerMs = answerMs;
+        const std::unique_ptr<SecretStore> store = SecretStore::bounded(std::move(slow), 200);
+        const StoredCredentials credentials{"a@b.ro", "x", "trainer", "https://api.zentrel.example/zentrel"};
+        StoredCredentials::save(*store, credentials);
+        QObject context;
+        QList<std::optional<StoredCredentials>> answers;
+        StoredCredentials::load(*store, &context, [&](std::optional<StoredCredentials> c) { answers.append(std::move(c)); });
+        QTRY_COMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().has_value(), stored);
+        QCOMPARE(store->lastReadUnanswered(), !stored);
+        QTest::qWait(answerMs + 100);
+        QCOMPARE(answers.size(), 1);
+    }
+
     void removeLeavesOtherItems()
     {
         VisibleSecretStore store;

@@ -711,7 +711,8 @@ private slots:
 
     void startWhileTheServiceIsDown_data() { personalMode_data(); }
     // Signed in before, the next start meets a service that answers nothing: the sign-in says
-    // why, the stored sign-in stays, and once the service is back the trainer signs in.
+    // why and shows the stored sign-in's e-mail; once the service is back one press signs in
+    // with the stored sign-in.
     void startWhileTheServiceIsDown()
     {
         STEP(startJourney());
@@ -727,8 +728,42 @@ private slots:
         QTRY_VERIFY(stored.has_value());
         QVERIFY(stored->has_value());
         QCOMPARE(QString::fromUtf8(sample::trainer.email), (*stored)->email);
+        // The sign-in shows whose it is, and once the service answers one press uses it.
+        auto* email = d().content()->findChild<QLineEdit*>(u"email"_s);
+        QVERIFY(email);
+        QCOMPARE(email->text(), QString::fromUtf8(sample::trainer.email));
+        STEP(focusSeen("the stored e-mail shown"));
 
         server()->clearFaults();
+        const qsizetype logins = server().requests(u"auth_login"_s).size();
+        QVERIFY(press(u"Intră în cont"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"MainTabView"_s, 8000);
+        QCOMPARE(server().requests(u"auth_login"_s).size(), logins + 1);
+        QCOMPARE(server().requests(u"auth_login"_s).last().json().value(u"password"_s).toString(),
+                 QString::fromUtf8(sample::trainer.password));
+        STEP(focusSeen("signed in with the stored sign-in"));
+    }
+
+    void silentKeyring_data() { personalMode_data(); }
+    // Signed in before, the next start meets a keyring that never answers: the wait for it is
+    // bounded, then the sign-in says why it asks, and a typed sign-in goes in.
+    void silentKeyring()
+    {
+        STEP(startJourney());
+        quit();
+        // Reads that never end, as a hung keyring's.
+        struct Silent final : SecretStore {
+            void read(const QString&, QObject*, ReadDone) override {}
+            void write(const QString&, const QByteArray&) override {}
+            void remove(const QString&) override {}
+        };
+        m_run->secrets = SecretStore::bounded(std::make_unique<Silent>(), 1000);
+        const qsizetype logins = server().requests(u"auth_login"_s).size();
+        STEP(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
+        QTRY_VERIFY(d().label(u"Portofelul de chei nu a răspuns. Intră în cont cu parola."_s));
+        QCOMPARE(server().requests(u"auth_login"_s).size(), logins);
+        STEP(noCuts(d().content(), "the sign-in after a silent keyring"));
         STEP(signIn(sample::trainer));
     }
 
