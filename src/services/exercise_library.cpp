@@ -31,6 +31,12 @@ void nameAsLibrary(std::optional<QString>& name, std::optional<qint64> exerciseI
         name = *it;
 }
 
+void nameAsLibrary(QString& name, qint64 exerciseID, const QHash<qint64, QString>& names)
+{
+    if (const auto it = names.constFind(exerciseID); it != names.cend())
+        name = *it;
+}
+
 ExerciseLibrary::ExerciseLibrary(APIClient& api, AuthStore& auth, QObject* parent) : QObject(parent), m_api(api)
 {
     // The next account has personal exercises of its own.

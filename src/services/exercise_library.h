@@ -26,6 +26,7 @@ QHash<qint64, QString> libraryNames(const QList<LibraryExercise>& library);
 // A record's exercise named as the library names it; the record's own name for an id the
 // library does not know.
 void nameAsLibrary(std::optional<QString>& name, std::optional<qint64> exerciseID, const QHash<qint64, QString>& names);
+void nameAsLibrary(QString& name, qint64 exerciseID, const QHash<qint64, QString>& names);
 
 // The exercise library, one copy for every screen that names an exercise by it: a workout's
 // lines and a session's exercises carry only the Romanian name. Loaded once, at the first screen
