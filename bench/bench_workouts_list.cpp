@@ -186,7 +186,7 @@ Services withClock(const Services& g, FakeClock& clock)
 {
     return Services{g.prefs,  g.secrets,       g.api,  g.auth,    g.rest,   g.images, g.broadcasts,
                     clock,    g.lifecycle,     g.notifications, g.push, g.haptics, g.health, g.workoutDetails,
-                    g.navigator, g.localNotifications};
+                    g.navigator, g.localNotifications, g.exerciseLibrary};
 }
 
 // A fresh process: the screen shown empty, then 100,000 workouts arriving. Prints the resident

@@ -199,7 +199,7 @@ QWidget* coachModeCard(const ClientDetailResponse& d, const CardActions& actions
     titleLabel->setObjectName(u"coachTitle"_s);
     titleLabel->setWordWrap(true);
     card->column()->addWidget(titleLabel);
-    auto* start = new QPushButton(Icons::icon(u"play.fill", Color::onFill(), 18),
+    auto* start = new QPushButton(Icons::icon(u"play.fill", Color::onWarningPair(), 18),
                                   localized(running ? u"CONTINUĂ (Coach Mode)"_s : u"ÎNCEPE (Coach Mode)"_s), card);
     start->setObjectName(u"coachModeButton"_s);
     start->setAutoDefault(false);

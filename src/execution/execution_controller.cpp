@@ -6,6 +6,7 @@
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "session/session_logic.h"
+#include "services/exercise_library.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 
@@ -44,14 +45,19 @@ void ExecutionController::start()
         m_state.phase = LoadPhase::Failed;
         emit changed();
     };
-    execution::sessionStart(m_services.api, m_inputs.workoutID, coach, this, [this, coach, failed](Result<SessionStartResponse> r) {
+    // The library names the exercises: asked for meanwhile, and the session shown once it is
+    // there (at once when another screen loaded it), so a name never changes under the user.
+    ExerciseLibrary& library = m_services.exerciseLibrary;
+    library.use(this, [](const QList<LibraryExercise>&) {});
+    execution::sessionStart(m_services.api, m_inputs.workoutID, coach, this, [this, coach, failed, &library](Result<SessionStartResponse> r) {
         if (!r)
             return failed(r.error());
         m_state.justResumed = r->resumed;
-        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this, failed](Result<PreparedSession> s) {
+        execution::sessionGet(m_services.api, m_inputs.workoutID, coach, this, [this, failed, &library](Result<PreparedSession> s) {
             if (!s)
                 return failed(s.error());
-            showSession(std::move(*s));
+            auto prepared = std::make_shared<PreparedSession>(std::move(*s));
+            library.use(this, [this, prepared](const QList<LibraryExercise>&) { showSession(std::move(*prepared)); });
         });
     });
 }

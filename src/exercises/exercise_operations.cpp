@@ -61,14 +61,6 @@ void attachPhoto(CustomExerciseUpload& upload, const std::optional<QByteArray>& 
 
 } // namespace
 
-void exercisesList(APIClient& api, QObject* context, ExercisesDone done, std::optional<qint64> clientID)
-{
-    QueryItems query;
-    if (clientID)
-        query.append({u"client_id"_s, QString::number(*clientID)});
-    api.get<QList<LibraryExercise>>(u"exercises_list"_s, query, context, std::move(done));
-}
-
 void exerciseFavoriteToggle(APIClient& api, qint64 exerciseId, QObject* context, ChangeDone done)
 {
     api.request(Method::Post, u"exercise_favorite_toggle"_s, {},

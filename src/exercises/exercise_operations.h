@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "models/library_exercise.h"
+#include "services/exercise_library.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,11 +20,7 @@ namespace ztl {
 // The outcome of a change (favourite, delete): nothing, or the text to show.
 using ChangeResult = std::expected<void, QString>;
 using ChangeDone = std::function<void(ChangeResult)>;
-using ExercisesDone = std::function<void(Result<QList<LibraryExercise>>)>;
-
-// GET exercises_list: the whole library, base and own exercises; with `client_id` when a client
-// is given (the builder's pickers, planning for that client).
-void exercisesList(APIClient& api, QObject* context, ExercisesDone done, std::optional<qint64> clientID = std::nullopt);
+// exercisesList (GET exercises_list) lives with the shared copy of the library it fills.
 
 // POST exercise_favorite_toggle {"exercise_id": "<decimal>"}: the server flips its own flag.
 void exerciseFavoriteToggle(APIClient& api, qint64 exerciseId, QObject* context, ChangeDone done);

@@ -118,9 +118,8 @@ void FreeWorkoutController::load()
         if (--m_listsPending == 0)
             askFreeActive();
     };
-    exercisesList(m_services.api, this, [this, listDone](Result<QList<LibraryExercise>> r) {
-        if (r)
-            m_state.exercises = std::move(*r);
+    m_services.exerciseLibrary.use(this, [this, listDone](const QList<LibraryExercise>& exercises) {
+        m_state.exercises = exercises;
         listDone();
     });
     planning::exerciseTypes(m_services.api, this, [this, listDone](Result<QList<ExerciseTypeModel>> r) {
@@ -175,6 +174,7 @@ void FreeWorkoutController::reloadExercises()
     exercisesList(m_services.api, this, [this](Result<QList<LibraryExercise>> r) {
         if (!r)
             return;
+        m_services.exerciseLibrary.adopt(*r);
         m_state.exercises = std::move(*r);
         emit exercisesChanged();
     });
@@ -215,9 +215,6 @@ void FreeWorkoutController::setSession(std::optional<Session> session)
 void FreeWorkoutController::setSession(PreparedSession prepared)
 {
     ++m_sessionsSet;
-    // The session names an exercise in one language; the picker, the builder and Progres name
-    // it as the library does.
-    nameAsLibrary(prepared, m_state.exercises);
     m_sets->setSession(std::move(prepared));
 }
 

@@ -115,6 +115,9 @@ void WorkoutBuilderController::finishLibraryLoad(const std::shared_ptr<Run>& run
     }
     if (!run->types)
         return;
+    // The whole library (no client's) is every screen's: the names stay one.
+    if (!client())
+        m_services.exerciseLibrary.adopt(**run->library);
     m_state.exercises = std::move(**run->library);
     if (!*run->types) {
         end();

@@ -86,7 +86,7 @@ struct ProfileForm {
     QString phone;
     QString height;
     QString gender = QStringLiteral("MALE");
-    QString objective = QStringLiteral("GENERAL_FITNESS");
+    QString objective; // none chosen stays none
     bool audioRest = true;
     bool soloVisible = false;
     std::optional<QDate> dateOfBirth;

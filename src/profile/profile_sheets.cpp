@@ -241,9 +241,9 @@ EditProfileSheet::EditProfileSheet(Services& services, QWidget* parent) : QDialo
     const auto select = [](QComboBox* box, const QList<profile::Option>& options, const QString& code) {
         for (const profile::Option& o : options)
             box->addItem(o.label, o.code);
-        // A code outside the list stays and goes back unchanged.
+        // A code outside the list stays and goes back unchanged; none shows as none.
         if (box->findData(code) < 0)
-            box->addItem(code, code);
+            box->addItem(code.isEmpty() ? u"—"_s : code, code);
         box->setCurrentIndex(box->findData(code));
     };
     m_first->setText(m_initial.firstName);

@@ -7,6 +7,7 @@
 #include "progress/progress_operations.h"
 #include "progress/progress_screens.h"
 #include "progress/progress_views.h"
+#include "services/exercise_library.h"
 #include "services/services.h"
 #include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
@@ -23,11 +24,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl::progress {
 
-AdvancedProgressController::AdvancedProgressController(APIClient& api, QObject* parent) : QObject(parent), m_api(api) {}
+AdvancedProgressController::AdvancedProgressController(APIClient& api, ExerciseLibrary& library, QObject* parent)
+    : QObject(parent), m_api(api), m_library(library)
+{
+}
 
 void AdvancedProgressController::load()
 {
@@ -35,15 +41,27 @@ void AdvancedProgressController::load()
     m_state.refreshing = m_state.data.has_value();
     emit changed();
     progressAdvanced(m_api, this, [this](Result<AdvancedProgress> r) {
-        if (r) {
-            m_state.data = std::move(*r);
-            m_state.error.reset();
-        } else {
+        const auto end = [this] {
+            m_state.phase = LoadPhase::Ready;
+            m_state.refreshing = false;
+            emit changed();
+        };
+        if (!r) {
             m_state.error = r.error().errorDescription();
+            return end();
         }
-        m_state.phase = LoadPhase::Ready;
-        m_state.refreshing = false;
-        emit changed();
+        // The server names an exercise in Romanian: shown once the library names it.
+        auto data = std::make_shared<AdvancedProgress>(std::move(*r));
+        m_library.use(this, [this, data, end](const QList<LibraryExercise>& library) {
+            const QHash<qint64, QString> names = libraryNames(library);
+            for (AdvancedProgress::Strength& s : data->strength)
+                nameAsLibrary(s.name, s.id, names);
+            for (AdvancedProgress::Plateau& p : data->plateaus)
+                nameAsLibrary(p.name, p.id, names);
+            m_state.data = std::move(*data);
+            m_state.error.reset();
+            end();
+        });
     });
 }
 
@@ -324,7 +342,7 @@ void ActivityHeatmap::paintEvent(QPaintEvent*)
 }
 
 AdvancedProgressView::AdvancedProgressView(Services& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_controller(new AdvancedProgressController(services.api, this))
+    : QWidget(parent), m_services(services), m_controller(new AdvancedProgressController(services.api, services.exerciseLibrary, this))
 {
     setObjectName(u"AdvancedProgressView"_s);
     auto* column = new QVBoxLayout(this);

@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace ztl {
 class APIClient;
+class ExerciseLibrary;
 class RefreshButton;
 struct Services;
 }
@@ -162,7 +163,7 @@ struct AdvancedState_ {
 class AdvancedProgressController : public QObject {
     Q_OBJECT
 public:
-    AdvancedProgressController(APIClient& api, QObject* parent = nullptr);
+    AdvancedProgressController(APIClient& api, ExerciseLibrary& library, QObject* parent = nullptr);
     const AdvancedState_& state() const { return m_state; }
     void load();
 
@@ -171,6 +172,7 @@ signals:
 
 private:
     APIClient& m_api;
+    ExerciseLibrary& m_library;
     AdvancedState_ m_state;
 };
 

@@ -1,6 +1,6 @@
 #include "progress/progress_tab_controller.h"
 
-#include "exercises/exercise_operations.h"
+#include "services/exercise_library.h"
 #include "progress/progress_operations.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -39,8 +39,8 @@ TabFigures buildTabFigures(const ProgressTabState& s, const QDateTime& now)
     return f;
 }
 
-ProgressTabController::ProgressTabController(APIClient& api, Now now, QObject* parent)
-    : QObject(parent), m_api(api), m_now(std::move(now))
+ProgressTabController::ProgressTabController(APIClient& api, ExerciseLibrary& library, Now now, QObject* parent)
+    : QObject(parent), m_api(api), m_library(library), m_now(std::move(now))
 {
 }
 
@@ -62,8 +62,8 @@ void ProgressTabController::load()
         adopt(std::move(*r));
         if (!m_state.library.isEmpty())
             return;
-        exercisesList(m_api, this, [this](Result<QList<LibraryExercise>> lib) {
-            m_state.library = lib ? std::move(*lib) : QList<LibraryExercise>();
+        m_library.use(this, [this](const QList<LibraryExercise>& library) {
+            m_state.library = library;
             rebuild();
         });
     });

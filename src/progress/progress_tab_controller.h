@@ -15,6 +15,7 @@
 
 namespace ztl {
 class APIClient;
+class ExerciseLibrary;
 }
 
 namespace ztl::progress {
@@ -41,13 +42,13 @@ struct TabFigures {
 };
 TabFigures buildTabFigures(const ProgressTabState& state, const QDateTime& now);
 
-// The progress tab: loads progress_data, then the library until one non-empty list came.
+// The progress tab: loads progress_data, then takes the shared library until one non-empty list came.
 // A failed load keeps the record already shown; loads are not merged, the last answer wins.
 class ProgressTabController : public QObject {
     Q_OBJECT
 public:
     using Now = std::function<QDateTime()>;
-    ProgressTabController(APIClient& api, Now now, QObject* parent = nullptr);
+    ProgressTabController(APIClient& api, ExerciseLibrary& library, Now now, QObject* parent = nullptr);
 
     const ProgressTabState& state() const { return m_state; }
     const TabFigures& figures() const { return m_figures; }
@@ -71,6 +72,7 @@ private:
     void take(TabFigures figures, bool large);
 
     APIClient& m_api;
+    ExerciseLibrary& m_library;
     quint64 m_generation = 0;
     Now m_now;
     ProgressTabState m_state;

@@ -94,7 +94,7 @@ protected:
 
 ProgressContentView::ProgressContentView(Services& services, QWidget* parent)
     : QWidget(parent), m_services(services),
-      m_controller(new ProgressTabController(services.api, [&services] { return services.clock.now(); }, this))
+      m_controller(new ProgressTabController(services.api, services.exerciseLibrary, [&services] { return services.clock.now(); }, this))
 {
     setObjectName(u"ProgressContentView"_s);
     auto* column = new QVBoxLayout(this);

@@ -37,6 +37,7 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGr
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options options)
     : m_prefs(prefs), m_accountFolders(options.accountFolders), m_api(prefs), m_auth(m_api, prefs, secrets), m_workoutDetails(m_auth),
+      m_exerciseLibrary(m_api, m_auth),
       m_health(HealthStore::none(), prefs),
       m_services{prefs,
                  secrets,
@@ -53,7 +54,8 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options opt
                  m_health,
                  m_workoutDetails,
                  m_navigator,
-                 m_restNotifications}
+                 m_restNotifications,
+                 m_exerciseLibrary}
 {
     // Code that cannot be handed the services (platform callbacks, the update check) still
     // finds this client while the graph lives.

@@ -6,6 +6,7 @@
 #include "platform/health_kit_manager.h"
 #include "platform_gui/desktop_notifications.h"
 #include "platform_gui/local_notifications.h"
+#include "services/exercise_library.h"
 #include "services/rest_beep.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
@@ -63,6 +64,7 @@ private:
     RestTimer m_rest;
     MemoryImageCache m_images;
     WorkoutDetailCache m_workoutDetails;
+    ExerciseLibrary m_exerciseLibrary;
     // No health store on this desktop: the gateway reports it unavailable.
     HealthGateway m_health;
     DesktopLocalNotifications m_restNotifications;

@@ -8,6 +8,7 @@ class AuthStore;
 class Broadcasts;
 class Clock;
 class DesktopNotifications;
+class ExerciseLibrary;
 class Haptics;
 class HealthKitManager;
 class LocalNotifications;
@@ -42,6 +43,8 @@ struct Services {
     Navigator& navigator;
     // Notifications the application schedules itself (the rest's end, the workout reminders).
     LocalNotifications& localNotifications;
+    // The one copy of the exercise library that names the exercises of workouts and sessions.
+    ExerciseLibrary& exerciseLibrary;
 };
 
 } // namespace ztl

@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "models/exercise_order.h"
 #include "platform/clock.h"
+#include "services/exercise_library.h"
 
 #include <QStringList>
 
@@ -428,15 +429,10 @@ void nameAsLibrary(PreparedSession& prepared, const QList<LibraryExercise>& libr
 {
     if (library.isEmpty())
         return;
-    QHash<qint64, QString> names;
-    for (const LibraryExercise& e : library)
-        names.insert(e.id, e.displayName());
+    const QHash<qint64, QString> names = libraryNames(library);
     auto rename = [&names](QList<SessionExercise>& exercises) {
-        for (SessionExercise& ex : exercises) {
-            const auto name = ex.exerciseID ? names.constFind(*ex.exerciseID) : names.cend();
-            if (name != names.cend() && ex.name != *name)
-                ex.name = *name;
-        }
+        for (SessionExercise& ex : exercises)
+            nameAsLibrary(ex.name, ex.exerciseID, names);
     };
     if (prepared.session.exercises)
         rename(*prepared.session.exercises);

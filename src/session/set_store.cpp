@@ -5,6 +5,7 @@
 #include "core/interface_language.h"
 #include "execution/execution_operations.h"
 #include "platform/haptics.h"
+#include "services/exercise_library.h"
 #include "services/rest_timer.h"
 #include "services/services.h"
 
@@ -44,6 +45,8 @@ constexpr qint64 kFreeAsideSets = 2000;
 
 void SetStore::setSession(PreparedSession prepared)
 {
+    // The session names an exercise in Romanian only; every screen names it as the library does.
+    nameAsLibrary(prepared, m_services.exerciseLibrary.exercises());
     const qint64 before = m_session ? m_digest.completed : 0;
     std::optional<Session> old = std::exchange(m_session, std::move(prepared.session));
     SessionDigest oldDigest = std::exchange(m_digest, std::move(prepared.digest));

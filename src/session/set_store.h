@@ -33,7 +33,7 @@ public:
     // The order, counts and next set of session(); empty without one.
     const SessionDigest& digest() const { return m_digest; }
     // A set newly completed (by this or by a reload) taps the haptics. A long session replaced
-    // is freed on a worker.
+    // is freed on a worker. Its exercises are named as the shared library names them.
     void setSession(std::optional<Session> session);
     void setSession(PreparedSession prepared);
     void clearSession();

@@ -53,6 +53,9 @@ constexpr std::array<DynamicColor, themeColorCount> kColors{{
 constexpr DynamicColor kSystemGray{0x8E8E93, 0x8E8E93};
 // Colours of their own, the same in both appearances: what they lie on does not change.
 constexpr DynamicColor kOnFill{0xFFFFFF, 0xFFFFFF};
+// On the warning fill: the dark theme's amber is light, white on it would be unreadable (2.15:1);
+// the light theme's text colour there.
+constexpr DynamicColor kOnWarning{0xFFFFFF, 0x0F1B2D};
 constexpr DynamicColor kPhotoBackdrop{0x000000, 0x000000};
 constexpr DynamicColor kSessionFinish{0x16853E, 0x16853E};
 constexpr DynamicColor kHeroLeading{0x131F33, 0x131F33};
@@ -161,6 +164,8 @@ QList<std::pair<QString, QString>> styleTokens(Appearance a)
         {u"@dangerSoft"_s, qss(withAlpha(resolved(ThemeColor::Danger, a), 0.08))},
         {u"@danger"_s, qss(resolved(ThemeColor::Danger, a))},
         {u"@navySecondary"_s, qss(resolved(ThemeColor::TextSecondary, Appearance::Dark))},
+        {u"@onWarningMuted"_s, qss(withAlpha(kOnWarning.resolve(a), 0.7))},
+        {u"@onWarning"_s, qss(kOnWarning.resolve(a))},
         {u"@warningMuted"_s, qss(withAlpha(resolved(ThemeColor::Warning, a), 0.4))},
         {u"@warning"_s, qss(resolved(ThemeColor::Warning, a))},
         {u"@info"_s, qss(resolved(ThemeColor::Info, a))},
@@ -214,9 +219,9 @@ const QString kStyleTemplate = QStringLiteral(
     "QLabel[ztlRole=\"warning\"] { color: @warning; }\n"
     "QLabel[ztlRole=\"info\"] { color: @info; }\n"
     "QLabel[ztlRole=\"success\"] { color: @success; }\n"
-    "QPushButton[ztlRole=\"prominentWarning\"] { color: #ffffff; background-color: @warning; border: none; }\n"
+    "QPushButton[ztlRole=\"prominentWarning\"] { color: @onWarning; background-color: @warning; border: none; }\n"
     "QPushButton[ztlRole=\"prominentWarning\"]:pressed { background-color: @border; }\n"
-    "QPushButton[ztlRole=\"prominentWarning\"]:disabled { color: rgba(255, 255, 255, 180);"
+    "QPushButton[ztlRole=\"prominentWarning\"]:disabled { color: @onWarningMuted;"
     " background-color: @warningMuted; }\n"
     "*[ztlRole=\"searchBox\"] { background-color: @card2; border-radius: 10px; }\n"
     "*[ztlRole=\"searchBox\"] QLineEdit { background: transparent; border: none; padding: 0; }\n"
@@ -773,6 +778,8 @@ QColor ztlYellow(Appearance a) { return resolved(ThemeColor::Yellow, a); }
 QColor ztlDanger(Appearance a) { return resolved(ThemeColor::Danger, a); }
 QColor systemGray(Appearance a) { return kSystemGray.resolve(a); }
 QColor onFill(Appearance a) { return kOnFill.resolve(a); }
+QColor onWarning(Appearance a) { return kOnWarning.resolve(a); }
+DynamicColor onWarningPair() { return kOnWarning; }
 QColor photoBackdrop(Appearance a) { return kPhotoBackdrop.resolve(a); }
 QColor sessionFinish(Appearance a) { return kSessionFinish.resolve(a); }
 QColor heroLeading(Appearance a) { return kHeroLeading.resolve(a); }

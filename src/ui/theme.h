@@ -90,7 +90,7 @@ enum class StyleRole {
     PhotoFrame,  // second card surface behind a picture, large corners
     AccentText,  // accent-coloured text
     Success,     // success text colour
-    ProminentWarning, // filled warning-coloured button with white text
+    ProminentWarning, // filled warning-coloured button, its text in Color::onWarning
     Tertiary,    // tertiary text colour: fainter than the secondary (a note's date)
 };
 
@@ -179,6 +179,10 @@ QColor ztlDanger(Appearance appearance = Theme::appearance());
 QColor systemGray(Appearance appearance = Theme::appearance());
 // Text and symbols on a filled colour (accent, the finish green, a gradient, a photo).
 QColor onFill(Appearance appearance = Theme::appearance());
+// Text and symbols on the warning fill (StyleRole::ProminentWarning).
+QColor onWarning(Appearance appearance = Theme::appearance());
+// Both appearances' onWarning, for an icon that follows an appearance change.
+DynamicColor onWarningPair();
 // Behind a full-screen photo.
 QColor photoBackdrop(Appearance appearance = Theme::appearance());
 // The session's finish button.

@@ -7,6 +7,7 @@
 #include "platform/broadcasts.h"
 #include "platform/clock.h"
 #include "platform/health_kit_manager.h"
+#include "services/exercise_library.h"
 #include "services/services.h"
 #include "services/workout_detail_cache.h"
 
@@ -26,6 +27,27 @@ WorkoutDetailController::WorkoutDetailController(Services& services, Workout wor
     } else {
         m_state.detail = m_state.workout;
     }
+    nameAsLibrary(m_state.detail);
+    // The first screen to name exercises loads the library; the lines are named again once it came.
+    if (!services.exerciseLibrary.isLoaded()) {
+        services.exerciseLibrary.use(this, [this](const QList<LibraryExercise>&) {
+            Workout named = m_state.detail;
+            nameAsLibrary(named);
+            if (sameContent(named, m_state.detail))
+                return;
+            m_state.detail = std::move(named);
+            emit detailChanged();
+        });
+    }
+}
+
+void WorkoutDetailController::nameAsLibrary(Workout& workout) const
+{
+    if (!workout.exercises || !m_services.exerciseLibrary.isLoaded())
+        return;
+    const QHash<qint64, QString> names = libraryNames(m_services.exerciseLibrary.exercises());
+    for (WorkoutExercise& line : *workout.exercises)
+        ztl::nameAsLibrary(line.name, line.exerciseID, names);
 }
 
 DetailActions WorkoutDetailController::actions() const
@@ -74,6 +96,7 @@ void WorkoutDetailController::loadDetail()
         if (!r)
             return;
         m_services.workoutDetails.store(*r);
+        nameAsLibrary(*r);
         const bool wasFetched = m_state.fetched;
         m_state.fetched = true;
         if (sameContent(m_state.detail, *r)) {

@@ -65,6 +65,8 @@ signals:
     void repeatChanged();
 
 private:
+    // The lines named as the shared library names them (the record carries Romanian names).
+    void nameAsLibrary(Workout& workout) const;
     void setHealth(std::optional<qint64> kcal, bool estimated, std::optional<qint64> heartRate);
 
     Services& m_services;

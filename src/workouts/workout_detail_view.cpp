@@ -288,6 +288,7 @@ void WorkoutDetailView::renderActions()
     if (a.coachMode) {
         auto* coach = actionButton(u"coachModeButton"_s, localized(u"Execută pentru client (Coach Mode)"_s), u"person.2.fill"_s,
                                    Qt::white, StyleRole::ProminentWarning, 14, m_actionBar);
+        coach->setIcon(Icons::icon(u"person.2.fill", Color::onWarningPair(), 18)); // dark on the dark theme's amber
         connect(coach, &QPushButton::clicked, this, [this] { openExecution(m_controller->coachModeInputs(), false); });
         m_actions->addWidget(coach);
     }

@@ -49,7 +49,7 @@ private slots:
         const Services& s = *context;
         onDisk.emplace(Services{*disk, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts, s.clock, s.lifecycle,
                                 s.notifications, s.push, s.haptics, s.health, s.workoutDetails, s.navigator,
-                                s.localNotifications});
+                                s.localNotifications, s.exerciseLibrary});
     }
     void cleanup()
     {

@@ -305,7 +305,7 @@ private slots:
         const ProfileForm empty = prefilledForm(flexMap(R"({"height":0,"date_of_birth":"mai"})"), true);
         QCOMPARE(empty.height, QString());
         QCOMPARE(empty.gender, u"MALE"_s);
-        QCOMPARE(empty.objective, u"GENERAL_FITNESS"_s);
+        QCOMPARE(empty.objective, QString());
         QVERIFY(!empty.dateOfBirth);
     }
 
@@ -320,22 +320,22 @@ private slots:
         QTest::addColumn<std::optional<QDate>>("dateOfBirth");
         using D = std::optional<QDate>;
         const D may17(QDate(1990, 5, 17));
-        QTest::newRow("solo 1") << QByteArray(R"({"solo_visible_to_trainer":1})") << true << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo 2") << QByteArray(R"({"solo_visible_to_trainer":2})") << true << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo -1") << QByteArray(R"({"solo_visible_to_trainer":-1})") << true << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo text 3") << QByteArray(R"({"solo_visible_to_trainer":"3"})") << true << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo true") << QByteArray(R"({"solo_visible_to_trainer":true})") << true << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo 0") << QByteArray(R"({"solo_visible_to_trainer":0})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo text 0") << QByteArray(R"({"solo_visible_to_trainer":"0"})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo letters") << QByteArray(R"({"solo_visible_to_trainer":"da"})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("solo null") << QByteArray(R"({"solo_visible_to_trainer":null})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("solo 1") << QByteArray(R"({"solo_visible_to_trainer":1})") << true << "MALE" << "" << D();
+        QTest::newRow("solo 2") << QByteArray(R"({"solo_visible_to_trainer":2})") << true << "MALE" << "" << D();
+        QTest::newRow("solo -1") << QByteArray(R"({"solo_visible_to_trainer":-1})") << true << "MALE" << "" << D();
+        QTest::newRow("solo text 3") << QByteArray(R"({"solo_visible_to_trainer":"3"})") << true << "MALE" << "" << D();
+        QTest::newRow("solo true") << QByteArray(R"({"solo_visible_to_trainer":true})") << true << "MALE" << "" << D();
+        QTest::newRow("solo 0") << QByteArray(R"({"solo_visible_to_trainer":0})") << false << "MALE" << "" << D();
+        QTest::newRow("solo text 0") << QByteArray(R"({"solo_visible_to_trainer":"0"})") << false << "MALE" << "" << D();
+        QTest::newRow("solo letters") << QByteArray(R"({"solo_visible_to_trainer":"da"})") << false << "MALE" << "" << D();
+        QTest::newRow("solo null") << QByteArray(R"({"solo_visible_to_trainer":null})") << false << "MALE" << "" << D();
         QTest::newRow("empty codes kept") << QByteArray(R"({"gender":"","objective":""})") << false << "" << "" << D();
-        QTest::newRow("null codes") << QByteArray(R"({"gender":null,"objective":null})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("day") << QByteArray(R"({"date_of_birth":"1990-05-17"})") << false << "MALE" << "GENERAL_FITNESS" << may17;
-        QTest::newRow("date-time") << QByteArray(R"({"date_of_birth":"1990-05-17T08:00:00"})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("day and time") << QByteArray(R"({"date_of_birth":"1990-05-17 08:00:00"})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("day and blank") << QByteArray(R"({"date_of_birth":"1990-05-17 "})") << false << "MALE" << "GENERAL_FITNESS" << D();
-        QTest::newRow("impossible day") << QByteArray(R"({"date_of_birth":"1990-02-30"})") << false << "MALE" << "GENERAL_FITNESS" << D();
+        QTest::newRow("null codes") << QByteArray(R"({"gender":null,"objective":null})") << false << "MALE" << "" << D();
+        QTest::newRow("day") << QByteArray(R"({"date_of_birth":"1990-05-17"})") << false << "MALE" << "" << may17;
+        QTest::newRow("date-time") << QByteArray(R"({"date_of_birth":"1990-05-17T08:00:00"})") << false << "MALE" << "" << D();
+        QTest::newRow("day and time") << QByteArray(R"({"date_of_birth":"1990-05-17 08:00:00"})") << false << "MALE" << "" << D();
+        QTest::newRow("day and blank") << QByteArray(R"({"date_of_birth":"1990-05-17 "})") << false << "MALE" << "" << D();
+        QTest::newRow("impossible day") << QByteArray(R"({"date_of_birth":"1990-02-30"})") << false << "MALE" << "" << D();
     }
     void prefillReadings()
     {

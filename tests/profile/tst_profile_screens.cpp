@@ -382,6 +382,30 @@ private slots:
         QVERIFY(!auth->audioRestEnabled());
     }
 
+    // A profile without a goal (the trainer's) opens with none chosen and is saved with none; a
+    // goal chosen once is the one the next editor opens with and saves.
+    void editProfileKeepsTheGoal()
+    {
+        const auto saveAs = [this](const QString& name, const QString& goal) {
+            auto* sheet = new EditProfileSheet(*context);
+            sheet->show();
+            auto* objective = sheet->findChild<QComboBox*>(u"objectivePicker"_s);
+            const QString opened = objective->currentText();
+            if (!goal.isEmpty())
+                objective->setCurrentIndex(objective->findText(goal));
+            sheet->findChild<QLineEdit*>(u"firstNameField"_s)->setText(name);
+            server->clearRequests();
+            sheet->save();
+            [&] { QTRY_VERIFY(!shown<EditProfileSheet>()); }();
+            return std::pair(opened, server->requests(u"profile_update"_s).value(0).json().value(u"objective"_s));
+        };
+        QVERIFY(!auth->profile()->contains(u"objective"_s));
+        QCOMPARE(saveAs(u"Andrei A"_s, {}), std::pair(u"—"_s, QJsonValue(u""_s)));
+        QCOMPARE(saveAs(u"Andrei B"_s, {}), std::pair(u"—"_s, QJsonValue(u""_s)));
+        QCOMPARE(saveAs(u"Andrei C"_s, u"Forță"_s), std::pair(u"—"_s, QJsonValue(u"STRENGTH"_s)));
+        QCOMPARE(saveAs(u"Andrei Ion"_s, {}), std::pair(u"Forță"_s, QJsonValue(u"STRENGTH"_s)));
+    }
+
     // A height that is no number is refused in the form (the stored one is not overwritten
     // with 0); a reply without a profile keeps the session's.
     void editProfileRefusals()

@@ -722,6 +722,39 @@ private slots:
         QVERIFY(loaded()); // the analytics stay while they reload
     }
 
+    // The strength estimates and the plateaus name each exercise as the library does, in the
+    // interface's language, though the service names it in Romanian.
+    void advancedNamesAsTheLibrary_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ro") << u"ro"_s;
+        QTest::newRow("en") << u"en"_s;
+    }
+    void advancedNamesAsTheLibrary()
+    {
+        QFETCH(QString, language);
+        prefs->set(prefs::appLanguage, language);
+        AdvancedProgressView view(*context);
+        view.show();
+        QTRY_VERIFY(view.findChild<QWidget*>(u"advancedContent"_s));
+        QHash<qint64, LibraryExercise> library;
+        for (const LibraryExercise& e : context->exerciseLibrary.exercises())
+            library.insert(e.id, e);
+        const AdvancedProgress& data = *view.controller().state().data;
+        QVERIFY(!data.strength.isEmpty());
+        QStringList shown;
+        for (auto* label : view.findChild<QWidget*>(u"strengthSection"_s)->findChildren<QLabel*>())
+            shown.append(label->text());
+        for (const auto& s : data.strength) {
+            QVERIFY(library.contains(s.id));
+            const LibraryExercise& e = library.value(s.id);
+            QCOMPARE(s.name, language == u"en"_s ? *e.nameEn : *e.name);
+            QVERIFY2(shown.contains(s.name), qPrintable(s.name));
+        }
+        for (const auto& p : data.plateaus)
+            QCOMPARE(p.name, library.value(p.id).displayName());
+    }
+
     void advancedStates()
     {
         {

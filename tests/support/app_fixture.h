@@ -76,7 +76,8 @@ inline Services withSwapped(const Services& s, ServiceSwaps swaps)
     return Services{s.prefs, s.secrets, s.api, s.auth, s.rest, s.images, s.broadcasts,
                     swaps.clock ? *swaps.clock : s.clock, s.lifecycle, s.notifications, s.push,
                     swaps.haptics ? *swaps.haptics : s.haptics, swaps.health ? *swaps.health : s.health,
-                    s.workoutDetails, s.navigator, swaps.localNotifications ? *swaps.localNotifications : s.localNotifications};
+                    s.workoutDetails, s.navigator, swaps.localNotifications ? *swaps.localNotifications : s.localNotifications,
+                    s.exerciseLibrary};
 }
 
 } // namespace ztl::test

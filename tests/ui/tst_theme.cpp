@@ -164,6 +164,24 @@ private slots:
         QVERIFY(contrast(Qt::white, Color::ztlAccent(Appearance::Dark)) >= 3.0);
     }
 
+    // The warning-filled buttons ("ÎNCEPE (Coach Mode)") as the application's style sheet draws
+    // them: their text and symbol readable on the fill in both appearances, the fill the theme's.
+    void warningButtonReadable_data() { styleSheets_data(); }
+    void warningButtonReadable()
+    {
+        QFETCH(Appearance, appearance);
+        QPushButton button(QStringLiteral("ÎNCEPE (Coach Mode)"));
+        Theme::setStyleRole(button, StyleRole::ProminentWarning);
+        button.setStyleSheet(Theme::styleSheet(appearance));
+        button.ensurePolished();
+        const QColor fill = button.palette().color(QPalette::Button);
+        const QColor text = button.palette().color(QPalette::ButtonText);
+        QCOMPARE(fill, Color::ztlWarning(appearance));
+        QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(QString::number(contrast(text, fill))));
+        QCOMPARE(Color::onWarning(appearance), text);
+        QCOMPARE(Color::onWarningPair().resolve(appearance), text);
+    }
+
     void workoutStatusColor_data()
     {
         using T = std::optional<QString>;

@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("the title and the reps of an edit")
             << u"edit"_s << u"Piept + Triceps (nou)"_s << QString() << u"12 repetări"_s;
         QTest::newRow("an exercise renamed") << u"rename"_s << u"Piept + Triceps"_s << u"Împins cu gantere"_s << QString();
+        // A library exercise is named by the library, whatever the record calls it: nothing to draw.
+        QTest::newRow("a library exercise's record name") << u"record name"_s << u"Piept + Triceps"_s << QString() << QString();
     }
     // The cached record first, then workout_get: the reply is drawn unless it brings the very
     // same record, which leaves the screen's widgets alone.
@@ -253,7 +255,11 @@ private slots:
             reply.insert(u"title"_s, title);
             first.insert(u"target_reps"_s, 12);
         } else if (change == u"rename"_s) {
+            // A line of an exercise the library does not know: the record's name is its name.
+            first.remove(u"exercise_id"_s);
             first.insert(u"name"_s, firstName);
+        } else if (change == u"record name"_s) {
+            first.insert(u"name"_s, u"Împins cu gantere"_s);
         }
         lines.replace(0, first);
         reply.insert(u"exercises"_s, lines);
@@ -272,7 +278,7 @@ private slots:
         const QString shownName = firstCard()->name;
         const QString shownTarget = firstCard()->target;
         QVERIFY(server->waitForRequests(u"workout_get"_s));
-        if (change.isEmpty()) {
+        if (change.isEmpty() || change == u"record name"_s) {
             QTest::qWait(100);
             QCOMPARE(replaced.size(), 0);
             QVERIFY(card);
