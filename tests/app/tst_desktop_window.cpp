@@ -448,6 +448,15 @@ private slots:
         const QString where = u"sheet framed %1 on %2, least height %3"_s.arg(shown(framed), shown(area)).arg(sheet->minimumHeight());
         QVERIFY2(area.contains(framed), qPrintable(where));
         QVERIFY2(sheet->minimumHeight() + frame.top() + frame.bottom() <= area.height(), qPrintable(where));
+        // Fields moved to scroll below the bar keep Tab going down the sheet as it reads.
+        const auto names = [](const QList<QWidget*>& stops) {
+            QStringList named;
+            for (const QWidget* stop : stops)
+                named.append(stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className()) : stop->objectName());
+            return named;
+        };
+        if (sheet->findChild<QScrollArea*>(u"sheetBodyScroll"_s))
+            QCOMPARE(names(tabStops(*sheet)), names(tabStopsInReadingOrder(*sheet)));
         for (QWidget* control : tabStops(*sheet)) {
             scrollToWhole(*control);
             const QRect seen = shownInside(*control, *sheet);
