@@ -42,6 +42,8 @@ int main(int argc, char* argv[])
     // a spare signal stack as every later one does.
     ztl::SystemDiagnostics::shared().installCrashHandler();
 
+    // Before the application object, whose X11 plugin takes the startup id out of the environment.
+    const ztl::StartActivation activation = ztl::StartActivation::fromEnvironment();
     ztl::command_line::watchWindowSystemSetUp();
     QApplication app(argc, argv);
     ztl::command_line::windowSystemSetUpDone();
@@ -55,6 +57,7 @@ int main(int argc, char* argv[])
     const QString prefsPath = parser.isSet(line.settings) ? QFileInfo(parser.value(line.settings)).absoluteFilePath()
                                                            : ztl::Preferences::standardPath();
     ztl::SingleInstance instance(prefsPath);
+    instance.setActivation(activation);
     switch (instance.claim(QCoreApplication::arguments())) {
     case ztl::SingleInstance::Role::Secondary:
         if (!instance.answer().isEmpty()) {

@@ -202,7 +202,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList& arguments, int tim
     if (m_lock->error() != QLockFile::LockFailedError)
         return Role::Unguarded;
     QByteArray said;
-    if (!deliver(m_socketName, encode(arguments, StartActivation::fromEnvironment()), QDeadlineTimer(timeoutMs), said))
+    if (!deliver(m_socketName, encode(arguments, m_activation), QDeadlineTimer(timeoutMs), said))
         return Role::Unanswered;
     m_answer = QString::fromUtf8(said);
     return Role::Secondary;

@@ -47,6 +47,11 @@ public:
     explicit SingleInstance(const QString& preferencesPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // What this start hands over to come forward with: by default its environment's when the
+    // object was made. Qt's X11 plugin takes the startup id out of the environment as the
+    // application object is made, so a start reads it before and gives it here.
+    void setActivation(const StartActivation& activation) { m_activation = activation; }
+
     // Claims the instance for this process, or hands `arguments` (and this start's activation,
     // so that the running window may come forward) to the one that has it, waiting at most
     // `timeoutMs` for it to answer.
@@ -86,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Peer>> m_peers;
     Handler m_handler;
     QString m_answer;
+    StartActivation m_activation = StartActivation::fromEnvironment();
 };
 
 } // namespace ztl

@@ -61,6 +61,8 @@ SheetBar makeSheetBar(QDialog& sheet, const QString& title, const QString& confi
     SheetBar bar;
     sheet.setWindowTitle(title);
     bar.line = new QHBoxLayout;
+    // Found by that name when the sheet's body is made to scroll below it.
+    bar.line->setObjectName(u"sheetBar"_s);
     const auto button = [&sheet](const QString& text, const QString& name, QFont::Weight weight) {
         auto* b = new QPushButton(text, &sheet);
         b->setObjectName(name);

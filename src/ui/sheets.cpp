@@ -1,9 +1,12 @@
 #include "ui/sheets.h"
 
 #include "ui/focus_scope.h"
+#include "ui/shared_views.h"
+#include "ui/wheel_guard.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QApplication>
@@ -90,6 +93,57 @@ QSize contentSize(QDialog* sheet)
         break; // one scrolling body per sheet; nested ones scroll inside it
     }
     return wanted;
+}
+
+// The height the sheet's fields need at least at `width`: below it they would overlap.
+int minimumHeight(QDialog& sheet, int width)
+{
+    QLayout* layout = sheet.layout();
+    int needed = std::max(sheet.minimumSizeHint().height(), sheet.minimumHeight());
+    if (layout) {
+        needed = std::max(needed, layout->totalMinimumSize().height());
+        if (layout->hasHeightForWidth())
+            needed = std::max(needed, layout->totalMinimumHeightForWidth(width));
+    }
+    return needed;
+}
+
+// Moves what lies below the sheet's bar into a scroll area filling the rest of the sheet, for a
+// sheet whose fields need more height than its screen has: the bar (title, "Anulează", the
+// confirming button) stays in view, the fields scroll. Sheets that scroll their body themselves
+// need none of it.
+void scrollBody(QDialog& sheet)
+{
+    auto* column = qobject_cast<QBoxLayout*>(sheet.layout());
+    if (!column || column->direction() != QBoxLayout::TopToBottom || !sheet.findChildren<QScrollArea*>().isEmpty())
+        return;
+    int kept = 0;
+    while (kept < column->count() && column->itemAt(kept)->layout()
+           && column->itemAt(kept)->layout()->objectName() == u"sheetBar"_s)
+        ++kept;
+    auto* scroll = columnScroll(&sheet);
+    scroll->setObjectName(u"sheetBodyScroll"_s);
+    auto* body = new QWidget(scroll);
+    body->setObjectName(u"sheetBody"_s);
+    auto* inner = new QVBoxLayout(body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(column->spacing());
+    while (column->count() > kept) {
+        const int stretch = column->stretch(kept);
+        QLayoutItem* item = column->takeAt(kept);
+        if (QWidget* widget = item->widget()) {
+            inner->addWidget(widget, stretch, item->alignment());
+            delete item;
+        } else if (QLayout* layout = item->layout()) {
+            inner->addLayout(layout, stretch);
+        } else {
+            inner->addItem(item);
+        }
+    }
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    guardWheel(*body);
+    column->activate();
 }
 
 // A sheet that has not placed the keyboard itself opens on its first field: left to Qt, the
@@ -280,9 +334,12 @@ void presentSheet(QWidget* opener, QDialog* sheet)
     if (sheet->layout())
         sheet->layout()->activate();
     const QRect area = placementArea(host, sheet).adjusted(kSheetMargin, kSheetMargin, -kSheetMargin, -kSheetMargin);
-    QSize wanted = contentSize(sheet);
+    const QSize room = area.marginsRemoved(windowFrameAllowance(sheet)).size();
     // Narrowed to the window, wrapped texts take more lines than the hint's width gave them.
-    const int width = area.marginsRemoved(windowFrameAllowance(sheet)).width();
+    const int width = room.width();
+    if (minimumHeight(*sheet, std::min(width, contentSize(sheet).width())) > room.height())
+        scrollBody(*sheet);
+    QSize wanted = contentSize(sheet);
     if (wanted.width() > width && sheet->layout() && sheet->layout()->hasHeightForWidth())
         wanted.setHeight(std::max(wanted.height(), sheet->layout()->totalHeightForWidth(width)));
     placeCentred(sheet, wanted, area.center(), area);

@@ -1,4 +1,18 @@
 #include "app/desktop_window.h"
+#include "clients/client_forms_view.h"
+#include "clients/client_workout_sheet.h"
+#include "exercises/custom_exercise_form_view.h"
+#include "exercises/exercise_preview_view.h"
+#include "free_workout/free_add_exercise_sheet.h"
+#include "partners/partners_view.h"
+#include "partners/share_partner_sheet.h"
+#include "planning/client_chooser_sheet.h"
+#include "planning/duplicate_sheet.h"
+#include "planning/workout_builder_view.h"
+#include "profile/profile_controller.h"
+#include "profile/profile_sheets.h"
+#include "progress/progress_screens.h"
+#include "ui/focus_scope.h"
 #include "app/zentrel_app.h"
 #include "journey_driver.h"
 #include "platform/preference_keys.h"
@@ -7,7 +21,12 @@
 #include "ui/mac_scaled.h"
 #include "ui/sheets.h"
 #include "ui/tab_view.h"
+#include "ui/theme.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollArea>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -31,10 +50,72 @@ QRect shownIn(const MacScaled& scaled, const QWidget& widget)
     return QRectF(topLeft, bottomRight).toAlignedRect().translated(offset);
 }
 
+// Makes a sheet over the signed-in window; what it needs lives as long as the sheet.
+using SheetMaker = std::function<QDialog*(Services&)>;
+
+// A long text, as a note or an exercise's instructions may hold.
+const QString kLongText = QString(u"Genunchii peste vârfuri, spatele drept, coborâre lentă. "_s).repeated(12);
+
+// The part of `widget` that its parents up to `window` leave uncut, in the window's coordinates.
+QRect shownInside(const QWidget& widget, const QWidget& window)
+{
+    QRect part = widget.rect();
+    for (const QWidget* w = &widget; w != &window && w->parentWidget(); w = w->parentWidget())
+        part = part.translated(w->pos()).intersected(w->parentWidget()->rect());
+    return part;
+}
+
+// Scrolls every scroll area around `widget` until the whole of it shows, where it can (a
+// field's own reveal shows only its text cursor).
+void scrollToWhole(QWidget& widget)
+{
+    for (QWidget* p = widget.parentWidget(); p; p = p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(&widget)) {
+            const QPoint middle = widget.mapTo(area->widget(), widget.rect().center());
+            area->ensureVisible(middle.x(), middle.y(), widget.width() / 2 + 1, widget.height() / 2 + 1);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SheetMaker)
 
 class TestDesktopWindow : public QObject {
     Q_OBJECT
+
+    // One signed-in application for every sheet of a run, in personal mode.
+    std::unique_ptr<test::AssembledApp> m_signedIn;
+
+    test::AssembledApp* signedIn()
+    {
+        if (m_signedIn)
+            return m_signedIn.get();
+        // The application's own style and text font, as its start sets them: the sheets' sizes
+        // come from them. Last of this test's functions, since it stays for the process.
+        Theme::applyBeforeFirstFrame(*qApp);
+        auto run = std::make_unique<test::AssembledApp>();
+        run->start();
+        if (!QTest::qWaitForWindowExposed(run->app->window()))
+            return nullptr;
+        run->waitPastSplash();
+        if (!QTest::qWaitFor([&] { return run->driver->content()->objectName() == u"LoginView"_s; }, 8000)
+            || !QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(run->driver->focus()); }, 5000))
+            return nullptr;
+        run->driver->type(QString::fromUtf8(test::sample::trainer.email));
+        run->driver->key(Qt::Key_Tab);
+        run->driver->type(QString::fromUtf8(test::sample::trainer.password));
+        run->driver->key(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return run->driver->content()->objectName() == u"MainTabView"_s; }, 8000))
+            return nullptr;
+        // In the trainer's personal mode, where the profile editor holds the most.
+        if (!run->driver->click(u"Profil"_s) || !run->driver->click(u"Pornește modul personal"_s)
+            || !QTest::qWaitFor([&] { return run->driver->content()->findChild<TabView*>(u"clientTabs"_s); }, 8000))
+            return nullptr;
+        m_signedIn = std::move(run);
+        return m_signedIn.get();
+    }
 
     // Waits for the widening and checks it did not come before its 0.8 s.
     static bool waitForWidening(QWidget& window, const QElapsedTimer& since)
@@ -45,6 +126,8 @@ class TestDesktopWindow : public QObject {
     }
 
 private slots:
+    void cleanupTestCase() { m_signedIn.reset(); }
+
     // On the screen it is given (a laptop's, a short one, one scaled by 1.5 or 2, one with room:
     // the runs of this test), the window with a usual frame fits inside the screen's available
     // area also at its smallest, the design size where there is room for it, and there, at its
@@ -269,6 +352,120 @@ private slots:
         QCOMPARE(app.window()->size(), QSize(900, 800));
         QTest::qWait(desktopWindow::widenDelayMs + 200);
         QCOMPARE(app.window()->size(), QSize(900, 800));
+    }
+
+    // Every sheet, on the screen of the run (the runs of this test are the screens the window
+    // is tried on): framed, it lies inside the screen's available area, its least height too,
+    // and each of its controls can be scrolled into view inside it.
+    void everySheetFitsItsScreen_data()
+    {
+        QTest::addColumn<SheetMaker>("make");
+        QTest::newRow("profile editor") << SheetMaker([](Services& s) { return new EditProfileSheet(s); });
+        QTest::newRow("account deletion") << SheetMaker([](Services& s) { return new DeleteAccountSheet(s); });
+        QTest::newRow("feedback") << SheetMaker([](Services& s) { return new FeedbackFormView(s); });
+        QTest::newRow("server address") << SheetMaker([](Services& s) {
+            auto* controller = new ProfileController(s);
+            auto* sheet = new ServerAddressSheet(*controller, u"https://api.zentrel.example"_s);
+            controller->setParent(sheet);
+            return sheet;
+        });
+        QTest::newRow("new client") << SheetMaker([](Services& s) { return new CreateClientFormView(s, nullptr); });
+        QTest::newRow("client note") << SheetMaker([](Services& s) { return new AddNoteSheet(s, 1, nullptr); });
+        QTest::newRow("client's workout") << SheetMaker([](Services& s) {
+            return new ClientWorkoutSheet(s, ClientDetailInputs{1, u"Elena Dumitrescu"_s});
+        });
+        QTest::newRow("workout builder") << SheetMaker([](Services& s) { return new WorkoutBuilderView(s); });
+        QTest::newRow("client chooser") << SheetMaker([](Services&) {
+            QList<TrainerClient> clients;
+            for (int i = 1; i <= 40; ++i) {
+                TrainerClient c;
+                c.id = i;
+                c.firstName = u"Client"_s;
+                c.lastName = QString::number(i);
+                clients.append(c);
+            }
+            return new ClientChooserSheet(clients);
+        });
+        QTest::newRow("duplicate") << SheetMaker([](Services& s) {
+            Workout w;
+            w.id = 1;
+            w.title = u"Picioare"_s;
+            w.workoutDate = u"2025-03-07"_s;
+            return new DuplicateSheet(s, w);
+        });
+        QTest::newRow("existing workouts") << SheetMaker([](Services&) {
+            QList<Workout> workouts;
+            for (int i = 1; i <= 40; ++i) {
+                Workout w;
+                w.id = i;
+                w.title = u"Antrenament %1"_s.arg(i);
+                workouts.append(w);
+            }
+            return new ExistingWorkoutsSheet(workouts);
+        });
+        QTest::newRow("measurement") << SheetMaker([](Services& s) { return new progress::MeasurementFormSheet(s, {}); });
+        QTest::newRow("custom exercise") << SheetMaker([](Services& s) { return new CustomExerciseFormView(s, std::nullopt); });
+        QTest::newRow("exercise preview") << SheetMaker([](Services& s) {
+            LibraryExercise e;
+            e.id = 1;
+            e.name = u"Genuflexiuni"_s;
+            e.muscleGroup = u"LEGS"_s;
+            e.instructions = kLongText;
+            return new ExercisePreviewView(s, e);
+        });
+        QTest::newRow("free workout exercise") << SheetMaker([](Services& s) {
+            LibraryExercise e;
+            e.id = 1;
+            e.name = u"Genuflexiuni"_s;
+            return new FreeAddExerciseSheet(e, s.api);
+        });
+        QTest::newRow("share with a partner") << SheetMaker([](Services& s) { return new partners::SharePartnerSheet(s, std::nullopt); });
+        QTest::newRow("partner report") << SheetMaker([](Services&) {
+            return new partners::PartnerReportSheet(partners::ReportTarget{u"partnership"_s, 3, u"Ana Pop"_s}, [](auto&&...) {});
+        });
+    }
+    void everySheetFitsItsScreen()
+    {
+        QFETCH(SheetMaker, make);
+        test::AssembledApp* run = signedIn();
+        QVERIFY(run);
+        QWidget* opener = run->driver->content();
+        QPointer<QDialog> sheet = make(run->app->context());
+        const auto closeSheet = qScopeGuard([&] {
+            if (sheet) {
+                sheet->reject();
+                delete sheet;
+            }
+        });
+        presentSheet(opener, sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        test::settleLayouts();
+
+        const QRect area = sheet->screen()->availableGeometry();
+        const QMargins frame = windowFrameAllowance(sheet);
+        const QRect framed = sheet->geometry().marginsAdded(frame);
+        const auto shown = [](const QRect& r) { return u"%1,%2 %3 x %4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+        const QString where = u"sheet framed %1 on %2, least height %3"_s.arg(shown(framed), shown(area)).arg(sheet->minimumHeight());
+        QVERIFY2(area.contains(framed), qPrintable(where));
+        QVERIFY2(sheet->minimumHeight() + frame.top() + frame.bottom() <= area.height(), qPrintable(where));
+        // Fields moved to scroll below the bar keep Tab going down the sheet as it reads.
+        const auto names = [](const QList<QWidget*>& stops) {
+            QStringList named;
+            for (const QWidget* stop : stops)
+                named.append(stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className()) : stop->objectName());
+            return named;
+        };
+        if (sheet->findChild<QScrollArea*>(u"sheetBodyScroll"_s))
+            QCOMPARE(names(tabStops(*sheet)), names(tabStopsInReadingOrder(*sheet)));
+        for (QWidget* control : tabStops(*sheet)) {
+            scrollToWhole(*control);
+            const QRect seen = shownInside(*control, *sheet);
+            // A list taller than the sheet scrolls itself: enough of it shows to be used.
+            const bool whole = !qobject_cast<QAbstractScrollArea*>(control);
+            QVERIFY2(whole ? seen.size() == control->size() : !seen.isEmpty(),
+                     qPrintable(u"%1 (%2): %3 of %4 x %5 seen; "_s.arg(control->objectName(), control->metaObject()->className(), shown(seen))
+                                    .arg(control->width()).arg(control->height()) + where));
+        }
     }
 };
 
