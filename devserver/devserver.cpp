@@ -291,7 +291,7 @@ DevServer::DevServer(QObject* parent) : QAbstractHttpServer(parent)
     registerClientHandlers(*this, planned, sessions, measurements);
     registerPartnersHandlers(*this, planned, sessions);
     registerProfileHandlers(*this);
-    registerHomeHandlers(*this, sessions);
+    registerHomeHandlers(*this, planned, sessions);
 }
 
 DevServer::~DevServer() = default;

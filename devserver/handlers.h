@@ -30,6 +30,8 @@ public:
     virtual ~ExerciseLibrary() = default;
     // The stored record (any owner's), in its wire form without the nulls; none once deleted.
     virtual std::optional<QJsonObject> exercise(qint64 id) const = 0;
+    // Changes whenever a record is added, edited or deleted (and at a reset).
+    virtual quint64 revision() const = 0;
 };
 std::shared_ptr<ExerciseLibrary> registerExerciseHandlers(DevServer& server);
 class MeasurementHistory;
@@ -53,6 +55,8 @@ public:
     virtual qint64 addClient(QJsonObject client) = 0;
     // The client's workouts as workouts_list rows, newest day first.
     virtual QJsonArray clientWorkouts(const RequestContext& ctx, qint64 clientId) const = 0;
+    // What workouts_list answers the request.
+    virtual QJsonArray listedWorkouts(const RequestContext& ctx) = 0;
 };
 std::shared_ptr<PlannedWorkouts> registerPlanningHandlers(DevServer& server, std::shared_ptr<const ExerciseLibrary> library);
 // Execution's sessions as the free workout's handlers reach them.
@@ -95,6 +99,6 @@ void registerPartnersHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts
 void registerProfileHandlers(DevServer& server);
 // The dashboard is built from the workouts, progress and free workout that the other handlers
 // answer, and the sets of the sessions they hold.
-void registerHomeHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions);
+void registerHomeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> planned, std::shared_ptr<SessionStore> sessions);
 
 } // namespace ztl::dev

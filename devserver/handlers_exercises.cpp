@@ -105,14 +105,17 @@ public:
 
     std::optional<QJsonObject> exercise(qint64 id) const override
     {
-        const auto it = std::find_if(m_exercises.cbegin(), m_exercises.cend(), [id](const QJsonObject& e) { return idOf(e) == id; });
-        return it == m_exercises.cend() ? std::nullopt : std::optional(*it);
+        const qsizetype at = placeOf(id);
+        return at < 0 ? std::nullopt : std::optional(m_exercises.at(at));
     }
+
+    quint64 revision() const override { return m_revision; }
 
     void reset()
     {
         const auto& files = m_server.data().files;
         m_exercises.clear();
+        changed();
         for (const QString& file : {u"exercises"_s, u"exercises_personal"_s}) {
             for (const QJsonValue& v : files.value(file).object().value(u"exercises"_s).toArray())
                 m_exercises.append(v.toObject());
@@ -205,6 +208,7 @@ public:
                 return own.error();
             target = *own;
         }
+        changed();
         const qint64 id = idOf(*target);
         target->insert(u"name"_s, name);
         setText(*target, u"muscle_group"_s, fields.value(u"muscle_group"_s));
@@ -231,6 +235,7 @@ public:
         const qint64 id = idOf(**own);
         dropPhoto((*own)->value(u"image_url"_s).toString());
         m_exercises.removeIf([id](const QJsonObject& e) { return idOf(e) == id; });
+        changed();
         // Texts only, and no "success" key: one caller reads texts, another an optional flag.
         return Reply::json({{u"status"_s, u"deleted"_s}, {u"id"_s, QString::number(id)}});
     }
@@ -274,9 +279,26 @@ private:
 
     QJsonObject* find(qint64 id)
     {
-        const auto it = std::find_if(m_exercises.begin(), m_exercises.end(),
-                                     [id](const QJsonObject& e) { return idOf(e) == id; });
-        return it == m_exercises.end() ? nullptr : &*it;
+        const qsizetype at = placeOf(id);
+        return at < 0 ? nullptr : &m_exercises[at];
+    }
+
+    void changed()
+    {
+        m_places.reset();
+        ++m_revision;
+    }
+
+    // Where the exercise is in m_exercises, -1 when nowhere: every workout line joins its
+    // exercise, so the places are worked out once per change of the table.
+    qsizetype placeOf(qint64 id) const
+    {
+        if (!m_places) {
+            m_places.emplace();
+            for (qsizetype i = m_exercises.size() - 1; i >= 0; --i) // the first of an id wins
+                m_places->insert(idOf(m_exercises.at(i)), i);
+        }
+        return m_places->value(id, -1);
     }
 
     // The caller's own exercise, or the reply that refuses it.
@@ -317,6 +339,8 @@ private:
 
     DevServer& m_server;
     QList<QJsonObject> m_exercises;
+    mutable std::optional<QHash<qint64, qsizetype>> m_places; // none once the table changed
+    quint64 m_revision = 0;
     QHash<QString, QByteArray> m_photos; // uploaded photos by file name, as sent
     int m_photoRevision = 0;
     qint64 m_nextId = 1;

@@ -4,8 +4,9 @@
 // The dashboard is built for each request from what the service holds for the signed-in user
 // (a trainer in personal mode is their own client): the workouts workouts_list shows them, the
 // weights of progress_data, the free workout free_active names, and the sets of the active
-// workout's open session. Every account gets its own sample notifications at the first
-// request after a reset, one of every type, read and unread.
+// workout's open session. The notifications of an account that notifications.json names are
+// that file's, in its order (its dates relative to the reset, "{now-45m}"); every other account gets its own
+// sample notifications at the first request after a reset, one of every type, read and unread.
 #include "handlers.h"
 
 #include <QDate>
@@ -16,16 +17,13 @@
 #include <QJsonDocument>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ztl::dev {
 
 namespace {
-
-QJsonArray arrayReply(const Reply& reply)
-{
-    return reply.status == 200 ? QJsonDocument::fromJson(reply.body).array() : QJsonArray();
-}
 
 QJsonObject objectReply(const Reply& reply)
 {
@@ -72,13 +70,32 @@ QByteArray heroPicture()
 
 class Home {
 public:
-    Home(DevServer& server, std::shared_ptr<SessionStore> sessions) : m_server(server), m_sessions(std::move(sessions)) {}
+    Home(DevServer& server, std::shared_ptr<PlannedWorkouts> planned, std::shared_ptr<SessionStore> sessions)
+        : m_server(server), m_planned(std::move(planned)), m_sessions(std::move(sessions))
+    {
+    }
 
-    void reset() { m_notifications.clear(); }
+    void reset()
+    {
+        m_notifications.clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        const QJsonArray stored =
+            m_server.data().files.value(u"notifications"_s).object().value(u"notifications"_s).toArray();
+        for (const QJsonValue& v : stored)
+            m_nextId = std::max(m_nextId, v[u"id"_s].toInteger() + 1);
+        for (const QJsonValue& v : stored) {
+            QJsonObject n = v.toObject();
+            if (!n.value(u"id"_s).isDouble())
+                n.insert(u"id"_s, m_nextId++);
+            if (n.value(u"created_at"_s).isString())
+                n.insert(u"created_at"_s, resolveDay(n.value(u"created_at"_s).toString(), now));
+            m_notifications[n.value(u"user_id"_s).toInteger()].append(n);
+        }
+    }
 
     Reply dashboard(RequestContext& ctx)
     {
-        const QJsonArray workouts = arrayReply(m_server.answerAs(u"workouts_list"_s, Method::Get, ctx));
+        const QJsonArray workouts = m_planned->listedWorkouts(ctx);
         const QJsonObject progress = objectReply(m_server.answerAs(u"progress_data"_s, Method::Get, ctx));
         const QJsonObject free = objectReply(m_server.answerAs(u"free_active"_s, Method::Get, ctx));
         const qint64 runningFree = free.value(u"active"_s).toBool() ? free.value(u"workout_id"_s).toInteger() : 0;
@@ -275,6 +292,7 @@ private:
     }
 
     DevServer& m_server;
+    std::shared_ptr<PlannedWorkouts> m_planned;
     std::shared_ptr<SessionStore> m_sessions;
     QHash<qint64, QList<QJsonObject>> m_notifications;
     qint64 m_nextId = 80001;
@@ -282,9 +300,9 @@ private:
 
 } // namespace
 
-void registerHomeHandlers(DevServer& server, std::shared_ptr<SessionStore> sessions)
+void registerHomeHandlers(DevServer& server, std::shared_ptr<PlannedWorkouts> planned, std::shared_ptr<SessionStore> sessions)
 {
-    auto h = std::make_shared<Home>(server, std::move(sessions));
+    auto h = std::make_shared<Home>(server, std::move(planned), std::move(sessions));
     auto on = [h](Reply (Home::*f)(RequestContext&)) { return [h, f](RequestContext& c) { return (*h.*f)(c); }; };
     server.addResetHook([h] { h->reset(); });
     server.addHandler(u"dashboard"_s, Method::Get, Access::Session, on(&Home::dashboard));

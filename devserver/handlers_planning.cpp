@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +92,7 @@ public:
 
     void updateWorkout(qint64 id, const QJsonObject& fields) override
     {
+        workoutsChanged();
         for (QJsonObject& w : m_workouts) {
             if (idOf(w) != id)
                 continue;
@@ -122,6 +124,8 @@ public:
             id = std::max(id, idOf(c) + 1);
         client.insert(u"id"_s, id);
         m_clients.append(client);
+        m_clientIndex.insert(id, m_clients.size() - 1);
+        workoutsChanged(); // the rows join the clients' names
         return id;
     }
 
@@ -141,6 +145,7 @@ public:
         const qint64 id = m_nextWorkoutId++;
         w.insert(u"id"_s, id);
         m_workouts.append(w);
+        workoutsChanged();
         return id;
     }
 
@@ -158,7 +163,9 @@ public:
                 c.insert(u"last_activity"_s, resolveDay(c.value(u"last_activity"_s).toString(), now));
             m_clients.append(c);
         }
+        indexClients();
         m_workouts.clear();
+        workoutsChanged();
         m_nextWorkoutId = 1;
         m_nextLineId = 1;
         QJsonArray stored = files.value(u"workouts"_s).object().value(u"workouts"_s).toArray();
@@ -214,10 +221,7 @@ public:
             const bool active = c.value(u"active"_s).toInteger(1) != 0;
             if ((status == u"active" && !active) || (status == u"inactive" && active))
                 continue;
-            qint64 scheduled = 0;
-            for (const QJsonObject& w : std::as_const(m_workouts))
-                scheduled += clientOf(w) == idOf(c) && w.value(u"status"_s).toString() == u"SCHEDULED";
-            c.insert(u"scheduled_count"_s, scheduled);
+            c.insert(u"scheduled_count"_s, scheduledCounts().value(idOf(c)));
             all.append(c);
         }
         const qint64 total = all.size();
@@ -231,44 +235,86 @@ public:
                             {u"total_pages"_s, (total + per - 1) / per}});
     }
 
-    Reply list(RequestContext& ctx)
+    Reply list(RequestContext& ctx) { return Reply::jsonArray(listedWorkouts(ctx)); }
+
+    // Worked out once per change of the workouts or the exercises: a five-year account's list
+    // (and every dashboard, built from it) costs one pass, not one per request.
+    QJsonArray listedWorkouts(const RequestContext& ctx) override
     {
         // A trainer's list is the clients' workouts: the trainer's own (a free one too) are
         // listed in personal mode.
+        const bool trainer = isTrainer(ctx);
+        const QString key = QString::number(ctx.account->id) + (trainer ? u"/trainer"_s : u"/"_s) + QString::number(profileId(ctx));
+        const auto revision = std::pair(m_workoutsRevision, m_library->revision());
+        if (m_listedRevision != revision) {
+            m_listed.clear();
+            m_listedRevision = revision;
+        }
+        if (const auto it = m_listed.constFind(key); it != m_listed.cend())
+            return *it;
         QList<QJsonObject> visible;
         for (const QJsonObject& w : std::as_const(m_workouts)) {
-            if (visibleTo(ctx, w) && !(isTrainer(ctx) && clientOf(w) == profileId(ctx)))
+            if (visibleTo(ctx, w) && !(trainer && clientOf(w) == profileId(ctx)))
                 visible.append(w);
         }
-        return Reply::jsonArray(listRows(std::move(visible), ctx));
+        return *m_listed.insert(key, listRows(visible, ctx));
     }
 
     // Workouts as the list sends them: newest day first, the lines folded into their names.
-    QJsonArray listRows(QList<QJsonObject> visible, const RequestContext& ctx) const
+    QJsonArray listRows(const QList<QJsonObject>& visible, const RequestContext&) const
     {
-        // Newest day first, as the service lists them.
-        std::stable_sort(visible.begin(), visible.end(), [](const QJsonObject& a, const QJsonObject& b) {
-            const QString da = a.value(u"workout_date"_s).toString(), db = b.value(u"workout_date"_s).toString();
-            return da != db ? da > db : idOf(a) > idOf(b);
-        });
+        // Newest day first, as the service lists them; the keys read once, not at every comparison.
+        struct Key {
+            QString day;
+            qint64 id;
+            qsizetype at;
+        };
+        std::vector<Key> order;
+        order.reserve(visible.size());
+        for (qsizetype i = 0; i < visible.size(); ++i)
+            order.push_back({visible[i].value(u"workout_date"_s).toString(), idOf(visible[i]), i});
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Key& a, const Key& b) { return a.day != b.day ? a.day > b.day : a.id > b.id; });
         QJsonArray out;
-        for (const QJsonObject& w : std::as_const(visible)) {
-            QJsonObject row = wire(w, ctx);
-            QStringList names;
-            for (const QJsonValue& line : row.take(u"exercises"_s).toArray())
-                names.append(line.toObject().value(u"name"_s).toString());
-            row.insert(u"exercise_names"_s, names.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(names.join(u", ")));
-            out.append(row);
-        }
+        for (const Key& key : order)
+            out.append(listRow(visible[key.at]));
         return out;
     }
 
+    // wire() without its lines, which the list folds into their exercises' names.
+    QJsonObject listRow(const QJsonObject& stored) const
+    {
+        QJsonObject row = stored;
+        const QJsonArray lines = row.take(u"exercises"_s).toArray();
+        joinClient(row);
+        QStringList names;
+        for (const QJsonValue& line : lines) {
+            const auto exercise = m_library->exercise(line[u"exercise_id"_s].toInteger());
+            names.append(exercise ? exercise->value(u"name"_s).toString() : QString());
+        }
+        row.insert(u"exercise_names"_s, names.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(names.join(u", ")));
+        return row;
+    }
+
+    // Every column of the workout present (null when empty), and the client's names.
+    void joinClient(QJsonObject& w) const
+    {
+        const QJsonObject* client = findClient(clientOf(w));
+        for (const QString& key : {u"trainer_id"_s, u"workout_time"_s, u"title"_s, u"notes"_s})
+            w.insert(key, w.value(key).isUndefined() ? QJsonValue(QJsonValue::Null) : w.value(key));
+        w.insert(u"first_name"_s, client ? client->value(u"first_name"_s) : QJsonValue(QJsonValue::Null));
+        w.insert(u"last_name"_s, client ? client->value(u"last_name"_s) : QJsonValue(QJsonValue::Null));
+    }
+
+    // A trainer reads a workout one of their clients made too: the client's page lists it.
     Reply get(RequestContext& ctx)
     {
-        auto w = visibleWorkout(ctx, readId(QJsonValue(ctx.query(u"id"_s))));
-        if (!w)
-            return w.error();
-        return Reply::json(wire(**w, ctx));
+        const auto id = readId(QJsonValue(ctx.query(u"id"_s)));
+        if (!id)
+            return Reply::error(400, u"Cerere invalidă: id."_s);
+        if (auto w = visibleWorkout(ctx, *id))
+            return Reply::json(*w);
+        return Reply::error(404, u"Antrenamentul nu există."_s);
     }
 
     Reply create(RequestContext& ctx)
@@ -282,6 +328,7 @@ public:
         if (isTrainer(ctx))
             w.insert(u"trainer_id"_s, ctx.account->id);
         m_workouts.append(w);
+        workoutsChanged();
         return Reply::json({{u"success"_s, true}, {u"id"_s, id}});
     }
 
@@ -294,6 +341,7 @@ public:
         if (!fields)
             return fields.error();
         QJsonObject& w = **target;
+        workoutsChanged();
         for (auto it = fields->begin(); it != fields->end(); ++it)
             w.insert(it.key(), it.value());
         if (!fields->contains(u"workout_time"_s))
@@ -308,6 +356,7 @@ public:
             return target.error();
         const qint64 id = idOf(**target);
         m_workouts.removeIf([id](const QJsonObject& w) { return idOf(w) == id; });
+        workoutsChanged();
         return Reply::success();
     }
 
@@ -347,6 +396,7 @@ public:
         }
         copy.insert(u"exercises"_s, lines);
         m_workouts.append(copy);
+        workoutsChanged();
         return Reply::json({{u"success"_s, true}, {u"id"_s, id}});
     }
 
@@ -387,11 +437,37 @@ private:
 
     const QJsonObject* findClient(qint64 id) const
     {
-        for (const QJsonObject& c : m_clients) {
-            if (idOf(c) == id)
-                return &c;
+        const auto at = m_clientIndex.constFind(id);
+        return at == m_clientIndex.cend() ? nullptr : &m_clients.at(*at);
+    }
+
+    void indexClients()
+    {
+        m_clientIndex.clear();
+        for (qsizetype i = m_clients.size() - 1; i >= 0; --i) // the first of an id wins
+            m_clientIndex.insert(idOf(m_clients.at(i)), i);
+    }
+
+    // Every change of a stored workout (its status among others) comes through here.
+    void workoutsChanged()
+    {
+        m_scheduledCounts.reset();
+        ++m_workoutsRevision;
+    }
+
+    // Each client's scheduled workouts, counted once after a change rather than for every
+    // client of every list.
+    const QHash<qint64, qint64>& scheduledCounts() const
+    {
+        if (!m_scheduledCounts) {
+            QHash<qint64, qint64> counts;
+            for (const QJsonObject& w : m_workouts) {
+                if (w.value(u"status"_s).toString() == u"SCHEDULED")
+                    ++counts[clientOf(w)];
+            }
+            m_scheduledCounts = std::move(counts);
         }
-        return nullptr;
+        return *m_scheduledCounts;
     }
 
     // A trainer plans for the clients of their own; anyone else only for themselves.
@@ -463,11 +539,7 @@ private:
     QJsonObject wire(const QJsonObject& stored, const RequestContext& ctx) const
     {
         QJsonObject w = stored;
-        const QJsonObject* client = findClient(clientOf(w));
-        for (const QString& key : {u"trainer_id"_s, u"workout_time"_s, u"title"_s, u"notes"_s})
-            w.insert(key, w.value(key).isUndefined() ? QJsonValue(QJsonValue::Null) : w.value(key));
-        w.insert(u"first_name"_s, client ? client->value(u"first_name"_s) : QJsonValue(QJsonValue::Null));
-        w.insert(u"last_name"_s, client ? client->value(u"last_name"_s) : QJsonValue(QJsonValue::Null));
+        joinClient(w);
         QJsonArray lines;
         static const QString lineKeys[] = {u"exercise_type_id"_s, u"target_reps"_s,  u"target_weight"_s,
                                            u"duration_seconds"_s, u"distance_meters"_s, u"rest_seconds"_s,
@@ -510,6 +582,13 @@ private:
     }
 
     QList<QJsonObject> m_clients;
+    QHash<qint64, qsizetype> m_clientIndex; // client id -> its place in m_clients
+    mutable std::optional<QHash<qint64, qint64>> m_scheduledCounts;
+    // The workouts_list replies worked out since the workouts or the exercises last changed,
+    // by whom they are for.
+    quint64 m_workoutsRevision = 0;
+    std::pair<quint64, quint64> m_listedRevision{~quint64(0), ~quint64(0)};
+    QHash<QString, QJsonArray> m_listed;
     std::weak_ptr<const MeasurementHistory> m_weights;
     std::shared_ptr<const ExerciseLibrary> m_library;
     QList<QJsonObject> m_workouts;

@@ -51,6 +51,12 @@ void ProfileController::exportData()
     m_state.exportError.reset();
     emit changed();
     profile::userDataExport(m_services.api, this, [this](Result<QByteArray> r) {
+        if (m_services.auth.state() != AuthStore::State::LoggedIn) {
+            // Signed out meanwhile: the account's data is not written after its exports went.
+            m_state.exporting = false;
+            emit changed();
+            return;
+        }
         if (!r) {
             m_state.exportError = r.error().errorDescription();
         } else {

@@ -4,6 +4,9 @@
 #include "devserver/wire_session.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace ztl;
 using namespace Qt::StringLiterals;
@@ -110,6 +113,39 @@ private slots:
         QCOMPARE(home.value(u"active_progress"_s).toObject(),
                  (QJsonObject{{u"total"_s, sets.size()}, {u"done"_s, 1}}));
         QCOMPARE(s.get(u"free_active"_s).object(), (QJsonObject{{u"active"_s, false}}));
+    }
+
+    // A data folder that names an account's notifications gives that account those, in their
+    // order and with their dates resolved; an account it does not name keeps the sample set.
+    void notificationsFromTheDataFolder()
+    {
+        QTemporaryDir dir;
+        const QDir sample(u":/devserver/sample"_s);
+        for (const QString& name : sample.entryList({u"*.json"_s}, QDir::Files))
+            QVERIFY(QFile::copy(sample.filePath(name), dir.filePath(name)));
+        const QJsonArray named{
+            QJsonObject{{u"id"_s, 7}, {u"user_id"_s, 1}, {u"type"_s, u"SESSION"_s}, {u"title"_s, u"Ioana a terminat"_s},
+                        {u"message"_s, u"Spate + Biceps"_s}, {u"is_read"_s, 0}, {u"created_at"_s, u"{today-1} 18:00:00"_s}},
+            QJsonObject{{u"id"_s, 5}, {u"user_id"_s, 1}, {u"type"_s, u"NOTE"_s}, {u"title"_s, u"Mesaj"_s},
+                        {u"message"_s, u""_s}, {u"is_read"_s, 1}, {u"created_at"_s, u"2024-01-02 08:00:00"_s}}};
+        QFile file(dir.filePath(u"notifications.json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{u"notifications"_s, named}}).toJson());
+        file.close();
+        const auto loaded = (*m_server)->loadData(dir.path());
+        QVERIFY2(loaded.has_value(), qPrintable(loaded ? QString() : loaded.error()));
+
+        Session trainer(m_server->baseUrl(), test::sample::trainer);
+        const QJsonObject mine = trainer.get(u"notifications_list"_s).object();
+        QJsonArray expected = named;
+        QJsonObject first = expected.at(0).toObject();
+        first.insert(u"created_at"_s, QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"_s) + u" 18:00:00"_s);
+        expected.replace(0, first);
+        QCOMPARE(mine.value(u"notifications"_s).toArray(), expected);
+        QCOMPARE(mine.value(u"unread"_s).toInteger(), 1);
+
+        Session client(m_server->baseUrl(), test::sample::client);
+        QCOMPARE(client.get(u"notifications_list"_s).object().value(u"notifications"_s).toArray().size(), 12);
     }
 
     // The profile speaks the application's keys: the height under "height".

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QHash>
 #include <QSet>
 #include <QtTest>
 
@@ -189,6 +190,48 @@ private slots:
         QCOMPARE(idsOf(r.object().value(u"clients"_s).toArray()), ids);
         QCOMPARE(r.object().value(u"total"_s).toInteger(), 65);
         QCOMPARE(r.object().value(u"total_pages"_s).toInteger(), totalPages);
+    }
+
+    // A client's count of scheduled workouts in the list follows every change that makes or
+    // ends a scheduled workout of theirs.
+    void scheduledCountFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<qint64>("change");
+        QJsonObject draft = builderWorkout();
+        draft.insert(u"status"_s, u"DRAFT"_s);
+        QJsonObject done = builderWorkout();
+        done.insert(u"id"_s, 501);
+        done.insert(u"status"_s, u"COMPLETED"_s);
+        QTest::newRow("a scheduled workout created") << "workout_create" << builderWorkout() << qint64(1);
+        QTest::newRow("a draft created") << "workout_create" << draft << qint64(0);
+        QTest::newRow("a scheduled one saved as completed") << "workout_update" << done << qint64(-1);
+        QTest::newRow("a scheduled one deleted") << "workout_delete" << QJsonObject{{u"id"_s, 501}} << qint64(-1);
+        QTest::newRow("a finished one repeated")
+            << "workout_duplicate"
+            << QJsonObject{{u"workout_id"_s, 505}, {u"client_id"_s, 201}, {u"workout_date"_s, u"2030-05-14"_s}} << qint64(1);
+        QTest::newRow("a scheduled one coached")
+            << "session_start" << QJsonObject{{u"workout_id"_s, 501}, {u"coach_client_id"_s, 201}} << qint64(-1);
+    }
+    void scheduledCountFollowsChanges()
+    {
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, body);
+        QFETCH(qint64, change);
+        Session s = trainer();
+        const auto scheduled = [&s] {
+            QHash<qint64, qint64> out;
+            for (const QJsonValue& c : s.get(u"trainer_clients"_s, u"per=500"_s).object().value(u"clients"_s).toArray())
+                out.insert(c[u"id"_s].toInteger(), c[u"scheduled_count"_s].toInteger());
+            return out;
+        };
+        const QHash<qint64, qint64> before = scheduled();
+        QVERIFY(before.value(201) >= 1);
+        QCOMPARE(s.post(action, body).status, 200);
+        QHash<qint64, qint64> expected = before;
+        expected[201] += change;
+        QCOMPARE(scheduled(), expected);
     }
 
     void clientsAreForTrainersOnly()

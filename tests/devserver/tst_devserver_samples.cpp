@@ -195,6 +195,31 @@ private slots:
         }
     }
 
+    // Every workout a client's page lists opens, for each trainer.
+    void everyListedWorkoutOpens_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::newRow("the sample trainer") << false;
+        QTest::newRow("the second trainer") << true;
+    }
+    void everyListedWorkoutOpens()
+    {
+        QFETCH(bool, second);
+        test::TestServer server;
+        Session s(server.baseUrl(), second ? test::sample::trainer2 : test::sample::trainer);
+        int opened = 0;
+        for (const QJsonValue& c : s.get(u"trainer_clients"_s, u"per=500"_s).object().value(u"clients"_s).toArray()) {
+            const QString client = u"client_id="_s + QString::number(idOf(c));
+            for (const QJsonValue& w : s.get(u"client_detail"_s, client).object().value(u"workouts"_s).toArray()) {
+                const test::Reply got = s.get(u"workout_get"_s, u"id="_s + QString::number(idOf(w)));
+                QVERIFY2(got.status == 200, qPrintable(client + u", workout "_s + QString::number(idOf(w))));
+                QCOMPARE(idOf(got.object()), idOf(w));
+                ++opened;
+            }
+        }
+        QVERIFY(opened >= 1);
+    }
+
     // The weight of the client list is the newest on the client's page, and one the trainer
     // enters moves both; a client without measurements shows none.
     void oneWeightForTheListAndThePage()

@@ -152,6 +152,24 @@ private slots:
         QCOMPARE(file.readAll(), content);
     }
 
+    // An export the service answers after the sign-out is not written: the sign-out removed
+    // the account's exports, and none comes back for the next person.
+    void exportAnsweredAfterTheSignOutIsNotWritten()
+    {
+        ProfileController controller(*context);
+        dev::Fault late;
+        late.delayMs = 400;
+        late.actsAtOnce = true;
+        server->server().addFault(u"user_data_export"_s, late);
+        controller.exportData();
+        QVERIFY(server->waitForRequests(u"user_data_export"_s));
+        auth->logout();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.state().exporting, 3000);
+        QCOMPARE(controller.state().exportFile, std::optional<QString>());
+        const QString today = profile::exportFileName(context->clock.now().date());
+        QVERIFY(!QDir(profile::exportDirectory()).exists(today));
+    }
+
     // "Salvează o copie…" asks where in a file dialog that is a window of its own beside the
     // scaled window, and Enter there writes the copy, over the file that was at the place; a
     // copy that cannot be made (the export gone from its folder meanwhile) leaves that file as
