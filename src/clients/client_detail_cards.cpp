@@ -172,7 +172,10 @@ QWidget* headerCard(const ClientDetailResponse& d, const CardActions& actions, Q
     QStringList facts{headerObjective(d)};
     for (const SymbolText& item : items)
         facts.append(item.text);
-    readAsFacts(*card, headerEmail(d), facts);
+    // Without an address the card shows a dash, which is no name: it is named by its first fact.
+    const std::optional<QString> address = clientEmail(d);
+    const QString title = address && !address->isEmpty() ? *address : facts.takeFirst();
+    readAsFacts(*card, title, facts);
     ringWhenFocused(*card, 12);
     return card;
 }

@@ -88,9 +88,14 @@ QList<SymbolText> headerItems(const ClientDetailResponse& d)
     return items;
 }
 
+std::optional<QString> clientEmail(const ClientDetailResponse& d)
+{
+    return flexText(d, u"email"_s);
+}
+
 QString headerEmail(const ClientDetailResponse& d)
 {
-    return flexText(d, u"email"_s).value_or(u"—"_s);
+    return clientEmail(d).value_or(u"—"_s);
 }
 
 QString headerObjective(const ClientDetailResponse& d)

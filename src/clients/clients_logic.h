@@ -47,6 +47,8 @@ std::optional<double> measurementNumber(const std::optional<QString>& text);
 
 // The header card's line: height, latest weight, phone (those that are there).
 QList<SymbolText> headerItems(const ClientDetailResponse& detail);
+// The client's e-mail when the reply has one; the header shows "—" for none.
+std::optional<QString> clientEmail(const ClientDetailResponse& detail);
 QString headerEmail(const ClientDetailResponse& detail);
 QString headerObjective(const ClientDetailResponse& detail);
 

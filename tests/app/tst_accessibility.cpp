@@ -407,6 +407,8 @@ class TestAccessibility : public QObject {
             walk(prefix + u"workouts list"_s, shown);
         });
         walkDestination(prefix + u"client detail"_s, [&](QWidget& o) { n.open(o, ClientDetailInputs{201, u"Ana"_s}); });
+        // A client without an e-mail, whose header shows a dash in its place.
+        walkDestination(prefix + u"client detail, no e-mail"_s, [&](QWidget& o) { n.open(o, ClientDetailInputs{203, u"Ana-Maria"_s}); });
         walkDestination(prefix + u"builder"_s, [&](QWidget& o) { n.open(o, BuilderInputs{}); });
         walkDestination(prefix + u"builder, editing"_s, [&](QWidget& o) {
             BuilderInputs in;
