@@ -36,6 +36,8 @@ void TrainerExercisesController::load()
     exercisesList(m_api, this, [this](Result<QList<LibraryExercise>> r) {
         m_state.refreshing = false;
         if (r) {
+            if (m_shared)
+                m_shared->adopt(*r);
             m_state.exercises = std::move(*r);
             m_state.phase = LoadPhase::Ready;
         } else {

@@ -13,6 +13,7 @@
 namespace ztl {
 
 class APIClient;
+class ExerciseLibrary;
 
 // Loading before the first reply; failed while a load failed; ready otherwise.
 
@@ -33,6 +34,8 @@ class TrainerExercisesController : public QObject {
     Q_OBJECT
 public:
     TrainerExercisesController(APIClient& api, QObject* parent);
+    // Each whole list loaded replaces the copy every screen names exercises by.
+    void shareWith(ExerciseLibrary& library) { m_shared = &library; }
 
     const TrainerExercisesState& state() const { return m_state; }
 
@@ -53,6 +56,7 @@ signals:
 
 private:
     APIClient& m_api;
+    ExerciseLibrary* m_shared = nullptr;
     TrainerExercisesState m_state;
 };
 

@@ -53,6 +53,7 @@ TrainerExercisesView::TrainerExercisesView(Services& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_controller(new TrainerExercisesController(context.api, this))
 {
     setObjectName(u"TrainerExercisesView"_s);
+    m_controller->shareWith(context.exerciseLibrary);
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
 

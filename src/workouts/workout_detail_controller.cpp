@@ -28,17 +28,18 @@ WorkoutDetailController::WorkoutDetailController(Services& services, Workout wor
         m_state.detail = m_state.workout;
     }
     nameAsLibrary(m_state.detail);
-    // The first screen to name exercises loads the library; the lines are named again once it came.
-    if (!services.exerciseLibrary.isLoaded()) {
-        services.exerciseLibrary.use(this, [this](const QList<LibraryExercise>&) {
-            Workout named = m_state.detail;
-            nameAsLibrary(named);
-            if (sameContent(named, m_state.detail))
-                return;
-            m_state.detail = std::move(named);
-            emit detailChanged();
-        });
-    }
+    // The lines are named again when the library comes (the first screen to name exercises
+    // loads it) or is replaced (an exercise of the trainer's renamed).
+    connect(&services.exerciseLibrary, &ExerciseLibrary::changed, this, [this] {
+        Workout named = m_state.detail;
+        nameAsLibrary(named);
+        if (sameContent(named, m_state.detail))
+            return;
+        m_state.detail = std::move(named);
+        emit detailChanged();
+    });
+    if (!services.exerciseLibrary.isLoaded())
+        services.exerciseLibrary.use(this, [](const QList<LibraryExercise>&) {});
 }
 
 void WorkoutDetailController::nameAsLibrary(Workout& workout) const

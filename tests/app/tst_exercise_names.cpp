@@ -13,6 +13,9 @@
 #include "workouts/workout_detail_cards.h"
 
 #include <QAbstractScrollArea>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListView>
 #include <QScrollBar>
 #include <QToolButton>
@@ -71,6 +74,24 @@ class TestExerciseNames : public QObject {
                 return w;
         }
         return nullptr;
+    }
+
+    // The trainer's workouts, then a click on the row of workout 501.
+    void openWorkout501()
+    {
+        test::JourneyDriver::clickOn(d().tabs()->tabButton(1));
+        QListView* list = nullptr;
+        QModelIndex row;
+        QVERIFY(QTest::qWaitFor([&] {
+            list = qobject_cast<QListView*>(shownNamed(u"workoutsList"_s));
+            for (int r = 0; list && r < list->model()->rowCount(); ++r) {
+                if (list->model()->index(r, 0).data().toString() == u"Piept + Triceps"_s)
+                    row = list->model()->index(r, 0);
+            }
+            return row.isValid();
+        }, 8000));
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     }
 
     QStringList detailNames() const
@@ -151,22 +172,9 @@ private slots:
     {
         QFETCH(QString, locale);
         QFETCH(QStringList, names);
-        startUnder(locale);
+        STEP(startUnder(locale));
 
-        // The trainer's workouts, then the workout's row.
-        test::JourneyDriver::clickOn(d().tabs()->tabButton(1));
-        QListView* list = nullptr;
-        QModelIndex row;
-        QVERIFY(QTest::qWaitFor([&] {
-            list = qobject_cast<QListView*>(shownNamed(u"workoutsList"_s));
-            for (int r = 0; list && r < list->model()->rowCount(); ++r) {
-                if (list->model()->index(r, 0).data().toString() == u"Piept + Triceps"_s)
-                    row = list->model()->index(r, 0);
-            }
-            return row.isValid();
-        }, 8000));
-        list->scrollTo(row);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        STEP(openWorkout501());
         QTRY_COMPARE_WITH_TIMEOUT(detailNames(), names, 8000);
 
         // Its editor.
@@ -189,6 +197,31 @@ private slots:
         const auto whole = [](const dev::RecordedRequest& r) { return !r.rawQuery.contains("client_id"); };
         const auto lists = m_run->server->requests(u"exercises_list"_s);
         QCOMPARE(std::count_if(lists.cbegin(), lists.cend(), whole), 1);
+    }
+
+    // The library loaded again on "Exerciții" (an exercise renamed meanwhile) renames it on the
+    // workout's detail left open on the other tab.
+    void aNewLibraryRenamesTheOpenDetail()
+    {
+        STEP(startUnder(u"C"_s));
+        STEP(openWorkout501());
+        const QStringList english{u"Chest Press"_s, u"Incline Press"_s, u"Push-Up"_s};
+        QTRY_COMPARE_WITH_TIMEOUT(detailNames(), english, 8000);
+
+        QJsonArray renamed;
+        for (const LibraryExercise& e : app().context().exerciseLibrary.exercises()) {
+            QJsonObject o{{u"id"_s, e.id}, {u"name"_s, e.name.value_or(QString())}, {u"name_en"_s, e.nameEn.value_or(QString())}};
+            if (e.id == 1)
+                o.insert(u"name_en"_s, u"Barbell Chest Press"_s);
+            renamed.append(o);
+        }
+        QVERIFY(renamed.size() > 3);
+        const qsizetype before = m_run->server->requests(u"exercises_list"_s).size();
+        (*m_run->server)->failNext(u"exercises_list"_s, 200, QJsonDocument(renamed).toJson(QJsonDocument::Compact));
+        test::JourneyDriver::clickOn(d().tabs()->tabButton(2));
+        QVERIFY(m_run->server->waitForRequests(u"exercises_list"_s, int(before) + 1));
+        test::JourneyDriver::clickOn(d().tabs()->tabButton(1));
+        QTRY_COMPARE_WITH_TIMEOUT(detailNames(), (QStringList{u"Barbell Chest Press"_s, u"Incline Press"_s, u"Push-Up"_s}), 8000);
     }
 };
 
