@@ -176,6 +176,7 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::newRow("a workout's detail") << u"detail"_s;
         QTest::newRow("the free workout") << u"free"_s;
+        QTest::newRow("a scheduled workout run from the home") << u"execution"_s;
     }
     void photoOpensAndClosesByMouse()
     {
@@ -191,10 +192,22 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((thumb = detail->findChild<QWidget*>(u"exerciseThumb"_s)) && thumb->isVisible(), 8000);
             at = thumb->rect().center();
         } else {
-            QWidget* free = freeWorkoutWithAnExercise();
-            QVERIFY(free);
+            QWidget* session = nullptr;
+            if (screen == u"free"_s) {
+                session = freeWorkoutWithAnExercise();
+            } else {
+                STEP(toPersonalMode());
+                QVERIFY(d().click(u"Acasă"_s));
+                QWidget* plan = nullptr;
+                QTRY_VERIFY_WITH_TIMEOUT((plan = d().content()->findChild<QWidget*>(u"planCard"_s)) && plan->isVisible(), 8000);
+                test::JourneyDriver::clickThroughWindow(plan);
+                QTRY_VERIFY_WITH_TIMEOUT(d().button(u"Bifează seria"_s, true), 8000);
+                session = screenOnTop();
+                QCOMPARE(QString::fromLatin1(session->metaObject()->className()), u"ztl::WorkoutExecutionView"_s);
+            }
+            QVERIFY(session);
             SessionExerciseHeader* header = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((header = free->findChild<SessionExerciseHeader*>()) && header->findChild<CachedImage*>(), 8000);
+            QTRY_VERIFY_WITH_TIMEOUT((header = session->findChild<SessionExerciseHeader*>()) && header->findChild<CachedImage*>(), 8000);
             thumb = header;
             at = header->findChild<CachedImage*>()->geometry().center();
         }
