@@ -244,7 +244,8 @@ public:
         // A trainer's list is the clients' workouts: the trainer's own (a free one too) are
         // listed in personal mode.
         const bool trainer = isTrainer(ctx);
-        const QString key = QString::number(ctx.account->id) + (trainer ? u"/trainer"_s : u"/"_s) + QString::number(profileId(ctx));
+        const QString key =
+            QString::number(ctx.account->id) + (trainer ? u"/trainer/"_s : u"/"_s) + QString::number(profileId(ctx));
         const auto revision = std::pair(m_workoutsRevision, m_library->revision());
         if (m_listedRevision != revision) {
             m_listed.clear();
