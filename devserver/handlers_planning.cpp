@@ -92,7 +92,7 @@ public:
 
     void updateWorkout(qint64 id, const QJsonObject& fields) override
     {
-        workoutsChanged();
+        workoutsChanged(id);
         for (QJsonObject& w : m_workouts) {
             if (idOf(w) != id)
                 continue;
@@ -125,18 +125,17 @@ public:
         client.insert(u"id"_s, id);
         m_clients.append(client);
         m_clientIndex.insert(id, m_clients.size() - 1);
-        workoutsChanged(); // the rows join the clients' names
         return id;
     }
 
-    QJsonArray clientWorkouts(const RequestContext& ctx, qint64 clientId) const override
+    QJsonArray clientWorkouts(const RequestContext&, qint64 clientId) const override
     {
         QList<QJsonObject> own;
         for (const QJsonObject& w : std::as_const(m_workouts)) {
             if (clientOf(w) == clientId)
                 own.append(w);
         }
-        return listRows(std::move(own), ctx);
+        return listRows(own);
     }
 
     qint64 addWorkout(const QJsonObject& fields) override
@@ -145,7 +144,7 @@ public:
         const qint64 id = m_nextWorkoutId++;
         w.insert(u"id"_s, id);
         m_workouts.append(w);
-        workoutsChanged();
+        workoutsChanged(id);
         return id;
     }
 
@@ -182,6 +181,9 @@ public:
                 m_nextLineId = std::max(m_nextLineId, idOf(line.toObject()) + 1);
             m_workouts.append(w);
         }
+        // The rows of every list, worked out now rather than by a five-year account's first list.
+        for (const QJsonObject& w : std::as_const(m_workouts))
+            listRow(w);
     }
 
     Reply exerciseTypes(RequestContext&)
@@ -244,7 +246,8 @@ public:
         // A trainer's list is the clients' workouts: the trainer's own (a free one too) are
         // listed in personal mode.
         const bool trainer = isTrainer(ctx);
-        const QString key = QString::number(ctx.account->id) + (trainer ? u"/trainer"_s : u"/"_s) + QString::number(profileId(ctx));
+        const QString key =
+            QString::number(ctx.account->id) + (trainer ? u"/trainer/"_s : u"/"_s) + QString::number(profileId(ctx));
         const auto revision = std::pair(m_workoutsRevision, m_library->revision());
         if (m_listedRevision != revision) {
             m_listed.clear();
@@ -257,11 +260,11 @@ public:
             if (visibleTo(ctx, w) && !(trainer && clientOf(w) == profileId(ctx)))
                 visible.append(w);
         }
-        return *m_listed.insert(key, listRows(visible, ctx));
+        return *m_listed.insert(key, listRows(visible));
     }
 
     // Workouts as the list sends them: newest day first, the lines folded into their names.
-    QJsonArray listRows(const QList<QJsonObject>& visible, const RequestContext&) const
+    QJsonArray listRows(const QList<QJsonObject>& visible) const
     {
         // Newest day first, as the service lists them; the keys read once, not at every comparison.
         struct Key {
@@ -281,9 +284,16 @@ public:
         return out;
     }
 
-    // wire() without its lines, which the list folds into their exercises' names.
+    // wire() without its lines, which the list folds into their exercises' names; kept until
+    // the workout or the exercise table changes.
     QJsonObject listRow(const QJsonObject& stored) const
     {
+        if (m_rowsLibraryRevision != m_library->revision()) {
+            m_rows.clear();
+            m_rowsLibraryRevision = m_library->revision();
+        }
+        if (const auto it = m_rows.constFind(idOf(stored)); it != m_rows.cend())
+            return *it;
         QJsonObject row = stored;
         const QJsonArray lines = row.take(u"exercises"_s).toArray();
         joinClient(row);
@@ -293,6 +303,7 @@ public:
             names.append(exercise ? exercise->value(u"name"_s).toString() : QString());
         }
         row.insert(u"exercise_names"_s, names.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(names.join(u", ")));
+        m_rows.insert(idOf(stored), row);
         return row;
     }
 
@@ -328,7 +339,7 @@ public:
         if (isTrainer(ctx))
             w.insert(u"trainer_id"_s, ctx.account->id);
         m_workouts.append(w);
-        workoutsChanged();
+        workoutsChanged(id);
         return Reply::json({{u"success"_s, true}, {u"id"_s, id}});
     }
 
@@ -341,7 +352,7 @@ public:
         if (!fields)
             return fields.error();
         QJsonObject& w = **target;
-        workoutsChanged();
+        workoutsChanged(idOf(w));
         for (auto it = fields->begin(); it != fields->end(); ++it)
             w.insert(it.key(), it.value());
         if (!fields->contains(u"workout_time"_s))
@@ -356,7 +367,7 @@ public:
             return target.error();
         const qint64 id = idOf(**target);
         m_workouts.removeIf([id](const QJsonObject& w) { return idOf(w) == id; });
-        workoutsChanged();
+        workoutsChanged(id);
         return Reply::success();
     }
 
@@ -396,7 +407,7 @@ public:
         }
         copy.insert(u"exercises"_s, lines);
         m_workouts.append(copy);
-        workoutsChanged();
+        workoutsChanged(id);
         return Reply::json({{u"success"_s, true}, {u"id"_s, id}});
     }
 
@@ -448,11 +459,16 @@ private:
             m_clientIndex.insert(idOf(m_clients.at(i)), i);
     }
 
-    // Every change of a stored workout (its status among others) comes through here.
-    void workoutsChanged()
+    // Every change of a stored workout (its status among others) comes through here: of the
+    // one named, or of all of them.
+    void workoutsChanged(std::optional<qint64> changed = std::nullopt)
     {
         m_scheduledCounts.reset();
         ++m_workoutsRevision;
+        if (changed)
+            m_rows.remove(*changed);
+        else
+            m_rows.clear();
     }
 
     // Each client's scheduled workouts, counted once after a change rather than for every
@@ -589,6 +605,9 @@ private:
     quint64 m_workoutsRevision = 0;
     std::pair<quint64, quint64> m_listedRevision{~quint64(0), ~quint64(0)};
     QHash<QString, QJsonArray> m_listed;
+    // Each workout's list row, by its id, for the exercise table's revision.
+    mutable QHash<qint64, QJsonObject> m_rows;
+    mutable quint64 m_rowsLibraryRevision = ~quint64(0);
     std::weak_ptr<const MeasurementHistory> m_weights;
     std::shared_ptr<const ExerciseLibrary> m_library;
     QList<QJsonObject> m_workouts;

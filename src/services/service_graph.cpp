@@ -36,9 +36,8 @@ ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets) : ServiceGr
 }
 
 ServiceGraph::ServiceGraph(Preferences& prefs, SecretStore& secrets, Options options)
-    : m_prefs(prefs), m_accountFolders(options.accountFolders), m_api(prefs), m_auth(m_api, prefs, secrets), m_workoutDetails(m_auth),
-      m_exerciseLibrary(m_api, m_auth),
-      m_health(HealthStore::none(), prefs),
+    : m_prefs(prefs), m_accountFolders(options.accountFolders), m_api(prefs), m_auth(m_api, prefs, secrets),
+      m_workoutDetails(m_auth), m_exerciseLibrary(m_api, m_auth), m_health(HealthStore::none(), prefs),
       m_services{prefs,
                  secrets,
                  m_api,
