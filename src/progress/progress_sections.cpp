@@ -164,12 +164,15 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         p->save();
-        // The keyboard's row, as the arrows move it.
+        // The keyboard's row, as the arrows move it: tinted under its texts, which reach the
+        // row's edges (a ring would cross them).
         if (option.state & QStyle::State_HasFocus) {
             p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(QPen(Color::ztlAccent(), 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+            p->setPen(Qt::NoPen);
+            QColor tint = Color::ztlAccent();
+            tint.setAlphaF(0.16f);
+            p->setBrush(tint);
+            p->drawRoundedRect(QRectF(option.rect), 6, 6);
         }
         const QRect r = option.rect.adjusted(0, kPad, 0, -kPad);
         const QFont nameFont = Theme::font(TextStyle::Subheadline);
