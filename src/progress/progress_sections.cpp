@@ -231,6 +231,20 @@ public:
 protected:
     // The wheel scrolls the tab, never this list of fixed height.
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    // Nor do the arrows: the tab scrolls to the row they move to.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QListView::currentChanged(current, previous);
+        for (QWidget* up = parentWidget(); up && current.isValid(); up = up->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(up);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+                continue;
+            const QRect row = visualRect(current);
+            const QPoint middle = viewport()->mapTo(area->widget(), row.center());
+            area->ensureVisible(middle.x(), middle.y(), 0, row.height() / 2 + 8);
+            return;
+        }
+    }
 };
 
 } // namespace
