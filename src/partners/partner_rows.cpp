@@ -66,6 +66,9 @@ RowListView::RowListView(QWidget* parent) : LazyColumn(parent)
                         }
                     }
                 }
+                // A row without controls now (its spinner) keeps the keyboard itself.
+                if (!target && (row->focusPolicy() & Qt::TabFocus))
+                    target = row;
                 m_refocus.reset();
                 // Once the column has shown the row.
                 if (target)

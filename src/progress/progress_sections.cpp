@@ -164,12 +164,15 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         p->save();
-        // The keyboard's row, as the arrows move it.
+        // The keyboard's row, as the arrows move it: tinted under its texts, which reach the
+        // row's edges (a ring would cross them).
         if (option.state & QStyle::State_HasFocus) {
             p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(QPen(Color::ztlAccent(), 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+            p->setPen(Qt::NoPen);
+            QColor tint = Color::ztlAccent();
+            tint.setAlphaF(0.16f);
+            p->setBrush(tint);
+            p->drawRoundedRect(QRectF(option.rect), 6, 6);
         }
         const QRect r = option.rect.adjusted(0, kPad, 0, -kPad);
         const QFont nameFont = Theme::font(TextStyle::Subheadline);
@@ -228,6 +231,20 @@ public:
 protected:
     // The wheel scrolls the tab, never this list of fixed height.
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    // Nor do the arrows: the tab scrolls to the row they move to.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QListView::currentChanged(current, previous);
+        for (QWidget* up = parentWidget(); up && current.isValid(); up = up->parentWidget()) {
+            auto* area = qobject_cast<QScrollArea*>(up);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+                continue;
+            const QRect row = visualRect(current);
+            const QPoint middle = viewport()->mapTo(area->widget(), row.center());
+            area->ensureVisible(middle.x(), middle.y(), 0, row.height() / 2 + 8);
+            return;
+        }
+    }
 };
 
 } // namespace

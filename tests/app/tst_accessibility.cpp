@@ -54,6 +54,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QDeadlineTimer>
 #include <QtTest>
 
@@ -1881,7 +1882,8 @@ private slots:
     }
 
     // The progress tab's growth list is a Tab stop between the chart and the records, both
-    // ways: the screen reader hears it at its current row, and the arrows read its rows.
+    // ways: the screen reader hears it at its current row, and the arrows read its rows, the
+    // tab showing the row they reach.
     void growthListReachedByTab()
     {
         const int progress = tabNamed(u"Progres"_s);
@@ -1909,6 +1911,20 @@ private slots:
         const qsizetype down = test::heardEvents().size();
         d().key(Qt::Key_Down);
         QTRY_COMPARE(lastFocusSince(down), (std::pair<QObject*, int>(growth, 1)));
+        // The last row, shown in the tab as the keyboard reaches it.
+        const int last = growth->model()->rowCount() - 1;
+        for (int row = 1; row < last; ++row)
+            d().key(Qt::Key_Down);
+        QCOMPARE(growth->currentIndex().row(), last);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = growth->parentWidget(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(up);
+        QVERIFY(scroll);
+        const QRect shown = growth->visualRect(growth->currentIndex());
+        const QRect inView(growth->viewport()->mapTo(scroll->viewport(), shown.topLeft()), shown.size());
+        QVERIFY2(scroll->viewport()->rect().contains(inView),
+                 qPrintable(u"row at %1, %2 of a view %3 high"_s.arg(inView.top()).arg(inView.bottom()).arg(scroll->viewport()->height())));
+        d().key(Qt::Key_Home);
         d().key(Qt::Key_Tab);
         QVERIFY(growth && d().focus() != growth);
         d().key(Qt::Key_Backtab);

@@ -212,7 +212,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), view->list().rowWidget(u"form"_s)->findChild<QLineEdit*>(u"emailField"_s));
     }
 
-    // Each change: the row's busy key while it runs, its request, its text after the reload.
+    // Each change: the row's busy key while it runs (the keyboard on the row), its request, its
+    // text after the reload.
     void changes_data()
     {
         QTest::addColumn<QString>("kind");
@@ -262,6 +263,8 @@ private slots:
         QWidget* row = test::rowOf(view->list(), {kind, id});
         QVERIFY(row->findChild<QWidget*>(u"rowSpinner"_s));
         QVERIFY(row->findChildren<QAbstractButton*>().isEmpty());
+        // The keyboard stays on the row while it works.
+        QTRY_COMPARE(QApplication::focusWidget(), row);
         QVERIFY(server->waitForRequests(action));
         QCOMPARE(lastBody(action), body);
         QTRY_VERIFY(!view->controller().state().busy);
