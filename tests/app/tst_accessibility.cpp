@@ -692,6 +692,17 @@ class TestAccessibility : public QObject {
             QVERIFY(d().click(u"Sari peste"_s));
     }
 
+    // On the free workout's start: a free workout of one exercise begun, one of its sets ticked.
+    void startFreeWorkoutWithOneSet()
+    {
+        QVERIFY(d().click(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
+        pickExercise(u"Împins la piept"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
+        QVERIFY(d().click(u"ADAUGĂ ȘI EXECUTĂ"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+        tickOneSet();
+    }
+
     // From a client's page, a new workout saved in the builder runs at once in Coach Mode, in
     // the builder's place: what is said as its session starts is kept. Then it is finished.
     void saveIntoCoachMode()
@@ -1881,12 +1892,7 @@ private slots:
         QVERIFY2(fault.isEmpty(), qPrintable(u"Ctrl+1: "_s + fault));
 
         QVERIFY(d().click(u"ÎNCEPE ANTRENAMENT LIBER"_s));
-        QVERIFY(d().click(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
-        pickExercise(u"Împins la piept"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
-        QVERIFY(d().click(u"ADAUGĂ ȘI EXECUTĂ"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
-        tickOneSet();
+        startFreeWorkoutWithOneSet();
         activate(home);
         QVERIFY(d().click(u"Termină antrenamentul"_s));
         QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
@@ -1906,12 +1912,7 @@ private slots:
         QStringList kinds;
         walkDestination(u"personal: free workout, finished"_s, [&](QWidget& o) { navigator().open(o, FreeWorkoutInputs{}); },
                         [&](QWidget* shown) {
-            QVERIFY(d().click(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
-            pickExercise(u"Împins la piept"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
-            QVERIFY(d().click(u"ADAUGĂ ȘI EXECUTĂ"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
-            tickOneSet();
+            startFreeWorkoutWithOneSet();
             settle(shown);
             // The window manager gives the window back its activation after the sheets, as
             // offscreen does not.
