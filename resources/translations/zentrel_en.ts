@@ -3151,5 +3151,29 @@ The data of the account will be deleted unless a legal obligation or another gro
         <source>1 client</source>
         <translation>1 client</translation>
     </message>
+    <message>
+        <source>azi</source>
+        <translation>today</translation>
+    </message>
+    <message>
+        <source>Săptămâna ta</source>
+        <translation>Your week</translation>
+    </message>
+    <message>
+        <source>Profil salvat</source>
+        <translation>Profile saved</translation>
+    </message>
+    <message>
+        <source>Shift+F10 pentru meniu: Șterge notificarea</source>
+        <translation>Shift+F10 for the menu: Delete notification</translation>
+    </message>
+    <message>
+        <source>Shift+F10 pentru meniu: Marchează ca citită, Șterge notificarea</source>
+        <translation>Shift+F10 for the menu: Mark as read, Delete notification</translation>
+    </message>
+    <message>
+        <source>Ziua afișată</source>
+        <translation>Day shown</translation>
+    </message>
 </context>
 </TS>

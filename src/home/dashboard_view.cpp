@@ -90,6 +90,19 @@ DashboardView::DashboardView(Services& services, QWidget* parent)
     m_area->addWidget(m_scroll);
     column->addWidget(m_area, 1);
 
+    // Back at the root, what changed unseen is built before the home shows again: never the old
+    // home shown and replaced under the screen reader.
+    connect(m_stack, &NavigationStack::aboutToReveal, this, [this](QWidget* page, QPointer<QWidget>* returnFocus) {
+        QWidget* was = m_scroll->widget();
+        if (page != m_stack->root() || !was)
+            return;
+        const auto mark = *returnFocus ? focusMarkOf(*was, **returnFocus) : std::nullopt;
+        refresh();
+        if (QWidget* now = m_scroll->widget(); now != was && mark) {
+            if (QWidget* again = findMarked(*now, *mark))
+                *returnFocus = again;
+        }
+    });
     connect(m_controller, &DashboardController::changed, this, &DashboardView::refresh);
     connect(m_controller, &DashboardController::freeWorkoutLost, this, &DashboardView::tellFreeWorkoutLost);
     connect(m_controller, &DashboardController::repeatChanged, this, [this] {
@@ -127,21 +140,18 @@ void DashboardView::showEvent(QShowEvent* event)
 
 void DashboardView::appeared()
 {
-    if (std::exchange(m_changedUnseen, false))
-        refresh();
-    // One load per appearance: a second one only asked for every figure again.
+    // One load per appearance (a second one only asked for every figure again), which builds
+    // what changed unseen too, once its replies are in.
     m_controller->load();
 }
 
 void DashboardView::refresh()
 {
-    // A home under another screen (a workout run from it) is built again as it appears: built
-    // unseen, each of its labels would tell the screen reader of its change, a flood in which
-    // the reader drops what the screen on top says.
-    if (!isVisible() || m_stack->depth() > 1) {
-        m_changedUnseen = true;
+    // A home under another screen (a workout run from it) is built by the load of its next
+    // appearance: built unseen, each of its labels would tell the screen reader of its change, a
+    // flood in which the reader drops what the screen on top says.
+    if (!isVisible() || m_stack->depth() > 1)
         return;
-    }
     const DashboardState& s = m_controller->state();
     const bool solo = s.solo;
     m_reload->setRefreshing(s.refreshing);
@@ -149,8 +159,11 @@ void DashboardView::refresh()
     if (solo) {
         const bool unread = s.unreadCount > 0;
         m_bell->setIcon(Icons::icon(unread ? u"bell.badge.fill" : u"bell", ThemeColor::Accent, 24));
-        m_bell->setAccessibleName(notificationsName(s.unreadCount));
-        m_bell->setToolTip(m_bell->accessibleName());
+        // Each reply refreshes the bar: only a new count is told.
+        if (const QString name = notificationsName(s.unreadCount); m_bell->accessibleName() != name) {
+            m_bell->setAccessibleName(name);
+            m_bell->setToolTip(name);
+        }
     }
     // Each reply builds the home anew, never under a click.
     m_swap.request([this] { showState(); });
@@ -175,8 +188,35 @@ void DashboardView::showState()
         m_area->setCurrentWidget(m_errorHolder);
         return;
     }
+    BuiltFrom now = builtFromNow();
+    const bool shown = m_built && m_area->currentWidget() == m_scroll;
+    if (shown && m_built->sameAs(now))
+        return;
+    // A load's replies come one after the other: the home is built once, as its last one came
+    // (the person's own choice, the finished workouts opened, at once).
+    const bool loading = s.phase == LoadPhase::Loading || s.refreshing;
+    if (loading && !(shown && m_built->completedOpen != now.completedOpen)) {
+        if (!shown)
+            m_area->setCurrentIndex(0);
+        return;
+    }
+    m_built = std::move(now);
     rebuildContent();
     m_area->setCurrentWidget(m_scroll);
+}
+
+DashboardView::BuiltFrom DashboardView::builtFromNow() const
+{
+    const DashboardState& s = m_controller->state();
+    return {s.data, s.prog, s.soloHistory, m_services.auth.profile(), m_services.clock.now().date(), s.solo, s.completedOpen};
+}
+
+bool DashboardView::BuiltFrom::sameAs(const BuiltFrom& o) const
+{
+    const bool sameData = data.has_value() == o.data.has_value() && (!data || sameContent(*data, *o.data));
+    const bool sameHistory = soloHistory.has_value() == o.soloHistory.has_value() && (!soloHistory || sameContent(*soloHistory, *o.soloHistory));
+    return sameData && sameHistory && prog == o.prog && profile == o.profile && today == o.today && solo == o.solo
+        && completedOpen == o.completedOpen;
 }
 
 DashboardView::~DashboardView()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "home/dashboard_controller.h"
+#include "models/flex.h"
 #include "ui/content_swap.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,6 +67,20 @@ private:
     void showRepeatError();
     void tellFreeWorkoutLost();
 
+    // What the content was built from: the same again is built no more (a screen reader is told
+    // of every widget a build makes and of every one it replaces).
+    struct BuiltFrom {
+        std::optional<DashboardResponse> data;
+        std::optional<ProgressData> prog;
+        std::optional<QList<Workout>> soloHistory;
+        std::optional<FlexMap> profile;
+        QDate today;
+        bool solo = false;
+        bool completedOpen = false;
+        bool sameAs(const BuiltFrom& other) const;
+    };
+    BuiltFrom builtFromNow() const;
+
     Services& m_services;
     home::DashboardController* m_controller;
     NavigationStack* m_stack;
@@ -75,8 +91,8 @@ private:
     QScrollArea* m_scroll;
     QPointer<home::SoloWeekCard> m_weekCard;
     QPointer<QWidget> m_stepsBanner; // loads today's steps itself: kept across rebuilds
+    std::optional<BuiltFrom> m_built; // of the content shown
     bool m_showingRepeatError = false;
-    bool m_changedUnseen = false; // the state changed while the home was not seen
     bool m_tellingLost = false;
     ContentSwap m_swap{*this};
 };

@@ -356,6 +356,12 @@ QString dayLetter(int index)
     return letters.value(index);
 }
 
+QString dayName(QDate day)
+{
+    return capitalizedWords(formatIn(day, u"EEEE"_s, interfaceLocale())) + u", "_s
+        + formatIn(day, StringsStore::interfaceLanguageCode() == u"en"_s ? u"MMMM d"_s : u"d MMMM"_s, interfaceLocale());
+}
+
 QString volumeText(double kg)
 {
     if (!std::isfinite(kg))

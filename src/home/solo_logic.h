@@ -66,6 +66,8 @@ QString weekTitle(QDate start, int weekOffset);
 QString weekSummary(qsizetype count);
 QString weekWorkoutSubtitle(const Workout& workout);
 QString dayLetter(int index);
+// The day as a screen reader says it: "Vineri, 25 decembrie", "Friday, December 25".
+QString dayName(QDate day);
 
 // The volume and calorie screens.
 struct WeekBar {

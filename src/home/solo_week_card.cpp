@@ -143,8 +143,6 @@ SoloWeekCard::SoloWeekCard(const Clock& clock, QWidget* parent) : QFrame(parent)
     strip->setSpacing(0);
     for (int i = 0; i < 7; ++i) {
         auto* cell = new DayCell(this);
-        // Before its name: the day in effect reports the selected state.
-        readAsOneChoice(*cell);
         cell->setObjectName(u"day"_s + QString::number(i));
         cell->letter = dayLetter(i);
         cell->setFocusPolicy(Qt::StrongFocus);
@@ -177,6 +175,7 @@ void SoloWeekCard::showPreviousWeek()
     --m_view.weekOffset;
     m_view.userPicked = false;
     rebuild();
+    tellWeek();
 }
 
 void SoloWeekCard::showNextWeek()
@@ -186,6 +185,13 @@ void SoloWeekCard::showNextWeek()
     ++m_view.weekOffset;
     m_view.userPicked = false;
     rebuild();
+    tellWeek();
+}
+
+void SoloWeekCard::tellWeek()
+{
+    // The keyboard stays on the arrow it pressed.
+    announce(*this, m_title->text() + u". "_s + m_summary->text());
 }
 
 void SoloWeekCard::selectDay(int index)
@@ -228,7 +234,11 @@ void SoloWeekCard::rebuild()
     const auto days = workoutsByDay(m_completed, start);
     const auto todayAt = todayIndex(m_today, m_view.weekOffset);
     const auto effect = dayInEffect(m_view, days);
-    m_title->setText(weekTitle(start, m_view.weekOffset));
+    const QString title = weekTitle(start, m_view.weekOffset);
+    m_title->setText(title);
+    // The card says its week as the keyboard enters it.
+    if (const QString name = localized(u"Săptămâna ta"_s) + u", "_s + title; accessibleName() != name)
+        setAccessibleName(name);
     m_next->setEnabled(m_view.weekOffset < 0);
     qsizetype count = 0;
     for (int i = 0; i < 7; ++i) {
@@ -237,8 +247,15 @@ void SoloWeekCard::rebuild()
         cell->inEffect = effect == i;
         cell->today = todayAt == i;
         cell->setEnabled(!(todayAt && *todayAt < i));
-        cell->setAccessibleName(dayLetter(i) + u": "_s + localized(cell->trained ? u"antrenat"_s : u"fără antrenament"_s));
-        setReadSelected(*cell, cell->inEffect);
+        const QString name = dayName(start.addDays(i)) + (cell->today ? u", "_s + localized(u"azi"_s) : QString()) + u": "_s
+                             + localized(cell->trained ? u"antrenat"_s : u"fără antrenament"_s);
+        // Only a change is told: the home hands the card its inputs at every build.
+        if (cell->accessibleName() != name)
+            cell->setAccessibleName(name);
+        // The day whose workouts show below, in words: a checked or selected state would read as
+        // the day's mark.
+        if (const QString shown = cell->inEffect ? localized(u"Ziua afișată"_s) : QString(); cell->accessibleDescription() != shown)
+            cell->setAccessibleDescription(shown);
         cell->update();
         count += days[i].size();
     }

@@ -47,6 +47,8 @@ protected:
 
 private:
     void rebuild();
+    // Says the week shown and its count.
+    void tellWeek();
     // Rebuilds when the day has changed since the last build.
     void followToday();
     void buildRows(const QList<Workout>& workouts);

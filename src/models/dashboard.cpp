@@ -193,4 +193,12 @@ Decoded<NotificationWriteReply> NotificationWriteReply::fromJson(const QJsonValu
     return std::move(r).finish(std::move(n));
 }
 
+bool sameContent(const DashboardResponse& a, const DashboardResponse& b)
+{
+    const auto same = [](const auto& x, const auto& y) { return x.has_value() == y.has_value() && (!x || sameContent(*x, *y)); };
+    return same(a.inProgress, b.inProgress) && same(a.today, b.today) && same(a.upcoming, b.upcoming)
+        && same(a.completed, b.completed) && same(a.activeWorkout, b.activeWorkout) && a.activeProgress == b.activeProgress
+        && same(a.plan, b.plan) && a.stats == b.stats && a.goal == b.goal && a.coachNote == b.coachNote && a.heroBg == b.heroBg;
+}
+
 } // namespace ztl

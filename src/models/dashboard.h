@@ -70,6 +70,8 @@ struct DashboardResponse {
 
     static Decoded<DashboardResponse> fromJson(const QJsonValue& v);
 };
+// Whether two replies hold the same, each workout whole (sameContent).
+bool sameContent(const DashboardResponse& a, const DashboardResponse& b);
 
 // Lists use id as the row identity.
 struct AppNotification {

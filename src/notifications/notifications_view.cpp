@@ -80,6 +80,13 @@ RowLayout rowLayout(const QRect& rect, const AppNotification& n)
 
 } // namespace
 
+QString actionsHint(const AppNotification& n)
+{
+    // The row menu's actions, which nothing on the row shows.
+    return localized(n.wasRead() ? u"Shift+F10 pentru meniu: Șterge notificarea"_s
+                                 : u"Shift+F10 pentru meniu: Marchează ca citită, Șterge notificarea"_s);
+}
+
 void NotificationsModel::setNotifications(QList<AppNotification> next)
 {
     updateRows(m_rows, std::move(next), [](const AppNotification& n) { return n.id; },
@@ -108,7 +115,7 @@ QVariant NotificationsModel::data(const QModelIndex& index, int role) const
         if (const QString message = rowText(n.message); !message.isEmpty())
             parts.append(message);
         parts.append(relativeDateText(n.createdAt));
-        return parts.join(u", "_s);
+        return QString(parts.join(u", "_s) + u". "_s + actionsHint(n));
     }
     case NotificationRole:
         return QVariant::fromValue(index.row());
@@ -373,8 +380,9 @@ void NotificationsView::activateRow(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const AppNotification n = m_model->at(row);
+    // A row that opens nothing says where its actions are.
     if (!notifications::opensSharedHub(n))
-        return;
+        return announce(*m_list, notifications::actionsHint(n));
     m_services.navigator.open(*this, SharedHubInputs{});
     if (!n.wasRead())
         m_controller->markRead(n);

@@ -20,6 +20,9 @@ namespace notifications {
 
 class NotificationsController;
 
+// How the row's actions are reached, as a screen reader says it: by the row menu's key.
+QString actionsHint(const AppNotification& n);
+
 // The rows of the list, moved from one list to the next in ranges.
 class NotificationsModel : public RangedListModel {
     Q_OBJECT

@@ -115,20 +115,31 @@ void WorkoutBuilderView::removeLine(int index)
     // nothing.
     if (card && focused && card->isAncestorOf(focused)) {
         const int neighbour = index + 1 < m_cards.size() ? index + 1 : index - 1;
-        QWidget* next = m_addExercise;
-        if (BuilderLineCard* other = neighbour >= 0 ? lineCard(neighbour) : nullptr) {
-            const bool unchained = other->focusChain().isEmpty();
-            other->buildBase();
-            if (unchained)
-                placeInTabChain(other);
-            if (const QList<QWidget*> chain = other->focusChain(); !chain.isEmpty())
-                next = chain.first();
-        }
+        QWidget* next = firstControlOf(neighbour);
+        if (!next)
+            next = m_addExercise;
         next->setFocus(Qt::OtherFocusReason);
         m_scroll->ensureWidgetVisible(next);
     }
     m_controller->removeLine(index);
     announce(*this, localized(u"Exercițiu șters"_s));
+}
+
+QWidget* WorkoutBuilderView::firstControlOf(int index)
+{
+    BuilderLineCard* card = index >= 0 ? lineCard(index) : nullptr;
+    if (!card)
+        return nullptr;
+    const bool unchained = card->focusChain().isEmpty();
+    card->buildBase();
+    if (unchained)
+        placeInTabChain(card);
+    // A line with its exercise keeps the chooser it had hidden.
+    for (QWidget* control : card->focusChain()) {
+        if (!control->isHidden())
+            return control;
+    }
+    return nullptr;
 }
 
 void WorkoutBuilderView::holdPlace(int index, int height)

@@ -401,7 +401,17 @@ void WorkoutBuilderView::openChooser(int targetID)
     ExercisePickerInputs inputs;
     inputs.exercises = s.exercises;
     inputs.clientID = m_controller->client();
-    inputs.onSelect = [this](const LibraryExercise& e) { m_controller->addExercise(e, m_chooserTarget); };
+    inputs.onSelect = [this](const LibraryExercise& e) {
+        m_controller->addExercise(e, m_chooserTarget);
+        // The keyboard goes to the line added, which says its exercise, as a line's own chooser
+        // does once its exercise is picked; the picker's close leaves it there.
+        if (m_chooserTarget != PickerTarget::newLine)
+            return;
+        if (QWidget* added = firstControlOf(int(m_controller->state().items.size()) - 1)) {
+            added->setFocus(Qt::OtherFocusReason);
+            m_scroll->ensureWidgetVisible(added);
+        }
+    };
     inputs.onChanged = [this] { m_controller->refreshLibrary(); };
     inputs.feed = m_chooserFeed;
     m_chooser = qobject_cast<QDialog*>(m_services.navigator.open(*this, inputs));

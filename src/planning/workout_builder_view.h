@@ -79,6 +79,9 @@ private:
     void buildSlice();
     // Tab walks the details, then the cards in their order, then "Adaugă exercițiu".
     void placeInTabChain(BuilderLineCard* card);
+    // The first control the line's card shows, its base built and in the Tab chain; null without
+    // such a line.
+    QWidget* firstControlOf(int index);
     void placeCardsInTabChain();
     void renderClientRow();
     void openClientChooser();

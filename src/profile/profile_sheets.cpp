@@ -339,11 +339,13 @@ void EditProfileSheet::save()
             return;
         self->m_saving = false;
         if (r) {
+            emit self->saved();
             self->accept();
             return;
         }
         self->m_error = r.error().errorDescription();
         self->render();
+        announce(*self, *self->m_error);
     });
 }
 

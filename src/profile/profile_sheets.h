@@ -56,6 +56,10 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     bool hasChanges() const;
 
+signals:
+    // The service took the changes; the sheet closes next.
+    void saved();
+
 private:
     void render();
 

@@ -13,6 +13,7 @@
 #include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
+#include "ui/content_swap.h"
 #include "ui/focus_ring.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -202,6 +203,8 @@ void ProfileView::addSection(const QString& name, const QString& header, QWidget
 void ProfileView::build()
 {
     using profile::Section;
+    // The keyboard stays on the same control of the page built again (the saved profile's).
+    const auto focus = focusMarkIn(this);
     while (QLayoutItem* item = m_sections->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -265,6 +268,8 @@ void ProfileView::build()
         }
     }
     m_sections->addStretch(1);
+    if (QWidget* again = focus ? findMarked(*this, *focus) : nullptr)
+        again->setFocus(Qt::OtherFocusReason);
     guardWheel(*m_content);
     update();
     if (m_badge)
@@ -443,7 +448,12 @@ QWidget* ProfileView::accountActions()
     if (m_services.auth.isClientSide()) {
         QPushButton* edit = rowButton(u"editProfileButton"_s, localized(u"Editează profilul"_s), u"pencil"_s, ThemeColor::Accent,
                                       StyleRole::Plain, box);
-        connect(edit, &QPushButton::clicked, this, [this] { presentSheet(this, new EditProfileSheet(m_services)); });
+        connect(edit, &QPushButton::clicked, this, [this] {
+            auto* sheet = new EditProfileSheet(m_services);
+            // Said with the control the keyboard comes back to, which the closing would speak over.
+            connect(sheet, &EditProfileSheet::saved, this, [this] { sayWithFocus(*this, localized(u"Profil salvat"_s)); });
+            presentSheet(this, sheet);
+        });
         box->layout()->addWidget(edit);
     }
     QPushButton* logout = rowButton(u"logoutButton"_s, localized(u"Deconectare"_s), u"rectangle.portrait.and.arrow.right"_s,

@@ -6,6 +6,7 @@
 #include "session/session_paint.h"
 #include "session/session_views.h"
 #include "session/set_store.h"
+#include "ui/accessible_parts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -361,6 +363,7 @@ QWidget* SessionColumn::create(int index, QWidget* parent)
         connect(row, &SessionSetRow::inputChanged, &m_sets, &SetStore::setInput);
         connect(row, &SessionSetRow::completeRequested, &m_sets, &SetStore::completeSet);
         connect(row, &SessionSetRow::uncompleteRequested, &m_sets, &SetStore::uncompleteSet);
+        connect(row, &SessionSetRow::keyboardEntered, this, [this, row](QWidget* control) { tellExerciseEntered(*row, *control); });
         row->setDeleteAction(deleteActionFor(set, ex.setResults.size()));
         row->update(set, ex, m_sets.input(set.id), m_sets.busySetID() == set.id);
         m_rows.insert(set.id, row);
@@ -422,6 +425,19 @@ bool SessionColumn::focusSet(qint64 setID)
     }
     row->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+void SessionColumn::tellExerciseEntered(const SessionSetRow& row, QWidget& control)
+{
+    // Every exercise's rows lie in the one column, in no card a screen reader could name: the
+    // control where the keyboard comes into an exercise's sets says which exercise it is, the
+    // exercise's other controls do not repeat it.
+    const qint64 id = row.exercise().id;
+    if (std::exchange(m_keyboardExercise, id) == id)
+        return;
+    const QString own = control.accessibleDescription();
+    const QString name = exerciseName(row.exercise());
+    sayWithFocus(control, own.isEmpty() ? name : name + u", "_s + own, &control);
 }
 
 void SessionColumn::paintUnder(QPainter& painter, int first, int last)

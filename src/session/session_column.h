@@ -107,6 +107,7 @@ private:
     void updateBuilt();
     std::function<void()> deleteActionFor(const SetResult& set, qsizetype setCount) const;
     void prepareStep();
+    void tellExerciseEntered(const SessionSetRow& row, QWidget& control);
 
     APIClient& m_api;
     SetStore& m_sets;
@@ -121,6 +122,8 @@ private:
     QTimer* m_prepare = nullptr;
     int m_prepared = 0;
     bool m_orderLent = false;
+    // The exercise whose sets the keyboard was in last.
+    std::optional<qint64> m_keyboardExercise;
 };
 
 } // namespace ztl

@@ -72,6 +72,8 @@ SessionSetRow::SessionSetRow(const SetResult& set, const SessionExercise& ex, co
     m_tick->setFixedSize(44, 44);
     m_tick->setIconSize(QSize(26, 26));
     m_tick->setCursor(Qt::PointingHandCursor);
+    for (QWidget* control : {static_cast<QWidget*>(m_weight), static_cast<QWidget*>(m_reps), static_cast<QWidget*>(m_tick)})
+        control->installEventFilter(this);
     setTabOrder(m_weight, m_reps);
     setTabOrder(m_reps, m_tick);
     m_tick->setFocusPolicy(Qt::StrongFocus);
@@ -373,6 +375,14 @@ void SessionSetRow::Text::paint(QPainter& p) const
     p.setPen(themeColor(color).resolve());
     p.drawText(rect, flags | Qt::AlignAbsolute | Qt::TextForceLeftToRight, text);
     p.restore();
+}
+
+bool SessionSetRow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt tells the screen reader of the focus after the control's own focus event.
+    if (event->type() == QEvent::FocusIn)
+        emit keyboardEntered(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
 }
 
 void SessionSetRow::contextMenuEvent(QContextMenuEvent* event)

@@ -298,12 +298,12 @@ constexpr qsizetype kTooltipChars = 2000;
 
 constexpr int kNameLine = 24;
 
+} // namespace
+
 QString exerciseName(const SessionExercise& ex)
 {
     return ex.name.value_or(localized(u"Exercițiu"_s));
 }
-
-} // namespace
 
 void SessionExerciseHeader::setIndex(int index)
 {

@@ -101,6 +101,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// The exercise's name as its card shows it ("Exercițiu" when it has none).
+QString exerciseName(const SessionExercise& ex);
+
 // One set: badge, target or recorded values, the typed fields and the tick/untick button.
 // Typed text goes to `inputChanged` exactly as typed; Tab moves weight -> reps -> tick.
 class SessionSetRow : public QWidget {
@@ -109,6 +112,8 @@ public:
     SessionSetRow(const SetResult& set, const SessionExercise& ex, const SetInput& input, QWidget* parent = nullptr);
     void update(const SetResult& set, const SessionExercise& ex, const SetInput& input, bool busy);
     qint64 setID() const { return m_set.id; }
+    // The exercise the set belongs to, without its sets.
+    const SessionExercise& exercise() const { return m_ex; }
     QLineEdit* weightField() const { return m_weight; }
     QLineEdit* repsField() const { return m_reps; }
     QPushButton* tickButton() const { return m_tick; }
@@ -124,11 +129,14 @@ signals:
     void inputChanged(qint64 setID, const ztl::SetInput& input);
     void completeRequested(qint64 setID);
     void uncompleteRequested(qint64 setID);
+    // The keyboard came to one of the row's fields or its tick, before a screen reader is told.
+    void keyboardEntered(QWidget* control);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColors();

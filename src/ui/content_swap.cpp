@@ -24,17 +24,6 @@ bool matches(const QWidget& w, const FocusMark& mark)
         && shownText(w) == mark.text;
 }
 
-// The control of `content` that `mark` names, if it has one.
-QWidget* findMarked(const QWidget& content, const FocusMark& mark)
-{
-    int seen = 0;
-    for (QWidget* w : content.findChildren<QWidget*>()) {
-        if (matches(*w, mark) && seen++ == mark.nth)
-            return w;
-    }
-    return nullptr;
-}
-
 // Waits for the release of every mouse button, then runs its task once.
 class ReleaseWaiter : public QObject {
 public:
@@ -66,6 +55,16 @@ private:
 };
 
 } // namespace
+
+QWidget* findMarked(const QWidget& content, const FocusMark& mark)
+{
+    int seen = 0;
+    for (QWidget* w : content.findChildren<QWidget*>()) {
+        if (matches(*w, mark) && seen++ == mark.nth)
+            return w;
+    }
+    return nullptr;
+}
 
 void ContentSwap::request(std::function<void()> rebuild)
 {
@@ -112,9 +111,16 @@ std::optional<FocusMark> focusMarkIn(const QWidget* of)
     // for another part of the window stays its subtree's focus child, and is not marked.)
     if (!focused || focused == &content || !content.isAncestorOf(focused) || content.window()->focusWidget() != focused)
         return std::nullopt;
-    FocusMark mark{QString::fromLatin1(focused->metaObject()->className()), focused->objectName(), shownText(*focused), 0};
+    return focusMarkOf(content, *focused);
+}
+
+std::optional<FocusMark> focusMarkOf(const QWidget& content, const QWidget& control)
+{
+    if (!content.isAncestorOf(&control))
+        return std::nullopt;
+    FocusMark mark{QString::fromLatin1(control.metaObject()->className()), control.objectName(), shownText(control), 0};
     for (QWidget* w : content.findChildren<QWidget*>()) {
-        if (w == focused)
+        if (w == &control)
             return mark;
         if (matches(*w, mark))
             ++mark.nth;

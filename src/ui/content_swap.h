@@ -20,6 +20,10 @@ struct FocusMark {
 };
 // None for no content.
 std::optional<FocusMark> focusMarkIn(const QWidget* content);
+// The mark of `control` inside `content`; none when it lies elsewhere.
+std::optional<FocusMark> focusMarkOf(const QWidget& content, const QWidget& control);
+// The control of `content` that `mark` names, if it has one.
+QWidget* findMarked(const QWidget& content, const FocusMark& mark);
 
 // A screen that builds its content anew for each reply swaps it through this: never while a
 // mouse button is held (the pressed button must still be there for its release), the old

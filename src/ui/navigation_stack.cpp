@@ -178,12 +178,14 @@ void NavigationStack::popToRoot()
 
 void NavigationStack::removePage(int index)
 {
-    const Page entry = m_pages.takeAt(index);
+    Page entry = m_pages.takeAt(index);
     // The page is deleted later, possibly with the stack itself: its screen's end must not
     // come back here.
     if (entry.screen)
         disconnect(entry.screen, nullptr, this, nullptr);
     if (entry.page) {
+        if (index == int(m_pages.size()))
+            emit aboutToReveal(m_pages.isEmpty() ? m_root : m_pages.last().page.data(), &entry.returnFocus);
         m_stack->removeWidget(entry.page);
         entry.page->hide();
         entry.page->deleteLater();

@@ -45,6 +45,10 @@ public:
 
 signals:
     void depthChanged(int depth);
+    // A page closes and `page` below it is about to show, still unseen: the moment to bring it up
+    // to date. A page that builds the control the keyboard goes back to (`returnFocus`) anew
+    // puts the new one there.
+    void aboutToReveal(QWidget* page, QPointer<QWidget>* returnFocus);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -277,7 +277,9 @@ bool TabView::eventFilter(QObject* watched, QEvent* event)
     if (from < 0)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
+    // A keyboard's Shift+Tab comes as Backtab with Shift held.
+    const Qt::KeyboardModifiers plain = key->key() == Qt::Key_Backtab ? Qt::KeypadModifier | Qt::ShiftModifier : Qt::KeypadModifier;
+    if (key->modifiers() & ~plain)
         return QWidget::eventFilter(watched, event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
         // Out of the bar into the chosen screen: Qt's own walk leaves an exclusive group only for
@@ -428,11 +430,12 @@ void TabView::chooseByKey(int index)
         return;
     QWidget* focused = window()->focusWidget();
     const bool inside = focused && isAncestorOf(focused);
-    setCurrentIndex(index);
-    // The keyboard leaves the screen that went for the chosen tab's entry, where Tab goes on
-    // into its screen.
+    // The keyboard leaves the screen that goes for the chosen tab's entry, where Tab goes on into
+    // its screen: there before the screen shows, so that a screen reader says the tab before
+    // whatever the screen tells as it appears.
     if (inside)
         tabButton(index)->setFocus(Qt::ShortcutFocusReason);
+    setCurrentIndex(index);
 }
 
 void TabView::tint()

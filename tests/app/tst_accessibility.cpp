@@ -12,7 +12,9 @@
 #include "free_workout/free_add_exercise_sheet.h"
 #include "free_workout/free_workout_inputs.h"
 #include "exercises/trainer_exercises_view.h"
+#include "home/dashboard_view.h"
 #include "journey_driver.h"
+#include "notifications/notifications_controller.h"
 #include "notifications/notifications_view.h"
 #include "partners/partner_rows.h"
 #include "partners/partners_inputs.h"
@@ -24,9 +26,12 @@
 #include "platform/secret_store.h"
 #include "progress/progress_inputs.h"
 #include "progress/progress_screens.h"
+#include "session/session_column.h"
+#include "session/session_views.h"
 #include "support/screen_reader.h"
 #include "support/server/test_server.h"
 #include "support/test_support.h"
+#include "ui/accessible_parts.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/navigation_stack.h"
@@ -56,8 +61,10 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -271,6 +278,13 @@ class TestAccessibility : public QObject {
         bool kept = false;       // the field kept the keyboard
         QString clearNamed;
     } m_clientsSearch;
+    std::map<QString, QString> m_orderFaults; // by tab: how Shift+Tab strays from Tab's way back
+    // What the keyboard's entry into a session's second exercise said, and its next control.
+    struct {
+        QString exercise;
+        QStringList into;
+        QStringList next;
+    } m_exerciseEntered;
 
     test::JourneyDriver& d() const { return *m_run->driver; }
 
@@ -421,6 +435,7 @@ class TestAccessibility : public QObject {
             walkDestination(prefix + u"Coach Mode"_s, [&](QWidget& o) {
             n.open(o, ExecutionInputs{501, u"Piept + Triceps"_s, 201, u"Ana"_s});
         }, [&](QWidget* shown) {
+            hearExerciseEntered(shown);
             // The rest that follows a ticked set.
             QAbstractButton* tick = nullptr;
             for (auto* b : shown->findChildren<QAbstractButton*>()) {
@@ -535,6 +550,90 @@ class TestAccessibility : public QObject {
         });
     }
 
+    // In a session: Tab from the first exercise's last set into the next exercise's sets, then
+    // on to that set's next control, as the screen reader hears them.
+    void hearExerciseEntered(QWidget* shown)
+    {
+        auto* column = shown->findChild<SessionColumn*>();
+        QVERIFY(column);
+        QList<SessionSetRow*> rows = column->findChildren<SessionSetRow*>();
+        std::ranges::sort(rows, [](SessionSetRow* a, SessionSetRow* b) { return a->y() < b->y(); });
+        QVERIFY(!rows.isEmpty());
+        const qint64 first = rows.first()->exercise().id;
+        SessionSetRow* last = nullptr;
+        for (SessionSetRow* row : rows) {
+            if (row->exercise().id == first)
+                last = row;
+        }
+        activate(shown);
+        last->tickButton()->setFocus(Qt::TabFocusReason);
+        // Tab by Tab, past what lies between the cards, into the next exercise's first set.
+        qsizetype from = 0;
+        SessionSetRow* entered = nullptr;
+        for (int i = 0; i < 8 && !entered; ++i) {
+            from = test::heardEvents().size();
+            d().key(Qt::Key_Tab);
+            for (auto* w = d().focus(); w && !entered; w = w->parentWidget()) {
+                if (auto* row = qobject_cast<SessionSetRow*>(w); row && row->exercise().id != first)
+                    entered = row;
+            }
+        }
+        QVERIFY2(entered, qPrintable(d().focus() ? d().focus()->objectName() : u"nothing"_s));
+        m_exerciseEntered.exercise = exerciseName(entered->exercise());
+        m_exerciseEntered.into = test::saidWithFocus(from);
+        from = test::heardEvents().size();
+        d().key(Qt::Key_Tab);
+        QCOMPARE(d().focus()->parentWidget(), entered);
+        m_exerciseEntered.next = test::saidWithFocus(from);
+    }
+
+    // Each tab's controls walked by Tab from its entry in the bar back to the bar, then by
+    // Shift+Tab: the second walk is the first one backwards. Kept as a fault by the tab's name.
+    void walkTabOrders(const QString& prefix)
+    {
+        // At the design width, the tabs in the bar below the screens.
+        QWidget* window = m_run->app->window();
+        const QSize was = window->size();
+        window->resize(420, 860);
+        test::settleLayouts();
+        const auto restore = qScopeGuard([&] {
+            window->resize(was);
+            test::settleLayouts();
+        });
+        for (int i = 0; i < tabs()->count(); ++i) {
+            // Chosen by its key, from the entry of the tab before.
+            activate(tabs());
+            tabs()->tabButton(tabs()->currentIndex())->setFocus(Qt::TabFocusReason);
+            d().key(Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
+            QCOMPARE(tabs()->currentIndex(), i);
+            QWidget* tab = tabs()->widget(i);
+            settle(tab);
+            QToolButton* entry = tabs()->tabButton(i);
+            const auto walk = [&](Qt::Key key) {
+                QStringList seen;
+                entry->setFocus(Qt::TabFocusReason);
+                for (int k = 0; k < 120; ++k) {
+                    // As a keyboard sends it: Shift+Tab is Backtab with Shift held.
+                    d().key(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                    QWidget* on = d().focus();
+                    if (!on || on == entry || !tab->isAncestorOf(on))
+                        break;
+                    seen.append(QString::fromLatin1(on->metaObject()->className()) + u'#' + on->objectName() + u' '
+                                + QAccessible::queryAccessibleInterface(on)->text(QAccessible::Name));
+                }
+                return seen;
+            };
+            const QStringList forth = walk(Qt::Key_Tab);
+            QStringList back = walk(Qt::Key_Backtab);
+            std::ranges::reverse(back);
+            const QString name = prefix + tabs()->tabButton(i)->text();
+            m_orderFaults[name] = forth == back ? QString()
+                                                : u"Tab: "_s + forth.join(u" > "_s) + u"\nShift+Tab, reversed: "_s + back.join(u" > "_s);
+            if (forth.isEmpty())
+                m_orderFaults[name] = u"no control reached"_s;
+        }
+    }
+
     // The screens the home's key-figure tiles open, each pressed as a screen reader presses it.
     void walkHomeTiles()
     {
@@ -605,6 +704,17 @@ class TestAccessibility : public QObject {
         test::JourneyDriver::clickOn(tick);
         if (QTest::qWaitFor([&] { return d().button(u"Sari peste"_s) != nullptr; }, 3000))
             QVERIFY(d().click(u"Sari peste"_s));
+    }
+
+    // On the free workout's start: a free workout of one exercise begun, one of its sets ticked.
+    void startFreeWorkoutWithOneSet()
+    {
+        QVERIFY(d().click(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
+        pickExercise(u"Împins la piept"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
+        QVERIFY(d().click(u"ADAUGĂ ȘI EXECUTĂ"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
+        tickOneSet();
     }
 
     // From a client's page, a new workout saved in the builder runs at once in Coach Mode, in
@@ -713,6 +823,23 @@ class TestAccessibility : public QObject {
         m_focusAfter[u"sheet"_s] = focusFault(button);
     }
 
+    // The notifications tab chosen: its view, its list and the list's rows (null without).
+    struct NotificationsShown {
+        NotificationsView* view = nullptr;
+        QListView* list = nullptr;
+        notifications::NotificationsModel* rows = nullptr;
+    };
+    NotificationsShown showNotifications()
+    {
+        for (int i = 0; i < tabs()->count(); ++i) {
+            if (auto* view = tabs()->widget(i)->findChild<NotificationsView*>()) {
+                tabs()->setCurrentIndex(i);
+                return {view, view->list(), qobject_cast<notifications::NotificationsModel*>(view->list()->model())};
+            }
+        }
+        return {};
+    }
+
     void launch()
     {
         m_run->start();
@@ -782,6 +909,7 @@ private slots:
         walkTabs(u"trainer"_s);
         walkDestinations(u"trainer: "_s);
         saveIntoCoachMode();
+        walkTabOrders(u"trainer, after Coach Mode: "_s);
         walkTrainerSheets();
         typeInClientsSearch();
 
@@ -796,6 +924,7 @@ private slots:
         m_withFocus[u"mode switch"_s] = test::saidWithFocus(from);
         m_heard[u"mode switch"_s] = test::announcements(from) + m_withFocus[u"mode switch"_s];
         walkTabs(u"personal"_s);
+        walkTabOrders(u"personal: "_s);
         walkDestinations(u"personal: "_s);
         walkHomeTiles();
     }
@@ -961,7 +1090,7 @@ private slots:
         row("personal tab: Acasă", "bell", u"Notificări(, \\d+ necitite)?"_s);
         row("personal tab: Acasă", "previousWeek", u"Săptămâna anterioară"_s);
         row("personal tab: Acasă", "nextWeek", u"Săptămâna următoare"_s);
-        row("personal tab: Acasă", "day0", u"L: (antrenat|fără antrenament)"_s);
+        row("personal tab: Acasă", "day0", u"Luni, \\d+ \\S+(, azi)?: (antrenat|fără antrenament)"_s);
         row("personal tab: Antrenamente", "personalModeCard", u"Mod personal"_s);
         row("personal: workouts list", "newWorkoutMenu", u"Antrenament nou"_s);
         row("personal: workouts list", "rowDelete", u"Șterge, .+"_s);
@@ -1113,20 +1242,39 @@ private slots:
         QFAIL(qPrintable(u"read as:\n"_s + seen.join(u'\n')));
     }
 
-    // The week card's day in effect is the one selected day, when the week has one.
-    void dayInEffectSelected()
+    // The week card's days say their full name and date, today as today, and whether a workout
+    // was done: told apart, plain buttons, with no "selected" or "checked" to read as a day's
+    // mark. The day whose workouts show below says so, when the week has one; the card says its
+    // week.
+    void weekDaysSayTheirDay()
     {
-        int selected = 0, trained = 0, days = 0;
+        static const QStringList weekdays{u"Luni"_s, u"Marți"_s, u"Miercuri"_s, u"Joi"_s, u"Vineri"_s, u"Sâmbătă"_s, u"Duminică"_s};
+        const QDate today = QDate::currentDate();
+        QStringList names;
+        int shownBelow = 0, trained = 0, todays = 0;
+        bool cardNamed = false;
         for (const Node& n : screen(u"personal tab: Acasă"_s)) {
-            if (!QRegularExpression(u"^day\\d$"_s).match(n.objectName).hasMatch())
+            if (n.objectName == u"soloWeekCard"_s)
+                cardNamed = n.name == u"Săptămâna ta, Săptămâna asta"_s;
+            const auto day = QRegularExpression(u"^day(\\d)$"_s).match(n.objectName);
+            if (!day.hasMatch())
                 continue;
-            ++days;
-            QVERIFY2(n.state.selectable, qPrintable(n.name));
-            selected += n.state.selected ? 1 : 0;
+            const int i = day.captured(1).toInt();
+            names.append(n.name);
+            QVERIFY2(n.role == QAccessible::Button && !n.state.selectable && !n.state.checkable, qPrintable(n.name));
+            QVERIFY2(n.name.startsWith(weekdays.value(i) + u", "_s), qPrintable(n.name));
+            const QDate date = today.addDays(i - (today.dayOfWeek() - 1));
+            QVERIFY2(n.name.contains(u' ' + QString::number(date.day()) + u' '), qPrintable(n.name));
+            QCOMPARE(n.name.contains(u", azi:"_s), date == today);
+            todays += date == today ? 1 : 0;
+            shownBelow += n.description == u"Ziua afișată"_s ? 1 : 0;
             trained += n.name.endsWith(u": antrenat"_s) ? 1 : 0;
         }
-        QCOMPARE(days, 7);
-        QCOMPARE(selected, trained > 0 ? 1 : 0);
+        QCOMPARE(names.size(), 7);
+        QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 7);
+        QCOMPARE(todays, 1);
+        QCOMPARE(shownBelow, trained > 0 ? 1 : 0);
+        QVERIFY(cardNamed);
     }
 
     // A drop-down named by its label, its choice as its value and its text (what AT-SPI
@@ -1326,6 +1474,29 @@ private slots:
             QVERIFY2(n.state.focusable, qPrintable(n.name));
         }
         QVERIFY(found);
+    }
+
+    // On every tab, trainer's and personal, Shift+Tab from the bar goes back the way Tab came.
+    void reverseOrderMirrorsTab_data()
+    {
+        QTest::addColumn<QString>("tab");
+        for (const auto& [tab, fault] : m_orderFaults)
+            QTest::newRow(qPrintable(tab)) << tab;
+    }
+    void reverseOrderMirrorsTab()
+    {
+        QFETCH(QString, tab);
+        QVERIFY2(m_orderFaults[tab].isEmpty(), qPrintable(m_orderFaults[tab]));
+    }
+
+    // The keyboard come into an exercise's sets hears which exercise it is, once: the next
+    // field of the same set does not say it again.
+    void exerciseHeardWhereItsSetsBegin()
+    {
+        const QString& exercise = m_exerciseEntered.exercise;
+        QVERIFY(!exercise.isEmpty());
+        QVERIFY2(m_exerciseEntered.into.join(u" / "_s).contains(exercise), qPrintable(m_exerciseEntered.into.join(u" / "_s)));
+        QVERIFY2(!m_exerciseEntered.next.join(u" / "_s).contains(exercise), qPrintable(m_exerciseEntered.next.join(u" / "_s)));
     }
 
     // The add sheet's steppers carry their value and are heard when pressed, at a bound too;
@@ -1615,15 +1786,8 @@ private slots:
     // "Marchează ca citită" from a row's menu is said once the row shows it read.
     void markedReadSaid()
     {
-        NotificationsView* view = nullptr;
-        for (int i = 0; i < tabs()->count() && !view; ++i) {
-            if ((view = tabs()->widget(i)->findChild<NotificationsView*>()))
-                tabs()->setCurrentIndex(i);
-        }
-        QVERIFY(view);
-        QListView* list = view->list();
-        auto* rows = qobject_cast<notifications::NotificationsModel*>(list->model());
-        QVERIFY(rows);
+        const auto [view, list, rows] = showNotifications();
+        QVERIFY(view && rows);
         const auto unread = [rows] {
             for (int r = 0; r < rows->rowCount(); ++r) {
                 if (!rows->at(r).wasRead())
@@ -1649,6 +1813,171 @@ private slots:
             QVERIFY(rows->at(r).id != id || rows->at(r).wasRead());
     }
 
+    // An exercise added through "Adaugă exercițiu" and the picker is heard as the first line's
+    // pick is: the keyboard lands on the line added, which says its exercise.
+    void addedLineHeard()
+    {
+        tabs()->setCurrentIndex(0);
+        // The lines added are let go as the builder closes.
+        Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
+            for (int i = 0; i < buttons.size(); ++i) {
+                if (buttons[i].text == u"Renunță"_s)
+                    return i;
+            }
+            return test::finishOrTurnDown(buttons);
+        });
+        const auto turnDown = qScopeGuard([] {
+            Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
+                return test::finishOrTurnDown(buttons);
+            });
+        });
+        walkDestination(u"personal: builder, a line added"_s, [&](QWidget& o) { navigator().open(o, BuilderInputs{}); },
+                        [&](QWidget*) {
+            QDialog* builder = test::JourneyDriver::sheet();
+            QVERIFY(builder);
+            auto* add = builder->findChild<QAbstractButton*>(u"addExercise"_s);
+            QVERIFY(add);
+            activate(add);
+            add->setFocus(Qt::TabFocusReason);
+            d().key(Qt::Key_Space);
+            pickExercise(u"Fluturări"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(test::JourneyDriver::sheet() == builder, 8000);
+            activate(builder);
+            QTest::qWait(100);
+            auto* heard = qobject_cast<QWidget*>(test::lastFocusHeard());
+            QVERIFY(heard);
+            QCOMPARE(heard->objectName(), u"chosenExercise"_s);
+            QVERIFY2(QAccessible::queryAccessibleInterface(heard)->text(QAccessible::Name).startsWith(u"Fluturări"_s),
+                     qPrintable(QAccessible::queryAccessibleInterface(heard)->text(QAccessible::Name)));
+            QCOMPARE(d().focus(), heard);
+        });
+    }
+
+    // A notification's row says how its actions are reached (the row menu's key), those of its
+    // state; Return on a row that opens nothing says it again.
+    void notificationRowsSayTheirActions()
+    {
+        [[maybe_unused]] const auto [view, list, rows] = showNotifications();
+        QVERIFY(view && rows);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->rowCount() > 1, 8000);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(list);
+        int ordinary = -1, unread = 0;
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            QAccessibleInterface* item = read->child(accessibleRowIndex(*list, rows->index(r, 0)));
+            QVERIFY(item);
+            const QString description = item->text(QAccessible::Description);
+            QVERIFY2(description.contains(u"Shift+F10"_s) && description.contains(u"Șterge notificarea"_s), qPrintable(description));
+            QCOMPARE(description.contains(u"Marchează ca citită"_s), !rows->at(r).wasRead());
+            unread += rows->at(r).wasRead() ? 0 : 1;
+            if (ordinary < 0 && !notifications::opensSharedHub(rows->at(r)))
+                ordinary = r;
+        }
+        QVERIFY(unread > 0 && unread < rows->rowCount());
+        QVERIFY(ordinary >= 0);
+        activate(list);
+        list->setCurrentIndex(rows->index(ordinary, 0));
+        list->setFocus(Qt::TabFocusReason);
+        const qsizetype from = test::heardEvents().size();
+        d().key(Qt::Key_Return);
+        QCOMPARE(test::announcements(from), QStringList{notifications::actionsHint(rows->at(ordinary))});
+    }
+
+    // What the reader got from event `from` on as the home appeared, by the keyboard or after a
+    // screen over it closed: a fault, else nothing. The keyboard's place is heard first (the
+    // tab's name on Ctrl+1), before anything the home says; no widget is built to be thrown away
+    // (its showing or its name told, then gone), no day mark told twice, and little besides
+    // the showings and the names of what is built unseen: Orca prunes a queue of more than 50.
+    static QString homeArrivalFault(qsizetype from, QWidget* home, QWidget* focusFirst)
+    {
+        const QList<test::HeardEvent>& events = test::heardEvents();
+        qsizetype firstFocus = -1, firstOfHome = -1;
+        int told = 0, gone = 0;
+        std::map<QString, int> byKind, dayStates;
+        for (qsizetype i = from; i < events.size(); ++i) {
+            const test::HeardEvent& e = events.at(i);
+            if (e.type == QAccessible::LocationChanged)
+                continue;
+            auto* w = qobject_cast<QWidget*>(e.object.data());
+            if (e.type == QAccessible::Focus && firstFocus < 0)
+                firstFocus = i;
+            // What the reader sets aside as it comes: showings, and the names of widgets built unseen.
+            const bool unseen = (e.type == QAccessible::NameChanged || e.type == QAccessible::DescriptionChanged) && !e.shown;
+            // What it says of the home, before the focus.
+            const bool said = e.type != QAccessible::Focus && e.type != QAccessible::ObjectShow && e.type != QAccessible::ObjectHide
+                              && !unseen;
+            if (said && firstOfHome < 0 && w && home->isAncestorOf(w))
+                firstOfHome = i;
+            const bool shownOrNamed = e.type == QAccessible::ObjectShow || e.type == QAccessible::NameChanged;
+            if (!e.object && shownOrNamed)
+                ++gone;
+            if (e.type == QAccessible::StateChanged && e.what.contains(u"#day"_s))
+                ++dayStates[e.what];
+            if (e.type != QAccessible::ObjectShow && e.type != QAccessible::ObjectHide && !unseen)
+                ++told;
+            ++byKind[QString::number(e.type, 16) + u' ' + e.what + (e.object ? QString() : u" (gone)"_s)];
+        }
+        QStringList faults;
+        if (firstFocus < 0)
+            faults.append(u"no focus heard"_s);
+        else if (focusFirst && events.at(firstFocus).object != focusFirst)
+            faults.append(u"first focus on "_s + events.at(firstFocus).what);
+        if (firstOfHome >= 0 && (firstFocus < 0 || firstOfHome < firstFocus))
+            faults.append(u"the home's "_s + events.at(firstOfHome).what + u" ("_s + QString::number(events.at(firstOfHome).type, 16)
+                          + u") before the focus"_s);
+        if (gone > 0)
+            faults.append(QString::number(gone) + u" showings or names of widgets gone"_s);
+        for (const auto& [day, n] : dayStates) {
+            if (n > 1)
+                faults.append(day + u": state told "_s + QString::number(n) + u" times"_s);
+        }
+        if (told > 50)
+            faults.append(QString::number(told) + u" events"_s);
+        if (faults.isEmpty())
+            return {};
+        QStringList kinds;
+        for (const auto& [k, n] : byKind)
+            kinds.append(QString::number(n) + u" × "_s + k);
+        return faults.join(u"; "_s) + u"\n"_s + kinds.join(u'\n');
+    }
+
+    // Ctrl+1 from another tab, and "Gata" after a free workout run from the home.
+    void homeArrivesHeard()
+    {
+        QWidget* home = tabs()->widget(0);
+        auto* dashboard = qobject_cast<DashboardView*>(home);
+        if (!dashboard)
+            dashboard = home->findChild<DashboardView*>();
+        QVERIFY(dashboard);
+        const auto loadsEnd = [&](const std::function<void()>& act) {
+            QSignalSpy ended(&dashboard->controller(), &home::DashboardController::loadEnded);
+            act();
+            QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 8000);
+            QTest::qWait(300);
+        };
+        tabs()->setCurrentIndex(1);
+        settle(tabs()->widget(1));
+        activate(tabs()->widget(1));
+        tabs()->tabButton(1)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(test::lastFocusHeard(), static_cast<QObject*>(tabs()->tabButton(1)));
+        QTest::qWait(100);
+        qsizetype from = test::heardEvents().size();
+        loadsEnd([&] { d().key(Qt::Key_1, Qt::ControlModifier); });
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QString fault = homeArrivalFault(from, home, tabs()->tabButton(0));
+        QVERIFY2(fault.isEmpty(), qPrintable(u"Ctrl+1: "_s + fault));
+
+        QVERIFY(d().click(u"ÎNCEPE ANTRENAMENT LIBER"_s));
+        startFreeWorkoutWithOneSet();
+        activate(home);
+        QVERIFY(d().click(u"Termină antrenamentul"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(d().label(u"Antrenament finalizat!"_s), 8000);
+        settle(home);
+        from = test::heardEvents().size();
+        loadsEnd([&] { QVERIFY(d().click(u"Gata"_s)); });
+        fault = homeArrivalFault(from, home, nullptr);
+        QVERIFY2(fault.isEmpty(), qPrintable(u"Gata: "_s + fault));
+    }
+
     // The free workout's finish: its summary's figures are one element Tab reaches, and the
     // finish sends the screen reader no flood of events (Orca prunes a queue of more than 50,
     // and with it the summary's title).
@@ -1658,12 +1987,7 @@ private slots:
         QStringList kinds;
         walkDestination(u"personal: free workout, finished"_s, [&](QWidget& o) { navigator().open(o, FreeWorkoutInputs{}); },
                         [&](QWidget* shown) {
-            QVERIFY(d().click(u"ÎNCEPE ANTRENAMENTUL LIBER"_s));
-            pickExercise(u"Împins la piept"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(d().sheet() && d().sheet()->windowTitle() == u"Adaugă exercițiu"_s, 8000);
-            QVERIFY(d().click(u"ADAUGĂ ȘI EXECUTĂ"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!d().sheet(), 8000);
-            tickOneSet();
+            startFreeWorkoutWithOneSet();
             settle(shown);
             // The window manager gives the window back its activation after the sheets, as
             // offscreen does not.
@@ -2036,6 +2360,32 @@ private slots:
 
     // The profile editor's fields without a row label are named by their hint; its drop-downs
     // by their row's label, their choice their value.
+    // The profile editor's save is said with the control the keyboard goes back to.
+    void profileSaveSaid()
+    {
+        tabs()->setCurrentIndex(tabs()->count() - 1);
+        QWidget* tab = tabs()->widget(tabs()->currentIndex());
+        settle(tab);
+        QPointer<QAbstractButton> edit;
+        QTRY_VERIFY_WITH_TIMEOUT((edit = tab->findChild<QAbstractButton*>(u"editProfileButton"_s)) && edit->isVisible(), 8000);
+        activate(tab);
+        test::JourneyDriver::reveal(edit);
+        QVERIFY(edit);
+        edit->setFocus(Qt::TabFocusReason);
+        d().key(Qt::Key_Space);
+        QDialog* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = test::JourneyDriver::sheet()) && sheet->objectName() == u"EditProfileSheet"_s, 5000);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        const qsizetype from = test::heardEvents().size();
+        QVERIFY(d().click(u"Salvează"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::JourneyDriver::sheet(), 8000);
+        activate(tab);
+        // The profile's page is built again with the saved data: its own button.
+        QTRY_VERIFY((edit = tab->findChild<QAbstractButton*>(u"editProfileButton"_s)) && edit->isVisible());
+        QTRY_COMPARE(test::lastFocusHeard(), static_cast<QObject*>(edit.data()));
+        QCOMPARE(test::saidWithFocus(from), QStringList{u"Profil salvat"_s});
+    }
+
     void profileEditorNamed()
     {
         EditProfileSheet sheet(m_run->app->context());

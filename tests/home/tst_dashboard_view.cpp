@@ -55,6 +55,22 @@ class TestDashboardView : public test::AppTestCase {
         home->show();
         return home;
     }
+    // The next dashboard reply is the service's with its first finished workout renamed.
+    void renameNextCompleted()
+    {
+        std::optional<Result<QByteArray>> reply;
+        api->request(Method::Get, u"dashboard"_s, {}, std::nullopt, this, [&](Result<QByteArray> r) { reply = r; });
+        QTRY_VERIFY(reply);
+        QVERIFY(reply->has_value());
+        QJsonObject dashboard = QJsonDocument::fromJson(**reply).object();
+        QJsonArray completed = dashboard.value(u"completed"_s).toArray();
+        QVERIFY(!completed.isEmpty());
+        QJsonObject first = completed.first().toObject();
+        first.insert(u"title"_s, first.value(u"title"_s).toString() + u" (nou)"_s);
+        completed.replace(0, first);
+        dashboard.insert(u"completed"_s, completed);
+        (*server)->failNext(u"dashboard"_s, 200, QJsonDocument(dashboard).toJson(QJsonDocument::Compact));
+    }
     static bool loaded(DashboardView& home)
     {
         return home.controller().state().phase != LoadPhase::Loading && home.findChild<QWidget*>(u"homeContent"_s);
@@ -450,12 +466,41 @@ private slots:
         toggle = home->findChild<QPushButton*>(u"completedToggle"_s);
         toggle->setFocus(Qt::TabFocusReason);
         content = home->findChild<QWidget*>(u"homeContent"_s);
+        // A load that brings something new: a finished workout renamed.
+        renameNextCompleted();
         home->controller().load();
         QTRY_VERIFY(!content);
         auto* now = qobject_cast<QPushButton*>(QApplication::focusWidget());
         QVERIFY(now);
         QCOMPARE(now->objectName(), u"completedToggle"_s);
         QVERIFY(home->isAncestorOf(now));
+    }
+
+    // A load is built once, as its last reply came, and only when it brought something new:
+    // every widget built tells a screen reader of itself, every one replaced of its going.
+    void aLoadBuildsOnceWhatChanged()
+    {
+        auto home = shownHome();
+        QTRY_VERIFY(loaded(*home));
+        QPointer<QWidget> content = home->findChild<QWidget*>(u"homeContent"_s);
+        QVERIFY(content);
+        int built = 0;
+        const auto count = [&] {
+            if (QWidget* now = home->findChild<QWidget*>(u"homeContent"_s); now && now != content) {
+                ++built;
+                content = now;
+            }
+        };
+        QSignalSpy ended(&home->controller(), &ztl::home::DashboardController::loadEnded);
+        connect(&home->controller(), &ztl::home::DashboardController::changed, this, count);
+        home->controller().load();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(built, 0);
+        renameNextCompleted();
+        home->controller().load();
+        QTRY_COMPARE(ended.size(), 2);
+        count();
+        QCOMPARE(built, 1);
     }
 
     // A trainer outside personal mode sees the client home: no bell, the summary, the
