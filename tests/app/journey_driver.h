@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
-#include <QPointer>
 #include <QtTest>
 
 #include <algorithm>
@@ -50,6 +49,14 @@ inline int finishOrTurnDown(const QList<AlertButton>& buttons)
             return i;
     }
     return int(buttons.size()) - 1;
+}
+
+// Every alert answered as finishOrTurnDown does, until the responder is set again.
+inline void answerAlertsAsAPerson()
+{
+    Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
+        return finishOrTurnDown(buttons);
+    });
 }
 
 using namespace Qt::StringLiterals;

@@ -867,9 +867,7 @@ private slots:
         m_run = std::make_unique<test::AssembledApp>();
         // A workout is finished with sets left, for its summary; every other question is
         // turned down: the walk only looks.
-        Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
-            return test::finishOrTurnDown(buttons);
-        });
+        test::answerAlertsAsAPerson();
         launch();
 
         QTRY_COMPARE_WITH_TIMEOUT(d().content()->objectName(), u"LoginView"_s, 8000);
@@ -1827,9 +1825,7 @@ private slots:
             return test::finishOrTurnDown(buttons);
         });
         const auto turnDown = qScopeGuard([] {
-            Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
-                return test::finishOrTurnDown(buttons);
-            });
+            test::answerAlertsAsAPerson();
         });
         walkDestination(u"personal: builder, a line added"_s, [&](QWidget& o) { navigator().open(o, BuilderInputs{}); },
                         [&](QWidget*) {

@@ -159,9 +159,7 @@ private slots:
     void init()
     {
         m_run = std::make_unique<test::AssembledApp>();
-        Alerts::setResponder([](const QString&, const QString&, const QList<AlertButton>& buttons) {
-            return test::finishOrTurnDown(buttons);
-        });
+        test::answerAlertsAsAPerson();
     }
 
     void cleanup()

@@ -45,6 +45,14 @@ struct ServedNotifications {
     DesktopLocalNotifications app{bus.connect(u"ztl-app"_s)};
 };
 
+// In the test function itself, as QSKIP and QVERIFY return from it.
+#define SKIP_WITHOUT_BUS(served)                                                                                        \
+    do {                                                                                                               \
+        if (!(served).bus.installed())                                                                                 \
+            QSKIP("dbus-daemon is not installed");                                                                     \
+        QVERIFY2((served).serving, qPrintable((served).bus.error()));                                                 \
+    } while (false)
+
 } // namespace
 
 class TestWorkoutReminders : public QObject {
@@ -192,9 +200,7 @@ private slots:
     void reachesTheNotificationService()
     {
         ServedNotifications served;
-        if (!served.bus.installed())
-            QSKIP("dbus-daemon is not installed");
-        QVERIFY2(served.serving, qPrintable(served.bus.error()));
+        SKIP_WITHOUT_BUS(served);
         FakeNotificationServer& server = served.server;
         DesktopLocalNotifications& n = served.app;
         FakeClock clock(at(17, 40));
@@ -230,9 +236,7 @@ private slots:
     void aClickOnAReminderBringsTheWindowForward()
     {
         ServedNotifications served;
-        if (!served.bus.installed())
-            QSKIP("dbus-daemon is not installed");
-        QVERIFY2(served.serving, qPrintable(served.bus.error()));
+        SKIP_WITHOUT_BUS(served);
         FakeNotificationServer& server = served.server;
         DesktopLocalNotifications& n = served.app;
 
