@@ -19,12 +19,15 @@
 #include "ui/shared_views.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -66,6 +69,16 @@ TrainerClientsView::TrainerClientsView(Services& services, QWidget* parent)
     const SearchBox search = makeSearchBox(localized(u"Caută client…"_s), this);
     m_search = search.field;
     m_clearSearch = search.clear;
+    // A new search starts the list afresh, before its rows change. The row the keyboard left
+    // there would otherwise move with the new rows, and Qt tells the reader of each move as if
+    // the list took the keyboard from the field being typed in.
+    connect(m_search, &QLineEdit::textChanged, this, [this] {
+        if (!m_list || m_list->hasFocus() || !m_list->selectionModel())
+            return;
+        const QSignalBlocker quiet(m_list->selectionModel());
+        m_list->selectionModel()->clear();
+        m_list->viewport()->update();
+    });
     connect(m_search, &QLineEdit::textChanged, m_controller, &ClientListController::setSearchText);
     // Each key loads; the count is said once, after the last key's reply: said in passing, the
     // list neither takes nor claims the keyboard.
@@ -151,6 +164,7 @@ void TrainerClientsView::buildListPage(QWidget* page)
     m_list->setMouseTracking(true);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
+    m_list->installEventFilter(this);
     column->addWidget(m_list, 1);
     // A click and the keyboard's Enter both open the row; under a single-click style a click
     // emits both signals, so a click only marks the row the activation then skips.
@@ -205,6 +219,20 @@ void TrainerClientsView::tellFound()
         announce(*m_search, *s.error);
     else if (s.data)
         announce(*m_search, clientsFoundText(*s.data, s.searchText));
+}
+
+// Entered by the keyboard after a search cleared its row, the list is on its first row again,
+// as Qt puts it only on the first entry; the reader is told of it as the list takes the focus.
+bool TrainerClientsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason && !m_list->currentIndex().isValid()
+        && m_model->rowCount() > 0) {
+        const QSignalBlocker quiet(m_list->selectionModel());
+        m_list->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+        m_list->viewport()->update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TrainerClientsView::refresh()

@@ -11,6 +11,7 @@
 #include "ui/theme.h"
 #include "ui/two_lines.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -199,6 +200,21 @@ void SoloWeekCard::selectDay(int index)
     m_view.userPicked = true;
     m_view.selectedDay = index;
     rebuild();
+    tellDay();
+}
+
+void SoloWeekCard::tellDay()
+{
+    // The keyboard stays on the day it pressed, whose description Orca does not speak as it
+    // changes (Qt 6.4 hands it on without the text): what the day shows below is announced.
+    QStringList said{localized(u"Ziua afișată"_s)};
+    for (auto* link : findChildren<QPushButton*>(u"weekWorkout"_s)) {
+        if (link->isVisibleTo(this))
+            said.append(QAccessible::queryAccessibleInterface(link)->text(QAccessible::Name));
+    }
+    if (said.size() == 1)
+        said.append(localized(u"Niciun antrenament în această zi."_s));
+    announce(*this, said.join(u". "_s));
 }
 
 void SoloWeekCard::paintEvent(QPaintEvent* event)

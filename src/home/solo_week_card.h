@@ -49,6 +49,8 @@ private:
     void rebuild();
     // Says the week shown and its count.
     void tellWeek();
+    // Says what the day chosen shows.
+    void tellDay();
     // Rebuilds when the day has changed since the last build.
     void followToday();
     void buildRows(const QList<Workout>& workouts);

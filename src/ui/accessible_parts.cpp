@@ -938,11 +938,15 @@ void clearAnnouncements()
 
 namespace {
 
-// Gives a widget its own description back once the keyboard leaves it.
+// Gives a widget its own description back once the keyboard leaves it. Found by its name: a
+// class without its own meta-object would match any child in findChild.
+constexpr auto kOwnDescriptionName = "ztlOwnDescription";
+
 class OwnDescription final : public QObject {
 public:
     explicit OwnDescription(QWidget& widget) : QObject(&widget), m_own(widget.accessibleDescription())
     {
+        setObjectName(QLatin1StringView(kOwnDescriptionName));
         widget.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -969,7 +973,7 @@ void sayWithFocus(QWidget& near, const QString& text, QWidget* landing)
     // The window's focus, also while another window is active: it comes back with it.
     QWidget* on = landing ? landing : near.window()->focusWidget();
     if (on) {
-        if (!on->findChild<OwnDescription*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!on->findChild<QObject*>(QLatin1StringView(kOwnDescriptionName), Qt::FindDirectChildrenOnly))
             new OwnDescription(*on);
         on->setAccessibleDescription(text);
     }

@@ -13,6 +13,8 @@
 #include "free_workout/free_workout_inputs.h"
 #include "exercises/trainer_exercises_view.h"
 #include "home/dashboard_view.h"
+#include "home/solo_week_card.h"
+#include "platform/clock.h"
 #include "journey_driver.h"
 #include "notifications/notifications_controller.h"
 #include "notifications/notifications_view.h"
@@ -276,6 +278,7 @@ class TestAccessibility : public QObject {
         QStringList announced;
         QStringList fromTheList; // the list's own events of focus, selection and state
         bool kept = false;       // the field kept the keyboard
+        bool enteredOnRow = false; // the list, entered after the search, said a row
         QString clearNamed;
     } m_clientsSearch;
     std::map<QString, QString> m_orderFaults; // by tab: how Shift+Tab strays from Tab's way back
@@ -284,6 +287,7 @@ class TestAccessibility : public QObject {
         QString exercise;
         QStringList into;
         QStringList next;
+        QString leftBehind; // the entered control's description once the keyboard left it
     } m_exerciseEntered;
 
     test::JourneyDriver& d() const { return *m_run->driver; }
@@ -581,10 +585,12 @@ class TestAccessibility : public QObject {
         QVERIFY2(entered, qPrintable(d().focus() ? d().focus()->objectName() : u"nothing"_s));
         m_exerciseEntered.exercise = exerciseName(entered->exercise());
         m_exerciseEntered.into = test::saidWithFocus(from);
+        QWidget* into = d().focus();
         from = test::heardEvents().size();
         d().key(Qt::Key_Tab);
         QCOMPARE(d().focus()->parentWidget(), entered);
         m_exerciseEntered.next = test::saidWithFocus(from);
+        m_exerciseEntered.leftBehind = into->accessibleDescription();
     }
 
     // Each tab's controls walked by Tab from its entry in the bar back to the bar, then by
@@ -783,6 +789,18 @@ class TestAccessibility : public QObject {
             if (read->child(i)->state().focused)
                 m_clientsSearch.fromTheList.append(u"focused row "_s + read->child(i)->text(QAccessible::Name));
         }
+        // Entered by the keyboard after the search, the list is on a row and says it.
+        const qsizetype entering = test::heardEvents().size();
+        list->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([&] {
+            for (qsizetype i = entering; i < test::heardEvents().size(); ++i) {
+                const test::HeardEvent& e = test::heardEvents().at(i);
+                if (e.object == list && e.type == QAccessible::Focus && e.child >= 0)
+                    return m_clientsSearch.enteredOnRow = true;
+            }
+            return false;
+        }, 3000);
+        search->setFocus(Qt::TabFocusReason);
         if (auto* clear = tab->findChild<QToolButton*>(u"clearSearchButton"_s); clear && clear->isVisible()) {
             m_clientsSearch.clearNamed = QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name);
             clear->click();
@@ -1488,13 +1506,47 @@ private slots:
     }
 
     // The keyboard come into an exercise's sets hears which exercise it is, once: the next
-    // field of the same set does not say it again.
+    // field of the same set does not say it again, nor does the first once the keyboard left it.
     void exerciseHeardWhereItsSetsBegin()
     {
         const QString& exercise = m_exerciseEntered.exercise;
         QVERIFY(!exercise.isEmpty());
         QVERIFY2(m_exerciseEntered.into.join(u" / "_s).contains(exercise), qPrintable(m_exerciseEntered.into.join(u" / "_s)));
         QVERIFY2(!m_exerciseEntered.next.join(u" / "_s).contains(exercise), qPrintable(m_exerciseEntered.next.join(u" / "_s)));
+        QVERIFY2(!m_exerciseEntered.leftBehind.contains(exercise), qPrintable(m_exerciseEntered.leftBehind));
+    }
+
+    // A day pressed in the home's week says that it is shown and what shows below: its
+    // workouts, or that it has none.
+    void weekDayPressedSaysWhatItShows()
+    {
+        const QDate today = QDate::currentDate();
+        home::SoloWeekCard card(Clock::system());
+        Workout done;
+        done.id = 42;
+        done.title = u"Spate"_s;
+        done.status = u"COMPLETED"_s;
+        done.workoutDate = today.toString(u"yyyy-MM-dd"_s);
+        card.setInputs({done}, std::nullopt, true);
+        card.resize(420, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const auto press = [&](int day) {
+            auto* cell = card.findChild<QAbstractButton*>(u"day"_s + QString::number(day));
+            QVERIFY(cell && cell->isEnabled());
+            const qsizetype from = test::heardEvents().size();
+            cell->click();
+            const QStringList said = test::announcements(from);
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(u"Ziua afișată. "_s), qPrintable(said.first()));
+            if (day == today.dayOfWeek() - 1)
+                QVERIFY2(said.first().contains(u"Spate"_s), qPrintable(said.first()));
+            else
+                QVERIFY2(said.first().endsWith(u"Niciun antrenament în această zi."_s), qPrintable(said.first()));
+        };
+        press(today.dayOfWeek() - 1);
+        if (today.dayOfWeek() > 1)
+            press(0);
     }
 
     // The add sheet's steppers carry their value and are heard when pressed, at a bound too;
@@ -2344,13 +2396,15 @@ private slots:
 
     // Typing in the clients' search keeps the screen reader on the field: the list sends it no
     // focus, selection or focused state of its own, and the count of what was found is said
-    // once, as an announcement, once the typing pauses. The clear button says what it clears.
+    // once, as an announcement, once the typing pauses; entered afterwards, the list says a row.
+    // The clear button says what it clears.
     void clientsSearchStaysOnTheField()
     {
         static const QRegularExpression count(u"^(\\d+ clienți|1 client|Nicio potrivire|\\d+ din \\d+ clienți.*)$"_s);
         QVERIFY2(m_clientsSearch.kept, "the field lost the keyboard");
         QCOMPARE(m_clientsSearch.announced.filter(count).size(), 1);
         QVERIFY2(m_clientsSearch.fromTheList.isEmpty(), qPrintable(m_clientsSearch.fromTheList.join(u", "_s)));
+        QVERIFY2(m_clientsSearch.enteredOnRow, "the list entered after the search said no row");
         QCOMPARE(m_clientsSearch.clearNamed, u"Șterge căutarea"_s);
     }
 

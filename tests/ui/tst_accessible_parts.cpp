@@ -33,6 +33,41 @@ private slots:
         installAccessibleRoles();
     }
 
+    // What is said with the focus lasts while the keyboard stays: the control's own description
+    // comes back as the keyboard leaves, and is never taken for what was said there, also for a
+    // control with children of its own (a field).
+    void saidWithFocusLastsWhileFocused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("field") << u"field"_s;
+        QTest::newRow("button") << u"button"_s;
+    }
+    void saidWithFocusLastsWhileFocused()
+    {
+        QFETCH(QString, kind);
+        const QString own = u"țintă 50 kg × 8"_s, said = u"Chest Press, țintă 50 kg × 8"_s;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QWidget* control = kind == u"field"_s ? static_cast<QWidget*>(new QLineEdit(&window))
+                                              : new QPushButton(u"Bifează seria 1"_s, &window);
+        auto* after = new QPushButton(u"După"_s, &window);
+        column->addWidget(control);
+        column->addWidget(after);
+        control->setAccessibleDescription(own);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (int visit = 0; visit < 2; ++visit) {
+            control->setFocus(Qt::TabFocusReason);
+            QVERIFY(control->hasFocus());
+            sayWithFocus(*control, said, control);
+            sayWithFocus(*control, said, control);
+            QCOMPARE(control->accessibleDescription(), said);
+            after->setFocus(Qt::TabFocusReason);
+            QCOMPARE(control->accessibleDescription(), own);
+        }
+    }
+
     // A card is a button named by its labels as they read now; its own name wins.
     void cardReadsItsLabels()
     {
