@@ -5,6 +5,7 @@
 #include "core/formatters.h"
 #include "core/interface_language.h"
 #include "services/services.h"
+#include "ui/accessible_parts.h"
 #include "ui/busy_indicator.h"
 #include "ui/discard_guard.h"
 #include "ui/focus_ring.h"
@@ -138,8 +139,10 @@ void CreateClientFormView::refresh()
         showMessage(m_message, s.message, s.isError ? StyleRole::Error : StyleRole::Success);
     // The line came after the sheet was sized for the form without it: the sheet grows by it
     // rather than squeezing the fields.
-    if (m_message->isVisibleTo(this) && m_message->text() != before)
+    if (m_message->isVisibleTo(this) && m_message->text() != before) {
         growToContent(*this);
+        announce(*this, m_message->text());
+    }
 }
 
 AddNoteSheet::AddNoteSheet(Services& services, qint64 clientID, QObject* opener, QWidget* parent)

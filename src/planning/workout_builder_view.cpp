@@ -334,6 +334,9 @@ void WorkoutBuilderView::refresh()
     // While a create that went unanswered is looked for, the line says so (no error yet).
     const std::optional<QString> message =
         s.checking ? std::optional(localized(u"Se verifică dacă antrenamentul a fost salvat…"_s)) : s.error;
+    // Heard as it comes, where the keyboard stays (on "Salvează", or the line it was on).
+    if (message && (!m_error->isVisibleTo(this) || m_error->text() != *message))
+        announce(*this, *message);
     m_error->setVisible(message.has_value());
     m_error->setText(message.value_or(QString()));
     Theme::setStyleRole(*m_error, s.checking ? StyleRole::Secondary : StyleRole::Error);

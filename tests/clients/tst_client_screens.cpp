@@ -19,6 +19,7 @@
 #include "support/app_fixture.h"
 #include "support/past_the_edge.h"
 #include "support/refresh_check.h"
+#include "support/screen_reader.h"
 #include "support/fake_destination.h"
 #include "ui/alerts.h"
 #include "ui/empty_state_view.h"
@@ -94,7 +95,11 @@ class TestClientScreens : public test::AppTestCase {
     }
 
 private slots:
-    void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+    void initTestCase()
+    {
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        test::startScreenReader();
+    }
     void init()
     {
         asked.clear();
@@ -190,7 +195,8 @@ private slots:
                           R"(iar contul ar rămâne fără link de validare. Încearcă din nou peste câteva minute."})");
     }
     // The message under the form comes after the sheet was sized: the sheet grows by it, no
-    // field is squeezed below its own height and the first is whole inside its card.
+    // field is squeezed below its own height and the first is whole inside its card. A screen
+    // reader hears it as it comes.
     void newClientMessageGrowsTheSheet()
     {
         QFETCH(QByteArray, refusal);
@@ -207,9 +213,12 @@ private slots:
         if (!refusal.isEmpty())
             (*server)->failNext(u"trainer_client_create"_s, 200, refusal);
         const int before = form->height();
+        const qsizetype heard = test::heardEvents().size();
         form->findChild<QPushButton*>(u"confirmButton"_s)->click();
         auto* message = form->findChild<QLabel*>(u"formMessage"_s);
         QTRY_VERIFY(message->isVisible());
+        // Heard as it shows, the keyboard left where it was.
+        QCOMPARE(test::announcements(heard), QStringList{message->text()});
         test::settleLayouts();
         QVERIFY2(form->height() > before, qPrintable(u"%1 -> %2"_s.arg(before).arg(form->height())));
         QVERIFY(message->height() >= message->heightForWidth(message->width()));

@@ -736,12 +736,14 @@ private slots:
     }
 
     // A save the service did not answer in time (nor make) is told where the person is
-    // looking, beside "Salvează", with the form at its top and a long list of lines below; it
-    // went out once, and the lists are told to read the workouts back (it may have been made).
+    // looking, beside "Salvează", with the form at its top and a long list of lines below, and
+    // heard: the look for it, then its outcome. It went out once, and the lists are told to read
+    // the workouts back (it may have been made).
     void saveFailureInSight()
     {
         WorkoutBuilderView view(*context, inputsFor(201, sampleExercise(1)));
         QVERIFY(showWithLines(view, 8));
+        const qsizetype heard = test::heardEvents().size();
         view.findChild<QScrollArea*>(u"builderForm"_s)->verticalScrollBar()->setValue(0);
         int readBacks = 0;
         QObject observer;
@@ -755,6 +757,8 @@ private slots:
         // The service's list, read after the time-out, has no such workout.
         QTRY_COMPARE_WITH_TIMEOUT(error->text(), u"Antrenamentul nu a fost salvat. Încearcă din nou."_s, 5000);
         QTRY_VERIFY(!error->visibleRegion().isEmpty());
+        QCOMPARE(test::announcements(heard), (QStringList{u"Se verifică dacă antrenamentul a fost salvat…"_s,
+                                                          u"Antrenamentul nu a fost salvat. Încearcă din nou."_s}));
         QCOMPARE(server->requests(u"workout_create"_s).size(), 1);
         QCOMPARE(readBacks, 1);
     }
