@@ -167,10 +167,10 @@ void WorkoutExecutionView::render()
     }
 }
 
-void WorkoutExecutionView::openPhoto(const QUrl& url)
+void WorkoutExecutionView::openPhoto(const QUrl& url, const QString& name)
 {
     delete m_photo;
-    m_photo = FullScreenPhoto::showOver(*this, url);
+    m_photo = FullScreenPhoto::showOver(*this, url, name);
 }
 
 } // namespace ztl

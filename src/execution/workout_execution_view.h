@@ -40,7 +40,7 @@ protected:
 
 private:
     void render();
-    void openPhoto(const QUrl& url);
+    void openPhoto(const QUrl& url, const QString& name);
 
     Services& m_services;
     ExecutionController* m_controller;

@@ -303,10 +303,10 @@ void FreeWorkoutView::tellLost(bool adding)
                  });
 }
 
-void FreeWorkoutView::openPhoto(const QUrl& url)
+void FreeWorkoutView::openPhoto(const QUrl& url, const QString& name)
 {
     delete m_photo;
-    m_photo = FullScreenPhoto::showOver(*this, url);
+    m_photo = FullScreenPhoto::showOver(*this, url, name);
 }
 
 void FreeWorkoutView::showSummary()

@@ -70,7 +70,7 @@ private:
     // The keyboard where the shown page begins: the start's button or the next set once the
     // workout has loaded, the first set of an exercise just added.
     void landKeyboard(bool startShown);
-    void openPhoto(const QUrl& url);
+    void openPhoto(const QUrl& url, const QString& name);
     void openShare();
     void showSummary();
 

@@ -67,7 +67,7 @@ public:
     bool focusSet(qint64 setID);
 
 signals:
-    void photoRequested(const QUrl& url);
+    void photoRequested(const QUrl& url, const QString& name);
 
 protected:
     void paintUnder(QPainter& painter, int first, int last) override;

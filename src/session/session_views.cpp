@@ -469,7 +469,8 @@ void SessionExerciseHeader::mousePressEvent(QMouseEvent* event)
 void SessionExerciseHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_thumb && thumbRect().contains(event->position().toPoint()))
-        emit photoRequested(m_api.absoluteURL(m_ex.imageURL).value_or(*m_thumb));
+        emit photoRequested(m_api.absoluteURL(m_ex.imageURL).value_or(*m_thumb),
+                            localized(u"Fotografie"_s) + u": "_s + exerciseName(m_ex));
 }
 
 } // namespace ztl

@@ -213,7 +213,7 @@ public:
     int heightForWidth(int width) const override;
 
 signals:
-    void photoRequested(const QUrl& url);
+    void photoRequested(const QUrl& url, const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -213,6 +213,9 @@ private slots:
         QPointer<FullScreenPhoto> photo;
         QTRY_VERIFY_WITH_TIMEOUT((photo = d().content()->findChild<FullScreenPhoto*>()) && photo->isVisible(), 3000);
         QCOMPARE(d().focus(), photo.data());
+        // It says which exercise it shows.
+        QVERIFY2(photo->accessibleName().startsWith(u"Fotografie: "_s) && photo->accessibleName().size() > 12,
+                 qPrintable(photo->accessibleName()));
         test::JourneyDriver::clickThroughWindow(photo);
         QTRY_VERIFY(!photo || !photo->isVisible());
         QTRY_VERIFY(!d().content()->findChild<FullScreenPhoto*>());
