@@ -13,8 +13,6 @@
 #include "free_workout/free_workout_inputs.h"
 #include "exercises/trainer_exercises_view.h"
 #include "home/dashboard_view.h"
-#include "home/solo_week_card.h"
-#include "platform/clock.h"
 #include "journey_driver.h"
 #include "notifications/notifications_controller.h"
 #include "notifications/notifications_view.h"
@@ -1514,39 +1512,6 @@ private slots:
         QVERIFY2(m_exerciseEntered.into.join(u" / "_s).contains(exercise), qPrintable(m_exerciseEntered.into.join(u" / "_s)));
         QVERIFY2(!m_exerciseEntered.next.join(u" / "_s).contains(exercise), qPrintable(m_exerciseEntered.next.join(u" / "_s)));
         QVERIFY2(!m_exerciseEntered.leftBehind.contains(exercise), qPrintable(m_exerciseEntered.leftBehind));
-    }
-
-    // A day pressed in the home's week says that it is shown and what shows below: its
-    // workouts, or that it has none.
-    void weekDayPressedSaysWhatItShows()
-    {
-        const QDate today = QDate::currentDate();
-        home::SoloWeekCard card(Clock::system());
-        Workout done;
-        done.id = 42;
-        done.title = u"Spate"_s;
-        done.status = u"COMPLETED"_s;
-        done.workoutDate = today.toString(u"yyyy-MM-dd"_s);
-        card.setInputs({done}, std::nullopt, true);
-        card.resize(420, 400);
-        card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
-        const auto press = [&](int day) {
-            auto* cell = card.findChild<QAbstractButton*>(u"day"_s + QString::number(day));
-            QVERIFY(cell && cell->isEnabled());
-            const qsizetype from = test::heardEvents().size();
-            cell->click();
-            const QStringList said = test::announcements(from);
-            QCOMPARE(said.size(), 1);
-            QVERIFY2(said.first().startsWith(u"Ziua afișată. "_s), qPrintable(said.first()));
-            if (day == today.dayOfWeek() - 1)
-                QVERIFY2(said.first().contains(u"Spate"_s), qPrintable(said.first()));
-            else
-                QVERIFY2(said.first().endsWith(u"Niciun antrenament în această zi."_s), qPrintable(said.first()));
-        };
-        press(today.dayOfWeek() - 1);
-        if (today.dayOfWeek() > 1)
-            press(0);
     }
 
     // The add sheet's steppers carry their value and are heard when pressed, at a bound too;

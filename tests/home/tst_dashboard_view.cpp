@@ -16,6 +16,7 @@
 #include "support/fake_destination.h"
 #include "support/past_the_edge.h"
 #include "support/refresh_check.h"
+#include "support/screen_reader.h"
 #include "ui/alerts.h"
 #include "ui/busy_indicator.h"
 #include "ui/cached_image.h"
@@ -44,6 +45,17 @@
 
 using namespace ztl;
 using namespace Qt::StringLiterals;
+
+// A finished workout of today, "Spate".
+static Workout doneToday()
+{
+    Workout done;
+    done.id = 42;
+    done.title = u"Spate"_s;
+    done.status = u"COMPLETED"_s;
+    done.workoutDate = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    return done;
+}
 
 class TestDashboardView : public test::AppTestCase {
     Q_OBJECT
@@ -83,7 +95,11 @@ class TestDashboardView : public test::AppTestCase {
     }
 
 private slots:
-    void initTestCase() { Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+    void initTestCase()
+    {
+        Theme::applyTo(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        test::startScreenReader();
+    }
     void init()
     {
         startApp();
@@ -293,13 +309,8 @@ private slots:
     // flight: the row and its button stay, the click lands once.
     void aClickSurvivesTheCardsNewInputs()
     {
-        const QDate today = QDate::currentDate();
         home::SoloWeekCard card(Clock::system());
-        Workout done;
-        done.id = 42;
-        done.title = u"Spate"_s;
-        done.status = u"COMPLETED"_s;
-        done.workoutDate = today.toString(u"yyyy-MM-dd"_s);
+        const Workout done = doneToday();
         card.setInputs({done}, std::nullopt, true);
         card.resize(420, 300);
         card.show();
@@ -331,6 +342,31 @@ private slots:
         QCOMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 2);
         QTRY_COMPARE(card.findChildren<QPushButton*>(u"repeatToday"_s).size(), 1);
         QVERIFY(!repeat);
+    }
+
+    // A day pressed in the week says that it is shown and what shows below: its workouts, or
+    // that it has none.
+    void aDayPressedSaysWhatItShows()
+    {
+        const QDate today = QDate::currentDate();
+        home::SoloWeekCard card(Clock::system());
+        card.setInputs({doneToday()}, std::nullopt, true);
+        card.resize(420, 400);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        for (const int day : {today.dayOfWeek() - 1, 0}) {
+            if (day == 0 && today.dayOfWeek() == 1)
+                break; // the days after today cannot be pressed
+            auto* cell = card.findChild<QAbstractButton*>(u"day"_s + QString::number(day));
+            QVERIFY(cell && cell->isEnabled());
+            const qsizetype from = test::heardEvents().size();
+            cell->click();
+            const QString expected = day == today.dayOfWeek() - 1 ? u"Ziua afișată. Spate"_s
+                                                                  : u"Ziua afișată. Niciun antrenament în această zi."_s;
+            const QStringList said = test::announcements(from);
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(expected), qPrintable(said.first()));
+        }
     }
 
     // The home reloaded (its button, F5) after finished workouts were renamed: the week card
