@@ -11,7 +11,6 @@
 #include "ui/theme.h"
 #include "ui/two_lines.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -207,11 +206,10 @@ void SoloWeekCard::tellDay()
 {
     // The keyboard stays on the day it pressed, whose description Orca does not speak as it
     // changes (Qt 6.4 hands it on without the text): what the day shows below is announced.
+    // From the workouts the rows were built for: rows built just now are not shown yet.
     QStringList said{localized(u"Ziua afișată"_s)};
-    for (auto* link : findChildren<QPushButton*>(u"weekWorkout"_s)) {
-        if (link->isVisibleTo(this))
-            said.append(QAccessible::queryAccessibleInterface(link)->text(QAccessible::Name));
-    }
+    for (const Workout& w : std::as_const(m_rowWorkouts))
+        said.append(workoutTitle(w) + u", "_s + weekWorkoutSubtitle(w));
     if (said.size() == 1)
         said.append(localized(u"Niciun antrenament în această zi."_s));
     announce(*this, said.join(u". "_s));

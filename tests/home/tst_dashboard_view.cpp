@@ -345,7 +345,7 @@ private slots:
     }
 
     // A day pressed in the week says that it is shown and what shows below: its workouts, or
-    // that it has none.
+    // that it has none. (On a Monday both are today.)
     void aDayPressedSaysWhatItShows()
     {
         const QDate today = QDate::currentDate();
@@ -354,9 +354,8 @@ private slots:
         card.resize(420, 400);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
-        for (const int day : {today.dayOfWeek() - 1, 0}) {
-            if (day == 0 && today.dayOfWeek() == 1)
-                break; // the days after today cannot be pressed
+        // The empty day first: the day with the workout then builds its rows anew.
+        for (const int day : {0, today.dayOfWeek() - 1, 0, today.dayOfWeek() - 1}) {
             auto* cell = card.findChild<QAbstractButton*>(u"day"_s + QString::number(day));
             QVERIFY(cell && cell->isEnabled());
             const qsizetype from = test::heardEvents().size();
