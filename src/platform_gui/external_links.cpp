@@ -56,6 +56,11 @@ void ExternalLinks::open(const QUrl& url, QObject* context, std::function<void(b
         process->deleteLater();
         answer(false);
     });
+    // QProcess ends its child as it is destroyed, and without a desktop xdg-open runs the browser
+    // itself and waits for it: at the application's end the opener is let go instead, so the
+    // browser the person opened stays.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process,
+                     [process] { process->setParent(nullptr); });
     process->start();
 }
 

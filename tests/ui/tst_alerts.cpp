@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,6 +40,25 @@ QMessageBox* shownBox()
     }
     return nullptr;
 }
+
+// A desktop opener of the test's own, `script` its shell body, first on PATH while it lives.
+struct FakeOpener {
+    explicit FakeOpener(const QString& script)
+    {
+        QFile fake(bin.filePath(QStringLiteral("xdg-open")));
+        ready = bin.isValid() && fake.open(QIODevice::WriteOnly);
+        ready = ready && fake.write("#!/bin/sh\n" + script.toUtf8() + '\n') > 0;
+        fake.close();
+        ready = ready && fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    }
+    ~FakeOpener() { qputenv("PATH", path); }
+    QString file(const char* name) const { return bin.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    bool ready = false;
+};
 
 } // namespace
 
@@ -294,17 +312,9 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(bool, told);
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        const QString heard = bin.filePath(QStringLiteral("heard"));
-        QFile fake(bin.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(fake.open(QIODevice::WriteOnly));
-        fake.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\nexit %2\n").arg(heard).arg(status).toUtf8());
-        fake.close();
-        QVERIFY(fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
-        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        const FakeOpener opener(QStringLiteral("printf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/heard\"\nexit %1").arg(status));
+        QVERIFY(opener.ready);
+        const QString heard = opener.file("heard");
 
         QWidget screen;
         screen.resize(420, 700);
@@ -324,6 +334,23 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("Pagina nu a putut fi deschisă"));
         QVERIFY(box->informativeText().contains(QUrl(address).toString()));
         box->close();
+    }
+
+    // An opener still running as the application ends (xdg-open waiting on the browser it
+    // started, without a desktop) is let go, not ended with it.
+    void openerOutlivesTheApplication()
+    {
+        const FakeOpener opener(QStringLiteral("sleep 1\n: > \"$(dirname \"$0\")/done\""));
+        QVERIFY(opener.ready);
+        const QString done = opener.file("done");
+
+        QWidget screen;
+        openExternalLink(&screen, QUrl(QStringLiteral("https://zentrel.example/terms.php")));
+        QTRY_VERIFY(!qApp->findChildren<QProcess*>().isEmpty());
+        // As the application's end does: aboutToQuit, then its children destroyed.
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        qDeleteAll(qApp->findChildren<QProcess*>());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(done), 5000);
     }
 };
 
